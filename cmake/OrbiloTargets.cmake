@@ -48,7 +48,8 @@ function(orbilo_add_test)
 endfunction()
 
 # orbilo_add_benchmark(NAME target SOURCES a.cpp LIBS lib1)
-# Built with everything else, never run by the test command.
+# Built with everything else, never run by the test command; scripts/bench runs
+# them all against the goals of docs/benchmark-goals.tsv.
 function(orbilo_add_benchmark)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT ORBILO_BUILD_BENCHMARKS)
@@ -57,6 +58,9 @@ function(orbilo_add_benchmark)
   add_executable(${B_NAME} ${B_SOURCES})
   orbilo_line_tables_only(${B_NAME})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  # BenchMain.h: the main whose exit status says whether every case measured.
+  target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/common/bench)
+  set_property(GLOBAL APPEND PROPERTY ORBILO_BENCHMARK_PROGRAMS ${B_NAME})
 endfunction()
 
 # How a test program is compiled: as test code (ORBILO_TEST_CODE_OPTIONS), the

@@ -1,30 +1,37 @@
-// AES-256 file encryption beside the openssl command line on the same 100 MB
-// file in the same run. Counters: ours_MB/s, openssl_MB/s and
-// ratio = ours / openssl (above 1: faster than the baseline). The openssl
-// figure includes starting its process, which is small beside 100 MB.
+// AES-256 file encryption beside libcrypto's EVP AES-256 (ECB, no padding)
+// on the same 100 MB file in the same process and the same run: the bare
+// side reads the file, enciphers it in place and writes it out, in pieces
+// of the size ours uses. Counters: ours_MB/s, evp_MB/s and
+// ratio = ours / evp (1: as fast as libcrypto itself).
+#include "BenchMain.h"
 #include "FileManagerAES.h"
 #include "OBLError.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 fileSize = 100 * 1024 * 1024;
 const QString passphrase = QStringLiteral("benchmark pass phrase");
 
-QString opensslKeyHex()
+QByteArray keyBytes()
 {
     QByteArray key = passphrase.toUtf8().left(32);
     key.append(32 - key.size(), '\0');
-    return QString::fromLatin1(key.toHex());
+    return key;
 }
 
 bool writeSource(const QString& path)
@@ -44,13 +51,37 @@ bool writeSource(const QString& path)
     return true;
 }
 
-bool runOpenssl(const QString& source, const QString& destination)
+// The bare side: read, encipher in place, write; false on any failure.
+bool encryptWithEvp(const QString& source, const QString& destination)
 {
-    QProcess process;
-    process.start(QStringLiteral("openssl"), {QStringLiteral("enc"), QStringLiteral("-aes-256-ecb"),
-                                              QStringLiteral("-nopad"), QStringLiteral("-K"), opensslKeyHex(),
-                                              QStringLiteral("-in"), source, QStringLiteral("-out"), destination});
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    constexpr size_t piece = 4 * 1024 * 1024;
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                                 &EVP_CIPHER_CTX_free);
+    const QByteArray key = keyBytes();
+    if (!context
+        || EVP_EncryptInit_ex(context.get(), EVP_aes_256_ecb(), nullptr,
+                              reinterpret_cast<const unsigned char*>(key.constData()), nullptr) != 1
+        || EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
+        return false;
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool done = in >= 0 && out >= 0;
+    std::vector<unsigned char> buffer(piece);
+    while (done) {
+        const ssize_t got = ::read(in, buffer.data(), piece);
+        if (got <= 0) {
+            done = got == 0;
+            break;
+        }
+        int produced = 0;
+        done = EVP_EncryptUpdate(context.get(), buffer.data(), &produced, buffer.data(), int(got)) == 1
+            && ::write(out, buffer.data(), size_t(produced)) == produced;
+    }
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0)
+        done = ::close(out) == 0 && done;
+    return done;
 }
 
 bool sameContents(const QString& a, const QString& b)
@@ -76,25 +107,25 @@ void BM_AESEncryptFile(benchmark::State& state)
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source"));
     const QString ours = dir.filePath(QStringLiteral("ours"));
-    const QString theirs = dir.filePath(QStringLiteral("openssl"));
+    const QString theirs = dir.filePath(QStringLiteral("evp"));
     if (!writeSource(source)) {
         state.SkipWithError("cannot write the source file");
         return;
     }
     OBLError error;
-    if (!FileManagerAES::AESEncryptFile(source, ours, passphrase, &error) || !runOpenssl(source, theirs)
+    if (!FileManagerAES::AESEncryptFile(source, ours, passphrase, &error) || !encryptWithEvp(source, theirs)
         || !sameContents(ours, theirs)) {
-        state.SkipWithError("AESEncryptFile and openssl enc disagree");
+        state.SkipWithError("AESEncryptFile and libcrypto's AES-256 disagree");
         return;
     }
 
     double oursTotal = 0;
-    double opensslTotal = 0;
+    double evpTotal = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const bool done = FileManagerAES::AESEncryptFile(source, ours, passphrase, &error);
         const auto middle = std::chrono::steady_clock::now();
-        const bool baselineDone = runOpenssl(source, theirs);
+        const bool baselineDone = encryptWithEvp(source, theirs);
         const auto end = std::chrono::steady_clock::now();
         if (!done || !baselineDone) {
             state.SkipWithError("encryption failed");
@@ -102,16 +133,16 @@ void BM_AESEncryptFile(benchmark::State& state)
         }
         state.SetIterationTime(seconds(middle - start));
         oursTotal += seconds(middle - start);
-        opensslTotal += seconds(end - middle);
+        evpTotal += seconds(end - middle);
     }
     const double megabytes = double(fileSize) * double(state.iterations()) / 1e6;
     state.SetBytesProcessed(fileSize * state.iterations());
     state.counters["ours_MB/s"] = megabytes / oursTotal;
-    state.counters["openssl_MB/s"] = megabytes / opensslTotal;
-    state.counters["ratio"] = opensslTotal / oursTotal;
+    state.counters["evp_MB/s"] = megabytes / evpTotal;
+    state.counters["ratio"] = evpTotal / oursTotal;
 }
 BENCHMARK(BM_AESEncryptFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

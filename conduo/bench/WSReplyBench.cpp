@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "WSReplyBench.h"
 
 #include <QFile>
@@ -95,4 +96,4 @@ void readVersusStream(benchmark::State& state, const QByteArray& reply,
     state.counters["read_peak_per_reply_byte"] = readPeak / double(reply.size());
 }
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

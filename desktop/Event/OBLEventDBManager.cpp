@@ -1260,7 +1260,7 @@ bool OBLEventDBManager::enumerateItemsForEvent(const QString& uuid, int order, b
     return true;
 }
 
-std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirstForEvents(const QStringList& uuids)
+std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsForEvents(const QStringList& uuids)
 {
     QHash<QString, QStringList> linked;
     linked.reserve(uuids.size());
@@ -1268,13 +1268,19 @@ std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirst
         linked.insert(uuid, {});
     if (uuids.isEmpty())
         return linked;
-    QSet<QString> itemIDs;
+    // Links come grouped by event: the last event's list is found again
+    // without a lookup.
+    QString lastEvent;
+    QStringList* lastList = nullptr;
     const auto add = [&](const QString& event, const QString& item) {
-        const auto found = linked.find(event);
-        if (found == linked.end())
-            return;
-        found->append(item);
-        itemIDs.insert(item);
+        if (!lastList || event != lastEvent) {
+            const auto found = linked.find(event);
+            lastEvent = event;
+            lastList = found == linked.end() ? nullptr : &*found;
+            if (!lastList)
+                return;
+        }
+        lastList->append(item);
     };
     // Each chunk's list is bound twice: an event's own links, then those of
     // its sub-events.
@@ -1320,6 +1326,20 @@ std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirst
         });
         if (!read)
             return std::nullopt;
+    }
+    return linked;
+}
+
+std::optional<QHash<QString, QStringList>> OBLEventDBManager::itemIDsNewestFirstForEvents(const QStringList& uuids)
+{
+    std::optional<QHash<QString, QStringList>> read = itemIDsForEvents(uuids);
+    if (!read)
+        return std::nullopt;
+    QHash<QString, QStringList>& linked = *read;
+    QSet<QString> itemIDs;
+    for (const QStringList& items : std::as_const(linked)) {
+        for (const QString& item : items)
+            itemIDs.insert(item);
     }
     if (itemIDs.isEmpty())
         return linked;

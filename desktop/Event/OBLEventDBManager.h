@@ -115,6 +115,10 @@ public:
     // has a list (empty when it holds nothing); nullopt when the store
     // cannot be read.
     std::optional<QHash<QString, QStringList>> itemIDsNewestFirstForEvents(const QStringList& uuids);
+    // The same links in the store's order, no library record read and none
+    // left out: an event's own items, then (or among them) its sub-events',
+    // an item twice where both hold it.
+    std::optional<QHash<QString, QStringList>> itemIDsForEvents(const QStringList& uuids);
     bool addItems(const QStringList& mediaIDs, const QList<int>& types, const QString& uuid);
     bool updateItems(const QStringList& mediaIDs, const QString& fromEvent, const QString& toEvent);
     bool removeItems(const QStringList& mediaIDs, const QString& uuid);

@@ -132,13 +132,79 @@ void OBLEventMapPool::updateAllEventsMapStatus(const std::shared_ptr<PCSyncDevic
             eventIDs.append(event->uuid());
         });
     const auto index = itemIndexFor(eventIDs);
+    // Every item's status first, then the library's word on the items that
+    // decide (those not on the phone, and those of events paired with phone
+    // events), read once for them all rather than for every item.
+    const auto items = PCMapPool::sharedPCMapPool();
+    const bool paired = eventsSupported();
+    QList<EventItems> passed;
+    passed.reserve(events.size());
+    QSet<QString> asked;
     for (const auto& event : std::as_const(events)) {
-        const QStringList ids = index ? index->itemIDs.value(event->uuid()) : QStringList();
-        if (_updateEventMapStatus(event, ids, phone) == 0)
-            autoLinkForEvent(event, ids, phone);
+        EventItems entry;
+        entry.ids = index ? index->itemIDs.value(event->uuid()) : QStringList();
+        entry.statuses = items->fetchGalleryMapStatuses(entry.ids);
+        entry.paired = paired && (event->type() & pairedKinds);
+        for (qsizetype i = 0; i < entry.ids.size(); ++i) {
+            if (entry.paired || entry.statuses.at(i) != 1)
+                asked.insert(entry.ids.at(i));
+        }
+        passed.append(std::move(entry));
+    }
+    const QHash<QString, qint64> library =
+        asked.isEmpty() ? QHash<QString, qint64>() : PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaOriginalDates(asked);
+    for (qsizetype n = 0; n < events.size(); ++n) {
+        const auto& event = events.at(n);
+        EventItems& entry = passed[n];
+        settleEventItems(entry, library);
+        if (_updateEventMapStatus(event, entry, phone) == 0)
+            autoLinkForEvent(event, entry.allOnPhone, phone);
     }
     postNotificationEventMapDirty(std::nullopt);
     PCLogControl::outputLog("OBLEventMapPool updateAllEventsMapStatus exit");
+}
+
+void OBLEventMapPool::settleEventItems(EventItems& entry, const QHash<QString, qint64>& library)
+{
+    // The items the store's newest-first list would hold are the library's;
+    // of those, the newest not on the phone decides (equal dates: the lower
+    // ID first, as that list orders them).
+    const QString* newest = nullptr;
+    qint64 newestDate = 0;
+    bool anyOnPhone = false;
+    for (qsizetype i = 0; i < entry.ids.size(); ++i) {
+        const int status = entry.statuses.at(i);
+        const QString& id = entry.ids.at(i);
+        if (status == 1) {
+            anyOnPhone = true;
+            continue;
+        }
+        const auto dated = library.constFind(id);
+        if (dated == library.constEnd())
+            continue;
+        if (!newest || *dated > newestDate || (*dated == newestDate && id < *newest)) {
+            newest = &id;
+            newestDate = *dated;
+            entry.status = status;
+        }
+    }
+    entry.allOnPhone = !newest && anyOnPhone;
+    if (entry.allOnPhone)
+        entry.status = 1;
+    else if (!newest)
+        entry.status = 0; // no library item: the list would be empty
+    if (entry.paired) {
+        QStringList libraryIDs;
+        libraryIDs.reserve(entry.ids.size());
+        QSet<QString> seen;
+        for (const QString& id : std::as_const(entry.ids)) {
+            if (library.contains(id) && !seen.contains(id)) {
+                seen.insert(id);
+                libraryIDs.append(id);
+            }
+        }
+        entry.ids = std::move(libraryIDs);
+    }
 }
 
 QStringList OBLEventMapPool::itemIDsOf(const std::shared_ptr<OBLEvent>& event)
@@ -161,7 +227,7 @@ std::shared_ptr<const OBLEventMapPool::ItemIndex> OBLEventMapPool::itemIndexFor(
         if (m_itemIndex && m_itemIndex->eventsMark == eventsMark && m_itemIndex->libraryMark == libraryMark)
             return m_itemIndex;
     }
-    auto itemIDs = store->itemIDsNewestFirstForEvents(eventIDs);
+    auto itemIDs = store->itemIDsForEvents(eventIDs);
     if (!itemIDs)
         return nullptr;
     auto index = std::make_shared<const ItemIndex>(
@@ -249,6 +315,31 @@ int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& even
     return status;
 }
 
+int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const EventItems& entry,
+                                           const std::shared_ptr<PCSyncDevice>& phone)
+{
+    std::shared_ptr<OBLDeviceEventsScanner> scanner;
+    {
+        const std::scoped_lock lock(m_lock);
+        if (!m_mapPoolEnabled)
+            return -2;
+        scanner = m_eventsScanner;
+    }
+    int status = entry.status;
+    std::optional<ItemTable> items;
+    if (entry.paired) {
+        items.emplace();
+        status = _updateMCPEventMapStatus(event, entry.ids, phone, scanner, *items);
+    }
+    const std::scoped_lock lock(m_lock);
+    if (!m_mapPoolEnabled)
+        return -2;
+    m_eventMappingTable.insert(event->uuid(), status);
+    if (items)
+        m_eventMediasMappingTable.insert(event->uuid(), std::move(*items));
+    return status;
+}
+
 int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& event)
 {
     if (!event) {
@@ -261,10 +352,10 @@ int OBLEventMapPool::_updateEventMapStatus(const std::shared_ptr<OBLEvent>& even
     return _updateEventMapStatus(event, itemIDsOf(event), phone);
 }
 
-void OBLEventMapPool::autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
+void OBLEventMapPool::autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, bool allOnPhone,
                                        const std::shared_ptr<PCSyncDevice>& phone)
 {
-    if (!eventsSupported() || event->type() != OBLEvent::PhoneMade || _queryEventFilesMapStatus(itemIDs) != 1)
+    if (!eventsSupported() || event->type() != OBLEvent::PhoneMade || !allOnPhone)
         return;
     const auto store = OBLEventDBManager::sharedOBLEventDBManager();
     if (!store->queryRemoteEventUUIDWithLocalEventUUID(event->uuid(), phone->deviceUUID()).isEmpty())

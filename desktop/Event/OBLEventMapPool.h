@@ -75,14 +75,32 @@ private:
     int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
                               const std::shared_ptr<PCSyncDevice>& phone);
     int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event);
-    void autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, const QStringList& itemIDs,
+    // A full pass's view of one event: its items as the store links them
+    // (store order), their statuses, whether it pairs with a phone event,
+    // and, once settled, its status and whether every library item is on
+    // the phone; a paired event's items are then its library items.
+    struct EventItems
+    {
+        QStringList ids;
+        QList<int> statuses;
+        bool paired = false;
+        int status = 0;
+        bool allOnPhone = false;
+    };
+    // The status the newest-first list of the event's library items would
+    // give, from the statuses and the library's dates of the items that can
+    // decide it (library: the dates of those of them that have a record).
+    static void settleEventItems(EventItems& entry, const QHash<QString, qint64>& library);
+    int _updateEventMapStatus(const std::shared_ptr<OBLEvent>& event, const EventItems& entry,
+                              const std::shared_ptr<PCSyncDevice>& phone);
+    void autoLinkForEvent(const std::shared_ptr<OBLEvent>& event, bool allOnPhone,
                           const std::shared_ptr<PCSyncDevice>& phone);
     bool enabled() const;
 
-    // Every event's item IDs as a full pass last read them, with the change
-    // marks of the event store and the library they were read at: a pass
-    // that finds both marks unchanged reuses them (a mount runs two passes;
-    // sends and removals change neither store).
+    // Every event's item IDs as a full pass last read them (in the store's
+    // order), with the change marks of the event store and the library they
+    // were read at: a pass that finds both marks unchanged reuses them (a
+    // mount runs two passes; sends and removals change neither store).
     struct ItemIndex
     {
         QString eventsMark;

@@ -3,6 +3,7 @@
 // the same packets in the same run. Counters: ours_s and bare_s, the median
 // pass of each, ratio = bare / ours (goal: 0.8 or more).
 #include "audio_decoder.h"
+#include "BenchMain.h"
 #include "wav_writer.h"
 
 extern "C" {
@@ -162,4 +163,4 @@ void BM_ConvertBesideBareDecode(benchmark::State& state)
 BENCHMARK(BM_ConvertBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

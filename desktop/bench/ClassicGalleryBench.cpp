@@ -19,6 +19,7 @@
 // CPU time, which other work on a loaded machine disturbs less than wall
 // time; goal <= 2), wall_reload_ratio and wall_scroll_ratio beside, stall_ms
 // (the page's; base_stall_ms the baseline's) and each side's figures.
+#include "BenchMain.h"
 #include "BenchWindow.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
@@ -337,12 +338,13 @@ int main(int argc, char** argv)
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    int status = 1;
     {
         QApplication application(argc, argv);
         benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
+        status = orbilo_bench::runSelected();
         benchmark::Shutdown();
         OBLSingletons::destroyAll();
     }
-    return 0;
+    return status;
 }

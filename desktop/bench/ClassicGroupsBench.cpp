@@ -4,6 +4,7 @@
 // SELECT ... GROUP BY of the same columns by the same field (goal: ratio
 // <= 3 for each type).
 // ratio = our time / bare time, by the thread's CPU time; wall_ratio beside.
+#include "BenchMain.h"
 #include "MusicBenchLibrary.h"
 #include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
@@ -110,9 +111,9 @@ int main(int argc, char** argv)
     musicbench::useHome(g_home->path());
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     OBLSingletons::destroyAll();
     g_home.reset();
-    return 0;
+    return status;
 }

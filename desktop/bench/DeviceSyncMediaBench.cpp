@@ -16,6 +16,7 @@
 // phone and the library both hold, each selected and synchronised before.
 // Counter: ms_per_playlist; the pass at 500 should cost at most twice its
 // cost per playlist at 50 (ratio_to_50 on the 500 row).
+#include "BenchMain.h"
 #include "DevicePlaylist.h"
 #include "FolderDevice.h"
 #include "HubrixProgram.h"
@@ -229,10 +230,10 @@ int main(int argc, char** argv)
     Home home;
     g_home = &home;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     // As at quit: the shared objects go, the latest made first, before
     // the home folder does.
     OBLSingletons::destroyAll();
-    return 0;
+    return status;
 }

@@ -7,6 +7,7 @@
 // (checked: a baseline on another schema is no baseline). Counters: run_ms,
 // bare_ms, ratio = run / bare (goal <= 3), again_ratio = second run / first
 // (goal <= 0.2).
+#include "BenchMain.h"
 #include "EventLibraryGenerator.h"
 #include "OBLEventDBManager.h"
 #include "OBLEventMaker.h"
@@ -196,8 +197,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     OBLSingletons::destroyAll();
-    return 0;
+    return status;
 }

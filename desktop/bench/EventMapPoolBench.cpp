@@ -10,6 +10,7 @@
 //
 // The phone answers its media store from memory, as in the state pool's
 // bench; it has no event service, so statuses rest on the items.
+#include "BenchMain.h"
 #include "DCDevice.h"
 #include "DeviceMapMedia.h"
 #include "OBLEventMapPool.h"
@@ -219,9 +220,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     g_fixture.reset();
     OBLSingletons::destroyAll();
-    return 0;
+    return status;
 }

@@ -4,6 +4,7 @@
 // it. Counters: ours_MBps, curl_MBps, ratio = ours / curl (goal: at least
 // 0.8), and the resident memory before and after our transfer (kB): the
 // package goes to disk in blocks, so the two should stay within a few MB.
+#include "BenchMain.h"
 #include "DownloadManager.h"
 #include "FOTAClient.h"
 #include "FOTAServiceSettings.h"
@@ -213,7 +214,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

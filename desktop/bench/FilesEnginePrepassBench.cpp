@@ -4,6 +4,7 @@
 // of the same tree through the device object, in the same run. Counters:
 // ours_ms and listing_ms (thread CPU time), ratio = ours / listing (goal
 // <= 2.5), files (must be 5,000).
+#include "BenchMain.h"
 #include "DCError.h"
 #include "InMemoryMtpSession.h"
 #include "MTPDeviceInUncacheMode.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -4,6 +4,7 @@
 // 200 files each, half of them copied from five phones. Wall time, warm
 // file-system caches. Counters: ours_ms, walk_ms and ratio = ours / walk
 // (goal at most 2).
+#include "BenchMain.h"
 #include "HubrixConstants.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

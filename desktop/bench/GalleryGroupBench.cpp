@@ -4,6 +4,8 @@
 // old-form highlight videos (shot still, still, video), the rest plain
 // photos, in name order, across 20 folders. Counters: ours_ms and bare_ms
 // (thread CPU time per pass) and cost_ratio = ours / bare (goal: at most 3).
+#include "BenchMain.h"
+#include "OBLLocalTime.h"
 #include "PCContentsArray.h"
 #include "PCGalleryGroupForArray.h"
 #include "PCMediaFile.h"
@@ -76,7 +78,10 @@ PCGalleryGroupForArray::MediaFiles libraryRecords(const QStringList& paths)
         fields.mediaName = path.mid(path.lastIndexOf(u'/') + 1);
         fields.mediaClass = path.endsWith(QLatin1String(".mp4")) ? QStringLiteral("object.item.videoItem.movie")
                                                                    : QStringLiteral("object.item.imageItem.photo");
-        fields.mediaDate = QDateTime::fromSecsSinceEpoch(1'600'000'000 + records.size());
+        // Dated as the store dates the records it hands out: a date in Qt's
+        // own local time would ask the C library for the zone at every
+        // conversion, which no record of the library does.
+        fields.mediaDate = OBLLocalTime::fromMSecsSinceEpoch((1'600'000'000 + records.size()) * 1000);
         records.append(PCMediaFile::initByFields(fields));
     }
     return records;
@@ -135,4 +140,4 @@ BENCHMARK(BM_PhotoCount)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

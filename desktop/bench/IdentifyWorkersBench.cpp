@@ -5,6 +5,7 @@
 // of each, ratio = one / four (goal: 2.5 or more on four or more cores),
 // and nproc. The clock in force is a manual one, so the library's wait for a
 // match never runs out.
+#include "BenchMain.h"
 #include "OBLMainThread.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
@@ -164,8 +165,8 @@ int main(int argc, char** argv)
     context->initialize();
     context->waitingForInitializeFinished();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     context->shutdown();
-    return 0;
+    return status;
 }

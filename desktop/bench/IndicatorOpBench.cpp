@@ -6,6 +6,7 @@
 // them, the same sends made straight on the device object, without the
 // engine: ratio_to_device = engine / device alone. Counters: engine_files_per_s,
 // copy_files_per_s and ratio = engine / copy (wall time, both sides).
+#include "BenchMain.h"
 #include "FolderDevice.h"
 #include "IndicatorOp.h"
 #include "OBLInstantClock.h"
@@ -207,9 +208,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     g_fixture.reset();
     OBLSingletons::destroyAll();
-    return 0;
+    return status;
 }

@@ -7,6 +7,7 @@
 // the monitor must hand them over as one batch. Counters: batches (goal 1),
 // handover_s from the last change to the hand-over, and its ratio to
 // MonitorInterval + the stream's latency (the bound the countdown promises).
+#include "BenchMain.h"
 #include "KDFSEventStream.h"
 #include "OBLClock.h"
 #include "PCMediaMonitor.h"
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

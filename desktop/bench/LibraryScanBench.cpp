@@ -8,6 +8,7 @@
 //   refresh_records/s for a refresh that finds nothing changed;
 //   peak RSS (MB) after the bare pass, the import and the refresh.
 // ORBILO_SCAN_BENCH_FILES sets another size (rounded to the 200 folders).
+#include "BenchMain.h"
 #include "MediaFixtures.h"
 
 #include "OBLMainThread.h"
@@ -195,7 +196,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -10,6 +10,7 @@
 // floor_files/s with ratio_to_floor, measures the thumbnail alone done
 // directly with Qt (a scaled decode, the crop, a JPEG file), the work no
 // metadata baseline does.
+#include "BenchMain.h"
 #include "MediaFixtures.h"
 
 #include "PCMediaData.h"
@@ -216,7 +217,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -2,6 +2,7 @@
 // a size table of 2 MB and a chunk table of 22,728 offsets) beside, in the
 // same run, a bare read of the same "moov" bytes from the file.
 // Counters: open_MB/s, read_MB/s, ratio = read time / open time (goal: 0.3 or more).
+#include "BenchMain.h"
 #include "lib4pm_callback_impl.h"
 #include "mp4file.h"
 
@@ -176,4 +177,4 @@ BENCHMARK(BM_OpenSong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

@@ -20,10 +20,13 @@
 //   made before any table's songs reach the screen);
 // - all: every row published, and each row in view with its track table
 //   loaded (the rows the waterfall shows; the others load when scrolled to).
-// The baseline is one SELECT of the same songs ordered by album (for the
-// genre and the artist), or of the playlist's members joined with their
-// records and localDevice rows (for the playlist), every column read into
-// a QString; its first is the first row stepped, its all the last.
+// The baseline reads what the page shows, every column read into a QString:
+// for the genre, its rows (the genre's albums, one SELECT grouped by album)
+// and the songs of the rows in view (one SELECT ordered by album, as many
+// as the page's tables in view held); for the artist, one SELECT of all its
+// songs ordered by album; for the playlist, its members joined with their
+// records and localDevice rows. Its first is the first row stepped, its all
+// the last.
 //
 // Each case runs three rounds (ORBILO_MUSIC_DETAIL_BENCH_ROUNDS sets another
 // count), the two sides in turn; the medians count.
@@ -329,29 +332,45 @@ const char* const kSongColumns = "m.mediaID, m.mediaName, m.mediaAlbum, m.mediaA
                                  "m.mediaTrackNumber, m.mediaDuration, m.mediaThumbnail, m.mediaReleaseDate, "
                                  "m.mediaPath, m.mediaSize";
 
-// The group's songs in one SELECT ordered by album, as the page shows them.
-Figures runBareGroup(const QString& field, const QString& value)
+// The group's songs in one SELECT ordered by album, as the page shows them;
+// with songsInView, what the page shows of them: its rows (one per album,
+// the group's albums in one SELECT) and the first songsInView songs, those
+// of the rows in view.
+Figures runBareGroup(const QString& field, const QString& value, int songsInView = 0)
 {
     const Clock::time_point started = Clock::now();
     sqlite3* db = nullptr;
     sqlite3_open_v2(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath().toUtf8().constData(), &db,
                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM MediaFile m WHERE m.mediaClass = ? AND m.%2 = ? "
-                                          "AND m.mediaRootID NOT LIKE ? "
-                                          "ORDER BY m.mediaAlbum COLLATE NOCASE, m.mediaTrackNumber, "
-                                          "m.mediaName COLLATE NOCASE")
-                               .arg(QLatin1String(kSongColumns), field)
-                               .toUtf8();
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr);
     const QByteArray songClass = musicbench::kSongClass.toUtf8();
     const QByteArray wanted = value.toUtf8();
     const QByteArray deleted = ('%' + PCCoreDataMgr::softDeleteMark).toUtf8();
-    sqlite3_bind_text(select, 1, songClass.constData(), int(songClass.size()), SQLITE_STATIC);
-    sqlite3_bind_text(select, 2, wanted.constData(), int(wanted.size()), SQLITE_STATIC);
-    sqlite3_bind_text(select, 3, deleted.constData(), int(deleted.size()), SQLITE_STATIC);
-    Figures figures = stepAll(select, started);
-    sqlite3_finalize(select);
+    const auto run = [&](const QString& columns, const QString& tail) {
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM MediaFile m WHERE m.mediaClass = ? AND m.%2 = ? "
+                                              "AND m.mediaRootID NOT LIKE ? %3")
+                                   .arg(columns, field, tail)
+                                   .toUtf8();
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, songClass.constData(), int(songClass.size()), SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, wanted.constData(), int(wanted.size()), SQLITE_STATIC);
+        sqlite3_bind_text(select, 3, deleted.constData(), int(deleted.size()), SQLITE_STATIC);
+        Figures figures = stepAll(select, started);
+        sqlite3_finalize(select);
+        return figures;
+    };
+    const QString songOrder = QStringLiteral("ORDER BY m.mediaAlbum COLLATE NOCASE, m.mediaTrackNumber, "
+                                             "m.mediaName COLLATE NOCASE");
+    Figures figures;
+    if (songsInView > 0) {
+        const Figures rows = run(QStringLiteral("m.mediaAlbum, COUNT(*)"),
+                                 QStringLiteral("GROUP BY m.mediaAlbum COLLATE NOCASE ORDER BY m.mediaAlbum COLLATE NOCASE"));
+        figures = run(QLatin1String(kSongColumns), songOrder + QStringLiteral(" LIMIT %1").arg(songsInView));
+        figures.rows = rows.songs;
+        figures.firstMs = rows.firstMs;
+    } else {
+        figures = run(QLatin1String(kSongColumns), songOrder);
+    }
     sqlite3_close_v2(db);
     return figures;
 }
@@ -463,15 +482,23 @@ void report(benchmark::State& state, const char* label, const Rounds& rounds)
     std::fflush(stdout);
 }
 
-void runGroup(benchmark::State& state, const char* label, int groupType, const QString& field, const QString& uuid)
+// inView: the bare side reads what the page shows (its rows, and the songs
+// of the rows in view, as many as the page's tables in view held in the
+// round before), not every song of the group.
+void runGroup(benchmark::State& state, const char* label, int groupType, const QString& field, const QString& uuid,
+              bool inView)
 {
     Shell shell;
     Rounds rounds;
     for (auto _ : state) {
         Window window(kWindow);
+        // A first page, untimed, gives the songs in view for the first round.
+        int songsInView = inView ? std::max(1, runPage(window, groupType, uuid).songs) : 0;
         for (int round = 0; round < kRounds; ++round) {
-            rounds.bare.append(runBareGroup(field, uuid));
+            rounds.bare.append(runBareGroup(field, uuid, songsInView));
             rounds.ours.append(runPage(window, groupType, uuid));
+            if (inView)
+                songsInView = std::max(1, rounds.ours.last().songs);
         }
     }
     report(state, label, rounds);
@@ -480,13 +507,13 @@ void runGroup(benchmark::State& state, const char* label, int groupType, const Q
 void BM_GenrePage(benchmark::State& state)
 {
     runGroup(state, "genre (20000 songs, 3000 albums)", QVMusicGroupContent::TypeGenre, QStringLiteral("mediaGenre"),
-             kGenre);
+             kGenre, true);
 }
 
 void BM_ArtistPage(benchmark::State& state)
 {
     runGroup(state, "artist (200 albums x 10 songs)", QVMusicGroupContent::TypeArtist, QStringLiteral("mediaArtist"),
-             kArtist);
+             kArtist, false);
 }
 
 void BM_PlaylistPage(benchmark::State& state)

@@ -6,6 +6,7 @@
 //   SQLite SELECT of the same rows in the same order, every column read
 //   (goal: ratio <= 3).
 // ratio = our time / bare time, by the thread's CPU time; wall_ratio beside.
+#include "BenchMain.h"
 #include "OBLSingleton.h"
 #include "PCCoreDataMgr.h"
 #include "PCMediaFile.h"
@@ -189,10 +190,10 @@ int main(int argc, char** argv)
     g_home = std::make_unique<Home>();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     g_playlist.clear();
     OBLSingletons::destroyAll();
     g_home.reset();
-    return 0;
+    return status;
 }

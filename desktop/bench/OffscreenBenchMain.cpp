@@ -2,6 +2,7 @@
 // without a screen (or on the X server of the run, for those that draw with
 // OpenGL), and the shared objects gone before it.
 #include "BenchKept.h"
+#include "BenchMain.h"
 #include "OBLSingleton.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
 #endif
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     // What the benchmarks kept goes while the application and the shared
     // objects it uses are still there.
@@ -42,5 +43,5 @@ int main(int argc, char** argv)
         destroy();
     }
     OBLSingletons::destroyAll();
-    return 0;
+    return status;
 }

@@ -4,6 +4,7 @@
 // ratio = ours / bare (1: as fast as hand-written SQLite). The bare code
 // binds and reads the same 28 columns into a plain struct, on a store file
 // of the same layout with the same pragmas.
+#include "BenchMain.h"
 #include "OBLError.h"
 #include "PCCoreDataMgr.h"
 
@@ -265,7 +266,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

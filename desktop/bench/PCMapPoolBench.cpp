@@ -8,6 +8,7 @@
 // The phone answers its media store from memory, built once, as a phone's
 // cached collection does; the bare side reads the same items joined with
 // their rows from the two SQLite files.
+#include "BenchMain.h"
 #include "DCDevice.h"
 #include "DeviceMapMedia.h"
 #include "OBLSingleton.h"
@@ -244,9 +245,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     g_fixture.reset();
     OBLSingletons::destroyAll();
-    return 0;
+    return status;
 }

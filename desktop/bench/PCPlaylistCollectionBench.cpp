@@ -8,6 +8,7 @@
 //
 // Then removing 1,000 and 10,000 songs from every playlist of that
 // collection: ns_per_id must not grow with the number of IDs.
+#include "BenchMain.h"
 #include "PCPlaylistCollection.h"
 
 #include <QCoreApplication>
@@ -198,7 +199,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -5,6 +5,7 @@
 // as its cached collection does. Counters: ours_per_s and bare_per_s
 // (items per second, thread CPU time), ratio = ours / bare time (goal at
 // most 2).
+#include "BenchMain.h"
 #include "DCDevice.h"
 #include "DeviceMapMedia.h"
 #include "PCDeviceMgr.h"
@@ -122,4 +123,4 @@ BENCHMARK(BM_LoadPhoneGallery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

@@ -1,12 +1,14 @@
 // Adding 5,000 songs to a library playlist with three known phones, beside
 // the same rows inserted straight into the four databases (the media
-// database and the three phones' sync databases), one transaction each, in
-// the same run. Counters: ours_per_s and bare_per_s (songs per second, wall
+// database and the three phones' sync databases), one transaction each, on
+// connections set up as ours are (write-ahead log, synchronous NORMAL, the
+// media database's checkpoints every 4,000 pages), in the same run. Counters: ours_per_s and bare_per_s (songs per second, wall
 // clock: commits are part of the cost), ratio = ours / bare, and the same
 // ratio by the thread's CPU time.
 //
 // The add runs as a queued add's body does, with a task that never cancels
 // and keeps its result step (the message) unrun.
+#include "BenchMain.h"
 #include "OBLSingleton.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -87,7 +89,9 @@ struct Fixture
 using benchtiming::measure;
 using benchtiming::Timing;
 
-// The rows alone: one transaction per file, one prepared insert.
+// The rows alone: one transaction per file, one prepared insert, with the
+// pragmas our connections use (a bare connection's synchronous FULL would
+// sync the log at every commit, which ours do not).
 Timing bareInserts(const QStringList& files, const QStringList& ids)
 {
     QList<sqlite3*> handles;
@@ -95,6 +99,9 @@ Timing bareInserts(const QStringList& files, const QStringList& ids)
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        if (handles.isEmpty())
+            sqlite3_wal_autocheckpoint(db, 4000);
         handles.append(db);
     }
     const QList<QByteArray> utf8 = [&] {
@@ -157,9 +164,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
     OBLSingletons::destroyAll();
     g_fixture.reset();
-    return 0;
+    return status;
 }

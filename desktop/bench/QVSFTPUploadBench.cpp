@@ -5,6 +5,7 @@
 // is sent in pieces, so the two should stay within a few MB of each other.
 // Each peak is taken in a fresh copy of this program that makes just that
 // upload, so neither figure carries the other's high-water mark.
+#include "BenchMain.h"
 #include "LoopbackSshd.h"
 #include "PCProgressDelegate.h"
 #include "PCUTError.h"
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], kPeakChildFlag) == 0)
         return peakChildMain(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -1,14 +1,20 @@
-// A waterfall's layout of 10,000 items beside that of 1,000, in the same
-// run, offscreen, for each layout type (0 vertical, 1 horizontal).
+// A waterfall's layout of 10,000 items, offscreen, for each layout type
+// (0 vertical, 1 horizontal), beside a bare QListView laying out the same
+// items at the same sizes in a window of the same size, in the same event
+// loop and the same run; and beside the waterfall's own layout of 1,000.
 //
 // Measured: from a reload of the items (strings, as the burst strip's media
-// IDs) to the completion of the layout pass on the main thread, with the
-// item layouts in place and the visible cells placed: the pass on the
-// layout queue (every size asked item by item, twice at a break) and its
-// application. The best of seven runs of each count. Beside it the pass's
-// geometry alone (the pure function over the same sizes).
-// Counters: view_ms_1000, view_ms_10000, view_ratio (goal: at most 12),
-// pass_ms_1000, pass_ms_10000, pass_ratio.
+// IDs) to the completion of the layout on the main thread. Ours: the pass
+// on the layout queue (every size asked item by item, twice at a break) and
+// its application, with the item layouts in place and the visible cells
+// placed. The bare list: the model reset with the same strings, the event
+// loop turned as for ours, until every row has its place (the list lays
+// itself out at its next turn, asking its delegate for each row's size).
+// The best of seven runs of each count. Beside them the pass's geometry
+// alone (the pure function over the same sizes).
+// Counters: view_ms_1000, view_ms_10000, list_ms_10000, list_ratio =
+// view_ms_10000 / list_ms_10000 (goal: at most 2), view_ratio (10,000 over
+// 1,000), pass_ms_1000, pass_ms_10000, pass_ratio.
 #include "DCWaterfallView.h"
 #include "DCWaterfallViewController.h"
 #include "DCWaterfallViewLayoutOperation.h"
@@ -18,6 +24,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QListView>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +92,51 @@ double viewLayout(int type, const QVariantList& content)
     return msSince(start);
 }
 
+// The bare list's rows at the waterfall's sizes.
+class SizedRows : public QStyledItemDelegate
+{
+public:
+    explicit SizedRows(int type) : m_type(type) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        Sizes sizes;
+        return m_type == 0 ? QSize(800, int(sizes.waterfallViewHeightOfRow(index.row())))
+                           : QSize(int(sizes.waterfallViewWidthOfColumn(index.row())), 80);
+    }
+
+private:
+    int m_type;
+};
+
+double listLayout(int type, const QVariantList& content)
+{
+    QStringList texts;
+    texts.reserve(content.size());
+    for (const QVariant& item : content)
+        texts.append(item.toString());
+    QStringListModel model;
+    SizedRows rows(type);
+    QListView list;
+    list.setItemDelegate(&rows);
+    list.setFlow(type == 0 ? QListView::TopToBottom : QListView::LeftToRight);
+    list.setModel(&model);
+    list.resize(type == 0 ? 800 : 640, type == 0 ? 600 : 80);
+    list.show();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    const Clock::time_point start = Clock::now();
+    model.setStringList(texts);
+    // The list lays out at its event loop's next turn; asking for the last
+    // row's place finishes whatever of it is left.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const bool placed = list.visualRect(model.index(int(texts.size()) - 1)).isValid();
+    const double ms = msSince(start);
+    return placed ? ms : -1;
+}
+
 double passLayout(int type, int count)
 {
     DCWaterfallLayoutInput input;
@@ -108,14 +162,19 @@ void BM_WaterfallLayout(benchmark::State& state)
     const int type = int(state.range(0));
     const QVariantList small = items(kSmall);
     const QVariantList large = items(kLarge);
-    std::vector<double> viewSmall, viewLarge, passSmall, passLarge;
+    std::vector<double> viewSmall, viewLarge, listLarge, passSmall, passLarge;
     for (auto _ : state) {
-        // Interleaved, so that the machine's other work falls on both counts.
+        // Interleaved, so that the machine's other work falls on all counts.
         for (int run = 0; run < kRuns; ++run) {
             viewSmall.push_back(viewLayout(type, small));
             viewLarge.push_back(viewLayout(type, large));
+            listLarge.push_back(listLayout(type, large));
             passSmall.push_back(passLayout(type, kSmall));
             passLarge.push_back(passLayout(type, kLarge));
+            if (listLarge.back() < 0) {
+                state.SkipWithError("the bare list did not place its rows");
+                return;
+            }
         }
     }
     // The least of the runs: the machine's other work only ever adds.
@@ -123,6 +182,8 @@ void BM_WaterfallLayout(benchmark::State& state)
     state.counters["view_ms_1000"] = least(viewSmall);
     state.counters["view_ms_10000"] = least(viewLarge);
     state.counters["view_ratio"] = least(viewLarge) / least(viewSmall);
+    state.counters["list_ms_10000"] = least(listLarge);
+    state.counters["list_ratio"] = least(viewLarge) / least(listLarge);
     state.counters["pass_ms_1000"] = least(passSmall);
     state.counters["pass_ms_10000"] = least(passLarge);
     state.counters["pass_ratio"] = least(passLarge) / least(passSmall);

@@ -2,6 +2,7 @@
 // whole to 16-bit WAV files for fingerprinting, beside a bare libmpg123
 // decode of the same files into memory in the same run. Counters: ours_s and
 // bare_s, the median pass of each, ratio = bare / ours (goal: 0.8 or more).
+#include "BenchMain.h"
 #include "PCWavConverter.h"
 
 #include <QString>
@@ -118,4 +119,4 @@ void BM_Mp3ToWavBesideBareDecode(benchmark::State& state)
 BENCHMARK(BM_Mp3ToWavBesideBareDecode)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

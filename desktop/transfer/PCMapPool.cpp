@@ -19,6 +19,8 @@
 #include "VLPredicate.h"
 #include "VLResultSet.h"
 
+#include <algorithm>
+
 std::atomic<qint64> PCMapPoolLockHold::s_longest{0};
 
 namespace {
@@ -113,6 +115,31 @@ int PCMapPool::fetchMusicMapStatus(const QString& mediaID) const
 int PCMapPool::fetchGalleryMapStatus(const QString& mediaID) const
 {
     return fetchStatus(*m_galleryTable, mediaID);
+}
+
+QList<int> PCMapPool::fetchGalleryMapStatuses(const QStringList& mediaIDs) const
+{
+    // Holds short enough that a writer never waits long behind a reader.
+    constexpr qsizetype idsPerHold = 256;
+    QList<int> statuses;
+    statuses.reserve(mediaIDs.size());
+    const PCSyncDevicePtr phone = mediaIDs.isEmpty() ? nullptr : usablePhone();
+    if (!phone) {
+        for (const QString& id : mediaIDs)
+            statuses.append(id.isEmpty() ? -2 : -1);
+        return statuses;
+    }
+    const QString uuid = phone->deviceUUID();
+    for (qsizetype first = 0; first < mediaIDs.size(); first += idsPerHold) {
+        const qsizetype end = std::min(mediaIDs.size(), first + idsPerHold);
+        const PCMapPoolLockHold hold(m_galleryTable->lock);
+        const auto* entries = m_galleryTable->current(uuid);
+        for (qsizetype index = first; index < end; ++index) {
+            const QString& id = mediaIDs.at(index);
+            statuses.append(id.isEmpty() ? -2 : entries ? entries->value(id, 0) : 0);
+        }
+    }
+    return statuses;
 }
 
 int PCMapPool::fetchPlaylistMapStatus(const QString& playlistID) const

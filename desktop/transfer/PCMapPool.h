@@ -87,6 +87,10 @@ public:
     int fetchMusicMapStatus(const QString& mediaID) const;
     int fetchGalleryMapStatus(const QString& mediaID) const;
     int fetchPlaylistMapStatus(const QString& playlistID) const;
+    // The gallery statuses of many IDs, in their order, as
+    // fetchGalleryMapStatus gives each: the phone is looked up once and the
+    // table held once per few hundred IDs, not once per ID.
+    QList<int> fetchGalleryMapStatuses(const QStringList& mediaIDs) const;
     // The pooled phone path of a media ID; null without an ID, a usable
     // phone, a table or an entry.
     QString fetchLocalDeviceMediaPath(const QString& mediaID) const;

@@ -5,6 +5,7 @@
 // the large calendar weighs on the small one. The baseline reads the same
 // small calendar in this process with queries restricted to its events;
 // "ratio" is service / baseline events per second.
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -182,4 +183,4 @@ BENCHMARK(BM_ReadSmallCalendarBesideLargeOne)->Unit(benchmark::kMillisecond)->Us
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

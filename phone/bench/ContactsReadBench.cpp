@@ -6,6 +6,7 @@
 // (VmHWM).
 //
 // ORBILO_BENCH_CONTACTS (default 10000) sets the number of raw contacts.
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -223,4 +224,4 @@ BENCHMARK(BM_ContactsRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

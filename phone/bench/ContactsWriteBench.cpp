@@ -7,6 +7,7 @@
 // (contacts/s; "ratio" = service / direct).
 //
 // ORBILO_BENCH_CONTACTS (default 1000) sets the number of raw contacts.
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -176,4 +177,4 @@ BENCHMARK(BM_ContactsWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

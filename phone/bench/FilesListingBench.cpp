@@ -4,6 +4,7 @@
 //
 // ORBILO_BENCH_LIST_FILES (default 100000) and ORBILO_BENCH_MEDIA_ROWS
 // (default 50000) set the sizes; pages hold 1000 rows.
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -161,4 +162,4 @@ BENCHMARK(BM_PageMediaQuery)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

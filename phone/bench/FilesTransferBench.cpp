@@ -27,6 +27,7 @@
 // The figures to read are the medians of the repetitions.
 // ORBILO_BENCH_FILE_MB sets the file size (default 1024 MiB),
 // ORBILO_BENCH_REPETITIONS the repetitions (default 5).
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -376,4 +377,4 @@ BENCHMARK(BM_FileTransfer)
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

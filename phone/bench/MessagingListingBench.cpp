@@ -6,6 +6,7 @@
 // a listing that streams keeps that ratio near 1.
 //
 // ORBILO_BENCH_MESSAGING_ROWS (default 10000) sets the size.
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "HostProcess.h"
 #include "TestSupport.h"
@@ -166,4 +167,4 @@ BENCHMARK(BM_ListMessages)->Iterations(3)->UseManualTime()->Unit(benchmark::kMil
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

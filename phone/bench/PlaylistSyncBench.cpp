@@ -12,6 +12,7 @@
 //
 // ORBILO_BENCH_PLAYLISTS (default 200) and ORBILO_BENCH_PLAYLIST_ITEMS
 // (default 500) set the sizes.
+#include "BenchMain.h"
 #include "BenchSupport.h"
 #include "FakeChannels.h"
 #include "PlayList.h"
@@ -295,4 +296,4 @@ void BM_UpdateM3UNoChange(benchmark::State& state)
 BENCHMARK(BM_UpdateM3UFirstPass)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateM3UNoChange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 //              appends the same bytes from plain structs
 // Counters: records/s of ours and of the baseline, and ratio = ours /
 // baseline (above 1: faster than the baseline).
+#include "BenchMain.h"
 #include "data_binding/MetaXmlValueHolder.h"
 #include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/WebServiceObjectParser.h"
@@ -286,4 +287,4 @@ void BM_SerializeRecords(benchmark::State& state)
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SerializeRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

@@ -7,12 +7,10 @@
 #include "RuvLog.h"
 #include "RuvRegExp.h"
 #include "RuvUTF8Reader.h"
-#include "RuvUTF8Writer.h"
 #include "ScopedMutexLock.h"
 #include "TimeInfo.h"
 #include "data_binding/TextConversions.h"
 
-#include <zuza/base/ByteArray.h>
 #include <zuza/storage/FileInputStream.h>
 #include <zuza/storage/FileOutputStream.h>
 #include <zuza/text/DateFormat.h>
@@ -42,33 +40,18 @@ int32_t sNextTemporaryPcId = -1;
 
 using FileList = zuza::base::Array<std::unique_ptr<zuza::storage::File>>;
 
-// The line reader takes one byte per call; from the file stream each would
-// be a system call of its own. Closing this closes the file stream.
-class BufferedFileInput : public zuza::storage::InputStream {
-public:
-    explicit BufferedFileInput(zuza::storage::FileInputStream& file) : file(file), buffer(kBlockSize) {}
-
-    int read() override
-    {
-        if (next == filled) {
-            filled = file.read(buffer, 0, kBlockSize);
-            next = 0;
-            if (filled <= 0) {
-                filled = 0;
-                return -1;
-            }
-        }
-        return buffer.array()[next++];
-    }
-    void close() override { file.close(); }
-
-private:
-    static const int kBlockSize = 8192;
-    zuza::storage::FileInputStream& file;
-    zuza::base::ByteArray buffer;
-    int next = 0;
-    int filled = 0;
-};
+// The line without the blanks around it, as the platform text's trim cuts
+// them (every byte up to the space), into a text kept from line to line.
+void trimInto(const std::string& text, std::string& trimmed)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    trimmed.assign(text, begin, end - begin);
+}
 
 bool startsWith(const std::string& text, const std::string& prefix)
 {
@@ -124,41 +107,6 @@ bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::
     lists.erase(key);
     return false;
 }
-
-// The line writer hands over a few bytes per call; each would be a system
-// call of its own on the file stream. flush and close pass everything on to
-// the file; neither forces it to the disk (the file stream's own flush
-// would, one disk sync per playlist file): a playlist file is written under
-// a temporary name and renamed over the old one only once complete.
-class BufferedFileOutput : public zuza::storage::OutputStream {
-public:
-    explicit BufferedFileOutput(zuza::storage::FileOutputStream& file) : file(file) {}
-
-    void write(int value) override { pending.push_back(static_cast<unsigned char>(value)); }
-    void write(const zuza::base::ByteArray& buffer, int offset, int length) override
-    {
-        pending.insert(pending.end(), buffer.array() + offset, buffer.array() + offset + length);
-    }
-    void flush() override
-    {
-        if (!pending.empty()) {
-            zuza::base::ByteArray block(pending.size());
-            std::copy(pending.begin(), pending.end(), block.array());
-            file.write(block, 0, static_cast<int>(block.size()));
-            pending.clear();
-        }
-    }
-    void close() override
-    {
-        flush();
-        file.close();
-    }
-    bool checkError() override { return file.checkError(); }
-
-private:
-    zuza::storage::FileOutputStream& file;
-    std::vector<unsigned char> pending;
-};
 
 } // namespace
 
@@ -250,23 +198,23 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         RUV_LOG(5, "Unable to read the playlist from the file: %s", filePath.c_str());
         return;
     }
-    zuza::storage::FileInputStream fileInput(file);
-    BufferedFileInput input(fileInput);
+    zuza::storage::FileInputStream input(file);
     RuvUTF8Reader reader(input);
     AutoRunner closer(AutoRunner::NOOP, [&reader] { reader.close(); });
 
-    const std::unique_ptr<zuza::base::String> first = reader.readLine();
-    if (!first) {
+    std::string firstLine;
+    if (!reader.readLine(firstLine)) {
         RUV_LOG(4, "The play-list file is empty: %s", filePath.c_str());
         return;
     }
-    const std::string& firstLine = first->string();
     if (firstLine.find(KEY_TITLE.string()) == std::string::npos) {
         RUV_LOG(4, "The play-list file does not start with the title: %s", filePath.c_str());
         return;
     }
     std::string title;
-    RuvRegExp titleExpression(kTitlePattern);
+    // Compiled once per thread: a pass reads hundreds of files, and a
+    // compile costs more than reading one of them.
+    thread_local RuvRegExp titleExpression(kTitlePattern);
     const regmatch_t* titleMatch = titleExpression.matchStr(firstLine);
     if (titleMatch != nullptr && hasBothEnds(titleMatch[1]))
         title = RuvRegExp::extractResult(firstLine, titleMatch[1]);
@@ -276,10 +224,11 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     playlist.setName(title);
 
     long long pendingId = -1;
-    // Compiled once per file: a playlist has an item-id line per item.
-    RuvRegExp idExpression(kItemIdPattern);
-    while (const std::unique_ptr<zuza::base::String> next = reader.readLine()) {
-        const std::string line = next->trim().string();
+    thread_local RuvRegExp idExpression(kItemIdPattern);
+    std::string read;
+    std::string line;
+    while (reader.readLine(read)) {
+        trimInto(read, line);
         if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
             // The line as this store writes it, the key, "=" and digits
             // alone, has the digits for the expression's group; the
@@ -302,7 +251,8 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
             continue;
         } else {
             if (isItemFile(line)) {
-                RUV_LOG(4, "Add item: %lld, %s ", pendingId, line.c_str());
+                // A note per item of every file read: below the warnings.
+                RUV_LOG(3, "Add item: %lld, %s ", pendingId, line.c_str());
                 playlist.addItem(pendingId, line);
                 pendingId = -1;
             } else {
@@ -336,25 +286,26 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
     }
     RUV_LOG(3, "Write the playlist %s to %s", playlist.toString().c_str(), filePath.c_str());
     zuza::storage::File temporary(file.getParent(), file.getName().string() + kTemporarySuffix);
+    // The file's text, as the line writer would put it (UTF-8 as it stands,
+    // LF line ends), made in memory and written in one go: a playlist of a
+    // few hundred items would otherwise cost a write call per text.
+    std::string text;
+    text.reserve(64 + playlist.getItems().size() * 96);
+    text.append(KEY_TITLE.string()).append("=").append(playlist.getName()).append("\n\n");
+    for (const PlayListItem& item : playlist.getItems()) {
+        text.append(KEY_ITEM_ID.string()).append("=").append(longLongToString(item.getId())).append("\n");
+        text.append(item.getPath()).append("\n");
+    }
+    text.append("\n");
     bool written = false;
     {
-        zuza::storage::FileOutputStream fileOutput(temporary);
-        BufferedFileOutput output(fileOutput);
-        RuvUTF8Writer writer(output);
-        AutoRunner closer(AutoRunner::NOOP, [&writer] { writer.close(); });
-        writer.write(KEY_TITLE);
-        writer.write("=");
-        writer.writeLine(playlist.getName());
-        writer.newLine();
-        for (const PlayListItem& item : playlist.getItems()) {
-            writer.write(KEY_ITEM_ID);
-            writer.write("=");
-            writer.writeLine(longLongToString(item.getId()));
-            writer.writeLine(item.getPath());
-        }
-        writer.newLine();
-        writer.flush();
+        // No flush of the file stream: it would force the file to the disk,
+        // one disk sync per playlist file; the file is renamed over the old
+        // one only once complete.
+        zuza::storage::FileOutputStream output(temporary);
+        output.write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
         written = !output.checkError();
+        output.close();
     }
     // A failed write must not replace the playlist's last good file.
     if (!written || !temporary.renameTo(file)) {

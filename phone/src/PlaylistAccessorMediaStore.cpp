@@ -15,6 +15,7 @@
 #include <zuza/net/Uri.h>
 #include <zuza/storage/File.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace com_pavex_ruv {
@@ -30,6 +31,21 @@ const int kStorageType = 1;
 const size_t kBatchLimit = 100;
 const zuza::base::String kAuthority("media");
 const zuza::base::String kMemberSortOrder(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER());
+
+// The columns a pass reads, and no others: a member row of the store's view
+// carries every column of its song, which SQLite would otherwise build for
+// each of the hundreds of thousands of rows a large pass reads.
+const zuza::base::StringArray& memberColumns()
+{
+    static const zuza::base::StringArray columns(std::vector<zuza::base::String>{AudioStore::PLAYLISTS_MEMBER_AUDIO_ID()});
+    return columns;
+}
+const zuza::base::StringArray& audioPathColumns()
+{
+    static const zuza::base::StringArray columns(
+        std::vector<zuza::base::String>{AudioStore::AUDIO_ID(), AudioStore::AUDIO_DATA()});
+    return columns;
+}
 
 using Operations = std::vector<std::unique_ptr<ContentProviderOperation>>;
 
@@ -128,23 +144,24 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
         return;
     }
     std::vector<long long> members;
-    std::set<long long> distinct;
+    std::vector<long long> distinct; // sorted and made unique once the members are read
     if (resolver) {
         const std::unique_ptr<zuza::storage::Cursor> cursor(
-            resolver->queryN(AudioStore::getPlaylistMemberUri(playlist.getId(), kStorageType), nullptr, nullptr,
-                             nullptr, &kMemberSortOrder));
+            resolver->queryN(AudioStore::getPlaylistMemberUri(playlist.getId(), kStorageType), &memberColumns(),
+                             nullptr, nullptr, &kMemberSortOrder));
         if (cursor) {
             CursorCloser closer(cursor.get());
             const int audioColumn = cursor->getColumnIndex(AudioStore::PLAYLISTS_MEMBER_AUDIO_ID());
             while (cursor->moveToNext()) {
                 const long long audioId = cursor->getLong(audioColumn);
-                if (audioId > 0) {
+                if (audioId > 0)
                     members.push_back(audioId);
-                    distinct.insert(audioId);
-                }
             }
         }
     }
+    distinct = members;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     if (resolver && !distinct.empty()) {
         const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
         AudioPaths fresh;
@@ -153,7 +170,8 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
             audio.selection.clear();
             audio.paths.clear();
             const std::unique_ptr<zuza::storage::Cursor> cursor(
-                resolver->queryN(AudioStore::AUDIO_URI(kStorageType), nullptr, &selection, nullptr, nullptr));
+                resolver->queryN(AudioStore::AUDIO_URI(kStorageType), &audioPathColumns(), &selection, nullptr,
+                                 nullptr));
             if (cursor) {
                 CursorCloser closer(cursor.get());
                 const int dataColumn = cursor->getColumnIndex(AudioStore::AUDIO_DATA());

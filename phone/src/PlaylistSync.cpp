@@ -61,11 +61,12 @@ bool isSameFile(const File& one, const File& other)
 // strictly newer; the destination gets the source's time, so the two count
 // as the same afterwards. A copy that cannot be written completely leaves
 // the destination as it was.
-bool copyFile(File& source, File& destination, bool force)
+bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = false)
 {
     if (!source.exists())
         return false;
-    if (isSameFile(source, destination))
+    // Files of two folders known to be different are different files.
+    if (!foldersDiffer && isSameFile(source, destination))
         return true;
     if (!force && destination.exists() && source.lastModified() <= destination.lastModified())
         return true;
@@ -74,6 +75,7 @@ bool copyFile(File& source, File& destination, bool force)
     File temporary(destination.getParent(), destination.getName().string() + kCopySuffix);
     RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
     bool complete = true;
+    int64_t copied = 0;
     {
         zuza::storage::FileInputStream input(source);
         zuza::storage::FileOutputStream output(temporary);
@@ -89,9 +91,11 @@ bool copyFile(File& source, File& destination, bool force)
                 complete = false;
                 break;
             }
+            copied += count;
         }
     }
-    if (complete && temporary.length() != source.length())
+    // Every byte written without an error, and as many as the source holds.
+    if (complete && copied != source.length())
         complete = false;
     if (!complete || !temporary.setLastModified(source.lastModified()) || !temporary.renameTo(destination)) {
         RUV_LOG(5, "Failed to Copy %s to %s, the output.write returned false.", sourcePath.c_str(),
@@ -102,21 +106,40 @@ bool copyFile(File& source, File& destination, bool force)
     return true;
 }
 
-// Reports success whatever the single copies gave; each failure is logged
-// by copyFile.
-bool copyPlaylistFiles(File& sourceFolder, File& destinationFolder, bool force)
+// Makes the destination folder hold copies of the source folder's playlist
+// files and no others. A file already there under the same name, of the
+// same size and time, is the copy an earlier pass made (copies take their
+// source's time) and stays: a pass that changed nothing copies nothing.
+void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
 {
-    if (isSameFile(sourceFolder, destinationFolder))
-        return true;
-    const std::unique_ptr<FileList> entries(sourceFolder.listFilesN());
-    for (size_t i = 0; entries && i < entries->size(); ++i) {
-        File* entry = (*entries)[i].get();
-        if (entry == nullptr || !isPlaylistFileName(entry->getName()))
-            continue;
-        File destination(destinationFolder, entry->getName());
-        copyFile(*entry, destination, force);
+    const std::unique_ptr<FileList> sources(sourceFolder.listFilesN());
+    std::map<std::string, File*> wanted;
+    for (size_t i = 0; sources && i < sources->size(); ++i) {
+        File* entry = (*sources)[i].get();
+        if (entry != nullptr && isPlaylistFileName(entry->getName()))
+            wanted.emplace(entry->getName().string(), entry);
     }
-    return true;
+    std::set<std::string> kept;
+    const std::unique_ptr<FileList> present(destinationFolder.listFilesN());
+    for (size_t i = 0; present && i < present->size(); ++i) {
+        File* entry = (*present)[i].get();
+        if (entry == nullptr || !entry->isFile() || !isPlaylistFileName(entry->getName()))
+            continue;
+        const auto source = wanted.find(entry->getName().string());
+        if (source != wanted.end() && source->second->length() == entry->length() &&
+            source->second->lastModified() == entry->lastModified()) {
+            kept.insert(source->first);
+            continue;
+        }
+        if (!entry->deleteFile())
+            RUV_LOG(5, "Failed to remove the playlist-file: %s", pathOf(*entry).c_str());
+    }
+    for (const auto& [name, source] : wanted) {
+        if (kept.count(name) != 0)
+            continue;
+        File destination(destinationFolder, source->getName());
+        copyFile(*source, destination, true, true);
+    }
 }
 
 void evict(File* file, std::map<std::string, File*>& pcIdToFile, std::map<File*, std::string>& fileToPcId,
@@ -267,12 +290,9 @@ void PlaylistSync::distributeFilesFromPrimaryToAllOtherVolumes()
         File destination(root, PLAYLISTS_FOLDER);
         if (isSameFile(root, *primaryRoot) || isSameFile(destination, source))
             continue;
-        PlaylistsSyncUtils::deleteAllPlaylistFiles(destination);
         if (!isDirectoryThere(destination))
             destination.mkdirs();
-        if (!copyPlaylistFiles(source, destination, true))
-            RUV_LOG(4, "Failed to copy the playlist (.u3n) files from %s to %s", pathOf(source).c_str(),
-                    pathOf(destination).c_str());
+        mirrorPlaylistFiles(source, destination);
     }
 }
 

@@ -48,7 +48,9 @@ bool PlaylistsSyncUtils::parseFilename(const std::string& name, long long& id, l
 {
     id = -1;
     lastModified = PlayList::LMT_UNKNOWN;
-    RuvRegExp pattern(PATTERN_FILE_NAME);
+    // Compiled once per thread: every listing of a playlist folder parses
+    // each of its names.
+    thread_local RuvRegExp pattern(PATTERN_FILE_NAME);
     const regmatch_t* match = pattern.matchStr(name);
     if (match == nullptr)
         return false;

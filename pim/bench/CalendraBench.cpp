@@ -2,6 +2,7 @@
 // events to an empty "PC Sync" calendar beside the client's bare batched
 // adds of the same events (20 a call), measured in the same iteration:
 // ratio = bare / ours (goal: at least 0.5).
+#include "BenchMain.h"
 #include "CalendarStore.h"
 #include "CalendraConvert.h"
 #include "DCLogCapture.h"
@@ -207,7 +208,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

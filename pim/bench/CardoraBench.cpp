@@ -1,13 +1,18 @@
 // Cardora against the emulated phone, each beside its baseline measured in
 // the same iteration:
 // - a first sync of 5,000 address-book people to an empty phone beside the
-//   client's bare batched adds of the same records (20 a call) and a read of
-//   the phone's time list: ratio = bare / ours (goal: at least 0.5);
+//   client's bare adds of the same records in its fastest batch and a read
+//   of the phone's time list: ratio = bare / ours (goal: at least 0.5). The
+//   first iteration tries the client's ways (addRawContacts 20, 100 and 500
+//   a call; addRawContactsAsync 100 and 500 a batch under one transaction,
+//   until it has ended), each on a phone of its own, and keeps the fastest;
+//   bare_batch and bare_async say which it was;
 // - a run with no change over them beside the bare time-list read:
 //   ratio = bare / ours (goal: at least 0.5).
 #include "ABAddressBook.h"
 #include "ABGlobals.h"
 #include "ABPerson.h"
+#include "BenchMain.h"
 #include "CTConversion.h"
 #include "DCLogCapture.h"
 #include "FolderDevice.h"
@@ -31,12 +36,20 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPeople = 5000;
-constexpr int kBatch = 20;
+
+// One way the client adds many raw contacts.
+struct BareWay
+{
+    int batch;
+    bool async;
+};
+constexpr BareWay kBareWays[] = {{20, false}, {100, false}, {500, false}, {100, true}, {500, true}};
 
 double secondsSince(Clock::time_point start)
 {
@@ -147,33 +160,67 @@ bool readTimeList(DCDevice& device)
     return list.count(u'\n') + 1 >= kPeople;
 }
 
+// The book's people added bare to an empty phone of its own, then the time
+// list read: seconds, or -1 when a call failed.
+double bareAdds(const BareWay& way)
+{
+    Phone phone;
+    if (!phone.start())
+        return -1;
+    const QString transaction = QStringLiteral("cardora-bench-%1").arg(way.batch);
+    const auto start = Clock::now();
+    for (int first = 0; first < kPeople; first += way.batch) {
+        WSCollectionOfPSRawContact batch;
+        batch.setPSRawContacts(book().contacts.mid(first, way.batch));
+        CTMark(batch, WSCollectionOfPSRawContact::kPSRawContacts);
+        OBLError error;
+        const bool last = first + way.batch >= kPeople;
+        const bool added = way.async
+            ? RUDURContactsServiceAddRawContactsAsync(*phone.device, transaction, last, batch, 120, &error)
+            : bool(RUDURContactsServiceAddRawContacts(*phone.device, batch, 120, &error));
+        if (!added)
+            return -1;
+    }
+    // An asynchronous transaction has written its contacts once it is no
+    // longer the phone's current one.
+    while (way.async) {
+        OBLError error;
+        if (RUDURContactsServiceGetUUIDOfCurrentAsyncTransaction(*phone.device, 120, &error) != transaction)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!readTimeList(*phone.device))
+        return -1;
+    return secondsSince(start);
+}
+
 void BM_FirstSyncOf5000People(benchmark::State& state)
 {
     double ours = 0;
     double bare = 0;
+    std::optional<BareWay> fastest;
     for (auto _ : state) {
-        {
-            Phone phone;
-            if (!phone.start()) {
-                state.SkipWithError("no emulated phone");
-                return;
-            }
-            const auto start = Clock::now();
-            for (int first = 0; first < kPeople; first += kBatch) {
-                WSCollectionOfPSRawContact batch;
-                batch.setPSRawContacts(book().contacts.mid(first, kBatch));
-                CTMark(batch, WSCollectionOfPSRawContact::kPSRawContacts);
-                OBLError error;
-                if (!RUDURContactsServiceAddRawContacts(*phone.device, batch, 120, &error)) {
+        if (!fastest) {
+            double best = -1;
+            for (const BareWay& way : kBareWays) {
+                const double seconds = bareAdds(way);
+                if (seconds < 0) {
                     state.SkipWithError("bare adds failed");
                     return;
                 }
+                if (best < 0 || seconds < best) {
+                    best = seconds;
+                    fastest = way;
+                }
             }
-            if (!readTimeList(*phone.device)) {
-                state.SkipWithError("bare list read failed");
+            bare += best;
+        } else {
+            const double seconds = bareAdds(*fastest);
+            if (seconds < 0) {
+                state.SkipWithError("bare adds failed");
                 return;
             }
-            bare += secondsSince(start);
+            bare += seconds;
         }
         Phone phone;
         if (!phone.start()) {
@@ -191,6 +238,8 @@ void BM_FirstSyncOf5000People(benchmark::State& state)
     state.counters["ours_ms"] = ours / state.iterations() * 1e3;
     state.counters["bare_ms"] = bare / state.iterations() * 1e3;
     state.counters["ratio"] = bare / ours;
+    state.counters["bare_batch"] = fastest ? fastest->batch : 0;
+    state.counters["bare_async"] = fastest && fastest->async ? 1 : 0;
 }
 BENCHMARK(BM_FirstSyncOf5000People)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -234,7 +283,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

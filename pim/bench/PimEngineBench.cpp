@@ -7,6 +7,7 @@
 //   same counter;
 // - state file of 20,000 records, load and save beside a plain read and
 //   write of the same bytes: ratio = plain / ours (goal: at least 0.5).
+#include "BenchMain.h"
 #include "BookmarkTreeNode.h"
 #include "MemoryStoreIO.h"
 #include "QXPlugin.h"
@@ -235,7 +236,7 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -8,6 +8,7 @@
 // 0.7), and the bytes the backup wrote.
 #include "BaseSyncMac.h"
 #include "BenchBareContacts.h"
+#include "BenchMain.h"
 #include "ContactIO.h"
 #include "ContactSyncMac.h"
 #include "ContactSyncPhone.h"
@@ -174,4 +175,4 @@ BENCHMARK(BM_ContactsFirstBackup)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

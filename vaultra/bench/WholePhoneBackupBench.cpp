@@ -45,6 +45,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace wholebench {
 
 using Clock = std::chrono::steady_clock;
@@ -223,11 +225,21 @@ void BM_WholePhoneFirstBackup(benchmark::State& state)
     double fileSeconds = 0, bareFileSeconds = 0;
     long contactItems = 0, messageItems = 0;
     for (auto _ : state) {
+        // Each part starts with no dirty pages of the one before, as the
+        // file backup's own benchmark does: the disk's write-back of the
+        // item files and of the bare copies must not be charged to the
+        // part that follows them.
+        ::sync();
         bareContactSeconds += bareContacts(*phone.device);
+        ::sync();
         contactSeconds += categoryBackup<ContactIO, ContactSyncPhone, ContactSyncMac>(phone, &contactItems);
+        ::sync();
         bareMessageSeconds += bareMessages(*phone.device);
+        ::sync();
         messageSeconds += categoryBackup<MessageIO, MessageSyncPhone, MessageSyncMac>(phone, &messageItems);
+        ::sync();
         bareFileSeconds += bareFiles(phone, scratch.path());
+        ::sync();
         fileSeconds += filesBackup(phone);
     }
     const double n = double(state.iterations());

@@ -11,6 +11,7 @@
 // peak memory of this process
 // (the desktop, with the folder device's loopback front in it) and of the
 // phone.
+#include "BenchMain.h"
 #include "FolderDevice.h"
 
 #include "DCError.h"
@@ -306,4 +307,4 @@ BENCHMARK(BM_SendMediaLargeFile)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 //
 // ORBILO_BENCH_FILE_MB sets the file size (default 1024), ORBILO_BENCH_REQUESTS
 // the small requests per thread (default 2000).
+#include "BenchMain.h"
 #include "DCDevice.h"
 #include "DCError.h"
 #include "DCRequestForm.h"
@@ -464,4 +465,4 @@ BENCHMARK(BM_SmallRequests)->ArgName("threads")->Arg(1)->Arg(16)->Iterations(1)-
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 // ORBILO_BENCH_ACM_MB sets the bytes per pass (default 32).
 #include "AcmLineFinder.h"
 #include "AcmSocketDelegate.h"
+#include "BenchMain.h"
 #include "FakeAcmPhone.h"
 #include "PCAcmSocketDevice.h"
 
@@ -206,7 +207,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -5,6 +5,7 @@
 // Counters: entries/s of each and "ratio" = device / walk (the goal is 0.5
 // or more). ORBILO_BENCH_MTP_FILES sets the number of files.
 #include "../BenchMeasures.h"
+#include "BenchMain.h"
 
 #include "InMemoryMtpSession.h"
 #include "MTPDeviceInUncacheMode.h"
@@ -106,7 +107,7 @@ BENCHMARK(BM_MtpListing)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = orbilo_bench::runSelected();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -5,6 +5,7 @@
 // ORBILO_BENCH_FILES files (default 10,000) in folders of 100.
 // Counters: entries/s each way and "ratio" = walk seconds / listing seconds
 // (1 = as fast as the plain walk).
+#include "BenchMain.h"
 #include "UMSDevice.h"
 
 #include "DCStubServer.h"
@@ -99,4 +100,4 @@ BENCHMARK(BM_FolderVolumeListing)->UseManualTime()->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();

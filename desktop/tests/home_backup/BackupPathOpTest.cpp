@@ -12,13 +12,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +89,26 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+dev_t deviceOf(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_dev : dev_t(-1);
+}
+
+// A folder of the test's own on another file system than the home folder's
+// (Debian mounts /dev/shm as a file system of its own); null without one.
+std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem(const QString& home)
+{
+    for (const QString& candidate : {QStringLiteral("/dev/shm"), QStringLiteral("/var/tmp"), QDir::tempPath()}) {
+        if (deviceOf(candidate) == dev_t(-1) || deviceOf(candidate) == deviceOf(home))
+            continue;
+        auto folder = std::make_unique<QTemporaryDir>(candidate + QStringLiteral("/orbilo-move-test-XXXXXX"));
+        if (folder->isValid())
+            return folder;
+    }
+    return nullptr;
 }
 
 QByteArray readFile(const QString& path)
@@ -180,6 +204,50 @@ TEST_F(BackupPathOpTest, aCancelMidMoveLeavesTheOldRootWholeAndRemovesTheCopies)
     EXPECT_TRUE(window->finished.isEmpty());
     expectOldRootWhole();
     EXPECT_TRUE(QDir(newRoot).isEmpty());
+}
+
+// Within one file system (every test above) the entries are renamed; across
+// file systems they are copied, a sparse image staying sparse, and the old
+// root goes only once everything was copied.
+TEST_F(BackupPathOpTest, acrossFileSystemsEveryEntryIsCopiedAndAStopLeavesTheOldRootWhole)
+{
+    const auto other = folderOnAnotherFileSystem(homePath());
+    if (!other)
+        GTEST_SKIP() << "no second file system to move to";
+    // A 64 MiB image holding one block at its end.
+    const QString image = oldRoot + QStringLiteral("/B2/disk.img");
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.seek((qint64(64) << 20) - 4096));
+        file.write(QByteArray(4096, 'i'));
+    }
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped after the first entry" : "run to its end");
+        const QString newRoot = other->path() + (stop ? QStringLiteral("/stopped") : QStringLiteral("/moved"));
+        const auto move = makeMove(newRoot);
+        if (stop) {
+            move->holdAfterFirst = true;
+            move->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
+            move->waitForHold();
+            move->cancel();
+            move->release();
+            move->waitUntilFinished();
+            EXPECT_EQ(window->cancelled, QStringList{oldRoot});
+            expectOldRootWhole();
+            EXPECT_TRUE(QDir(newRoot).isEmpty());
+            continue;
+        }
+        run(move);
+        EXPECT_EQ(window->finished, QStringList{newRoot});
+        EXPECT_EQ(readFile(newRoot + QStringLiteral("/A1/Contact/c.vcf")), "contacts");
+        EXPECT_EQ(readFile(newRoot + QStringLiteral("/.cryptKeys")), "keys");
+        EXPECT_FALSE(QFileInfo::exists(oldRoot));
+        struct stat copied = {};
+        ASSERT_EQ(::stat(QFile::encodeName(newRoot + QStringLiteral("/B2/disk.img")).constData(), &copied), 0);
+        EXPECT_EQ(copied.st_size, qint64(64) << 20);
+        EXPECT_LT(qint64(copied.st_blocks) * 512, qint64(1) << 20);
+    }
 }
 
 TEST_F(BackupPathOpTest, aNewRootInsideTheOldKeepsBoth)

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -69,6 +71,17 @@ private:
 // A cancel is seen between blocks of this size, so that a large file does
 // not hold a cancel back for its whole copy.
 constexpr off_t copyBlock = off_t(32) << 20;
+
+// An entry moved by a rename within one file system: instant whatever its
+// size, as a move by hand would be. False where the two folders lie on
+// different file systems (or the rename is refused otherwise): the entry
+// is then copied. Never replaces what is at the destination.
+bool renameEntry(const QString& source, const QString& destination)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD,
+                       QFile::encodeName(destination).constData(), RENAME_NOREPLACE)
+        == 0;
+}
 
 } // namespace
 
@@ -270,6 +283,8 @@ void BackupPathOp::main()
         : QStringList();
     QStringList sources;
     QStringList destinations;
+    // Entries renamed into the new root: on a stop they are renamed back.
+    QList<std::pair<QString, QString>> renamed;
     bool stopped = false;
     int copied = 0;
     for (const QString& name : names) {
@@ -291,6 +306,12 @@ void BackupPathOp::main()
             stopped = true;
             break;
         }
+        if (renameEntry(source, destination)) {
+            renamed.append({source, destination});
+            ++copied;
+            setProcess(double(copied) * 100.0 / double(names.size()));
+            continue;
+        }
         destinations.append(destination);
         QString error;
         const CopyResult result = copyTree(source, destination, &error);
@@ -310,10 +331,15 @@ void BackupPathOp::main()
     }
 
     if (stopped) {
-        // The old root stays whole and stays the root; the copies go.
+        // The old root stays whole and stays the root; the copies go, and
+        // what was renamed comes back.
         for (const QString& destination : std::as_const(destinations)) {
             std::error_code ignored;
             std::filesystem::remove_all(QFile::encodeName(destination).toStdString(), ignored);
+        }
+        for (const auto& [source, destination] : std::as_const(renamed)) {
+            if (!renameEntry(destination, source))
+                PCLogControl::outputLog("BackupPathOp: error: %s", qPrintable(errnoText(destination)));
         }
         if (delegate)
             delegate->changePathCancel(oldPath);

@@ -1,9 +1,11 @@
 #pragma once
 // The queued move of the backup root (the folder every backup lives in) to a
 // folder the user chose: entry by entry, with a progress bar, and the window
-// that asked told how the move ended. The old root loses only what was
-// copied, and only once everything was copied; it goes itself only when
-// nothing is left in it.
+// that asked told how the move ended. Within one file system an entry is
+// renamed into the new root; across file systems it is copied, and the old
+// root loses only what was copied, and only once everything was copied. A
+// move that stops leaves the old root as it was (renamed entries are renamed
+// back); the old root goes itself only when nothing is left in it.
 #include "QVKeyedTask.h"
 
 #include <QString>

@@ -100,13 +100,15 @@ private:
     std::size_t write(const Owner& from, std::vector<unsigned char>& buffer, std::size_t position) const
     {
         if constexpr (std::is_same_v<T, std::string>) {
-            // A text goes through one buffer per thread, which keeps its
-            // room: no allocation per member written.
-            thread_local std::string text;
-            text.clear();
-            if (!(from.*getter())(text))
-                return 0;
-            return writeXmlValue<T>(text, buffer, position);
+            // One text per thread takes each string member on its way out:
+            // the getter's copy lands in its kept buffer, so a long value
+            // costs no allocation (a large one is let go afterwards).
+            thread_local std::string value;
+            value.clear();
+            const std::size_t written = (from.*getter())(value) ? writeXmlValue<T>(value, buffer, position) : 0;
+            if (value.capacity() > kKeptTextBytes)
+                std::string().swap(value);
+            return written;
         } else {
             T value{};
             if (!(from.*getter())(value))
@@ -114,6 +116,8 @@ private:
             return writeXmlValue<T>(value, buffer, position);
         }
     }
+
+    static constexpr std::size_t kKeptTextBytes = 4096;
 
     bool read(Owner& to, const std::string& text) const
     {

@@ -157,6 +157,12 @@ std::ptrdiff_t WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind
     // The members of one hash class are chained in declaration order; past
     // the first kChainedMembers the rest are searched one by one.
     const std::vector<Declared>& declared = members->members;
+    const std::uint32_t recent = recentMember.load(std::memory_order_relaxed);
+    if (recent != 0 && recent <= declared.size()) {
+        const Declared& member = declared[recent - 1];
+        if (member.kind == kind && member.name == childName)
+            return std::ptrdiff_t(recent - 1);
+    }
     for (std::uint8_t next = members->lookup.firstInClass[(hash >> 6) & 63]; next != 0;) {
         const Declared& member = declared[next - 1];
         if (member.kind == kind && member.name == childName)
@@ -388,7 +394,13 @@ bool WebServiceObjectBase::isPredefinedAttribute(const std::string& attributeNam
 
 bool WebServiceObjectBase::isPredefinedSimpleChild(const AbsoluteXmlName& childName) const
 {
-    return find(childName, Kind::Simple) >= 0;
+    const std::ptrdiff_t index = find(childName, Kind::Simple);
+    if (index < 0)
+        return false;
+    // The parser asks this as a child starts; its value, set as it ends,
+    // is looked up by the same name.
+    recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
+    return true;
 }
 
 bool WebServiceObjectBase::isPredefinedComplexChild(const AbsoluteXmlName& childName) const
@@ -646,6 +658,8 @@ bool WebServiceObjectBase::setChildValue(const AbsoluteXmlName& childName, const
     const std::ptrdiff_t index = find(childName, Kind::Simple);
     if (index < 0)
         return false;
+    // The holder's setter looks this member up again.
+    recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
     if (const MemberValueHolder* shared = table->members[std::size_t(index)].holder)
         return shared->readValueOf(*this, text);
     IXmlValueHolder* holder = slots[std::size_t(index)].holder.load(std::memory_order_acquire);

@@ -111,6 +111,8 @@ public:
             const Slot& slot = slots[index];
             switch (member.kind) {
             case Kind::Simple:
+                // The holder's getter looks this member up again.
+                recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
                 if (member.holder && slot.state == State::Set) {
                     // The shared holder, bound to this object for the call.
                     BoundValueHolder bound(*member.holder, const_cast<WebServiceObjectBase&>(*this));
@@ -319,6 +321,11 @@ private:
     std::string rootName;
     HolderPtr contentHolder;
     WsValue internalValue;
+    // The member (index + 1; 0: none) whose holder the object ran last, while
+    // it writes or reads its members: that holder's getter or setter asks
+    // for the same member by name, and find answers it first. Only a hint,
+    // checked by name: a race on it costs a search, never a wrong member.
+    mutable std::atomic<std::uint32_t> recentMember{0};
 };
 
 } // namespace com_pavex_ruv::data_binding

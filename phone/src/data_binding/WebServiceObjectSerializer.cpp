@@ -9,13 +9,34 @@
 
 #include <WebServiceNamespace.h>
 
+#include <cstring>
+
 namespace com_pavex_ruv::data_binding {
 
 namespace {
 void append(const char* text, std::vector<unsigned char>& buffer)
 {
-    while (*text)
-        buffer.push_back(static_cast<unsigned char>(*text++));
+    buffer.insert(buffer.end(), text, text + std::strlen(text));
+}
+
+// "<prefix:name>" or "</prefix:name>" (no "prefix:" for an empty prefix) in
+// one growth of the buffer: a listing writes two tags per member of every
+// record, and byte-wise appends cost more than the copies themselves.
+void appendTag(bool closing, const std::string& prefix, const std::string& name, std::vector<unsigned char>& buffer)
+{
+    const std::size_t at = buffer.size();
+    buffer.resize(at + 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size());
+    unsigned char* out = buffer.data() + at;
+    *out++ = '<';
+    if (closing)
+        *out++ = '/';
+    if (!prefix.empty()) {
+        std::memcpy(out, prefix.data(), prefix.size());
+        out += prefix.size();
+        *out++ = ':';
+    }
+    std::memcpy(out, name.data(), name.size());
+    out[name.size()] = '>';
 }
 
 const std::string& xsiNamespace()
@@ -200,52 +221,36 @@ std::size_t WebServiceObjectSerializer::serializeChildren(const IWebServiceObjec
         // share one namespace: its prefix is looked up once.
         const std::string* lastNamespace = nullptr;
         const std::string* lastPrefix = nullptr;
-        auto appendName = [&](const AbsoluteXmlName& name) {
+        auto prefixOf = [&](const AbsoluteXmlName& name) -> const std::string& {
             if (&name.getNameSpace() != lastNamespace) {
                 lastNamespace = &name.getNameSpace();
                 lastPrefix = &resolver.getPrefix(*lastNamespace);
             }
-            if (!lastPrefix->empty()) {
-                appendStringToBuffer(*lastPrefix, buffer);
-                buffer.push_back(':');
-            }
-            appendStringToBuffer(name.getName(), buffer);
+            return *lastPrefix;
         };
         base->visitChildren([&](const AbsoluteXmlName& name, IXmlValueHolder* holder, const WebServiceObjectPtr& child,
                                 const WebServiceObjectListPtr& items, bool simple) {
             if (simple) {
                 if (!holder)
                     return;
-                buffer.push_back('<');
-                appendName(name);
-                buffer.push_back('>');
-                if (holder->writeValue(buffer, buffer.size()) == 0) {
+                appendTag(false, prefixOf(name), name.getName(), buffer);
+                if (holder->writeValue(buffer, buffer.size()) == 0)
                     closeEmptyElement(buffer);
-                } else {
-                    buffer.push_back('<');
-                    buffer.push_back('/');
-                    appendName(name);
-                    buffer.push_back('>');
-                }
+                else
+                    appendTag(true, prefixOf(name), name.getName(), buffer);
             } else if (child) {
                 serializeObjectImpl(*child, false, buffer, resolver);
             } else if (items) {
-                buffer.push_back('<');
-                appendName(name);
-                buffer.push_back('>');
+                appendTag(false, prefixOf(name), name.getName(), buffer);
                 const std::size_t mark = buffer.size();
                 for (const auto& item : *items) {
                     if (item)
                         serializeObjectImpl(*item, false, buffer, resolver);
                 }
-                if (buffer.size() == mark) {
+                if (buffer.size() == mark)
                     closeEmptyElement(buffer);
-                } else {
-                    buffer.push_back('<');
-                    buffer.push_back('/');
-                    appendName(name);
-                    buffer.push_back('>');
-                }
+                else
+                    appendTag(true, prefixOf(name), name.getName(), buffer);
             }
         });
         return buffer.size() - start;
@@ -270,9 +275,7 @@ std::size_t WebServiceObjectSerializer::serializeEndElement(const std::string& n
                                                             const IXmlNameResolver& resolver)
 {
     const std::size_t start = buffer.size();
-    append("</", buffer);
-    serializeElementNameWithPrefix(nameSpace, localName, buffer, resolver);
-    buffer.push_back('>');
+    appendTag(true, resolver.getPrefix(nameSpace), localName, buffer);
     return buffer.size() - start;
 }
 

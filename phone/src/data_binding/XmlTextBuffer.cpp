@@ -2,6 +2,8 @@
 
 #include "data_binding/XmlCommonDefines.h"
 
+#include <array>
+
 namespace com_pavex_ruv::data_binding {
 
 namespace {
@@ -149,11 +151,23 @@ std::size_t writeEscapedTextAt(std::vector<unsigned char>& buffer, std::size_t p
     // say) would make the whole document unreadable; it is written as
     // U+FFFD instead.
     static const unsigned char replacement[] = {0xEF, 0xBF, 0xBD};
+    // The escape class of every byte below 0x80, looked up rather than
+    // worked out byte by byte.
+    static const auto classes = [] {
+        std::array<unsigned char, 0x80> table{};
+        for (unsigned byte = 0; byte < table.size(); ++byte)
+            table[byte] = escapeClass(static_cast<unsigned char>(byte));
+        return table;
+    }();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t runStart = 0;
     std::size_t i = 0;
     while (i < size) {
+        while (i < size && bytes[i] < 0x80 && classes[bytes[i]] == 0)
+            ++i;
+        if (i == size)
+            break;
         if (bytes[i] >= 0x80) {
             const std::size_t length = xmlCharacterLength(bytes, i, size);
             if (length > 0) {

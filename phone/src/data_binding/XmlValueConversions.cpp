@@ -4,7 +4,28 @@
 #include "data_binding/TextConversions.h"
 #include "data_binding/XmlTextBuffer.h"
 
+#include <charconv>
+
 namespace com_pavex_ruv::data_binding {
+
+namespace {
+
+// A number's decimal text straight into the buffer (cut at position first),
+// as the text conversions write it, without a string on the way: a listing
+// writes several numbers per record.
+template <class Integer>
+std::size_t writeDecimalAt(Integer value, std::vector<unsigned char>& buffer, std::size_t position)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error; // 24 characters hold every 64-bit value
+    if (position < buffer.size())
+        buffer.resize(position);
+    buffer.insert(buffer.end(), digits, end);
+    return std::size_t(end - digits);
+}
+
+} // namespace
 
 template <>
 std::size_t writeXmlValue<std::string>(const std::string& value, std::vector<unsigned char>& buffer,
@@ -22,21 +43,21 @@ std::size_t writeXmlValue<bool>(const bool& value, std::vector<unsigned char>& b
 template <>
 std::size_t writeXmlValue<int>(const int& value, std::vector<unsigned char>& buffer, std::size_t position)
 {
-    return writeTextAt(buffer, position, intToString(value));
+    return writeDecimalAt(value, buffer, position);
 }
 
 template <>
 std::size_t writeXmlValue<long long>(const long long& value, std::vector<unsigned char>& buffer,
                                      std::size_t position)
 {
-    return writeTextAt(buffer, position, longLongToString(value));
+    return writeDecimalAt(value, buffer, position);
 }
 
 template <>
 std::size_t writeXmlValue<signed char>(const signed char& value, std::vector<unsigned char>& buffer,
                                        std::size_t position)
 {
-    return writeTextAt(buffer, position, intToString(value));
+    return writeDecimalAt(int(value), buffer, position);
 }
 
 template <>

@@ -124,6 +124,23 @@ TEST_F(PlaylistFolderReplicationTest, DistributesThePrimaryFilesToTheOtherVolume
     EXPECT_EQ(readPhoneFile(kPrimary + "/(5)_20120304_050607_[7].u3n"), "primary");
 }
 
+// A copy that a pass made earlier (the same name, size and time as the
+// primary's file) stays as it is: a pass that changed nothing copies
+// nothing. A stale playlist file beside it still goes.
+TEST_F(PlaylistFolderReplicationTest, ACopyAlreadyInPlaceStaysAndStaleFilesGo)
+{
+    writeAt(kPrimary + "/(5)_20120304_050607_[7].u3n", "primary", 100000);
+    writeAt(kCard + "/(5)_20120304_050607_[7].u3n", "primarz", 100000);
+    writeAt(kCard + "/(9)_20120304_050607_[10].u3n", "stale", 100000);
+
+    sync.distributeFilesFromPrimaryToAllOtherVolumes();
+
+    EXPECT_EQ(readPhoneFile(kCard + "/(5)_20120304_050607_[7].u3n"), "primarz");
+    EXPECT_FALSE(phoneFileExists(kCard + "/(9)_20120304_050607_[10].u3n"));
+    EXPECT_EQ(readPhoneFile(kUsb + "/(5)_20120304_050607_[7].u3n"), "primary");
+    EXPECT_EQ(timeOf(kUsb + "/(5)_20120304_050607_[7].u3n"), 100000);
+}
+
 TEST_F(PlaylistFolderReplicationTest, WithoutOtherVolumesNothingMoves)
 {
     ASSERT_TRUE(zuza::storage::StorageManager::writeVolumesFile("/storage/emulated/0 mounted primary internal Phone\n"));

@@ -4,6 +4,7 @@
 //   per_item_ratio = cost per item at 200 / cost per item at 2,000
 // (goal: at least 0.5, that is within 2× per item). Only the pass is timed;
 // each run starts from a fresh copy of the database.
+#include "BenchMain.h"
 #include "BookmarkPhone.h"
 #include "PCIO_Sub_FF.h"
 #include "Plugin_Sub_FF.h"
@@ -118,4 +119,4 @@ BENCHMARK(BM_FoxletPassThreeFoldersDeep)->Unit(benchmark::kMillisecond)->Iterati
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORBILO_BENCHMARK_MAIN();
