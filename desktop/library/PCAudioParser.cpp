@@ -9,6 +9,11 @@
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/mpegfile.h>
 #include <taglib/tag.h>
 
 #include <atomic>
@@ -194,8 +199,31 @@ void PCAudioParser::setAudioYear(unsigned year)
 
 void PCAudioParser::setAudioTrackNumber(unsigned track)
 {
-    if (TagLib::Tag* tag = m_file ? m_file->tag() : nullptr)
-        tag->setTrack(track);
+    TagLib::Tag* tag = m_file ? m_file->tag() : nullptr;
+    if (!tag)
+        return;
+    // A number of a total ("2/3" in ID3's TRCK, a pair in MP4's trkn) keeps
+    // its total: the tag library's own setter writes the number alone.
+    TagLib::File* file = audioFile();
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file); mp4 && mp4->tag()) {
+        TagLib::MP4::Tag* items = mp4->tag();
+        const int total = items->contains("trkn") ? items->item("trkn").toIntPair().second : 0;
+        if (track > 0 && total > 0) {
+            items->setItem("trkn", TagLib::MP4::Item(int(track), total));
+            return;
+        }
+    } else if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file); mpeg && mpeg->hasID3v2Tag()) {
+        TagLib::ID3v2::Tag* id3 = mpeg->ID3v2Tag();
+        const TagLib::ID3v2::FrameList frames = id3->frameList("TRCK");
+        const QString current = frames.isEmpty() ? QString() : tagText(frames.front()->toString());
+        const qsizetype slash = current.indexOf(QLatin1Char('/'));
+        const QString total = slash >= 0 ? current.mid(slash + 1).trimmed() : QString();
+        if (track > 0 && total.toUInt() > 0) {
+            frames.front()->setText(tagString(QStringLiteral("%1/%2").arg(track).arg(total)));
+            return;
+        }
+    }
+    tag->setTrack(track);
 }
 
 bool PCAudioParser::save()
