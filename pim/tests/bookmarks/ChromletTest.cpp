@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 
 #include <unistd.h>
 
@@ -236,4 +237,37 @@ TEST_F(ChromletTest, aReadThatCannotHappenFailsTheRunAndChangesNothing)
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(phone.entries.size(), 1);
     OBLSingleton<OBLClock>::reset();
+}
+
+// Chrome's and Chromium's profiles where the browsers keep them: the XDG
+// configuration folder first, then ~/.config; Chrome before Chromium in
+// each; the setting before both.
+TEST(ChromeProfile, xdgFolderThenHomeChromeBeforeChromiumAndTheSettingFirst)
+{
+    const OBLTemporaryHome home;
+    const QByteArray kept = qgetenv("XDG_CONFIG_HOME");
+    const QString xdg = QDir::homePath() + QStringLiteral("/xdg-config");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdg));
+    const auto bookmarks = [](const QString& profile) {
+        QDir().mkpath(profile);
+        QFile file(profile + QStringLiteral("/Bookmarks"));
+        return file.open(QIODevice::WriteOnly) && file.write("{}") == 2;
+    };
+    const QString homeChromium = QDir::homePath() + QStringLiteral("/.config/chromium/Default");
+    const QString xdgChromium = xdg + QStringLiteral("/chromium/Default");
+    const QString xdgChrome = xdg + QStringLiteral("/google-chrome/Default");
+    EXPECT_EQ(ChromeStandIn::profileFolder(), xdgChrome) << "none there: Chrome's in the first folder";
+    ASSERT_TRUE(bookmarks(homeChromium));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), homeChromium);
+    ASSERT_TRUE(bookmarks(xdgChromium));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), xdgChromium);
+    ASSERT_TRUE(bookmarks(xdgChrome));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), xdgChrome);
+    QSettings().setValue(QLatin1String(ChromeStandIn::profileSettingKey), QStringLiteral("/chosen/Profile"));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), QStringLiteral("/chosen/Profile"));
+    QSettings().remove(QLatin1String(ChromeStandIn::profileSettingKey));
+    if (kept.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", kept);
 }

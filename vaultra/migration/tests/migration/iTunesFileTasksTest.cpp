@@ -383,6 +383,11 @@ TEST_F(FileTasksTest, playlistsAreSentThroughTheDevice)
         songs.insert(playlist->playlistName(), int(playlist->musics().size()));
     EXPECT_EQ(songs, (QMap<QString, int>{{"Mix", 2}, {"Road", 1}}));
     EXPECT_EQ(reports.events, (QStringList{"start 5", "0", "0", "50", "100", "end 5 NO"}));
+    // Both playlists are on the phone, which the end tells.
+    ASSERT_EQ(reports.outcomes.count(5), 1u);
+    EXPECT_EQ(reports.outcomes.at(5).found, 2);
+    EXPECT_EQ(reports.outcomes.at(5).moved, 2);
+    EXPECT_EQ(reports.outcomes.at(5).failed, 0);
 
     // All songs on the phone already: no room is needed, and the playlists
     // are still sent.
