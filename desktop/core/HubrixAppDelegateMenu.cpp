@@ -2,6 +2,7 @@
 // launch-time update notice.
 #include "HubrixAppDelegate.h"
 
+#include "OBLBundle.h"
 #include "OBLLocalization.h"
 #include "OBLMainWindowInterface.h"
 #include "OBLPresenter.h"
@@ -102,7 +103,7 @@ void HubrixAppDelegate::about()
 
 void HubrixAppDelegate::help()
 {
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Help/default.html");
+    const QString page = OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html");
     OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }
 

@@ -310,5 +310,8 @@ TEST_F(musicModelsPhoneDrag, phoneSongsTravelAsStagedFilesBesideTheirRecords)
         EXPECT_TRUE(file.startsWith(drag.stagingFolder));
     }
     PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(drag.stagingFolder);
+    // Kept for the receiver until the next drag.
+    EXPECT_TRUE(QFileInfo::exists(drag.stagingFolder));
+    PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia({}, nullptr);
     EXPECT_FALSE(QFileInfo::exists(drag.stagingFolder));
 }

@@ -6,6 +6,7 @@
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "MTPDevice.h"
+#include "OBLBundle.h"
 #include "OBLDistributedNotificationCenter.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
@@ -26,7 +27,6 @@
 #include "QVHomeSummaryLanguageTables.h"
 #include "QVMessageBox.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QLabel>
@@ -739,7 +739,7 @@ void QVHomeSummaryViewController::ckbDiaplayUpgradeRepair_Click()
 
 void QVHomeSummaryViewController::learnMoreAction()
 {
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Help/default.html");
+    const QString page = OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html");
     OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }
 
