@@ -59,6 +59,28 @@ TagLib::String tagString(const QString& text)
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
+// The generic tag carries a track number alone: a number of a total ("2/3"
+// in ID3's TRCK, a pair in MP4's trkn) reaches the copy through its own
+// format.
+void keepTrackTotal(TagLib::File* from, TagLib::File* to)
+{
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(from); mp4 && mp4->tag() && mp4->tag()->contains("trkn")) {
+        auto* copy = dynamic_cast<TagLib::MP4::File*>(to);
+        const TagLib::MP4::Item track = mp4->tag()->item("trkn");
+        if (copy && copy->tag() && track.toIntPair().first > 0 && track.toIntPair().second > 0)
+            copy->tag()->setItem("trkn", track);
+    } else if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(from); mpeg && mpeg->hasID3v2Tag()) {
+        auto* copy = dynamic_cast<TagLib::MPEG::File*>(to);
+        const TagLib::ID3v2::FrameList frames = mpeg->ID3v2Tag()->frameList("TRCK");
+        if (!copy || !copy->hasID3v2Tag() || frames.isEmpty())
+            return;
+        const TagLib::String track = frames.front()->toString();
+        const TagLib::ID3v2::FrameList copied = copy->ID3v2Tag()->frameList("TRCK");
+        if (track.find("/") > 0 && !copied.isEmpty())
+            copied.front()->setText(track);
+    }
+}
+
 } // namespace
 
 // The song's copy and its stream; a namespace of their own, for the unity
@@ -543,6 +565,7 @@ bool PCAudioParser::save()
         if (copied.isNull() || !copied.tag() || typeid(*copied.file()) != typeid(*opened))
             return false;
         TagLib::Tag::duplicate(wanted, copied.tag(), true);
+        keepTrackTotal(m_file->file(), copied.file());
         const bool saved = copied.save();
         if (!saved || stream.failed()) {
             PCLogControl::outputLog("PCAudioParser save: writing the tags of %s failed", qUtf8Printable(song));

@@ -4,7 +4,7 @@
 // looked up and saved. Each result is read where it lands: the browsers'
 // own files, the phone's browser through its service, the phone root's
 // files, the song file's tags (ffprobe), the texts on screen (tesseract).
-#include "RunScriptSupport.h"
+#include "JourneySupport.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-using namespace runscript;
+using namespace journey;
 
 namespace {
 
@@ -123,26 +123,6 @@ const QPoint kMigrationButtonFromCorner(-49, -21);
 
 const QString kPhoneBookmark = QStringLiteral("Made on the phone");
 const QString kPhoneUrl = QStringLiteral("https://phone.example/");
-
-QString screenshotPath(const QString& job)
-{
-    QDir().mkpath(QStringLiteral(ORBILO_JOURNEY_SCREENSHOTS));
-    return QStringLiteral(ORBILO_JOURNEY_SCREENSHOTS) + u'/' + job + QStringLiteral(".png");
-}
-
-// Waits for the text in the output past the offset; the offset just past
-// it, or -1.
-qsizetype waitForAfter(Script& run, const QByteArray& text, qsizetype after, int milliseconds)
-{
-    qsizetype found = -1;
-    run.waitUntil(
-        [&](const QByteArray& output) {
-            found = output.indexOf(text, after);
-            return found >= 0;
-        },
-        milliseconds);
-    return found < 0 ? -1 : found + text.size();
-}
 
 // A program's exit code and standard output; -1 when it did not end.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* out = nullptr, int milliseconds = 120000)
@@ -468,8 +448,19 @@ protected:
             ASSERT_TRUE(chosen) << "the browser shown did not change";
             return;
         }
+        // The keys go to the list once it shows (above or below the box,
+        // which its entry shown covers); sent earlier, they would change the
+        // box itself and leave the list open.
+        const QImage shownBefore = grabScreen();
+        const QRect above(kLiveBrowserList.x() - 120, kLiveBrowserList.y() - 50, 240, 35);
+        const QRect below(kLiveBrowserList.x() - 120, kLiveBrowserList.y() + 16, 240, 35);
         ASSERT_TRUE(clickAt(kLiveBrowserList));
-        ASSERT_TRUE(xdotool({"sleep", "0.5", "key", key, "key", "Return"}));
+        bool open = false;
+        waitForScreen(
+            [&](const QImage& image) { return differs(image, shownBefore, above) || differs(image, shownBefore, below); },
+            30000, &open);
+        ASSERT_TRUE(open) << "no browser list";
+        ASSERT_TRUE(xdotool({"key", key, "key", "Return"}));
         ASSERT_GE(waitForAfter(run, "QVSyncSettingContactVC:syncApp", before, 30000), 0) << run.tail();
     }
 
@@ -562,7 +553,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
         ASSERT_GE(waitForAfter(run, "QVSyncSettingContactVC:ckbSync_Click", box, 30000), 0) << run.tail();
         ASSERT_TRUE(clickAt(kLiveEmptyPage));
     }
-    EXPECT_TRUE(grabScreen().save(screenshotPath(prefix + QStringLiteral("-bookmarks-page"))));
+    EXPECT_TRUE(grabScreen().save(shotPath(prefix + QStringLiteral("-bookmarks-page"))));
     ASSERT_NO_FATAL_FAILURE(sync(run, classic, 6));
     EXPECT_EQ(firefoxBookmarks(places()), (QStringList{"Made in Firefox|https://firefox.example/",
                                                        "Made on the phone|https://phone.example/"}));
@@ -577,7 +568,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
               0);
     EXPECT_TRUE(phoneBookmarks(socket).contains(QStringLiteral("Made in Chromium")))
         << phoneBookmarks(socket).join(u',').toStdString();
-    EXPECT_TRUE(grabScreen().save(screenshotPath(prefix + QStringLiteral("-bookmarks-synced"))));
+    EXPECT_TRUE(grabScreen().save(shotPath(prefix + QStringLiteral("-bookmarks-synced"))));
     std::printf("[ journey  ] %s bookmarks done at %.1f s\n", GetParam().c_str(), wall.elapsed() / 1000.0);
 
     // --- The migration from the backup folder the settings name.
@@ -630,7 +621,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
             return textOn(image, QRect(windowButton - QPoint(50, 14), QSize(100, 28)), homePath()).contains(QLatin1String("Finish"));
         },
         120000, &shown);
-    EXPECT_TRUE(screen.save(screenshotPath(prefix + QStringLiteral("-migration"))));
+    EXPECT_TRUE(screen.save(shotPath(prefix + QStringLiteral("-migration"))));
     const QString rows = textOn(screen, window, homePath());
     EXPECT_GE(rows.count(QLatin1String("Done")), 4) << rows.toStdString();
     EXPECT_EQ(keysIn(rows), QStringList()) << rows.toStdString();
@@ -686,7 +677,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
             return dark > 10;
         },
         300000, &shown);
-    EXPECT_TRUE(screen.copy(dialog).save(screenshotPath(prefix + QStringLiteral("-song-information"))));
+    EXPECT_TRUE(screen.copy(dialog).save(shotPath(prefix + QStringLiteral("-song-information"))));
     ASSERT_TRUE(shown) << "no match";
     const qsizetype saving = run.outputSize();
     ASSERT_TRUE(clickAt(save));
@@ -701,7 +692,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     EXPECT_TRUE(confirmation.contains(QLatin1String("Song information updated"))) << confirmation.toStdString();
     EXPECT_TRUE(confirmation.contains(QLatin1String("1 of 1 songs were updated"))) << confirmation.toStdString();
     EXPECT_EQ(keysIn(confirmation), QStringList()) << confirmation.toStdString();
-    EXPECT_TRUE(screen.save(screenshotPath(prefix + QStringLiteral("-song-saved"))));
+    EXPECT_TRUE(screen.save(shotPath(prefix + QStringLiteral("-song-saved"))));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     const QHash<QString, QString> tags = songTags(song());
     EXPECT_EQ(tags.value("title"), QStringLiteral("Quiet Orbit"));
