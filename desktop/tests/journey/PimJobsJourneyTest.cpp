@@ -128,6 +128,11 @@ const QString kPhoneUrl = QStringLiteral("https://phone.example/");
 int runTool(const QString& program, const QStringList& arguments, QByteArray* out = nullptr, int milliseconds = 120000)
 {
     QProcess tool;
+    // One thread: the recogniser's worker threads spin for each other and
+    // crawl on a busy machine.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    tool.setProcessEnvironment(environment);
     tool.start(program, arguments);
     if (!tool.waitForFinished(milliseconds) || tool.exitStatus() != QProcess::NormalExit)
         return -1;
