@@ -260,6 +260,17 @@ QPoint findWord(const QImage& screen, const QRect& area, const QString& word, co
     return {};
 }
 
+// Reads the words of a part of the screen until they hold what is looked
+// for (a window paints its texts after it shows); the last words read.
+QString waitForText(const QRect& area, const std::function<bool(const QString&)>& holds, const QString& scratch,
+                    int milliseconds = 60000)
+{
+    QString text;
+    bool shown = false;
+    waitForScreen([&](const QImage& image) { return holds(text = textOn(image, area, scratch)); }, milliseconds, &shown);
+    return text;
+}
+
 // What a text of the window would show were it a localisation key, not its
 // text: a word of capitals or joined by an underscore, or a placeholder.
 // Paths (a folder shown) are no words.
@@ -543,10 +554,14 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
         ASSERT_GE(after, 0) << run.tail();
     }
     // The page's texts are filled: the phone's name and the folder, no key.
-    QImage screen = grabScreen();
     const QRect pageArea = classic ? QRect(kWindow.left(), kWindow.top() + 205, 700, 60)
                                    : QRect(kWindow.left() + 280, kWindow.top() + 120, 720, 200);
-    const QString pageText = textOn(screen, pageArea, homePath());
+    const QString pageText = waitForText(
+        pageArea,
+        [](const QString& text) {
+            return text.contains(QLatin1String("Zelto Z5")) && text.contains(QLatin1String("Zelto bookmarks"));
+        },
+        homePath());
     EXPECT_TRUE(pageText.contains(QLatin1String("Zelto Z5"))) << pageText.toStdString();
     EXPECT_TRUE(pageText.contains(QLatin1String("Zelto bookmarks"))) << pageText.toStdString();
     EXPECT_EQ(keysIn(pageText), QStringList()) << pageText.toStdString();
@@ -591,9 +606,12 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     ASSERT_FALSE(window.isEmpty()) << "no migration window";
     const QPoint windowButton = window.bottomRight() + kMigrationButtonFromCorner;
     // The backups listed, each named with its date; the first (newest) chosen.
-    screen = waitForScreen([&](const QImage& image) { return !inkBands(image, window.adjusted(10, 40, -10, -80)).isEmpty(); },
-                           30000, &shown);
-    const QString table = textOn(screen, window, homePath());
+    const QString table = waitForText(
+        window,
+        [](const QString& text) {
+            return text.contains(QLatin1String("Ann phone")) && text.contains(QLatin1String("iPhone Backups"));
+        },
+        homePath());
     EXPECT_TRUE(table.contains(QLatin1String("Ann phone"))) << table.toStdString();
     EXPECT_TRUE(table.contains(QLatin1String("iPhone Backups"))) << "the folder shown: " << table.toStdString();
     EXPECT_EQ(keysIn(table), QStringList()) << table.toStdString();
@@ -621,13 +639,14 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     EXPECT_TRUE(qRed(middle) > 200 && qGreen(middle) > 100 && qGreen(middle) < 160 && qBlue(middle) < 60)
         << std::hex << middle;
     // The end: every row's text, once the window offers Finish.
-    screen = waitForScreen(
+    QImage screen = waitForScreen(
         [&](const QImage& image) {
             return textOn(image, QRect(windowButton - QPoint(50, 14), QSize(100, 28)), homePath()).contains(QLatin1String("Finish"));
         },
         120000, &shown);
-    EXPECT_TRUE(screen.save(shotPath(prefix + QStringLiteral("-migration"))));
-    const QString rows = textOn(screen, window, homePath());
+    const QString rows = waitForText(
+        window, [](const QString& text) { return text.count(QLatin1String("Done")) >= 4; }, homePath());
+    EXPECT_TRUE(grabScreen().save(shotPath(prefix + QStringLiteral("-migration"))));
     EXPECT_GE(rows.count(QLatin1String("Done")), 4) << rows.toStdString();
     EXPECT_EQ(keysIn(rows), QStringList()) << rows.toStdString();
     ASSERT_TRUE(shown) << rows.toStdString();
@@ -662,9 +681,8 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     ASSERT_TRUE(clickAt(information));
     const QRect dialog = waitForDialog(60000);
     ASSERT_FALSE(dialog.isEmpty()) << "no song information window";
-    screen = waitForScreen([&](const QImage& image) { return !inkBands(image, dialog.adjusted(20, 20, -20, -60)).isEmpty(); },
-                           30000, &shown);
-    const QString opened = textOn(screen, dialog, homePath());
+    const QString opened = waitForText(
+        dialog, [](const QString& text) { return text.contains(QLatin1String("Look Up Songs")); }, homePath());
     EXPECT_TRUE(opened.contains(QLatin1String("Look Up Songs"))) << opened.toStdString();
     EXPECT_EQ(keysIn(opened), QStringList()) << opened.toStdString();
     const QPoint lookUp(dialog.left() + 50, dialog.bottom() - 24);
@@ -691,13 +709,12 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     ASSERT_TRUE(waitForOtherWindow(dialog, 60000));
     const QRect box = waitForDialog(60000);
     ASSERT_FALSE(box.isEmpty()) << "no confirmation";
-    screen = waitForScreen([&](const QImage& image) { return !inkBands(image, box.adjusted(10, 10, -10, -10)).isEmpty(); },
-                           30000, &shown);
-    const QString confirmation = textOn(screen, box, homePath());
+    const QString confirmation = waitForText(
+        box, [](const QString& text) { return text.contains(QLatin1String("1 of 1 songs were updated")); }, homePath());
     EXPECT_TRUE(confirmation.contains(QLatin1String("Song information updated"))) << confirmation.toStdString();
     EXPECT_TRUE(confirmation.contains(QLatin1String("1 of 1 songs were updated"))) << confirmation.toStdString();
     EXPECT_EQ(keysIn(confirmation), QStringList()) << confirmation.toStdString();
-    EXPECT_TRUE(screen.save(shotPath(prefix + QStringLiteral("-song-saved"))));
+    EXPECT_TRUE(grabScreen().save(shotPath(prefix + QStringLiteral("-song-saved"))));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     const QHash<QString, QString> tags = songTags(song());
     EXPECT_EQ(tags.value("title"), QStringLiteral("Quiet Orbit"));
