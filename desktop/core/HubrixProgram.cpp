@@ -104,9 +104,20 @@ void HubrixProgram::requestQuit()
     QCoreApplication::exit(0);
 }
 
-int HubrixProgram::run(QApplication& application)
+void HubrixProgram::nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orbilo"));
+    // Without an organisation a plain QSettings() is "Unknown
+    // Organization/Orbilo.conf", a file nobody edits. Qt names the settings
+    // file by the organisation's domain when no organisation name is set,
+    // and the data and cache folders by the name alone: so the domain, not
+    // the name, which would move every store below a second "Orbilo".
+    QCoreApplication::setOrganizationDomain(QStringLiteral("Orbilo"));
+}
+
+int HubrixProgram::run(QApplication& application)
+{
+    nameApplication();
     // The menu entry the package installs: desktops (Wayland's above all)
     // tie the window to its name and icon by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orbilo.Orbilo"));

@@ -13,6 +13,10 @@ public:
     HubrixProgram() = delete;
 
     static int run(QApplication& application);
+    // The program's name, set once before anything reads a setting: every
+    // QSettings() of the program, its bundles' included, is then the one
+    // Orbilo/Orbilo.conf that the settings helpers name.
+    static void nameApplication();
     // Ends the event loop (and every dialog loop inside it); what a signal does.
     static void requestQuit();
     // Before any database is opened: connections are used from many threads,

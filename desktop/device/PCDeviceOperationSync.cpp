@@ -242,7 +242,9 @@ void PCDeviceOperation::finishSyncRun(const PCSyncDeviceRecordPtr& record, bool 
         device->syncStopped(!hasError(*record) && !stopSyncing());
     if (m_syncDevice)
         m_syncDevice->updateDeviceStorage();
-    if (!stopSyncing())
+    // A run that failed (a PIM category among them) did not synchronise the
+    // phone: the last time it did stands.
+    if (!stopSyncing() && !hasError(*record))
         setLastSyncDate(OBLClock::current()->wallTime());
     OBLEventMapPool::sharedOBLEventMapPool()->updateDeviceEventScanner(true);
     const std::weak_ptr<PCDeviceOperation> self = weak_from_this();

@@ -4,6 +4,8 @@
 #include "OBLLocalization.h"
 #include "PCMusicInfo.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 void copySongInfoTags(PCMusicInfo& to, const PCMusicInfo& from)
@@ -13,6 +15,15 @@ void copySongInfoTags(PCMusicInfo& to, const PCMusicInfo& from)
     to.musicGenre = from.musicGenre;
     to.musicAlbum = from.musicAlbum;
     to.musicArtist = from.musicArtist;
+    to.musicYear = from.musicYear;
+}
+
+// The year of a catalogue's date ("2025", "2025-03-01"); empty without one.
+QString yearOf(const QString& date)
+{
+    static const QRegularExpression leadingYear(QStringLiteral("^\\s*(\\d{4})"));
+    const QRegularExpressionMatch match = leadingYear.match(date);
+    return match.hasMatch() && match.captured(1).toInt() > 0 ? match.captured(1) : QString();
 }
 
 QString songInfoText(const char* key)
@@ -66,6 +77,7 @@ PCMusicInfo QVSongInfoDataSource::bestMatchOf(const GracenoteItem& track)
     identified.musicGenre = track.trackGenre;
     identified.musicAlbum = track.albumTitle;
     identified.musicArtist = track.trackArtist;
+    identified.musicYear = yearOf(track.albumYear);
     identified.musicAlbumThumbNail = track.albumThumbnail;
     identified.musicMatch = MatchBest;
     return identified;

@@ -10,6 +10,11 @@
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/mpegfile.h>
 #include <taglib/tag.h>
 #include <taglib/tiostream.h>
 
@@ -52,6 +57,28 @@ QString tagText(const TagLib::String& value)
 TagLib::String tagString(const QString& text)
 {
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
+
+// The generic tag carries a track number alone: a number of a total ("2/3"
+// in ID3's TRCK, a pair in MP4's trkn) reaches the copy through its own
+// format.
+void keepTrackTotal(TagLib::File* from, TagLib::File* to)
+{
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(from); mp4 && mp4->tag() && mp4->tag()->contains("trkn")) {
+        auto* copy = dynamic_cast<TagLib::MP4::File*>(to);
+        const TagLib::MP4::Item track = mp4->tag()->item("trkn");
+        if (copy && copy->tag() && track.toIntPair().first > 0 && track.toIntPair().second > 0)
+            copy->tag()->setItem("trkn", track);
+    } else if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(from); mpeg && mpeg->hasID3v2Tag()) {
+        auto* copy = dynamic_cast<TagLib::MPEG::File*>(to);
+        const TagLib::ID3v2::FrameList frames = mpeg->ID3v2Tag()->frameList("TRCK");
+        if (!copy || !copy->hasID3v2Tag() || frames.isEmpty())
+            return;
+        const TagLib::String track = frames.front()->toString();
+        const TagLib::ID3v2::FrameList copied = copy->ID3v2Tag()->frameList("TRCK");
+        if (track.find("/") > 0 && !copied.isEmpty())
+            copied.front()->setText(track);
+    }
 }
 
 } // namespace
@@ -481,8 +508,31 @@ void PCAudioParser::setAudioYear(unsigned year)
 
 void PCAudioParser::setAudioTrackNumber(unsigned track)
 {
-    if (TagLib::Tag* tag = m_file ? m_file->tag() : nullptr)
-        tag->setTrack(track);
+    TagLib::Tag* tag = m_file ? m_file->tag() : nullptr;
+    if (!tag)
+        return;
+    // A number of a total ("2/3" in ID3's TRCK, a pair in MP4's trkn) keeps
+    // its total: the tag library's own setter writes the number alone.
+    TagLib::File* file = audioFile();
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file); mp4 && mp4->tag()) {
+        TagLib::MP4::Tag* items = mp4->tag();
+        const int total = items->contains("trkn") ? items->item("trkn").toIntPair().second : 0;
+        if (track > 0 && total > 0) {
+            items->setItem("trkn", TagLib::MP4::Item(int(track), total));
+            return;
+        }
+    } else if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file); mpeg && mpeg->hasID3v2Tag()) {
+        TagLib::ID3v2::Tag* id3 = mpeg->ID3v2Tag();
+        const TagLib::ID3v2::FrameList frames = id3->frameList("TRCK");
+        const QString current = frames.isEmpty() ? QString() : tagText(frames.front()->toString());
+        const qsizetype slash = current.indexOf(QLatin1Char('/'));
+        const QString total = slash >= 0 ? current.mid(slash + 1).trimmed() : QString();
+        if (track > 0 && total.toUInt() > 0) {
+            frames.front()->setText(tagString(QStringLiteral("%1/%2").arg(track).arg(total)));
+            return;
+        }
+    }
+    tag->setTrack(track);
 }
 
 bool PCAudioParser::save()
@@ -515,6 +565,7 @@ bool PCAudioParser::save()
         if (copied.isNull() || !copied.tag() || typeid(*copied.file()) != typeid(*opened))
             return false;
         TagLib::Tag::duplicate(wanted, copied.tag(), true);
+        keepTrackTotal(m_file->file(), copied.file());
         const bool saved = copied.save();
         if (!saved || stream.failed()) {
             PCLogControl::outputLog("PCAudioParser save: writing the tags of %s failed", qUtf8Printable(song));

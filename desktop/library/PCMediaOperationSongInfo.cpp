@@ -83,6 +83,7 @@ std::shared_ptr<PCMusicInfo> PCMediaOperation::musicInfoWithMediaFile(const PCMe
     row->musicOriginalArtist = row->musicArtist;
     row->musicOriginalGenre = row->musicGenre;
     row->musicOriginalTrackNumber = row->musicTrackNumber;
+    row->musicOriginalYear = row->musicYear;
     // The update task tells a shown placeholder from a typed value by these.
     row->oldMusicName = row->musicName;
     row->oldMusicAlbum = row->musicAlbum;

@@ -122,6 +122,10 @@ bool PCOpUpdateSongInfomation::writeTags(const PCMusicInfo& song)
     const int track = song.musicTrackNumber.toInt(&isNumber);
     if (isNumber && track >= 0)
         parser.setAudioTrackNumber(unsigned(track));
+    // The year the catalogue gave; a song without one keeps its own.
+    const int year = song.musicYear.toInt(&isNumber);
+    if (isNumber && year > 0 && song.musicYear != song.musicOriginalYear)
+        parser.setAudioYear(unsigned(year));
     const bool saved = parser.save();
     PCLogControl::outputLog(saved ? "update success!" : "update failed!");
     return saved;

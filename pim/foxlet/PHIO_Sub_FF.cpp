@@ -180,8 +180,9 @@ qint64 PHIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
     const BookmarkTreeNodePtr& node = *given;
     if (!_isFolderSupported) {
         std::shared_ptr<WSBrowserBookmark> added = addMarkBook(node, 0);
-        if (!added) {
+        if (!added || added->_ID() < 0) {
             PCLogControl::outputLog("Pimora log: addMarkBook failed");
+            m_writeFailed = true;
             return -1;
         }
         _bootNode->addSubNode(added, node->sameItemIndex);
@@ -207,8 +208,10 @@ qint64 PHIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
         }
         attempted = true;
         last = addMarkBookZelto(entry, parentID);
-        if (!last) {
+        if (!last || last->_ID() < 0) {
             PCLogControl::outputLog("Pimora log: addMarkBook failed");
+            m_writeFailed = true;
+            last.reset();
             break;
         }
         PCLogControl::outputLog("Pimora log: addMarkBook id:%lld, title:%s,url:%s,isfolder:%d", last->_ID(),
@@ -230,23 +233,34 @@ qint64 PHIO_Sub_FF::f_Set(const std::any& item, qint64 nid, qint64, QxBackItem*)
     const auto* given = std::any_cast<BookmarkTreeNodePtr>(&item);
     if (!given || !*given || !m_DC)
         return -1;
+    std::any edited;
     if (_isFolderSupported)
-        m_DC->editRecord(newWSBrowserBookmarkZelto(*given, nid, 0));
+        edited = m_DC->editRecord(newWSBrowserBookmarkZelto(*given, nid, 0));
     else if (std::shared_ptr<WSBrowserBookmark> bookmark = newWSBrowserBookmark(*given, nid, 0))
-        m_DC->editRecord(bookmark);
+        edited = m_DC->editRecord(bookmark);
+    else
+        return 0;
+    if (!edited.has_value())
+        m_writeFailed = true;
     return 0;
 }
 
 qint64 PHIO_Sub_FF::f_Del(qint64 nid, qint64)
 {
-    if (m_DC)
-        m_DC->removeRecord(nid);
+    if (m_DC) {
+        const std::any removed = m_DC->removeRecord(nid);
+        const auto* deleted = std::any_cast<bool>(&removed);
+        if (!deleted || !*deleted)
+            m_writeFailed = true;
+    }
     return 0;
 }
 
 bool PHIO_Sub_FF::f_IsOK()
 {
-    return m_DC && !m_DC->getLastError().has_value();
+    // A write the phone did not take ends the pass as a failed one, as a
+    // broken link does: the run must not pass for synchronised.
+    return m_DC && !m_writeFailed && !m_DC->getLastError().has_value();
 }
 
 QString PHIO_Sub_FF::f_GetID()

@@ -40,4 +40,6 @@ private:
 
     BookmarkTreeNodePtr _bootNode;
     bool _isFolderSupported = false;
+    // A write of this run the phone refused.
+    bool m_writeFailed = false;
 };

@@ -93,6 +93,11 @@ std::any QXBookmarkIO::getList()
     return withAddress;
 }
 
+bool QXBookmarkIO::isFolderSupported()
+{
+    return false;
+}
+
 std::any QXBookmarkIO::getRecord(qint64 id)
 {
     if (!m_bookmarks)

@@ -40,6 +40,10 @@ public:
     // Of a WSBrowserBookmark: a WSCollectionOfBrowserBookmark.
     std::any addRecord(const std::any& bookmark) override;
     std::any editRecord(const std::any& bookmark) override;
+    // No, whatever the phone's service says: the plain entries and calls
+    // carry neither a folder flag nor a parent, so a plug-in that took the
+    // folder road over them would read no tree and add nothing.
+    bool isFolderSupported() override;
 
 private:
     QXBookmarkIO() = default;

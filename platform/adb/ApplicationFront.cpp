@@ -319,6 +319,46 @@ std::string fileAttributes(const std::string& phoneRoot, const std::string& phon
            + std::to_string(file ? (long long)status->st_size : 0) + "</length></FileAttributes>";
 }
 
+// The packages installed on the phone as the application lists them: every
+// package named in data/system/packages.prop ("<package>.versionName"), in
+// name order; one marked "<package>.system=1" carries the system flag.
+// (Names without a dot there are a phone program's own version entries.)
+std::string basicAppInfos(const std::string& phoneRoot)
+{
+    constexpr std::string_view suffix = ".versionName";
+    constexpr int systemFlag = 1;
+    const KeyValues installed = readKeyValues(phoneRoot + "/data/system/packages.prop");
+    std::string reply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><BasicAppInfos xmlns=\"urn:pavex:ruv:webservices\">";
+    for (const auto& [key, value] : installed) {
+        if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string package = key.substr(0, key.size() - suffix.size());
+        if (package.find('.') == std::string::npos
+            || package.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._")
+                   != std::string::npos)
+            continue;
+        const auto system = installed.find(package + ".system");
+        const int flags = system != installed.end() && system->second == "1" ? systemFlag : 0;
+        reply += "<BasicAppInfo><flags>" + std::to_string(flags) + "</flags><packageName>" + package
+                 + "</packageName></BasicAppInfo>";
+    }
+    return reply + "</BasicAppInfos>";
+}
+
+// The phone's SIM slots: "sim.count" of data/telephony/telephony.prop, one
+// by default.
+std::string numOfSimCard(const std::string& phoneRoot)
+{
+    const KeyValues telephony = readKeyValues(phoneRoot + "/data/telephony/telephony.prop");
+    const auto count = telephony.find("sim.count");
+    std::string number = "1";
+    if (count != telephony.end() && !count->second.empty()
+        && count->second.find_first_not_of("0123456789") == std::string::npos && count->second.size() < 3)
+        number = count->second;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NumOfSimCard xmlns=\"urn:pavex:ruv:webservices\">" + number
+           + "</NumOfSimCard>";
+}
+
 } // namespace
 
 bool frontServes(std::string_view path)
@@ -326,7 +366,8 @@ bool frontServes(std::string_view path)
     path = methodPath(path);
     return path == "DiverseService/isScreenLocked" || path == "DiverseService/setUsbMassStorageEnabled"
            || path == "MediaService/queryMediaFilesInPlainText" || path == "MediaService/queryMediaAudiosInPlainText"
-           || path == "FileService/getFileAttibutes";
+           || path == "FileService/getFileAttibutes" || path == "AppService/getBasicAppInfos"
+           || path == "PlatformService/getNumOfSimCard";
 }
 
 bool frontServes(const FrontContext& phone, std::string_view path)
@@ -362,6 +403,10 @@ FrontAnswer frontAnswer(const FrontContext& phone, std::string_view path, std::s
                 {}};
     if (path == "MediaService/queryMediaAudiosInPlainText")
         return {200, "text/plain; charset=utf-8", audios(phone.phoneRoot), {}};
+    if (path == "AppService/getBasicAppInfos")
+        return {200, "text/xml; charset=utf-8", basicAppInfos(phone.phoneRoot), {}};
+    if (path == "PlatformService/getNumOfSimCard")
+        return {200, "text/xml; charset=utf-8", numOfSimCard(phone.phoneRoot), {}};
     return {200, "text/plain; charset=utf-8", mediaFiles(phone.phoneRoot, body), {}};
 }
 

@@ -3,6 +3,7 @@
 #include "OBLClock.h"
 #include "ScriptHost.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,9 +64,10 @@ public:
     }
     bool write()
     {
-        // Chrome's checksum covers ids, titles and addresses; a stale one
-        // would mark the file as damaged, so it goes (Chrome writes a new one).
-        root.remove(QStringLiteral("checksum"));
+        // Chrome checks the file against its checksum when it reads it; one
+        // made as Chrome makes it keeps the file Chrome's own.
+        root.insert(QStringLiteral("checksum"),
+                    ChromeStandIn::checksum(root.value(QStringLiteral("roots")).toObject()));
         QSaveFile file(bookmarksFile());
         if (!file.open(QIODevice::WriteOnly))
             return false;
@@ -278,6 +280,43 @@ std::optional<ScriptDescriptorPtr> answer(const QString& script)
 
 } // namespace
 
+namespace {
+
+void addToChecksum(QCryptographicHash& md5, const QJsonObject& node)
+{
+    const QString title = node.value(QStringLiteral("name")).toString();
+    md5.addData(node.value(QStringLiteral("id")).toString().toUtf8());
+    // The title as Chrome holds it, in UTF-16 code units, low byte first.
+    QByteArray units;
+    units.reserve(title.size() * 2);
+    for (const QChar unit : title) {
+        units.append(char(unit.unicode() & 0xff));
+        units.append(char(unit.unicode() >> 8));
+    }
+    md5.addData(units);
+    if (node.value(QStringLiteral("type")).toString() == QLatin1String("url")) {
+        md5.addData(QByteArrayLiteral("url"));
+        md5.addData(node.value(QStringLiteral("url")).toString().toUtf8());
+        return;
+    }
+    md5.addData(QByteArrayLiteral("folder"));
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        addToChecksum(md5, child.toObject());
+}
+
+} // namespace
+
+QString ChromeStandIn::checksum(const QJsonObject& roots)
+{
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (const char* name : {"bookmark_bar", "other", "synced"}) {
+        const QJsonValue top = roots.value(QLatin1String(name));
+        if (top.isObject())
+            addToChecksum(md5, top.toObject());
+    }
+    return QString::fromLatin1(md5.result().toHex());
+}
+
 const QString& ChromeStandIn::readScript()
 {
     static const QString script = QStringLiteral(
@@ -327,17 +366,35 @@ void ChromeStandIn::uninstall()
     ScriptHost::instance().unregisterForms(formsName);
 }
 
+QStringList ChromeStandIn::configFolders()
+{
+    // Where Chrome and Chromium keep their profiles: the XDG configuration
+    // folder when one is set, then ~/.config.
+    QStringList folders;
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        folders.append(QDir::cleanPath(xdg));
+    const QString home = QDir::homePath() + QStringLiteral("/.config");
+    if (!folders.contains(home))
+        folders.append(home);
+    return folders;
+}
+
 QString ChromeStandIn::profileFolder()
 {
     const QString chosen = QSettings().value(QLatin1String(profileSettingKey)).toString();
     if (!chosen.isEmpty())
         return chosen;
-    const QString config = QDir::homePath() + QStringLiteral("/.config");
-    const QString chrome = config + QStringLiteral("/google-chrome/Default");
-    const QString chromium = config + QStringLiteral("/chromium/Default");
-    if (!QFileInfo::exists(chrome + QStringLiteral("/Bookmarks")) && QFileInfo::exists(chromium + QStringLiteral("/Bookmarks")))
-        return chromium;
-    return chrome;
+    // Chrome's first, then Chromium's: the first that has a Bookmarks file.
+    const QStringList configs = configFolders();
+    for (const QString& config : configs) {
+        for (const char* browser : {"/google-chrome/Default", "/chromium/Default"}) {
+            const QString profile = config + QLatin1String(browser);
+            if (QFileInfo::exists(profile + QStringLiteral("/Bookmarks")))
+                return profile;
+        }
+    }
+    return configs.first() + QStringLiteral("/google-chrome/Default");
 }
 
 bool ChromeStandIn::profileInUse(const QString& profile)

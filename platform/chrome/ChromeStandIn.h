@@ -4,7 +4,9 @@
 // "Bookmarks" JSON file. Members the scripts do not touch are kept as read;
 // the file is written to a temporary name and renamed into place. While a
 // live Chrome holds the profile (its SingletonLock) every script fails.
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class ChromeStandIn
 {
@@ -19,10 +21,17 @@ public:
     static void install();
     static void uninstall();
 
-    // The setting, else ~/.config/google-chrome/Default, else
-    // ~/.config/chromium/Default (whichever has a Bookmarks file; the first
-    // when neither has).
+    // The setting, else the first of google-chrome/Default and
+    // chromium/Default (in $XDG_CONFIG_HOME, then ~/.config) that has a
+    // Bookmarks file; Chrome's in the first folder when none has.
     static QString profileFolder();
+    // $XDG_CONFIG_HOME (when set), then ~/.config.
+    static QStringList configFolders();
+    // The "checksum" of a Bookmarks file as Chrome computes it: MD5 over
+    // every node of the bookmark bar, the other and the synced folders in
+    // order, a node before its children: its id, its title in UTF-16 (low
+    // byte first), then "url" and its address, or "folder". Lower-case hex.
+    static QString checksum(const QJsonObject& roots);
     // A live process holds the profile's user-data folder.
     static bool profileInUse(const QString& profile);
 };

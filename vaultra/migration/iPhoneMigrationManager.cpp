@@ -212,6 +212,10 @@ void iPhoneMigrationManager::restore(bool overwrite)
     if (!phone)
         return;
     initObjectsBySelected(phone);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_outcomes.clear();
+    }
     iTunesDataReader* reader = this->reader();
     const quint64 freeSize = getStorageFreeSize();
 
@@ -305,6 +309,19 @@ void iPhoneMigrationManager::restore(bool overwrite)
         iPhoneMigrationOperationStart(KindApplist);
         iPhoneMigrationOperationEnd(KindApplist, false);
     }
+}
+
+void iPhoneMigrationManager::iPhoneMigrationOperationOutcome(int kind, const iPhoneMigrationOutcome& outcome)
+{
+    const std::scoped_lock lock(m_lock);
+    m_outcomes[kind] = outcome;
+}
+
+std::optional<iPhoneMigrationOutcome> iPhoneMigrationManager::outcomeOf(int kind) const
+{
+    const std::scoped_lock lock(m_lock);
+    const auto found = m_outcomes.find(kind);
+    return found == m_outcomes.end() ? std::nullopt : std::optional<iPhoneMigrationOutcome>(found->second);
 }
 
 void iPhoneMigrationManager::iPhoneMigrationOperationStart(int kind)

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -110,6 +111,10 @@ public:
     void iPhoneMigrationOperationStart(int kind) override;
     void iPhoneMigrationOperationProgress(int kind, quint32 progress) override;
     void iPhoneMigrationOperationEnd(int kind, bool byCancel) override;
+    void iPhoneMigrationOperationOutcome(int kind, const iPhoneMigrationOutcome& outcome) override;
+    // What the task of a kind did in the last migration (any thread; read it
+    // on its end notice); none when it did not run, or was cancelled first.
+    std::optional<iPhoneMigrationOutcome> outcomeOf(int kind) const;
 
 private:
     struct CategoryObjects
@@ -135,6 +140,7 @@ private:
     iPhoneMigrationCategoryTable m_table;
     std::array<std::shared_ptr<DeviceIO>, iPhoneMigrationIOCount> m_ios;
     std::map<int, CategoryObjects> m_objects;
+    std::map<int, iPhoneMigrationOutcome> m_outcomes;
 
     std::atomic<iPhoneMigrationManagerDelegate*> m_delegate{nullptr};
     std::atomic<iTunesDataReader*> m_iTunesDataReader{nullptr};

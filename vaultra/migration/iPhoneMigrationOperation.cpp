@@ -12,6 +12,21 @@
 
 iPhoneMigrationOperationDelegate::~iPhoneMigrationOperationDelegate() = default;
 
+void iPhoneMigrationOperationDelegate::iPhoneMigrationOperationOutcome(int, const iPhoneMigrationOutcome&) {}
+
+iPhoneMigrationOutcome& iPhoneMigrationOutcome::operator+=(const iPhoneMigrationOutcome& other)
+{
+    found += other.found;
+    moved += other.moved;
+    failed += other.failed;
+    skipped += other.skipped;
+    if (skipReason.isEmpty())
+        skipReason = other.skipReason;
+    if (failReason.isEmpty())
+        failReason = other.failReason;
+    return *this;
+}
+
 iPhoneMigrationOperation::iPhoneMigrationOperation(std::shared_ptr<BaseSyncAction> phone,
                                                    std::shared_ptr<BaseSyncAction> syncApple, int kind,
                                                    std::shared_ptr<DCDevice> device, bool isOverWrite)
@@ -87,22 +102,28 @@ bool iPhoneMigrationOperation::matchItems(SyncList& items, const SyncList& phone
             if (!item || !source.same(item, phoneItem))
                 continue;
             const QVariant stamp = items.value(sourceKey);
-            if (m_isOverWrite && stampsCallForRewrite(stamp, phoneItems.value(phoneKey))) {
-                if (!write) {
-                    ++edits;
-                } else if (phone.supportEditBatch()) {
-                    if (editList.size() >= gMaxBatchNum) {
-                        if (async)
-                            phone.editASyncBatch(editList, uuid, false);
-                        else
-                            phone.editBatch(editList);
-                        editList.clear();
-                    }
-                    if (WSObjectPtr edit = phone.newEditItem(item, *q))
-                        editList.append(std::move(edit));
-                } else {
-                    phone.set(item, stamp, *q);
+            const bool rewrite = m_isOverWrite && stampsCallForRewrite(stamp, phoneItems.value(phoneKey));
+            if (!write) {
+                edits += rewrite ? 1 : 0;
+            } else if (rewrite && phone.supportEditBatch()) {
+                // Counted when its batch goes.
+                if (editList.size() >= gMaxBatchNum) {
+                    countBatch(editList.size(), async ? phone.editASyncBatch(editList, uuid, false)
+                                                      : phone.editBatch(editList) >= 0);
+                    editList.clear();
                 }
+                if (WSObjectPtr edit = phone.newEditItem(item, *q))
+                    editList.append(std::move(edit));
+            } else if (rewrite) {
+                if (phone.set(item, stamp, *q) == 0) {
+                    ++m_outcome.moved;
+                } else {
+                    ++m_outcome.failed;
+                    refused();
+                }
+            } else {
+                // On the phone already, and left as it is.
+                ++m_outcome.moved;
             }
             items.remove(sourceKey);
             matchedSource.insert(sourceKey);
@@ -114,6 +135,19 @@ bool iPhoneMigrationOperation::matchItems(SyncList& items, const SyncList& phone
         }
     }
     return true;
+}
+
+void iPhoneMigrationOperation::countBatch(qint64 items, bool sent)
+{
+    (sent ? m_outcome.moved : m_outcome.failed) += items;
+    if (!sent)
+        refused();
+}
+
+void iPhoneMigrationOperation::refused()
+{
+    if (m_outcome.failReason.isEmpty())
+        m_outcome.failReason = QStringLiteral("Migration_Phone_Refused");
 }
 
 void iPhoneMigrationOperation::main()
@@ -150,6 +184,7 @@ void iPhoneMigrationOperation::main()
             return;
 
         qint64 total = items.size();
+        m_outcome.found = total;
         byCancel = false;
         qint64 done = 0;
         WSObjectList editList;
@@ -178,6 +213,7 @@ void iPhoneMigrationOperation::main()
                 phone.setOperationSizeOfAsync(qint32(edits + adds));
             items = source.getList().value_or(SyncList());
             total = items.size();
+            m_outcome.found = total;
         }
 
         if (needCompare && !items.isEmpty()) {
@@ -193,12 +229,9 @@ void iPhoneMigrationOperation::main()
                 return;
             }
         }
-        if (phone.supportEditBatch() && !editList.isEmpty()) {
-            if (async)
-                phone.editASyncBatch(editList, uuid, false);
-            else
-                phone.editBatch(editList);
-        }
+        if (phone.supportEditBatch() && !editList.isEmpty())
+            countBatch(editList.size(),
+                       async ? phone.editASyncBatch(editList, uuid, false) : phone.editBatch(editList) >= 0);
 
         WSObjectList addList;
         for (const QString& key : items.keys()) {
@@ -213,26 +246,29 @@ void iPhoneMigrationOperation::main()
             if (item) {
                 if (phone.supportAddBatch()) {
                     if (addList.size() >= gMaxBatchNum) {
-                        if (async)
-                            phone.addASyncBatch(addList, uuid, false);
-                        else
-                            phone.addBatch(addList);
+                        countBatch(addList.size(), async ? phone.addASyncBatch(addList, uuid, false)
+                                                         : phone.addBatch(addList) >= 0);
                         addList.clear();
                     }
                     addList.append(std::move(item));
+                } else if (phone.add(item, items.value(key)) == 0) {
+                    ++m_outcome.moved;
                 } else {
-                    phone.add(item, items.value(key));
+                    ++m_outcome.failed;
+                    refused();
                 }
+            } else {
+                // Listed, but the backup's record did not read.
+                ++m_outcome.failed;
+                if (m_outcome.failReason.isEmpty())
+                    m_outcome.failReason = QStringLiteral("Migration_Not_Readable");
             }
             reportProgress(quint32(done * 100 / total));
             ++done;
         }
-        if (phone.supportAddBatch() && !addList.isEmpty()) {
-            if (async)
-                phone.addASyncBatch(addList, uuid, true);
-            else
-                phone.addBatch(addList);
-        }
+        if (phone.supportAddBatch() && !addList.isEmpty())
+            countBatch(addList.size(),
+                       async ? phone.addASyncBatch(addList, uuid, true) : phone.addBatch(addList) >= 0);
 
         reportProgress(100);
         if (isStopped())
@@ -254,6 +290,10 @@ void iPhoneMigrationOperation::main()
         phone.endSync(false);
     PCLogControl::outputLog("<iPhoneMigrationOperation> kind:%d |%s| time %f", m_kind,
                             qPrintable(phone.className()), double(timer.elapsed()) / 1000.0);
-    if (iPhoneMigrationOperationDelegate* receiver = delegate())
+    PCLogControl::outputLog("<iPhoneMigrationOperation> kind:%d found %lld, on the phone %lld, failed %lld", m_kind,
+                            m_outcome.found, m_outcome.moved, m_outcome.failed);
+    if (iPhoneMigrationOperationDelegate* receiver = delegate()) {
+        receiver->iPhoneMigrationOperationOutcome(m_kind, m_outcome);
         receiver->iPhoneMigrationOperationEnd(m_kind, byCancel);
+    }
 }

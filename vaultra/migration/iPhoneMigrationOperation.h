@@ -17,6 +17,27 @@
 
 class DCDevice;
 
+// What one task did with its category's items, so that the end can be told
+// as it was: "done" only when items of the backup are on the phone, else
+// what was left out and why.
+struct iPhoneMigrationOutcome
+{
+    // Items of the category in the backup.
+    qint64 found = 0;
+    // On the phone now: written, rewritten, or there already.
+    qint64 moved = 0;
+    // Refused by the phone, or not readable from the backup.
+    qint64 failed = 0;
+    // Left out on purpose (see reason).
+    qint64 skipped = 0;
+    // Why items were left out, and why items failed, as localisation keys;
+    // empty: no reason known.
+    QString skipReason;
+    QString failReason;
+
+    iPhoneMigrationOutcome& operator+=(const iPhoneMigrationOutcome& other);
+};
+
 // Where the migration's tasks report (the manager); called on the task's thread.
 class iPhoneMigrationOperationDelegate
 {
@@ -25,6 +46,8 @@ public:
     virtual void iPhoneMigrationOperationStart(int kind) = 0;
     virtual void iPhoneMigrationOperationProgress(int kind, quint32 progress) = 0;
     virtual void iPhoneMigrationOperationEnd(int kind, bool byCancel) = 0;
+    // Just before the end, what the task did.
+    virtual void iPhoneMigrationOperationOutcome(int kind, const iPhoneMigrationOutcome& outcome);
 };
 
 class iPhoneMigrationOperation : public OBLOperation
@@ -51,7 +74,12 @@ private:
     // make. False when the walk was stopped.
     bool matchItems(SyncList& items, const SyncList& phoneItems, bool write, bool async, const QString& uuid,
                     qint64 total, qint64& done, qint64& edits, WSObjectList& editList);
+    // A batch sent: its items are on the phone, or failed with it.
+    void countBatch(qint64 items, bool sent);
+    // Items the phone did not take: the reason, unless one was given.
+    void refused();
 
+    iPhoneMigrationOutcome m_outcome;
     std::shared_ptr<BaseSyncAction> m_phone;
     std::shared_ptr<BaseSyncAction> m_mac;
     int m_kind;

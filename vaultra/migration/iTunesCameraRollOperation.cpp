@@ -174,6 +174,7 @@ void iTunesCameraRollOperation::main()
     if (iPhoneMigrationOperationDelegate* receiver = delegate())
         receiver->iPhoneMigrationOperationStart(m_kind);
     bool byCancel = false;
+    iPhoneMigrationOutcome outcome;
     if (isStopped()) {
         byCancel = true;
     } else {
@@ -182,13 +183,29 @@ void iTunesCameraRollOperation::main()
             loadCameraRolls();
         const QVariantList records = *m_cameraRolls;
         const qint64 total = records.size();
+        outcome.found = total;
         for (qint64 k = 0; k < total; ++k) {
             if (isStopped()) {
                 byCancel = true;
                 break;
             }
-            // A photo that fails to copy is passed over.
-            addRecord(records.at(k).toMap());
+            // A photo that fails to copy is passed over, and counted.
+            const QVariantMap record = records.at(k).toMap();
+            const QString name = record.value(QStringLiteral("RealFileName")).toString();
+            if (name.contains(QLatin1String(".MOV"), Qt::CaseInsensitive)) {
+                ++outcome.skipped;
+                outcome.skipReason = QStringLiteral("Migration_MOV_Not_Copied");
+            } else if (!QFileInfo(record.value(QStringLiteral("FileName")).toString()).isFile()) {
+                ++outcome.failed;
+                if (outcome.failReason.isEmpty())
+                    outcome.failReason = QStringLiteral("Migration_File_Not_In_Backup");
+            } else if (addRecord(record)) {
+                ++outcome.moved;
+            } else {
+                ++outcome.failed;
+                if (outcome.failReason.isEmpty())
+                    outcome.failReason = QStringLiteral("Migration_Phone_Refused");
+            }
             report(quint32(k * 100 / total));
         }
         report(100);
@@ -196,6 +213,10 @@ void iTunesCameraRollOperation::main()
     // The log names the playlist task, as the desktop's log readers expect.
     PCLogControl::outputLog("<iPhoneMigrationOperation> kind:%d |%s| time %f", m_kind, "iTunesPlayList",
                             double(timer.elapsed()) / 1000.0);
-    if (iPhoneMigrationOperationDelegate* receiver = delegate())
+    PCLogControl::outputLog("<iPhoneMigrationOperation> kind:%d found %lld, copied %lld, skipped %lld, failed %lld", m_kind,
+                            outcome.found, outcome.moved, outcome.skipped, outcome.failed);
+    if (iPhoneMigrationOperationDelegate* receiver = delegate()) {
+        receiver->iPhoneMigrationOperationOutcome(m_kind, outcome);
         receiver->iPhoneMigrationOperationEnd(m_kind, byCancel);
+    }
 }

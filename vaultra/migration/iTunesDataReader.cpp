@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -52,15 +53,45 @@ iTunesDataReader::~iTunesDataReader() = default;
 
 QString iTunesDataReader::defaultBackupFolder()
 {
-    return QStringLiteral("%1/Library/Application Support/MobileSync/Backup").arg(QDir::homePath());
+    const QString linuxFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/MobileSync/Backup");
+    const QString macFolder = QStringLiteral("%1/Library/Application Support/MobileSync/Backup").arg(QDir::homePath());
+    if (!QFileInfo(linuxFolder).isDir() && QFileInfo(macFolder).isDir())
+        return macFolder;
+    return linuxFolder;
+}
+
+QString iTunesDataReader::configuredBackupFolder()
+{
+    QString chosen = QSettings().value(QString::fromLatin1(kBackupFolderSetting)).toString();
+    if (chosen == QLatin1String("~") || chosen.startsWith(QLatin1String("~/")))
+        chosen = QDir::homePath() + chosen.mid(1);
+    return chosen.isEmpty() ? defaultBackupFolder() : QDir::cleanPath(QDir::fromNativeSeparators(chosen));
 }
 
 iTunesDataReader& iTunesDataReader::sharediTunesDataReader()
 {
     // A function-local static is created once under the runtime's own lock.
-    static iTunesDataReader* shared = new iTunesDataReader(
-        QSettings().value(QString::fromLatin1(kBackupFolderSetting), defaultBackupFolder()).toString());
+    static iTunesDataReader* shared = new iTunesDataReader(configuredBackupFolder());
     return *shared;
+}
+
+QString iTunesDataReader::backupFolder() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_backupFolder;
+}
+
+void iTunesDataReader::setBackupFolder(const QString& folder)
+{
+    QMutexLocker locker(&m_lock);
+    if (folder == m_backupFolder)
+        return;
+    m_backupFolder = folder;
+    m_pTargetIdentifier.clear();
+    m_serialNumber.clear();
+    m_manifestMBDB.reset();
+    m_manifestPList.reset();
 }
 
 std::optional<QString> iTunesDataReader::iTunesLibraryDatabase()
@@ -142,7 +173,7 @@ QVariantList iTunesDataReader::listBackupFolders()
 QVariantList iTunesDataReader::listBackupFolders(const QString& productPrefix)
 {
     QVariantList entries;
-    const QDir root(m_backupFolder);
+    const QDir root(backupFolder());
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
         const QString folder = root.filePath(name);

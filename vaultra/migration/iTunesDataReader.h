@@ -33,10 +33,17 @@ public:
     iTunesDataReader(const iTunesDataReader&) = delete;
     iTunesDataReader& operator=(const iTunesDataReader&) = delete;
 
-    // Created on first use with the backup-folder setting (default
-    // ~/Library/Application Support/MobileSync/Backup); lives until exit.
+    // Created on first use with the backup-folder setting (see
+    // configuredBackupFolder); lives until exit.
     static iTunesDataReader& sharediTunesDataReader();
+    // Where backups are looked for without a setting: MobileSync/Backup in
+    // the user's data folder (~/.local/share), the layout iTunes keeps and
+    // Linux backup tools are pointed at; a Mac home's own folder
+    // (~/Library/Application Support/MobileSync/Backup) when only that one
+    // is there.
     static QString defaultBackupFolder();
+    // The setting when it names a folder, else the default.
+    static QString configuredBackupFolder();
 
     static std::optional<QString> iTunesLibraryDatabase();
     static std::optional<QVariantMap> openiTuneLibrary();
@@ -50,7 +57,9 @@ public:
     bool setTarget(const std::optional<QString>& folderName);
     bool isTargetExisted();
     std::optional<QString> getProductType();
-    QString backupFolder() const { return m_backupFolder; }
+    QString backupFolder() const;
+    // The user chose another folder: no backup is chosen in it yet.
+    void setBackupFolder(const QString& folder);
     QString serialNumber();
 
     int getContactCount();
@@ -100,8 +109,8 @@ private:
     void fillAddressBookCaches(VLDatabase& db);
     QVariantMap readContact(VLDatabase& db, VLDatabase& images, const VLResultSet& person, QVariantList& favourites);
 
-    const QString m_backupFolder;
-    QRecursiveMutex m_lock;
+    QString m_backupFolder;
+    mutable QRecursiveMutex m_lock;
     QString m_pTargetIdentifier;
     QString m_serialNumber;
     std::optional<MBDBManifest> m_manifestMBDB;

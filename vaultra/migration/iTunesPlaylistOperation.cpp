@@ -144,6 +144,7 @@ void iTunesPlaylistOperation::main()
     if (iPhoneMigrationOperationDelegate* receiver = delegate())
         receiver->iPhoneMigrationOperationStart(m_kind);
     m_byCancel = false;
+    iPhoneMigrationOutcome outcome;
     if (isStopped()) {
         m_byCancel = true;
     } else {
@@ -152,6 +153,7 @@ void iTunesPlaylistOperation::main()
             m_byCancel = true;
         const QList<DevicePlaylistPtr> playlists = m_devicePlistArray.value_or(QList<DevicePlaylistPtr>());
         const qint64 count = playlists.size();
+        outcome.found = count;
         m_device->updateM3u();
         m_device->devicePlaylists(true);
         for (qint64 k = 0; k < count; ++k) {
@@ -159,7 +161,12 @@ void iTunesPlaylistOperation::main()
                 m_byCancel = true;
                 break;
             }
-            m_device->sendPlaylist(playlists.at(k), m_isOverWrite, &m_byCancel, {});
+            if (m_device->sendPlaylist(playlists.at(k), m_isOverWrite, &m_byCancel, {})) {
+                ++outcome.moved;
+            } else {
+                ++outcome.failed;
+                outcome.failReason = QStringLiteral("Migration_Phone_Refused");
+            }
             report(quint32(k * 100 / count));
         }
         // The phone's playlist files are refreshed after a cancel as well.
@@ -169,6 +176,8 @@ void iTunesPlaylistOperation::main()
     }
     PCLogControl::outputLog("<iPhoneMigrationOperation> kind:%d |%s| time %f", m_kind, "iTunesPlayList",
                             double(timer.elapsed()) / 1000.0);
-    if (iPhoneMigrationOperationDelegate* receiver = delegate())
+    if (iPhoneMigrationOperationDelegate* receiver = delegate()) {
+        receiver->iPhoneMigrationOperationOutcome(m_kind, outcome);
         receiver->iPhoneMigrationOperationEnd(m_kind, m_byCancel);
+    }
 }

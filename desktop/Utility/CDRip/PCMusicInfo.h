@@ -15,6 +15,9 @@ struct PCMusicInfo
     QString musicArtist;
     QString musicGenre;
     QString musicTrackNumber;
+    // The year (four digits) identification gave; not shown or edited, and
+    // written with the other tags when there is one.
+    QString musicYear;
     QByteArray musicAlbumThumbNail;
 
     // The values the row was made with, before editing or recognition.
@@ -23,6 +26,7 @@ struct PCMusicInfo
     QString musicOriginalArtist;
     QString musicOriginalGenre;
     QString musicOriginalTrackNumber;
+    QString musicOriginalYear;
 
     QString oldMusicName;
     QString oldMusicAlbum;

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -76,6 +77,19 @@ protected:
     {
         QVMainViewController::setMonitorsDevicesOnLoad(true);
         OBLHomeTest::TearDown();
+    }
+};
+
+// The program names itself at launch; what a test ran of it leaves the
+// test program's own names behind.
+struct KeptNames
+{
+    const QString application = QCoreApplication::applicationName();
+    const QString domain = QCoreApplication::organizationDomain();
+    ~KeptNames()
+    {
+        QCoreApplication::setApplicationName(application);
+        QCoreApplication::setOrganizationDomain(domain);
     }
 };
 
@@ -162,7 +176,7 @@ TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrde
 TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
 {
     OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
-    const QString applicationName = QCoreApplication::applicationName();
+    std::optional<KeptNames> kept(std::in_place);
 
     class BoxTask : public QVOBLTask
     {
@@ -204,7 +218,7 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
 
     const int status = HubrixProgram::run(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     driver.stop();
-    QCoreApplication::setApplicationName(applicationName);
+    kept.reset();
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(quitAsked);
@@ -219,7 +233,7 @@ TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)
 // places late on a loaded machine) must not take the quit back.
 TEST_F(desktopHubrixProgram, closingTheMainWindowQuits)
 {
-    const QString applicationName = QCoreApplication::applicationName();
+    std::optional<KeptNames> kept(std::in_place);
     bool closed = false;
     bool ranOnAfterClose = false;
     QTimer driver;
@@ -246,9 +260,25 @@ TEST_F(desktopHubrixProgram, closingTheMainWindowQuits)
     driver.start(10);
     const int status = HubrixProgram::run(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     driver.stop();
-    QCoreApplication::setApplicationName(applicationName);
+    kept.reset();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(ranOnAfterClose);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("HubrinLoadPath")).toString(), QStringLiteral("QVVP_L0,2,nil"));
+}
+
+// Every plain QSettings() of the program is the file the settings helpers
+// name, while the stores stay in their folders.
+TEST_F(desktopHubrixProgram, theProgramsNameMakesEveryPlainSettingsItsOwnFile)
+{
+    const KeptNames kept;
+    HubrixProgram::nameApplication();
+    EXPECT_EQ(QSettings().fileName(), OBLUserDefaults::filePath());
+    QSettings().setValue(QStringLiteral("iPhoneMigration/backupFolder"), QStringLiteral("/some/where"));
+    QSettings().sync();
+    EXPECT_EQ(storedByProgram("iPhoneMigration/backupFolder").toString(), QStringLiteral("/some/where"));
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Orbilo"));
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+              QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Orbilo"));
 }

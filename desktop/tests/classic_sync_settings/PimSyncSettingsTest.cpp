@@ -142,15 +142,22 @@ TEST_F(pimSyncSettings, withoutASourceTheContactsPageOffersNothingAndHidesItsCon
     EXPECT_TRUE(page->titleOptionField()->isHidden());
 }
 
-TEST_F(pimSyncSettings, aBookmarkModeNoBrowserMatchesShowsTheFirstAndChangesOnlyWhenPicked)
+// The browser shown is the one a sync uses; the phone's name and the
+// browser's folder fill the page's line.
+TEST_F(pimSyncSettings, aBookmarkModeNoBrowserMatchesShowsTheFirstAndUsesIt)
 {
     offerModules({IPimora::ChromeBookmarks, IPimora::FirefoxBookmarks});
     setOption(6, 4, 0);
     const auto page = open<PCBookmarkSyncSettingViewController>();
     EXPECT_EQ(page->syncAppCombo()->comboItems(), (QStringList{QStringLiteral("Chrome"), QStringLiteral("FireFox")}));
     EXPECT_EQ(page->syncAppCombo()->indexOfSelectedItem(), 0);
-    EXPECT_EQ(row(*phone, 6)->syncOption().syncMode(), 4);
+    EXPECT_EQ(row(*phone, 6)->syncOption().syncMode(), IPimora::ChromeBookmarks);
     EXPECT_TRUE(page->noticeField()->isHidden());
+    EXPECT_EQ(page->titleField()->text(), QStringLiteral("Bookmarks"));
+    const QString line = page->titleAppField()->text();
+    EXPECT_TRUE(line.contains(phone->deviceName())) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("../Zelto bookmarks"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1Char('['))) << line.toStdString();
 
     pick(page->syncAppCombo(), 1, [&] { page->syncApp(); });
     EXPECT_EQ(storedOption(6).syncMode(), IPimora::FirefoxBookmarks);

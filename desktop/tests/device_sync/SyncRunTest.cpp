@@ -170,6 +170,7 @@ TEST_F(SyncRun, failedPIMCategoryIsNoSuccess)
         engine->setPimInterface(c.withInterface ? pim : nullptr);
         presenter = OBLScriptedPresenter::install();
         presenter->answer(QStringLiteral("Unabletosync"), 1);
+        OBLUserDefaults::removeObject(lastSyncKey());
         switchPIMRowsOn();
         for (int index : {2, 3, 5}) {
             auto option = phone->deviceMediaDataArray()[index]->syncOption();
@@ -188,6 +189,8 @@ TEST_F(SyncRun, failedPIMCategoryIsNoSuccess)
         EXPECT_EQ(presenter->requests().front().text, error.localizedDescription());
         for (int index : {2, 3, 5})
             EXPECT_EQ(rowDated(index), c.datedRows.contains(index)) << index;
+        // The phone as a whole did not synchronise: no time of it is kept.
+        EXPECT_FALSE(OBLUserDefaults::contains(lastSyncKey()));
     }
 }
 

@@ -68,30 +68,34 @@ TEST_F(DetailView, countTextsNameWhatTheBackupHolds)
     {
         int type;
         int count;
+        int videos;
         const char* text;
+        bool selectable;
     };
     const Case cases[] = {
-        {PCTransferCategory::Contacts, 1, "1 contact found"},
-        {PCTransferCategory::Contacts, 0, "No contact found"},
-        {PCTransferCategory::Contacts, 12, "12 contacts found"},
-        {PCTransferCategory::Playlists, 2, "2 playlists found"},
-        {PCTransferCategory::Playlists, 1, "1 playlist found"},
-        {PCTransferCategory::CameraRoll, 1, "1 photo found"},
-        {PCTransferCategory::CameraRoll, 0, "No photo found"},
-        {PCTransferCategory::Wallpaper, 1, "1 wallpaper found"},
-        {PCTransferCategory::Wallpaper, 0, "No wallpaper found"},
-        {PCTransferCategory::Messages, -1, "No message found"},
-        {PCTransferCategory::Applications, 3, "3 applications found"},
-        {PCTransferCategory::Applications, 0, "No application found"},
+        {PCTransferCategory::Contacts, 1, 0, "1 contact found", true},
+        {PCTransferCategory::Contacts, 0, 0, "No contact found", false},
+        {PCTransferCategory::Contacts, 12, 0, "12 contacts found", true},
+        {PCTransferCategory::Playlists, 2, 0, "2 playlists found", true},
+        {PCTransferCategory::Playlists, 1, 0, "1 playlist found", true},
+        {PCTransferCategory::CameraRoll, 1, 0, "1 photo found", true},
+        {PCTransferCategory::CameraRoll, 0, 0, "No photo found", false},
+        // Videos are the roll's content too: told, and moved even alone.
+        {PCTransferCategory::CameraRoll, 1, 5, "1 photo found, 5 videos", true},
+        {PCTransferCategory::CameraRoll, 0, 1, "No photo found, 1 video", true},
+        {PCTransferCategory::Wallpaper, 1, 0, "1 wallpaper found", true},
+        {PCTransferCategory::Wallpaper, 0, 0, "No wallpaper found", false},
+        {PCTransferCategory::Messages, -1, 0, "No message found", false},
+        {PCTransferCategory::Applications, 3, 0, "3 applications found", true},
+        {PCTransferCategory::Applications, 0, 0, "No application found", false},
     };
     for (const Case& entry : cases) {
-        SCOPED_TRACE(QStringLiteral("type %1, %2 found").arg(entry.type).arg(entry.count).toStdString());
+        SCOPED_TRACE(QStringLiteral("type %1, %2 found, %3 videos").arg(entry.type).arg(entry.count).arg(entry.videos).toStdString());
         auto row = std::make_shared<PCTransferDetailData>(std::make_shared<PCDeviceMediaData>(entry.type));
         row->setHasStorage(true);
-        // The camera roll counts its photos only.
         if (entry.type == PCTransferCategory::CameraRoll) {
             row->setPhotosCount(entry.count);
-            row->setVideosCount(5);
+            row->setVideosCount(entry.videos);
         } else {
             row->setSyncTotalCount(entry.count);
         }
@@ -99,7 +103,7 @@ TEST_F(DetailView, countTextsNameWhatTheBackupHolds)
         shown.setRepresentedObject(row);
         EXPECT_EQ(shown.totalNumberField()->text(), QString::fromUtf8(entry.text));
         // Nothing found: nothing to choose.
-        EXPECT_EQ(shown.isSelectable(), entry.count > 0);
+        EXPECT_EQ(shown.isSelectable(), entry.selectable);
     }
 }
 
@@ -124,7 +128,7 @@ TEST_F(DetailView, rowsAndCountsFollowTheBackupAndThePhone)
         const auto detail = open({.contacts = 3, .photos = 2, .videos = 1, .wallpaper = true, .applications = 4});
         EXPECT_EQ(typesOf(*detail), entry.types);
         EXPECT_EQ(item(*detail, 7)->totalNumberField()->text(), QStringLiteral("3 contacts found"));
-        EXPECT_EQ(item(*detail, 11)->totalNumberField()->text(), QStringLiteral("2 photos found"));
+        EXPECT_EQ(item(*detail, 11)->totalNumberField()->text(), QStringLiteral("2 photos found, 1 video"));
         EXPECT_EQ(item(*detail, 12)->totalNumberField()->text(), QStringLiteral("1 wallpaper found"));
         EXPECT_EQ(item(*detail, 8)->totalNumberField()->text(), QStringLiteral("No event found"));
         EXPECT_FALSE(item(*detail, 8)->isSelectable());
@@ -366,4 +370,40 @@ TEST_F(DetailView, aCancelledRunGoesBackToSetUp)
     EXPECT_TRUE(detail->backButton()->isEnabled());
     EXPECT_TRUE(progressOf(*detail, 7).isNull());
     EXPECT_TRUE(item(*detail, 7)->isSelectable());
+}
+
+// A category's end says "Done" only when the backup's items are on the
+// phone; else what was copied and why the rest was not. The contacts row
+// ends with the call log and tells of both.
+TEST(DetailEndTexts, doneOnlyWhenTheItemsAreOnThePhone)
+{
+    using Outcomes = std::map<int, iPhoneMigrationOutcome>;
+    const struct
+    {
+        const char* name;
+        int kind;
+        Outcomes outcomes;
+        const char* text;
+    } cases[] = {
+        {"not told", 3, {}, "Done"},
+        {"everything copied", 3, {{3, {2, 2, 0, 0, {}, {}}}}, "Done"},
+        {"nothing in the backup", 3, {{3, {0, 0, 0, 0, {}, {}}}}, "Nothing to copy"},
+        {"photos without data", 6, {{6, {2, 0, 2, 0, {}, "Migration_File_Not_In_Backup"}}},
+         "Not copied: the backup holds no data for them"},
+        {"a video left out", 6, {{6, {2, 1, 0, 1, "Migration_MOV_Not_Copied", {}}}},
+         "1 of 2 copied: .MOV videos are not copied"},
+        {"a wallpaper the phone refused", 7, {{7, {1, 0, 1, 0, {}, "Migration_Phone_Refused"}}},
+         "Wallpaper not set: the phone did not take it"},
+        {"contacts and calls", 9, {{2, {2, 2, 0, 0, {}, {}}}, {9, {3, 1, 2, 0, {}, "Migration_Phone_Refused"}}},
+         "3 of 5 copied: the phone did not take them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcomes outcomes = c.outcomes;
+        const QString text = PCTransferDetailViewController::endText(c.kind, [&](int kind) {
+            const auto found = outcomes.find(kind);
+            return found == outcomes.end() ? std::nullopt : std::optional<iPhoneMigrationOutcome>(found->second);
+        });
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+    }
 }

@@ -14,6 +14,9 @@
 #include "QVTransferViewController.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -120,11 +123,15 @@ TEST_F(PageFlows, theTableNamesEachBackupAndCancelClosesTheWindow)
         ASSERT_EQ(shownView(window), QStringLiteral("PCTransferTableView"));
         const auto table = page->tableViewController();
         const QDateTime local = ann.date.toLocalTime();
+        const QDateTime boLocal = QDateTime(QDate(2020, 1, 2), QTime(8, 0), Qt::UTC).toLocalTime();
+        // A name shown for display is the row's name; every row has its date.
         EXPECT_EQ(table->rowTexts(),
                   (QStringList{QStringLiteral("Ann iPhone - Mar %1, 2021 %2")
                                    .arg(local.date().day())
                                    .arg(QLocale().toString(local.time(), QLocale::ShortFormat)),
-                               QStringLiteral("Bo's old phone")}));
+                               QStringLiteral("Bo's old phone - Jan %1, 2020 %2")
+                                   .arg(boLocal.date().day())
+                                   .arg(QLocale().toString(boLocal.time(), QLocale::ShortFormat))}));
         // The first row is chosen, so OK is there.
         EXPECT_EQ(table->watchedCollectionView()->currentRow(), 0);
         EXPECT_TRUE(table->okButton()->isEnabled());
@@ -305,4 +312,68 @@ TEST_F(PageFlows, theiPhoneButtonOpensTheIntroductionWindow)
     page->view()->findChild<QPushButton*>(QStringLiteral("iPhoneTransferButn"))->click();
     ASSERT_TRUE(pumpUntil([&] { return shown; }));
     EXPECT_TRUE(page->introduceVC());
+}
+
+// A backup's info may lack a name, or name the phone for display only: each
+// row still tells which phone and when.
+TEST(TransferTableRows, everyRowNamesItsPhoneAndDate)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime date(QDate(2023, 1, 1), QTime(9, 30), Qt::LocalTime);
+    const QString when = QStringLiteral("Jan 1, 2023 ") + QLocale().toString(date.time(), QLocale::ShortFormat);
+    const struct
+    {
+        const char* name;
+        QVariantMap folder;
+        QString text;
+    } cases[] = {
+        {"names alike", {{"Display Name", "Ann phone"}, {"Device Name", "Ann phone"}}, "Ann phone - " + when},
+        {"a device name alone", {{"Device Name", "Ann phone"}}, "Ann phone - " + when},
+        {"a display name alone", {{"Display Name", "Ann's"}}, "Ann's - " + when},
+        {"no name: the product", {{"Product Type", "iPhone5,1"}}, "iPhone5,1 - " + when},
+        {"nothing but the folder", {{"folderName", "fedcba98"}}, "fedcba98 - " + when},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap folder = c.folder;
+        folder.insert(QStringLiteral("Last Backup Date"), date);
+        EXPECT_EQ(PCTransferTableViewController::rowText(folder), c.text);
+    }
+}
+
+// Backups kept elsewhere (another tool's folder): the table's Choose
+// Folder names it; the table lists its backups and says where it looks, and
+// the setting keeps the choice.
+TEST_F(PageFlows, aChosenBackupFolderIsListedAndKeptInTheSetting)
+{
+    ASSERT_TRUE(MigrationBackupWriter::write({}));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const MigrationBackup bo{.folderName = QStringLiteral("fedcba9876543210fedcba9876543210fedcba98"),
+                             .deviceName = QStringLiteral("Bo iPhone"),
+                             .displayName = QStringLiteral("Bo iPhone")};
+    ASSERT_TRUE(MigrationBackupWriter::write(bo));
+    ASSERT_TRUE(QDir().rename(QDir(MigrationBackupWriter::root()).filePath(bo.folderName),
+                              QDir(elsewhere.path()).filePath(bo.folderName)));
+    presenter->answerPanel(QStringLiteral("Choose_Backup_Folder"), {elsewhere.path()});
+    inIntroduction([&](QDialog& window) {
+        ASSERT_EQ(shownView(window), QStringLiteral("PCTransferTableView"));
+        const auto table = page->tableViewController();
+        ASSERT_EQ(table->rowTexts().size(), 1);
+        EXPECT_TRUE(table->rowTexts().first().startsWith(QStringLiteral("Ann iPhone - ")));
+        button(window, "PCTransferTableView", "chooseFolderButton")->click();
+        ASSERT_EQ(table->rowTexts().size(), 1);
+        EXPECT_TRUE(table->rowTexts().first().startsWith(QStringLiteral("Bo iPhone - ")));
+        EXPECT_TRUE(table->okButton()->isEnabled());
+        const auto* place = window.findChild<QLabel*>(QStringLiteral("backupFolderField"));
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(place->text().contains(elsewhere.path())) << place->text().toStdString();
+        button(window, "PCTransferTableView", "backButton")->click();
+    });
+    EXPECT_EQ(QSettings().value(QString::fromLatin1(iTunesDataReader::kBackupFolderSetting)).toString(),
+              QDir::cleanPath(elsewhere.path()));
+    EXPECT_EQ(iTunesDataReader::configuredBackupFolder(), QDir::cleanPath(elsewhere.path()));
+    // The shared reader goes back to the cases' folder.
+    QSettings().setValue(QString::fromLatin1(iTunesDataReader::kBackupFolderSetting), MigrationBackupWriter::root());
+    iTunesDataReader::sharediTunesDataReader().setBackupFolder(MigrationBackupWriter::root());
 }

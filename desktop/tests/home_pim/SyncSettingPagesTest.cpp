@@ -207,7 +207,7 @@ TEST_F(desktopSyncSettingPages, withoutABundleNoPageOffersAnApplication)
     EXPECT_EQ(storedOption(kContactsRow).syncExternalOption(), 128);
 }
 
-TEST_F(desktopSyncSettingPages, browsersAreOfferedWhereTheirFilesAreAndAStoredOneNotOfferedStaysUntilAChange)
+TEST_F(desktopSyncSettingPages, browsersAreOfferedWhereTheirFilesAreAndTheOneShownIsTheOneUsed)
 {
     offerModules(QStringLiteral("4,5,6"));
     touch(homePath() + QStringLiteral("/Library/Safari/Bookmarks.plist"));
@@ -220,7 +220,8 @@ TEST_F(desktopSyncSettingPages, browsersAreOfferedWhereTheirFilesAreAndAStoredOn
     EXPECT_TRUE(page->ckbSync()->ckbTitle()->text().contains(QStringLiteral("../Zelto bookmarks")));
     EXPECT_EQ(entries(page->ddlSyncApp()), (QStringList{QStringLiteral("Safari"), QStringLiteral("Chrome")}));
     EXPECT_EQ(page->ddlSyncApp()->currentIndex(), 0);
-    EXPECT_EQ(phone->deviceMediaDataArray().at(kBookmarksRow)->syncOption().syncMode(), IPimora::FirefoxBookmarks);
+    // Firefox, stored, is not offered: the browser shown is the one a sync uses.
+    EXPECT_EQ(phone->deviceMediaDataArray().at(kBookmarksRow)->syncOption().syncMode(), IPimora::SafariBookmarks);
     EXPECT_FALSE(page->lblNotice()->isVisibleTo(page->view()));
 
     choose(page->ddlSyncApp(), 1);

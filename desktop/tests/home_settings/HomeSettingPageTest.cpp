@@ -1,6 +1,10 @@
 // The Home settings page on an emulated MTP phone with both storages, the
 // phone's real sync database behind it, and the Home navigation's state.
 #include "FilesEngineTestSupport.h"
+#include "BARCategoryTable.h"
+#include "BARManager.h"
+#include "DCDevice.h"
+#include "OBLLocalization.h"
 #include "QueueTestSupport.h"
 
 #include "OBLNotificationCenter.h"
@@ -235,6 +239,34 @@ TEST_F(homeSettingsPage, theCategoryButtonsLeadToTheirSettingsPaths)
             return paths->currentViewPath() == path;
         })) << path.toStdString() << " " << paths->currentViewPath().toStdString();
     }
+}
+
+// The bookmark row is there for every phone: with its settings where the
+// phone's browser shares its bookmarks, else saying why they cannot sync.
+TEST_F(homeSettingsPage, theBookmarkRowSaysWhyAPhoneWithoutABrowserCannotSync)
+{
+    const auto manager = BARManager::sharedBARManager();
+    const auto phoneService = std::dynamic_pointer_cast<DCDevice>(phone->device());
+    ASSERT_TRUE(phoneService);
+    for (const bool browser : {false, true}) {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        BARCategoryTable table = BARCategoryTable::defaults();
+        table.installedPackageNames = [browser](const std::shared_ptr<DCDevice>&) {
+            return browser ? QStringList{QStringLiteral("com.zelto.veldra.browser")} : QStringList{};
+        };
+        manager->setCategoryTable(table);
+        ASSERT_EQ(manager->isBrowserAppExistAndSupportBookmark(phoneService), browser);
+        auto& shown = open();
+        EXPECT_FALSE(shown.lblBookmark()->isHidden());
+        EXPECT_EQ(shown.btnBookmark()->isHidden(), !browser);
+        const auto* why = shown.view()->findChild<QLabel*>(QStringLiteral("lblBookmarkSyncDate"));
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->text() == OBLLocalization::localizedString(QStringLiteral("Bookmarks_Sync_No_Browser")), !browser)
+            << why->text().toStdString();
+        shown.setViewShow();
+        EXPECT_EQ(shown.btnBookmark()->isHidden(), !browser);
+    }
+    manager->setCategoryTable(BARCategoryTable::defaults());
 }
 
 TEST(homeSettingsNavigation, theHomeButtonsFollowTheLastPhoneNotification)

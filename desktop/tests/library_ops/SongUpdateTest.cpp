@@ -23,6 +23,7 @@
 #include <QFile>
 
 #include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tag.h>
 
 #include <unistd.h>
@@ -273,4 +274,38 @@ TEST_F(libraryOpsSongUpdate, cancelAfterTheThirdLeavesTheRest)
         EXPECT_EQ(readTags(m_paths[n]).title, n < 3 ? QStringLiteral("New %1").arg(n) : QStringLiteral("Old %1").arg(n));
     EXPECT_EQ(m_presenter->requests().size(), 1u);
     EXPECT_FALSE(PCMediaOperation::sharedPCMediaOperation()->isProcessing());
+}
+
+// A track number of a total ("2/3") keeps its total when the number is
+// written; the year the catalogue gave is written, and a song without one
+// keeps its own.
+TEST_F(libraryOpsSongUpdate, aTrackKeepsItsTotalAndTheCataloguesYearIsWritten)
+{
+    const auto setProperty = [](const QString& path, const char* key, const char* value) {
+        TagLib::FileRef file(QFile::encodeName(path).constData());
+        ASSERT_FALSE(file.isNull());
+        TagLib::PropertyMap properties = file.file()->properties();
+        properties.replace(key, TagLib::StringList(TagLib::String(value)));
+        file.file()->setProperties(properties);
+        ASSERT_TRUE(file.save());
+    };
+    const auto property = [](const QString& path, const char* key) {
+        TagLib::FileRef file(QFile::encodeName(path).constData());
+        const TagLib::PropertyMap properties = file.isNull() ? TagLib::PropertyMap() : file.file()->properties();
+        return properties.contains(key) ? QString::fromStdString(properties[key].toString().to8Bit(true)) : QString();
+    };
+    setProperty(m_paths[0], "TRACKNUMBER", "2/3");
+    setProperty(m_paths[1], "DATE", "1999");
+    auto first = edited(0);
+    first->musicTrackNumber = QStringLiteral("2");
+    first->musicYear = QStringLiteral("2025");
+    auto second = edited(1);
+    second->musicTrackNumber = QStringLiteral("4");
+    m_presenter->answer(expectedMessage("Songinformationupdated_Text2", 2, 2, 0), 1);
+
+    runUpdate(std::make_shared<PCOpUpdateSongInfomation>(QList{first, second}, QList{first, second}, QString()));
+    EXPECT_EQ(property(m_paths[0], "TRACKNUMBER"), QStringLiteral("2/3"));
+    EXPECT_EQ(property(m_paths[0], "DATE"), QStringLiteral("2025"));
+    EXPECT_EQ(property(m_paths[1], "TRACKNUMBER"), QStringLiteral("4"));
+    EXPECT_EQ(property(m_paths[1], "DATE"), QStringLiteral("1999"));
 }

@@ -205,13 +205,13 @@ TEST_F(libraryTagsSongInfo, okQueuesOneUpdateThatHoldsTheMonitorsAndTheMarkUntil
     EXPECT_EQ(monitorPauses(), (QList<qint64>{1, 1, 0}));
     EXPECT_TRUE(operation->isProcessing());
 
-    // The update runs (the file is not there, so it fails and says so) and
-    // ends the pause and the mark.
+    // The update runs (the files are not there, so both shown rows fail and
+    // it says so) and ends the pause and the mark.
     presenter->answer(PCMesssageTransition::messageTransition(
                           localized("Songinformationupdated_Text1"),
                           {{QStringLiteral("[SUCCESSNUMBER]"), QStringLiteral("0")},
-                           {QStringLiteral("[TOTALNUMBER]"), QString::number(PCOpUpdateSongInfomation::totalNumber())},
-                           {QStringLiteral("[FAILEDNUMBER]"), QStringLiteral("1")}}),
+                           {QStringLiteral("[TOTALNUMBER]"), QStringLiteral("2")},
+                           {QStringLiteral("[FAILEDNUMBER]"), QStringLiteral("2")}}),
                       1);
     {
         OBLOperationQueue lane(QStringLiteral("song information test"));

@@ -230,3 +230,20 @@ TEST_F(songInfoCells, textCellPlacesItsTitleAndExpansionToolTip)
 }
 
 } // namespace
+
+// The best match carries the year of the catalogue's date, four digits,
+// or none.
+TEST(songInfoYear, theBestMatchTakesTheYearOfTheCataloguesDate)
+{
+    const struct
+    {
+        const char* date;
+        const char* year;
+    } cases[] = {{"2025", "2025"}, {"2025-03-01", "2025"}, {" 1999", "1999"}, {"", ""}, {"n/a", ""}, {"0000", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        GracenoteItem item = found("s0", "Uno", "7", "Pop", "Best Of", "Band");
+        item.albumYear = QLatin1String(c.date);
+        EXPECT_EQ(QVSongInfoDataSource::bestMatchOf(item).musicYear, QLatin1String(c.year));
+    }
+}

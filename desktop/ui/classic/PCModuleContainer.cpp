@@ -164,18 +164,34 @@ PCMediaViewController* PCModuleContainer::ensureChild(Child slot)
     QWidget* pageView = page->view();
     pageView->hide();
     pageView->setParent(area);
-    pageView->setGeometry(area->rect());
+    pageView->setGeometry(frameIn(area, slot));
     area->removeEventFilter(this);
     area->installEventFilter(this);
     m_children.at(slot) = std::move(page);
     return m_children.at(slot).get();
 }
 
+QRect PCModuleContainer::frameIn(QWidget* area, Child slot) const
+{
+    // The PIM pages lie on the page itself, below its row of buttons (which
+    // go on telling where the user is): from the content area's top down.
+    if (slot == People || slot == Calendar || slot == Bookmark) {
+        QWidget* content = m_host.contentArea();
+        if (content && content != area && area->isAncestorOf(content)) {
+            const int top = content->mapTo(area, QPoint(0, 0)).y();
+            return area->rect().adjusted(0, top, 0, 0);
+        }
+    }
+    return area->rect();
+}
+
 void PCModuleContainer::layChildren(QWidget* area)
 {
-    for (const auto& page : m_children)
+    for (int slot = 0; slot < ChildCount; ++slot) {
+        const auto& page = m_children.at(slot);
         if (page && page->isViewLoaded() && page->view()->parentWidget() == area)
-            page->view()->setGeometry(area->rect());
+            page->view()->setGeometry(frameIn(area, Child(slot)));
+    }
 }
 
 bool PCModuleContainer::eventFilter(QObject* watched, QEvent* event)

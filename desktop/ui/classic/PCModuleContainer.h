@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -101,6 +102,8 @@ private:
     std::shared_ptr<PCMediaViewController> makeChild(Child slot) const;
     QWidget* areaOf(Child slot) const;
     void layChildren(QWidget* area);
+    // Where a child's view lies in its area.
+    QRect frameIn(QWidget* area, Child slot) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void observePhoneEvents();

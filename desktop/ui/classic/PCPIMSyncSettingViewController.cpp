@@ -45,9 +45,9 @@ struct PageTable
     int sourceCount;
     bool hasRange;
     bool hasConflict;
-    // Contacts and calendar show the item of their stored module or fall
-    // back to the first item and store its module; bookmarks fall back
-    // without storing.
+    // Each page shows the item of its stored module or falls back to the
+    // first item and takes its module: the source shown is the one a sync
+    // uses (a browser not offered would be synchronised unseen).
     bool fallbackStoresModule;
 };
 
@@ -68,7 +68,7 @@ const PageTable& pageTable(PIMKind kind)
          {{{IPimora::SafariBookmarks, "Safari", nullptr},
            {IPimora::ChromeBookmarks, "Chrome", nullptr},
            {IPimora::FirefoxBookmarks, "FireFox", nullptr}}},
-         3, false, false, false},
+         3, false, false, true},
     }};
     return tables[static_cast<size_t>(kind)];
 }
@@ -138,8 +138,13 @@ std::unique_ptr<QWidget> PCPIMSyncSettingViewController::loadView()
     auto* layout = new QGridLayout(view.get());
     m_titleField = blackField(pimText(page.title), view.get(), "titleField");
     QString appTitle = pimText(page.appTitle);
-    if (m_kind == PIMKind::Bookmarks)
-        appTitle.replace(QLatin1String("%@"), QLatin1String("../Zelto bookmarks"));
+    if (m_kind == PIMKind::Bookmarks) {
+        // The text names the phone and the browser's folder, in either of
+        // its forms.
+        appTitle.replace(QLatin1String("%@"), QLatin1String("../Zelto bookmarks"))
+            .replace(QLatin1String("[BOOKMARKSPATH]"), QLatin1String("../Zelto bookmarks"));
+    }
+    m_appTitleText = appTitle;
     m_titleAppField = blackField(appTitle, view.get(), "titleAppField");
     m_syncAppCombo = combo(view.get(), "syncAppCombo");
     m_syncAppCombo->setAction([this](PCComboButton*) { syncApp(); }, this);
@@ -202,6 +207,11 @@ void PCPIMSyncSettingViewController::activate()
     if (m_kind == PIMKind::Contacts)
         m_version = std::make_unique<VersionNumber>();
     const PCSyncDevicePtr phone = connectedPhone();
+    if (m_kind == PIMKind::Bookmarks && m_titleAppField) {
+        QString appTitle = m_appTitleText;
+        m_titleAppField->setText(appTitle.replace(QLatin1String("[PHONE_NAME]"),
+                                                  phone ? phone->deviceName() : QStringLiteral("")));
+    }
     const PCDeviceMediaDataPtr row = phone ? pageRow(*phone) : nullptr;
     if (!row) {
         if (m_kind == PIMKind::Bookmarks)

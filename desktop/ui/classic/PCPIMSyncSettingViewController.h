@@ -100,6 +100,8 @@ private:
     QList<int> m_sourceModules;
     QPointer<QLabel> m_titleField;
     QPointer<QLabel> m_titleAppField;
+    // The title of the application line before a phone's name is filled in.
+    QString m_appTitleText;
     QPointer<PCComboButton> m_syncAppCombo;
     QPointer<QLabel> m_titleStartField;
     QPointer<PCComboButton> m_syncStartCombo;

@@ -1,6 +1,7 @@
 #include "QVHomeSettingViewController.h"
 
 #include "BARManager.h"
+#include "DCDevice.h"
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
@@ -204,10 +205,23 @@ void QVHomeSettingViewController::updateDeviceMediaInfo()
             break;
         }
     }
+    // A phone that cannot sync its bookmarks still has its row, which says
+    // why; it has no settings to open.
     const bool bookmarks = BARManager::sharedBARManager()->isSupportBookmark();
-    m_lblBookmark->setVisible(bookmarks);
-    m_lblBookmarkSyncDate->setVisible(bookmarks);
+    m_lblBookmark->setText(text("BOOKMARKS"));
+    m_lblBookmark->setVisible(true);
+    m_lblBookmarkSyncDate->setVisible(true);
     m_btnBookmark->setVisible(bookmarks);
+    m_bookmarksUnsupported = !bookmarks;
+    if (!bookmarks) {
+        const auto device = std::dynamic_pointer_cast<DCDevice>(phone->device());
+        const double android =
+            device ? device->dicBaseInfo().value(QStringLiteral("AndroidVersion")).toDouble() : 0.0;
+        m_lblBookmarkSyncDate->setText(text(android >= 6 ? "Bookmarks_Sync_Unsupported_Android"
+                                                         : "Bookmarks_Sync_No_Browser"));
+    }
+    // The reason takes the place of the button.
+    OBLViewFrame::setFrame(m_lblBookmarkSyncDate, QRectF(240, 90, bookmarks ? 210 : 360, 24));
 
     m_ddlStorage->setEnabled(false);
     m_ddlStorage->removeAllItems();
@@ -387,7 +401,7 @@ void QVHomeSettingViewController::setViewShow()
     m_ckbAutoSync->setEnabled(!syncing);
     for (PCGenerallyButton* button : settingButtons())
         button->setVisible(!syncing);
-    if (m_lblBookmark->isHidden())
+    if (m_lblBookmark->isHidden() || m_bookmarksUnsupported)
         m_btnBookmark->setVisible(false);
 }
 

@@ -87,6 +87,8 @@ private:
     PCGenerallyButton* m_btnBookmark = nullptr;
     QLabel* m_lblBookmark = nullptr;
     QLabel* m_lblBookmarkSyncDate = nullptr;
+    // The phone cannot sync bookmarks: the row says why, without a button.
+    bool m_bookmarksUnsupported = false;
     // On mass-storage phones an unmounted volume adds no item, so item
     // indexes and storage record indexes part; this keeps them joined.
     QList<int> m_storageRecordOfItem;

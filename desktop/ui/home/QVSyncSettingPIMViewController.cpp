@@ -185,8 +185,17 @@ bool QVSyncSettingPIMViewController::chromePreferencesExist()
 {
     QStringList profiles{settingText(kChromeProfileSetting)};
     if (profiles.first().isEmpty()) {
-        const QString config = QDir::homePath() + QStringLiteral("/.config");
-        profiles = {config + QStringLiteral("/google-chrome/Default"), config + QStringLiteral("/chromium/Default")};
+        // Chrome's and Chromium's profiles, where Chromlet looks for them:
+        // the XDG configuration folder when one is set, then ~/.config.
+        profiles.clear();
+        QStringList configs;
+        const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+            configs.append(QDir::cleanPath(xdg));
+        if (!configs.contains(QDir::homePath() + QStringLiteral("/.config")))
+            configs.append(QDir::homePath() + QStringLiteral("/.config"));
+        for (const QString& config : std::as_const(configs))
+            profiles << config + QStringLiteral("/google-chrome/Default") << config + QStringLiteral("/chromium/Default");
     }
     for (const QString& profile : std::as_const(profiles)) {
         const QDir folder(profile);
@@ -382,11 +391,11 @@ void QVSyncSettingPIMViewController::fillApplications(const PCSyncDevice& phone)
         return;
     m_applicationList->setCurrentIndex(0);
     // The row follows the entry shown, which is the page's default
-    // application whenever that one is offered; nothing is saved yet.
-    if (page.defaultMode != kModeUnchanged) {
-        option.setSyncMode(m_applicationList->itemData(0).toLongLong());
-        data->setSyncOption(option);
-    }
+    // application whenever that one is offered; nothing is saved yet. The
+    // browser shown is the one a sync uses too: a stored browser that is not
+    // offered here would be synchronised unseen.
+    option.setSyncMode(m_applicationList->itemData(0).toLongLong());
+    data->setSyncOption(option);
 }
 
 void QVSyncSettingPIMViewController::backup()

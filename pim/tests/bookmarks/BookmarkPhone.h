@@ -49,6 +49,8 @@ public:
     qint64 nextID = 100;
     // Called at each add, before it is answered.
     std::function<void()> onAdd;
+    // The phone's service takes no new entry: an add answers nothing.
+    bool refusesAdds = false;
 
     std::any getDeviceInfo() override { return {}; }
     QString getDeviceUUID() override { return QStringLiteral("phone"); }
@@ -59,6 +61,8 @@ public:
     {
         if (onAdd)
             onAdd();
+        if (refusesAdds)
+            return {};
         if (const auto* zelto = std::any_cast<std::shared_ptr<WSBrowserBookmarkZelto>>(&record)) {
             const PhoneEntry entry{nextID++, (*zelto)->title(), (*zelto)->folder() ? QString() : (*zelto)->url(), (*zelto)->parent()};
             entries.append(entry);
@@ -82,7 +86,8 @@ public:
     {
         qint64 id = 0;
         QString title;
-        if (const auto* zelto = std::any_cast<std::shared_ptr<WSBrowserBookmarkZelto>>(&record)) {
+        const auto* zelto = std::any_cast<std::shared_ptr<WSBrowserBookmarkZelto>>(&record);
+        if (zelto) {
             id = (*zelto)->_ID();
             title = (*zelto)->title();
         } else {
@@ -90,11 +95,23 @@ public:
             id = flat->_ID();
             title = flat->title();
         }
+        // As the phone's service answers: the entry as it now is, or one of
+        // "_ID" -1 for an entry it does not have.
+        PhoneEntry edited{-1, {}, {}, 0};
         for (PhoneEntry& entry : entries) {
-            if (entry.id == id)
+            if (entry.id == id) {
                 entry.title = title;
+                edited = entry;
+            }
         }
-        return {};
+        if (zelto) {
+            auto answer = std::make_shared<WSCollectionOfBrowserBookmarkZelto>();
+            answer->setZeltoBookMarks(ZeltoList{toZelto(edited)});
+            return answer;
+        }
+        auto answer = std::make_shared<WSCollectionOfBrowserBookmark>();
+        answer->setBookMarks(FlatList{toFlat(edited)});
+        return answer;
     }
     std::any getList() override
     {

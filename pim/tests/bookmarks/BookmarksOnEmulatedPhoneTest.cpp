@@ -14,6 +14,7 @@
 #include "PropertyList.h"
 #include "TervaneHostRunner.h"
 
+#include "WSBrowserBookmark.h"
 #include "WSBrowserBookmarkZelto.h"
 
 #include <QDateTime>
@@ -580,6 +581,45 @@ TEST_P(BookmarksOnEmulatedPhoneTest, BothSidesStayInStepAndEverythingOutsideTheF
     EXPECT_EQ(store->bytes(), pcBytes);
     EXPECT_EQ(phoneSnapshot(), phoneBefore);
     EXPECT_EQ(store->outside().toStdString(), outside.toStdString());
+}
+
+// A phone of an earlier UI version, as the emulated demo phone is: the
+// manager's own road gives the plain bookmark IO, whose entries carry no
+// folders. The run takes the flat road on both sides: the phone's bookmark
+// lands in the browser's folder, the browser's bookmarks (those in its
+// sub-folder too) land on the phone, and a second run changes nothing.
+TEST_P(BookmarksOnEmulatedPhoneTest, APhoneOfAnEarlierUIVersionSyncsItsBookmarksFlatBothWays)
+{
+    auto plainDevice = std::make_shared<DCTestDevice>(QString::fromStdString(host.baseURL()));
+    plainDevice->setUUID(QStringLiteral("emulated-plain-phone"));
+    manager->initWithID(plainDevice, QString(), false);
+    auto plain = phonio::QXBookmarkIO::initWithDevice(plainDevice);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->isFolderSupported());
+    auto made = std::make_shared<WSBrowserBookmark>();
+    made->setTitle(QStringLiteral("Made on the phone"));
+    made->setUrl(QStringLiteral("http://phone.example/"));
+    made->setBitmap(1, made->bitmap(1) | 0x10 | 0x20);
+    ASSERT_TRUE(plain->addRecord(made).has_value());
+    const auto phoneUrls = [&] {
+        QStringList urls;
+        for (const auto& entry : std::any_cast<phonio::QXBookmarkIO::BookmarkList>(plain->getList()))
+            urls << entry->url();
+        urls.sort();
+        return urls;
+    };
+
+    ASSERT_TRUE(run(2));
+    const Tree inside = store->inside();
+    EXPECT_TRUE(inside.contains(QStringLiteral("Made on the phone|http://phone.example/"))) << text(inside);
+    EXPECT_EQ(phoneUrls(), (QStringList{QStringLiteral("http://a.example/"), QStringLiteral("http://b.example/"),
+                                        QStringLiteral("http://c.example/"), QStringLiteral("http://d.example/"),
+                                        QStringLiteral("http://phone.example/")}));
+
+    const QByteArray pcBytes = store->bytes();
+    ASSERT_TRUE(run(2));
+    EXPECT_EQ(store->bytes(), pcBytes);
+    EXPECT_EQ(phoneUrls().size(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, BookmarksOnEmulatedPhoneTest, ::testing::ValuesIn(browsers),

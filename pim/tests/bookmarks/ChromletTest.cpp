@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 
 #include <unistd.h>
 
@@ -179,6 +180,43 @@ TEST_F(ChromletTest, syncsBothWaysAndLeavesEverythingElseAsRead)
 
     EXPECT_EQ(bar().at(0).toObject(), outside);
     EXPECT_EQ(roots().value("other").toObject(), other);
+    // Chrome takes the file as its own: the checksum is its own rule's.
+    EXPECT_EQ(QJsonDocument::fromJson(bytes()).object().value("checksum").toString(), ChromeStandIn::checksum(roots()));
+    EXPECT_NE(QJsonDocument::fromJson(bytes()).object().value("checksum").toString(),
+              QStringLiteral("0123456789abcdef0123456789abcdef"));
+}
+
+// Chrome's rule: ids, UTF-16 titles and addresses of the three roots' nodes,
+// each node before its children.
+TEST(ChromeChecksum, coversTheThreeRootsInOrderWithTitlesInUtf16)
+{
+    const auto folder = [](const char* id, const QString& name, const QJsonArray& children = {}) {
+        return QJsonObject{{"id", id}, {"name", name}, {"type", "folder"}, {"children", children}};
+    };
+    const auto url = [](const char* id, const QString& name, const QString& address) {
+        return QJsonObject{{"id", id}, {"name", name}, {"type", "url"}, {"url", address}, {"guid", "ignored"}};
+    };
+    const QJsonObject empty{{"bookmark_bar", folder("1", "Bookmarks bar")},
+                            {"other", folder("2", "Other bookmarks")},
+                            {"synced", folder("3", "Mobile bookmarks")}};
+    QJsonObject filled = empty;
+    filled.insert("bookmark_bar",
+                  folder("1", "Bookmarks bar",
+                         {url("4", QStringLiteral("Caf\u00e9 \u2615"), QStringLiteral("https://example.org/\u00fc")),
+                          folder("5", "Zelto Bookmarks", {url("6", "A", "http://a.example/")})}));
+    const struct
+    {
+        const char* name;
+        QJsonObject roots;
+        const char* checksum;
+    } cases[] = {
+        {"empty roots", empty, "1e54fbb25d92a354f7aeaf576726429e"},
+        {"a non-Latin title and a nested folder", filled, "895d68cd10651143f3b9795f72eae750"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChromeStandIn::checksum(c.roots), QLatin1String(c.checksum));
+    }
 }
 
 TEST_F(ChromletTest, aReadThatCannotHappenFailsTheRunAndChangesNothing)
@@ -199,4 +237,37 @@ TEST_F(ChromletTest, aReadThatCannotHappenFailsTheRunAndChangesNothing)
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(phone.entries.size(), 1);
     OBLSingleton<OBLClock>::reset();
+}
+
+// Chrome's and Chromium's profiles where the browsers keep them: the XDG
+// configuration folder first, then ~/.config; Chrome before Chromium in
+// each; the setting before both.
+TEST(ChromeProfile, xdgFolderThenHomeChromeBeforeChromiumAndTheSettingFirst)
+{
+    const OBLTemporaryHome home;
+    const QByteArray kept = qgetenv("XDG_CONFIG_HOME");
+    const QString xdg = QDir::homePath() + QStringLiteral("/xdg-config");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdg));
+    const auto bookmarks = [](const QString& profile) {
+        QDir().mkpath(profile);
+        QFile file(profile + QStringLiteral("/Bookmarks"));
+        return file.open(QIODevice::WriteOnly) && file.write("{}") == 2;
+    };
+    const QString homeChromium = QDir::homePath() + QStringLiteral("/.config/chromium/Default");
+    const QString xdgChromium = xdg + QStringLiteral("/chromium/Default");
+    const QString xdgChrome = xdg + QStringLiteral("/google-chrome/Default");
+    EXPECT_EQ(ChromeStandIn::profileFolder(), xdgChrome) << "none there: Chrome's in the first folder";
+    ASSERT_TRUE(bookmarks(homeChromium));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), homeChromium);
+    ASSERT_TRUE(bookmarks(xdgChromium));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), xdgChromium);
+    ASSERT_TRUE(bookmarks(xdgChrome));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), xdgChrome);
+    QSettings().setValue(QLatin1String(ChromeStandIn::profileSettingKey), QStringLiteral("/chosen/Profile"));
+    EXPECT_EQ(ChromeStandIn::profileFolder(), QStringLiteral("/chosen/Profile"));
+    QSettings().remove(QLatin1String(ChromeStandIn::profileSettingKey));
+    if (kept.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", kept);
 }

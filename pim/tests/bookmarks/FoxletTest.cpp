@@ -319,6 +319,31 @@ TEST_F(FoxletTest, flatPhoneGetsBookmarksOnlyAndFillsTheFolderItself)
     expectSound();
 }
 
+// A phone whose service takes no new bookmark: on either road the run ends
+// failed (it must not pass for synchronised), and keeps no state, so the
+// next run tries again.
+TEST_F(FoxletTest, aBookmarkThePhoneRefusesFailsTheRunAndKeepsNoState)
+{
+    {
+        Places places(database);
+        places.exec("INSERT INTO moz_bookmarks(id, type, parent, position, title) VALUES (40, 2, 2, 1, 'Zelto Bookmarks');"
+                    "INSERT INTO moz_places(id, url) VALUES (42, 'http://made.example/');"
+                    "INSERT INTO moz_bookmarks(id, type, fk, parent, position, title) VALUES (43, 1, 42, 40, 0, 'Made on the PC');");
+    }
+    phone.refusesAdds = true;
+    for (const bool folders : {true, false}) {
+        SCOPED_TRACE(folders ? "folders" : "flat");
+        phone.folders = folders;
+        EXPECT_EQ(sync(), IQXSyncPlugin::statusFailed);
+        EXPECT_TRUE(phone.entries.isEmpty());
+        EXPECT_TRUE(insideRow(QStringLiteral("Made on the PC")));
+        EXPECT_TRUE(QDir(homePath() + QStringLiteral("/state")).entryList({QStringLiteral("*_V3.xml")}).isEmpty());
+    }
+    phone.refusesAdds = false;
+    EXPECT_EQ(sync(), IQXSyncPlugin::statusRunning);
+    EXPECT_TRUE(phone.find(QStringLiteral("http://made.example/")));
+}
+
 TEST_F(FoxletTest, aFolderThatIsItsOwnParentIsReadOnceAndTheRunEnds)
 {
     // A damaged profile holding only its root: the new synchronised folder

@@ -182,8 +182,6 @@ TEST_F(PhonioIOTest, EachOperationSendsItsRequest)
          "/BrowserDataService/addBookmarks", {}, "BrowserBookmarkArray"},
         {"remove bookmark", [](auto&, auto&, auto& b) { b.removeRecord(5); }, "POST",
          "/BrowserDataService/deleteBookmarks", {}, "BrowserBookmarkIDArray"},
-        {"folders supported", [](auto&, auto&, auto& b) { b.isFolderSupported(); }, "GET",
-         "/BrowserDataService/isFolderSupported", {}, {}},
     };
     for (const RequestCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,6 +437,26 @@ TEST_F(PhonioIOTest, BookmarkListsByPhoneKind)
     const auto all = std::any_cast<BookmarkIO5::BookmarkList>(folders->getList());
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(lastRequest().path, "/BrowserDataService/getAllZeltoBookmarks");
+}
+
+// The plug-ins choose their road by the answer: folders only where the
+// IO's entries and calls carry them.
+TEST_F(PhonioIOTest, FolderSupportIsThePhonesOnlyWhereTheEntriesCarryFolders)
+{
+    auto plain = make<QXBookmarkIO>(2);
+    const qsizetype before = stub.requests().size();
+    EXPECT_FALSE(plain->isFolderSupported());
+    EXPECT_EQ(stub.requests().size(), before);
+
+    auto folders = QXDeviceManager::create()->initWithType(
+        2, std::make_shared<VersionedDevice>(stub.baseURL(), QStringLiteral("5.5")));
+    for (const bool phoneSays : {true, false}) {
+        SCOPED_TRACE(phoneSays);
+        stub.enqueue(DCStubReply::ok(document("FolderSupported", phoneSays ? "true" : "false")));
+        EXPECT_EQ(folders->isFolderSupported(), phoneSays);
+        EXPECT_EQ(lastRequest().method, "GET");
+        EXPECT_EQ(lastRequest().path, "/BrowserDataService/isFolderSupported");
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using fakeadb_test::FakeAdbHarness;
 using namespace std::chrono_literals;
@@ -449,5 +450,53 @@ TEST_F(FakeAdbTest, aMissingPhoneRootIsMadeFreshAndTheServiceForwardCarriesTheAp
                   .find("failed PlatformService/getApkVersion as its device file asks (SER)"),
               std::string::npos);
     EXPECT_NE(httpGet(local, "/DiverseService/isScreenLocked").find(">false</ScreenLockedState>"), std::string::npos);
+    adb.unplug("SER");
+}
+
+// The application's own answers that the desktop's set-up asks: the
+// packages installed (the browser among them, or not) and the SIM slots.
+TEST_F(FakeAdbTest, theApplicationsFrontListsThePhonesPackagesAndSimSlots)
+{
+    const std::string root = adb.folder() + "/listed-phone";
+    const std::string socket = "fake-adb-listed-" + std::to_string(::getpid());
+    adb.plug("SER", root, socket);
+    writeFile(adb.folder() + "/app.apk", "package=com.pavex.android.zelto.sync\nversionName=1.9.0.0\n");
+    ASSERT_EQ(adb.run({"-s", "SER", "install", "-r", adb.folder() + "/app.apk"}).status, 0);
+    ASSERT_EQ(adb.run({"-s", "SER", "shell", "am startservice -a com.pavex.android.pavexconnect.INIT_SERVICE"}).status, 0);
+    const int local = FakeAdbHarness::freePort();
+    ASSERT_EQ(adb.run({"-s", "SER", "forward", "tcp:" + std::to_string(local), "localabstract:pavexsyncupserver"}).status,
+              0);
+
+    const struct
+    {
+        const char* name;
+        std::string packages;
+        std::string telephony;
+        std::vector<std::string> listed;
+        bool browser;
+        std::string sims;
+    } cases[] = {
+        {"without a browser", "", "", {"<flags>0</flags><packageName>com.pavex.android.zelto.sync</packageName>"}, false,
+         ">1</NumOfSimCard>"},
+        {"with the system's browser, two SIM slots",
+         "com.zelto.veldra.browser.versionName=5.1\ncom.zelto.veldra.browser.system=1\n", "sim.count=2\n",
+         {"<flags>1</flags><packageName>com.zelto.veldra.browser</packageName>",
+          "<flags>0</flags><packageName>com.pavex.android.zelto.sync</packageName>"},
+         true, ">2</NumOfSimCard>"},
+    };
+    const std::string installed = readFile(root + "/data/system/packages.prop");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(root + "/data/system/packages.prop", installed + c.packages);
+        writeFile(root + "/data/telephony/telephony.prop", c.telephony);
+        const std::string apps = httpGet(local, "/AppService/getBasicAppInfos");
+        EXPECT_EQ(apps.rfind("HTTP/1.1 200 ", 0), 0u) << apps;
+        for (const std::string& entry : c.listed)
+            EXPECT_NE(apps.find(entry), std::string::npos) << apps;
+        EXPECT_EQ(apps.find("com.zelto.veldra.browser") != std::string::npos, c.browser) << apps;
+        // The version entries of the phone's own programs are not packages.
+        EXPECT_EQ(apps.find("RuvZeltoSync"), std::string::npos) << apps;
+        EXPECT_NE(httpGet(local, "/PlatformService/getNumOfSimCard").find(c.sims), std::string::npos);
+    }
     adb.unplug("SER");
 }

@@ -1,6 +1,7 @@
 #include "PCNoBackupIntroduceViewController.h"
 
 #include "OBLLocalization.h"
+#include "PCBackupFolderChoice.h"
 #include "VersionNumber.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,13 @@ std::unique_ptr<QWidget> PCNoBackupIntroduceViewController::loadView()
     layout->addWidget(m_discriptionNOBackUpField);
     layout->addWidget(m_introductionNOBackUpImageView, 1);
     layout->addWidget(m_bottomTitleNOBackUpField);
+    // Backups made elsewhere (another tool's folder, a copied Mac home) are
+    // found once the user names their folder.
+    m_backupFolderField = PCBackupFolderChoice::makePlaceLabel(view.get());
+    layout->addWidget(m_backupFolderField);
     auto* buttons = new QHBoxLayout;
+    m_chooseFolderButton = PCBackupFolderChoice::makeButton(view.get());
+    connect(m_chooseFolderButton, &QPushButton::clicked, this, [this] { chooseFolderAction(); });
     m_cancleButton = new QPushButton(noBackupText("Cancel"), view.get());
     m_cancleButton->setObjectName(QStringLiteral("cancleButton"));
     connect(m_cancleButton, &QPushButton::clicked, this, [this] { cancelAction(); });
@@ -61,6 +68,7 @@ std::unique_ptr<QWidget> PCNoBackupIntroduceViewController::loadView()
     connect(m_nextButton, &QPushButton::clicked, this, [this] { nextAction(); });
     buttons->addWidget(m_cancleButton);
     buttons->addStretch();
+    buttons->addWidget(m_chooseFolderButton);
     buttons->addWidget(m_nextButton);
     layout->addLayout(buttons);
     return view;
@@ -70,6 +78,15 @@ void PCNoBackupIntroduceViewController::nextAction()
 {
     if (m_noBackupDelegate)
         m_noBackupDelegate->okNoBackup(*this);
+}
+
+void PCNoBackupIntroduceViewController::chooseFolderAction()
+{
+    if (!PCBackupFolderChoice::chooseFolder())
+        return;
+    PCBackupFolderChoice::refresh(m_backupFolderField);
+    // As Next does: the container looks in the folder now named.
+    nextAction();
 }
 
 void PCNoBackupIntroduceViewController::cancelAction()

@@ -30,6 +30,8 @@ public:
 
     void nextAction();
     void cancelAction();
+    // Another folder to look for backups in; then as Next.
+    void chooseFolderAction();
 
     QLabel* topTitleForNOBackUpField() const { return m_topTitleForNOBackUpField; }
     QLabel* discriptionNOBackUpField() const { return m_discriptionNOBackUpField; }
@@ -45,4 +47,6 @@ private:
     QPointer<QLabel> m_bottomTitleNOBackUpField;
     QPointer<QPushButton> m_cancleButton;
     QPointer<QPushButton> m_nextButton;
+    QPointer<QLabel> m_backupFolderField;
+    QPointer<QPushButton> m_chooseFolderButton;
 };

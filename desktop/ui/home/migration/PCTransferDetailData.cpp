@@ -20,5 +20,6 @@ void PCTransferDetailData::setHiddenProgress(bool hidden)
 
 int PCTransferDetailData::contentCount() const
 {
-    return storageType() == PCTransferCategory::CameraRoll ? m_photosCount : m_syncTotalCount;
+    // Videos are camera-roll content too: a roll of videos alone is moved.
+    return storageType() == PCTransferCategory::CameraRoll ? m_photosCount + m_videosCount : m_syncTotalCount;
 }

@@ -1,5 +1,7 @@
 #include "PCTransferDetailItem.h"
 
+#include "OBLLocalization.h"
+
 #include "OBLUserDefaults.h"
 #include "PCDeviceMgr.h"
 #include "PCStdCheckBox.h"
@@ -39,12 +41,14 @@ PCTransferDetailItem::PCTransferDetailItem(QWidget* parent) : QWidget(parent)
     m_progressField = new QLabel(this);
     m_progressField->setObjectName(QStringLiteral("progressField"));
     m_progressField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // An end that tells what was left out, and why, takes two lines.
+    m_progressField->setWordWrap(true);
     paintItemText(m_progressField, Qt::black);
     m_progressField->hide();
     layout->addWidget(m_checkBox);
     layout->addWidget(m_transferTypeField, 2);
     layout->addWidget(m_totalNumberField, 2);
-    layout->addWidget(m_progressField, 1);
+    layout->addWidget(m_progressField, 3);
 }
 
 PCTransferDetailItem::~PCTransferDetailItem() = default;
@@ -95,6 +99,16 @@ void PCTransferDetailItem::setChecked(bool checked)
 void PCTransferDetailItem::displayTotalNumber(const PCTransferDetailData& row)
 {
     const PCTransferCategory* category = PCTransferCategory::ofType(row.storageType());
+    if (category && category->type == PCTransferCategory::CameraRoll) {
+        QString text = category->countText(row.photosCount());
+        if (row.videosCount() > 0)
+            text += QStringLiteral(", ")
+                    + OBLLocalization::localizedString(row.videosCount() >= 2 ? QStringLiteral("Number_Videos_Found")
+                                                                               : QStringLiteral("Number_Video_Found"))
+                          .replace(QLatin1String("%d"), QString::number(row.videosCount()));
+        m_totalNumberField->setText(text);
+        return;
+    }
     m_totalNumberField->setText(category ? category->countText(row.contentCount()) : QString());
 }
 

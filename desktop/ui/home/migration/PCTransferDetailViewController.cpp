@@ -499,7 +499,9 @@ void PCTransferDetailViewController::iPhoneMigrationEnd(int kind, bool byCancel)
     const int row = rowOfKind(kind);
     if (!takesPart(row))
         return;
-    m_rows.at(row)->setProgress(byCancel ? QStringLiteral("") : detailText("Done"));
+    m_rows.at(row)->setProgress(
+        byCancel ? QStringLiteral("")
+                 : endText(kind, [](int of) { return iPhoneMigrationManager::sharediPhoneMigrationManager()->outcomeOf(of); }));
     const int before = m_transferCount--;
     if (before > 2)
         return;
@@ -512,6 +514,47 @@ void PCTransferDetailViewController::iPhoneMigrationEnd(int kind, bool byCancel)
     }
     if (m_stopButton)
         m_stopButton->setEnabled(false);
+}
+
+QString PCTransferDetailViewController::endText(
+    int kind, const std::function<std::optional<iPhoneMigrationOutcome>(int)>& outcomeOf)
+{
+    std::optional<iPhoneMigrationOutcome> outcome = outcomeOf(kind);
+    if (kind == iPhoneMigrationManager::KindCalllog) {
+        if (const auto contacts = outcomeOf(iPhoneMigrationManager::KindContact)) {
+            iPhoneMigrationOutcome both = *contacts;
+            if (outcome)
+                both += *outcome;
+            outcome = both;
+        }
+    }
+    // A task that tells nothing of what it did.
+    if (!outcome)
+        return detailText("Done");
+    const auto reasonOf = [&] {
+        const QString key = outcome->failed > 0 && !outcome->failReason.isEmpty() ? outcome->failReason : outcome->skipReason;
+        if (key.isEmpty())
+            return QString();
+        const QString plural = detailText(key.toLatin1().constData());
+        // One item (a wallpaper, say) has a reason of its own wording.
+        const qint64 concerned = outcome->failed > 0 && !outcome->failReason.isEmpty() ? outcome->failed : outcome->skipped;
+        return concerned == 1 ? OBLLocalization::localizedString(key + QStringLiteral("_One"), {}, plural) : plural;
+    };
+    if (outcome->found <= 0)
+        return detailText("Migration_Nothing_To_Copy");
+    if (outcome->moved >= outcome->found)
+        return detailText("Done");
+    QString text;
+    if (outcome->moved <= 0) {
+        text = detailText(kind == iPhoneMigrationManager::KindWallpaper ? "Migration_Wallpaper_Not_Set"
+                                                                        : "Migration_Not_Copied");
+    } else {
+        text = detailText("Migration_Some_Copied")
+                   .replace(QLatin1String("[COPIED]"), QString::number(outcome->moved))
+                   .replace(QLatin1String("[FOUND]"), QString::number(outcome->found));
+    }
+    const QString reason = reasonOf();
+    return reason.isEmpty() ? text : detailText("Migration_Result_Reason").replace(QLatin1String("[RESULT]"), text).replace(QLatin1String("[REASON]"), reason);
 }
 
 void PCTransferDetailViewController::iPhoneMigrationError()

@@ -10,6 +10,7 @@
 #include "PCCheckBox_LineBreak.h"
 #include "PCMediaViewController.h"
 #include "PCTransferDetailItem.h"
+#include "iPhoneMigrationOperation.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PCSyncDevice;
 class PCTransferDetailData;
@@ -78,6 +80,12 @@ public:
     void iPhoneMigrationProgress(int kind, quint32 progress);
     void iPhoneMigrationEnd(int kind, bool byCancel);
     void iPhoneMigrationError();
+
+    // A category's text once its task ended (not cancelled): "Done" only
+    // when the backup's items are on the phone; otherwise what was copied,
+    // and why the rest was not. The contacts row ends with the call log and
+    // tells of both.
+    static QString endText(int kind, const std::function<std::optional<iPhoneMigrationOutcome>(int)>& outcomeOf);
 
     // PCTransferDetailItemDelegate
     void transferDetailItemSelected(PCTransferDetailItem& item) override;

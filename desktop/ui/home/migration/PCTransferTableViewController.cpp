@@ -1,6 +1,7 @@
 #include "PCTransferTableViewController.h"
 
 #include "OBLLocalization.h"
+#include "PCBackupFolderChoice.h"
 #include "PCLogControl.h"
 #include "iTunesDataReader.h"
 
@@ -52,7 +53,11 @@ std::unique_ptr<QWidget> PCTransferTableViewController::loadView()
     m_watchedCollectionView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_watchedCollectionView->setUniformItemSizes(true);
     layout->addWidget(m_watchedCollectionView, 1);
+    m_backupFolderField = PCBackupFolderChoice::makePlaceLabel(view.get());
+    layout->addWidget(m_backupFolderField);
     auto* buttons = new QHBoxLayout;
+    m_chooseFolderButton = PCBackupFolderChoice::makeButton(view.get());
+    connect(m_chooseFolderButton, &QPushButton::clicked, this, [this] { chooseFolderAction(); });
     m_backButton = new QPushButton(tableText("Cancel"), view.get());
     m_backButton->setObjectName(QStringLiteral("backButton"));
     connect(m_backButton, &QPushButton::clicked, this, [this] { cancelAction(); });
@@ -61,6 +66,7 @@ std::unique_ptr<QWidget> PCTransferTableViewController::loadView()
     connect(m_okButton, &QPushButton::clicked, this, [this] { okAction(); });
     buttons->addWidget(m_backButton);
     buttons->addStretch();
+    buttons->addWidget(m_chooseFolderButton);
     buttons->addWidget(m_okButton);
     layout->addLayout(buttons);
     connect(m_watchedCollectionView, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
@@ -81,14 +87,23 @@ QString PCTransferTableViewController::mediumDate(const QDate& date, const QLoca
 
 QString PCTransferTableViewController::rowText(const QVariantMap& folder)
 {
-    const QString displayName = folder.value(QStringLiteral("Display Name")).toString();
-    const QString deviceName = folder.value(QStringLiteral("Device Name")).toString();
-    if (displayName != deviceName)
-        return displayName;
+    // Every row names its phone and the time of its backup: a backup whose
+    // info leaves out a name (or names it differently for display) is told
+    // apart from the others all the same.
+    QString name;
+    for (const char* key : {"Display Name", "Device Name", "Product Name", "Product Type", "Serial Number"}) {
+        name = folder.value(QString::fromLatin1(key)).toString().trimmed();
+        if (!name.isEmpty())
+            break;
+    }
+    if (name.isEmpty())
+        name = folder.value(QStringLiteral("folderName")).toString();
     const QDateTime date = folder.value(QStringLiteral("Last Backup Date")).toDateTime().toLocalTime();
+    if (!date.isValid())
+        return name;
     const QLocale locale;
     return QStringLiteral("%1 - %2 %3")
-        .arg(deviceName, mediumDate(date.date(), locale), locale.toString(date.time(), QLocale::ShortFormat));
+        .arg(name, mediumDate(date.date(), locale), locale.toString(date.time(), QLocale::ShortFormat));
 }
 
 void PCTransferTableViewController::loadIndexedFolders()
@@ -146,6 +161,15 @@ void PCTransferTableViewController::okAction()
     // The container checks the backup again either way.
     if (m_tableDelegate)
         m_tableDelegate->ok(*this);
+}
+
+void PCTransferTableViewController::chooseFolderAction()
+{
+    if (!PCBackupFolderChoice::chooseFolder())
+        return;
+    PCBackupFolderChoice::refresh(m_backupFolderField);
+    loadIndexedFolders();
+    activate();
 }
 
 void PCTransferTableViewController::cancelAction()

@@ -47,6 +47,8 @@ public:
 
     void okAction();
     void cancelAction();
+    // Another folder to look for backups in; the list then shows its backups.
+    void chooseFolderAction();
 
     QListWidget* watchedCollectionView() const { return m_watchedCollectionView; }
     QPushButton* okButton() const { return m_okButton; }
@@ -64,4 +66,6 @@ private:
     QPointer<QPushButton> m_backButton;
     QPointer<QPushButton> m_okButton;
     QPointer<QListWidget> m_watchedCollectionView;
+    QPointer<QLabel> m_backupFolderField;
+    QPointer<QPushButton> m_chooseFolderButton;
 };

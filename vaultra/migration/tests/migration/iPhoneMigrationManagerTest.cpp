@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,7 +319,9 @@ protected:
         {
             events << (byCancel ? "end YES" : "end NO");
         }
+        void iPhoneMigrationOperationOutcome(int, const iPhoneMigrationOutcome& told) override { outcome = told; }
         QStringList events;
+        std::optional<iPhoneMigrationOutcome> outcome;
     } reports;
     std::shared_ptr<FolderDevice> device = std::make_shared<FolderDevice>();
 };
@@ -383,6 +387,56 @@ TEST_F(MigrationTaskTest, writesInBatchesAndOneTransaction)
         EXPECT_EQ(reports.events.at(1), QStringLiteral("0"));
         EXPECT_EQ(reports.events.at(reports.events.size() - 2), QStringLiteral("100"));
         EXPECT_EQ(reports.events.last(), QStringLiteral("end NO"));
+    }
+}
+
+// What a task tells before its end: the backup's items counted, those now
+// on the phone (written, rewritten or there already) and those the phone
+// did not take, single or in batches.
+TEST_F(MigrationTaskTest, tellsHowManyItemsReachedThePhoneAndHowManyFailed)
+{
+    struct Case
+    {
+        const char* name;
+        int newItems;
+        QStringList onPhone;
+        QStringList inBackup;
+        bool batches;
+        bool writesFail;
+        qint64 found;
+        qint64 moved;
+        qint64 failed;
+    };
+    const Case cases[] = {
+        {"an empty category", 0, {}, {}, false, false, 0, 0, 0},
+        {"three written one by one", 3, {}, {}, false, false, 3, 3, 0},
+        {"one there already, one written", 0, {"A"}, {"A", "B"}, false, false, 2, 2, 0},
+        {"the phone takes none", 3, {}, {}, false, true, 3, 0, 3},
+        {"the phone takes no batch", 25, {}, {}, true, true, 25, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MigrationMemoryStore source(true);
+        MigrationMemoryStore store(false);
+        source.compare = true;
+        qint64 id = 0;
+        for (int i = 0; i < c.newItems; ++i, ++id)
+            source.items.insert(id, {QStringLiteral("new %1").arg(i), 0});
+        for (const QString& title : c.inBackup)
+            source.items.insert(id++, {title, 0});
+        qint64 phoneID = 7;
+        for (const QString& title : c.onPhone)
+            store.items.insert(phoneID++, {title, 0});
+        store.addBatches = store.editBatches = c.batches;
+        store.writesFail = c.writesFail;
+        reports.outcome.reset();
+
+        run(source, store, false);
+        ASSERT_TRUE(reports.outcome.has_value());
+        EXPECT_EQ(reports.outcome->found, c.found);
+        EXPECT_EQ(reports.outcome->moved, c.moved);
+        EXPECT_EQ(reports.outcome->failed, c.failed);
+        EXPECT_EQ(reports.outcome->failReason.isEmpty(), c.failed == 0);
     }
 }
 

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 const QString fileTasksUDID = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
@@ -63,7 +65,12 @@ struct TaskReports : iPhoneMigrationOperationDelegate
     {
         events << QStringLiteral("end %1 %2").arg(kind).arg(byCancel ? "YES" : "NO");
     }
+    void iPhoneMigrationOperationOutcome(int kind, const iPhoneMigrationOutcome& outcome) override
+    {
+        outcomes[kind] = outcome;
+    }
     QStringList events;
+    std::map<int, iPhoneMigrationOutcome> outcomes;
 };
 
 class FileTasksTest : public OBLHomeTest
@@ -182,6 +189,48 @@ TEST_F(FileTasksTest, cameraRollGoesFlatIntoTheDeviceFolderWithoutMovies)
                            fileTasksDeviceFolder + QStringLiteral("/IMG_0002.PNG")}));
     EXPECT_EQ(QFileInfo(onPhone(fileTasksDeviceFolder + QStringLiteral("/IMG_0001.JPG"))).size(), 500);
     EXPECT_EQ(reports.events, (QStringList{"start 6", "0", "0", "33", "66", "100", "end 6 NO"}));
+}
+
+// What the camera roll's end tells: the files copied, the .MOV left out and
+// why, and a photo the backup holds no data for (a row of the manifest
+// alone) counted as not copied, never as done.
+TEST_F(FileTasksTest, cameraRollTellsWhatItCopiedLeftOutAndCouldNotCopy)
+{
+    struct Case
+    {
+        const char* name;
+        bool photoDataRemoved;
+        iPhoneMigrationOutcome expected;
+    };
+    const Case cases[] = {
+        {"every photo there", false, {3, 2, 0, 1, QStringLiteral("Migration_MOV_Not_Copied"), {}}},
+        {"a photo without data", true,
+         {3, 1, 1, 1, QStringLiteral("Migration_MOV_Not_Copied"), QStringLiteral("Migration_File_Not_In_Backup")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A phone of its own for each case.
+        phoneFolder = QDir::home().filePath(QStringLiteral("phone-") + QLatin1String(c.photoDataRemoved ? "2" : "1"));
+        phone = migrationPhone(phoneFolder, quint64(1) << 30);
+        if (c.photoDataRemoved) {
+            ASSERT_TRUE(QFile::remove(backupFile(QString::fromLatin1(
+                QCryptographicHash::hash("MediaDomain-Media/DCIM/100APPLE/IMG_0001.JPG", QCryptographicHash::Sha1).toHex()))));
+        }
+        reports.outcomes.clear();
+        auto task = std::make_shared<iTunesCameraRollOperation>(6, phone, false);
+        task->setiTunesDataReader(&*reader);
+        task->setDelegate(&reports);
+        runTask(task);
+        ASSERT_EQ(reports.outcomes.count(6), 1u);
+        const iPhoneMigrationOutcome& told = reports.outcomes.at(6);
+        EXPECT_EQ(told.found, c.expected.found);
+        EXPECT_EQ(told.moved, c.expected.moved);
+        EXPECT_EQ(told.failed, c.expected.failed);
+        EXPECT_EQ(told.skipped, c.expected.skipped);
+        EXPECT_EQ(told.skipReason, c.expected.skipReason);
+        EXPECT_EQ(told.failReason, c.expected.failReason);
+        EXPECT_EQ(qsizetype(fileTasksFilesBelow(phoneFolder).size()), c.expected.moved);
+    }
 }
 
 TEST_F(FileTasksTest, cameraRollKeepsItsPathsInTheOldFolder)
@@ -334,6 +383,11 @@ TEST_F(FileTasksTest, playlistsAreSentThroughTheDevice)
         songs.insert(playlist->playlistName(), int(playlist->musics().size()));
     EXPECT_EQ(songs, (QMap<QString, int>{{"Mix", 2}, {"Road", 1}}));
     EXPECT_EQ(reports.events, (QStringList{"start 5", "0", "0", "50", "100", "end 5 NO"}));
+    // Both playlists are on the phone, which the end tells.
+    ASSERT_EQ(reports.outcomes.count(5), 1u);
+    EXPECT_EQ(reports.outcomes.at(5).found, 2);
+    EXPECT_EQ(reports.outcomes.at(5).moved, 2);
+    EXPECT_EQ(reports.outcomes.at(5).failed, 0);
 
     // All songs on the phone already: no room is needed, and the playlists
     // are still sent.

@@ -5,6 +5,8 @@
 #include "OBLTemporaryHome.h"
 
 #include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -112,6 +114,44 @@ TEST_F(ReaderEdgesTest, targetChangesNeverTearAReading)
         ++readings;
     }
     switcher.join();
+}
+
+// Where backups are looked for: the setting (a "~" there is the home
+// folder), else MobileSync/Backup in the user's data folder, or the Mac
+// home's own folder when only that one is there.
+TEST_F(ReaderEdgesTest, theBackupFolderIsTheSettingsElseWhereLinuxKeepsThem)
+{
+    const QString key = QString::fromLatin1(iTunesDataReader::kBackupFolderSetting);
+    const QString linuxFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/MobileSync/Backup");
+    const QString macFolder = QDir::homePath() + QStringLiteral("/Library/Application Support/MobileSync/Backup");
+    QSettings().remove(key);
+    EXPECT_EQ(iTunesDataReader::configuredBackupFolder(), linuxFolder);
+    ASSERT_TRUE(QDir().mkpath(macFolder));
+    EXPECT_EQ(iTunesDataReader::configuredBackupFolder(), macFolder);
+    ASSERT_TRUE(QDir().mkpath(linuxFolder));
+    EXPECT_EQ(iTunesDataReader::configuredBackupFolder(), linuxFolder);
+    QSettings().setValue(key, QStringLiteral("~/Phones/Backups/"));
+    EXPECT_EQ(iTunesDataReader::configuredBackupFolder(), QDir::homePath() + QStringLiteral("/Phones/Backups"));
+    QSettings().setValue(key, QStringLiteral("/srv/backups"));
+    EXPECT_EQ(iTunesDataReader::configuredBackupFolder(), QStringLiteral("/srv/backups"));
+    QSettings().remove(key);
+}
+
+// Another folder chosen: no backup of the old one stays chosen, and the
+// listing is the new folder's.
+TEST_F(ReaderEdgesTest, anotherFolderDropsTheTarget)
+{
+    iTunesDataReader reader(m_root);
+    ASSERT_TRUE(reader.setTarget(QStringLiteral("0123456789abcdef0123456789abcdef01234567")));
+    ASSERT_GT(reader.getContactCount(), 0);
+    const QString empty = QDir::homePath() + QStringLiteral("/empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    reader.setBackupFolder(empty);
+    EXPECT_EQ(reader.backupFolder(), empty);
+    EXPECT_EQ(reader.getContactCount(), 0);
+    EXPECT_FALSE(reader.isTargetExisted());
+    EXPECT_TRUE(reader.listBackupFolders().isEmpty());
 }
 
 } // namespace
