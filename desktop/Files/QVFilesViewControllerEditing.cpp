@@ -288,6 +288,13 @@ void QVFilesViewController::pasteAction()
                                    ? fileOpTypeFor(source, m_storageType)
                                    : 0;
         for (const FilesTreeItemPtr& item : archived ? archived->items : FilesTreeItemList()) {
+            // Another program may have put these on the clipboard: a name
+            // or path that would leave the folders it names goes nowhere.
+            if (!FilesOperationRecords::isPlainName(item->name())
+                || !FilesOperationRecords::isPlainPhonePath(item->nodePath())) {
+                PCLogControl::outputLog("Files: %s is no name for a phone file", editText(item->nodePath()).constData());
+                continue;
+            }
             if (source == m_storageType && landsInsideItself(item, m_rootItem->nodePath())) {
                 PCLogControl::outputLog("Files: %s cannot go into itself", editText(item->nodePath()).constData());
                 continue;
@@ -315,7 +322,8 @@ void QVFilesViewController::pasteAction()
         const QList<FileProcessInfoPtr> files = computerFileRecords(
             names, dstMountPoint, m_rootItem->nodePath(), source == 0 ? fileOpTypeFor(0, m_storageType) : 0);
         clipboard->clear();
-        submit(PCMTPFileManager::FileOpSendToDevice, files);
+        if (!files.isEmpty())
+            submit(PCMTPFileManager::FileOpSendToDevice, files);
     }
 }
 
