@@ -1466,12 +1466,6 @@ std::optional<DevicePlaylistList> UMSDevice::getDevicePlaylists()
         storage = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(defaultStorage());
     const auto external = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(externalStorage());
     const QString folder = hostPlaylistFolder(storage);
-    // A storage without a volume on the desktop has no folder to list: the
-    // retries are for a volume that is slow to answer, not for none.
-    if (folder.isEmpty()) {
-        PCLogControl::outputLog("get u3ns: no storage of the phone is mounted on the computer");
-        return std::nullopt;
-    }
     std::optional<QStringList> names;
     for (int attempt = 0; attempt < 5; ++attempt) {
         OBLError listError;

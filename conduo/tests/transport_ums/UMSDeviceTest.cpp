@@ -488,22 +488,6 @@ TEST_F(conduoUMSDevice, removedPlaylistsBecomeDeletionMarksThatMountingClears)
     EXPECT_TRUE(QFile::exists(folderA + "/(12)_00000000_000000_[abc].u3n"));
 }
 
-// Storages the phone lists but none mounted on the computer (a phone out of
-// mass-storage mode): there is no folder to read playlists from, and it is
-// not retried.
-TEST_F(conduoUMSDevice, playlistsOfAPhoneWithoutAMountedVolumeAreNotRetried)
-{
-    const auto clock = std::make_shared<OBLInstantClock>();
-    OBLSingleton<OBLClock>::replace(clock);
-    phone({{"/mnt/sdcard", "aaa-1"}, {"/mnt/sdcard/ext_sd", "{bbb-2}"}}, {"ro.sdcard2"});
-    ASSERT_TRUE(device->getDeviceStorageInfos());
-    const OBLClock::TimePoint begun = clock->now();
-    DCLogCapture log;
-    EXPECT_FALSE(device->getDevicePlaylists());
-    EXPECT_EQ(clock->now(), begun);
-    EXPECT_TRUE(log.lines().filter(QStringLiteral("retry")).isEmpty()) << qPrintable(log.lines().join('\n'));
-}
-
 TEST_F(conduoUMSDevice, aBusyVolumeStaysMountedAndMassStorageStaysOn)
 {
     // Handed over: every volume with the desktop.
