@@ -195,9 +195,13 @@ public:
     bool needDelMore(const QVariant& value) override;
     void isDoingASync(bool contacts) override;
     void updateProcess(const QVariant&, const QVariant&) override {}
+    // Kept for the box at the run's end.
+    void itemsNotRead(int module, const QStringList& names) override;
     // Main thread.
     void needDelMoreMessageBox(const QVariant& value);
     void isDoingASyncMessageBox();
+    // Names the files the run's PIM categories could not read, and left.
+    void notReadMessageBox();
     // The last synchronisation date under the phone's serial number; an
     // empty date stores the no-history text.
     void setLastSyncDate(const std::optional<QDateTime>& date);
@@ -370,6 +374,8 @@ private:
 
     std::mutex m_pimFailuresLock;
     QList<std::pair<QString, int>> m_pimFailures;
+    // Under m_pimFailuresLock: the files the run's PIM categories could not read.
+    QStringList m_pimNotRead;
 
     struct OwnedThread
     {

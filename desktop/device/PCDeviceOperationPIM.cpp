@@ -48,6 +48,17 @@ void PCDeviceOperation::addPIMFailure(const QString& category, int status)
     m_pimFailures.append({category, status});
 }
 
+void PCDeviceOperation::itemsNotRead(int module, const QStringList& names)
+{
+    PCLogControl::outputLog("PCDeviceOperation PIM step: mode %d left %d files it could not read: %s", module,
+                            int(names.size()), qUtf8Printable(names.join(QStringLiteral(", "))));
+    const std::scoped_lock lock(m_pimFailuresLock);
+    for (const QString& name : names) {
+        if (!m_pimNotRead.contains(name))
+            m_pimNotRead.append(name);
+    }
+}
+
 QList<std::pair<QString, int>> PCDeviceOperation::takePIMFailures()
 {
     const std::scoped_lock lock(m_pimFailuresLock);

@@ -105,6 +105,7 @@ void PCDeviceOperation::syncDeviceThread(SyncOp& task)
     {
         const std::scoped_lock lock(m_pimFailuresLock);
         m_pimFailures.clear();
+        m_pimNotRead.clear();
     }
 
     auto record = std::make_shared<PCSyncDeviceRecord>();
@@ -266,6 +267,25 @@ void PCDeviceOperation::finishSyncRun(const PCSyncDeviceRecordPtr& record, bool 
         if (const auto engine = self.lock())
             engine->isDoingASyncMessageBox();
     });
+    OBLMainThread::sync([self] {
+        if (const auto engine = self.lock())
+            engine->notReadMessageBox();
+    });
+}
+
+void PCDeviceOperation::notReadMessageBox()
+{
+    QStringList names;
+    {
+        const std::scoped_lock lock(m_pimFailuresLock);
+        names = std::exchange(m_pimNotRead, {});
+    }
+    if (names.isEmpty())
+        return;
+    QVMessageBox::sharedQVMessageBox()->messageBox(
+        syncText("PIM_NOT_READ_TITLE"), 1,
+        syncText("PIM_NOT_READ_BODY").replace(QLatin1String("%@"), names.join(QStringLiteral(", "))),
+        QStringLiteral("PIM_NOT_READ"));
 }
 
 // ---- media steps ---------------------------------------------------------------

@@ -2,15 +2,18 @@
 
 #include "QXRRDuration.h"
 #include "Scheduler.h"
+#include "WSCollectionOfPSAttendee.h"
 #include "WSCollectionOfPSReminder.h"
 #include "WSClassInfo.h"
 #include "WSFieldInfo.h"
+#include "WSPSAttendee.h"
 #include "WSPSCalEvent.h"
 #include "WSPSReminder.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -114,34 +117,68 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
         mark(*phone, WSPSCalEvent::ksDuration);
     }
 
-    auto reminder = std::make_shared<WSPSReminder>();
-    reminder->setMinutes(-1);
-    reminder->setMethod(0);
+    // One reminder a store alarm the phone can hold (before or after the
+    // start, not switched off); none for an event without alarms. An update
+    // always sends its list, so that the phone drops what the store dropped.
+    QList<std::shared_ptr<WSPSReminder>> reminderList;
     for (const CalendarAlarm& alarm : event.alarms) {
-        if (alarm.action == CalendarAlarm::Action::None)
+        if (alarm.action == CalendarAlarm::Action::None || !alarm.fromStart)
             continue;
+        auto reminder = std::make_shared<WSPSReminder>();
         reminder->setMinutes(int(std::abs(alarm.triggerSeconds) / 60));
-        switch (alarm.action) {
-        case CalendarAlarm::Action::Audio:
-        case CalendarAlarm::Action::Display: reminder->setMethod(1); break;
-        case CalendarAlarm::Action::Email: reminder->setMethod(2); break;
-        case CalendarAlarm::Action::None: break;
-        }
-        break;
+        reminder->setMethod(alarm.action == CalendarAlarm::Action::Email ? 2 : 1);
+        mark(*reminder, WSPSReminder::kminutes);
+        mark(*reminder, WSPSReminder::kmethod);
+        reminderList << reminder;
     }
-    mark(*reminder, WSPSReminder::kminutes);
-    mark(*reminder, WSPSReminder::kmethod);
-    auto reminders = std::make_shared<WSCollectionOfPSReminder>();
-    reminders->setReminders(QList<std::shared_ptr<WSPSReminder>>{reminder});
-    mark(*reminders, WSCollectionOfPSReminder::kreminders);
-    phone->setReminders(reminders);
-    phone->setBHasAlarm(true);
+    if (!reminderList.isEmpty() || update) {
+        auto reminders = std::make_shared<WSCollectionOfPSReminder>();
+        reminders->setReminders(reminderList);
+        mark(*reminders, WSCollectionOfPSReminder::kreminders);
+        phone->setReminders(reminders);
+        mark(*phone, WSPSCalEvent::kreminders);
+    }
+    phone->setBHasAlarm(!reminderList.isEmpty());
+    mark(*phone, WSPSCalEvent::kbHasAlarm);
+
+    // Attendees and the organizer, which the tables leave out and the
+    // phone keeps in rows of its own.
+    QList<std::shared_ptr<WSPSAttendee>> attendeeList;
+    for (const CalendarAttendee& attendee : event.attendees) {
+        auto row = std::make_shared<WSPSAttendee>();
+        row->setAttendeeEmail(attendee.email);
+        row->setAttendeeStatus(attendee.status);
+        row->setAttendeeType(attendee.type);
+        row->setRelationship(QStringLiteral("1"));
+        for (int field : {WSPSAttendee::kattendeeEmail, WSPSAttendee::kattendeeStatus, WSPSAttendee::kattendeeType,
+                          WSPSAttendee::krelationship})
+            mark(*row, field);
+        if (!attendee.name.isEmpty()) {
+            row->setAttendeeName(attendee.name);
+            mark(*row, WSPSAttendee::kattendeeName);
+        }
+        attendeeList << row;
+    }
+    if (!attendeeList.isEmpty() || update) {
+        auto attendees = std::make_shared<WSCollectionOfPSAttendee>();
+        attendees->setAttendees(attendeeList);
+        mark(*attendees, WSCollectionOfPSAttendee::kattendees);
+        phone->setAttendees(attendees);
+        mark(*phone, WSPSCalEvent::kattendees);
+        phone->setBHasAttendeeData(!attendeeList.isEmpty());
+        mark(*phone, WSPSCalEvent::kbHasAttendeeData);
+    }
+    if (!event.organizer.isEmpty() || update) {
+        phone->setSOrganizer(event.organizer);
+        mark(*phone, WSPSCalEvent::ksOrganizer);
+    }
+
     phone->setBDeleted(false);
     phone->setSAccountName(accountName);
     phone->setSAccountType(accountType);
     phone->setLCalendarID(calendarID);
-    for (int field : {WSPSCalEvent::kreminders, WSPSCalEvent::kbHasAlarm, WSPSCalEvent::kbDeleted,
-                      WSPSCalEvent::ksAccountName, WSPSCalEvent::ksAccountType, WSPSCalEvent::klCalendarID})
+    for (int field : {WSPSCalEvent::kbDeleted, WSPSCalEvent::ksAccountName, WSPSCalEvent::ksAccountType,
+                      WSPSCalEvent::klCalendarID})
         mark(*phone, field);
     return phone;
 }
@@ -205,18 +242,49 @@ void copyItemToPC(CalendarEvent& target, const WSPSCalEvent& phone)
     target.location = phone.sLocation();
     target.notes = phone.sDescription();
 
-    // Alarms are replaced whether or not the phone sends its reminders.
-    target.alarms.clear();
+    // Alarms come from the phone's reminders, one each; an alarm of the
+    // store the reminder stands for stays as it is (a display alarm comes
+    // back as one), and so do the alarms the phone cannot hold (at a fixed
+    // time, from the end).
+    QList<CalendarAlarm> kept;
+    QList<CalendarAlarm> held;
+    for (const CalendarAlarm& alarm : std::as_const(target.alarms))
+        (alarm.fromStart ? held : kept) << alarm;
+    target.alarms = kept;
     if (const auto reminders = phone.reminders()) {
-        const auto list = reminders->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>());
-        if (!list.isEmpty() && list.first() && list.first()->minutes() != -1) {
-            const auto& first = list.first();
+        for (const auto& reminder : reminders->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>())) {
+            if (!reminder || reminder->minutes() == -1)
+                continue;
             CalendarAlarm alarm;
-            alarm.action = first->method() == 2   ? CalendarAlarm::Action::Email
-                           : first->method() == 1 ? CalendarAlarm::Action::Audio
-                                                  : CalendarAlarm::Action::Display;
-            alarm.triggerSeconds = qint64(first->minutes()) * -60;
+            alarm.action = reminder->method() == 2   ? CalendarAlarm::Action::Email
+                           : reminder->method() == 1 ? CalendarAlarm::Action::Audio
+                                                     : CalendarAlarm::Action::Display;
+            alarm.triggerSeconds = qint64(reminder->minutes()) * -60;
+            const auto same = std::find_if(held.begin(), held.end(), [&](const CalendarAlarm& old) {
+                const int method = old.action == CalendarAlarm::Action::Email ? 2 : 1;
+                return old.action != CalendarAlarm::Action::None && method == (reminder->method() == 2 ? 2 : 1)
+                    && std::abs(old.triggerSeconds) / 60 == reminder->minutes();
+            });
+            if (same != held.end()) {
+                alarm = *same;
+                held.erase(same);
+            }
             target.alarms << alarm;
         }
+    }
+    // Attendees and the organizer as the phone holds them.
+    target.attendees.clear();
+    if (const auto attendees = phone.attendees()) {
+        for (const auto& row : attendees->attendees().value_or(QList<std::shared_ptr<WSPSAttendee>>())) {
+            // The organizer's own row is the organizer.
+            if (!row || row->attendeeEmail().isEmpty() || row->relationship() == u"2")
+                continue;
+            target.attendees << CalendarAttendee{row->attendeeName(), row->attendeeEmail(), row->attendeeStatus(),
+                                                 row->attendeeType()};
+        }
+    }
+    if (phone.sOrganizer() != target.organizer) {
+        target.organizer = phone.sOrganizer();
+        target.organizerName.clear();
     }
 }

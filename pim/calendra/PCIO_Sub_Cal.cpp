@@ -4,6 +4,7 @@
 #include "CalendraConvert.h"
 #include "PCIO_Item.h"
 #include "PCLogControl.h"
+#include "QXRRDuration.h"
 #include "QXUtility.h"
 #include "WSPSCalEvent.h"
 
@@ -68,17 +69,23 @@ bool PCIO_Sub_Cal::isEventCal(const CalendarInfo& calendar)
 
 bool PCIO_Sub_Cal::initCalendar()
 {
+    m_calendar.clear();
+    m_calendars.clear();
     const QList<CalendarInfo> calendars = m_store.calendars();
     for (const CalendarInfo& calendar : calendars) {
         PCLogControl::outputLog("Pimora log: list calendar uid: %s, name: %s", qPrintable(calendar.uid),
                                 qPrintable(QXMask(calendar.title)));
         if (calendar.editable && isEventCal(calendar)) {
-            m_calendar = calendar.uid;
-            PCLogControl::outputLog("Pimora log: Calendar name is %s", qPrintable(QXMask(calendar.title)));
-            return true;
+            if (m_calendars.isEmpty()) {
+                m_calendar = calendar.uid;
+                PCLogControl::outputLog("Pimora log: Calendar name is %s", qPrintable(QXMask(calendar.title)));
+            } else {
+                PCLogControl::outputLog("Pimora log: Calendar %s synchronised too", qPrintable(QXMask(calendar.title)));
+            }
+            m_calendars << calendar.uid;
         }
     }
-    return false;
+    return !m_calendars.isEmpty();
 }
 
 void PCIO_Sub_Cal::allExcludedDates()
@@ -87,16 +94,18 @@ void PCIO_Sub_Cal::allExcludedDates()
     mExcludedDates.clear();
     if (m_calendar.isEmpty() && !initCalendar())
         return;
-    const auto excluded = m_store.excludedDates(m_calendar);
-    if (!excluded)
-        return;
-    PCLogControl::outputLog("Pimora log: total items in Cal. %ld", long(excluded->size()));
-    for (auto it = excluded->cbegin(); it != excluded->cend(); ++it) {
-        QList<QDateTime> dates;
-        for (const QDateTime& date : it.value())
-            dates << QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), Qt::UTC);
-        mUids << it.key();
-        mExcludedDates << dates;
+    for (const QString& calendar : std::as_const(m_calendars)) {
+        const auto excluded = m_store.excludedDates(calendar);
+        if (!excluded)
+            continue;
+        PCLogControl::outputLog("Pimora log: total items in Cal. %ld", long(excluded->size()));
+        for (auto it = excluded->cbegin(); it != excluded->cend(); ++it) {
+            QList<QDateTime> dates;
+            for (const QDateTime& date : it.value())
+                dates << QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), Qt::UTC);
+            mUids << it.key();
+            mExcludedDates << dates;
+        }
     }
 }
 
@@ -109,32 +118,38 @@ bool PCIO_Sub_Cal::allEvents()
     }
     if (m_calendar.isEmpty() && !initCalendar())
         return false;
-    const auto fetched = m_store.events(m_calendar, mStartDate, mEndDate);
     mEvents.clear();
     mExceptions.clear();
     mExceptionsDateForDel.clear();
-    if (!fetched)
-        return false;
-    for (const CalendarEvent& event : *fetched) {
-        if (!event.detached) {
-            const bool seen = std::any_of(mEvents.cbegin(), mEvents.cend(), [&](const CalendarEvent& row) {
-                return !row.detached && row.uid == event.uid;
-            });
-            // Every occurrence of a series comes back: the first stands for it.
-            if (seen)
-                continue;
-        }
-        mEvents << event;
-        QList<CalendarEvent> detached;
-        if (!event.detached) {
-            for (const CalendarEvent& other : *fetched) {
-                if (other.detached && other.uid == event.uid)
-                    detached << other;
+    mRowCalendars.clear();
+    for (const QString& calendar : std::as_const(m_calendars)) {
+        const auto fetched = m_store.events(calendar, mStartDate, mEndDate);
+        // A calendar that cannot be read is no empty calendar.
+        if (!fetched)
+            return false;
+        const qsizetype first = mEvents.size();
+        for (const CalendarEvent& event : *fetched) {
+            if (!event.detached) {
+                const bool seen = std::any_of(mEvents.cbegin() + first, mEvents.cend(), [&](const CalendarEvent& row) {
+                    return !row.detached && row.uid == event.uid;
+                });
+                // Every occurrence of a series comes back: the first stands for it.
+                if (seen)
+                    continue;
             }
+            mEvents << event;
+            mRowCalendars << calendar;
+            QList<CalendarEvent> detached;
+            if (!event.detached) {
+                for (const CalendarEvent& other : *fetched) {
+                    if (other.detached && other.uid == event.uid)
+                        detached << other;
+                }
+            }
+            mExceptions << detached;
+            const qsizetype at = mUids.indexOf(event.uid);
+            mExceptionsDateForDel << (at >= 0 ? mExcludedDates.at(at) : QList<QDateTime>());
         }
-        mExceptions << detached;
-        const qsizetype at = mUids.indexOf(event.uid);
-        mExceptionsDateForDel << (at >= 0 ? mExcludedDates.at(at) : QList<QDateTime>());
     }
     return true;
 }
@@ -175,6 +190,16 @@ std::any PCIO_Sub_Cal::f_Get(qint64, qint64 nindex)
     return item;
 }
 
+void PCIO_Sub_Cal::fillRecord(const CalendarEvent& event, QxBackItem* prt) const
+{
+    if (!prt)
+        return;
+    prt->nIDPC = event.uid.toLongLong();
+    prt->ldtPC = msOf(event.dateStamp);
+    fillGuid(prt, event.uid);
+    prt->occurrenceTime = event.detached ? msOf(event.occurrence) : 0;
+}
+
 bool PCIO_Sub_Cal::addEvent(const WSPSCalEvent& phone, QxBackItem* prt)
 {
     if (m_calendar.isEmpty() && !initCalendar())
@@ -186,12 +211,7 @@ bool PCIO_Sub_Cal::addEvent(const WSPSCalEvent& phone, QxBackItem* prt)
         PCLogControl::outputLog("Pimora log: saving event failed (%s)", qPrintable(error));
         return false;
     }
-    if (prt) {
-        prt->nIDPC = event.uid.toLongLong();
-        prt->ldtPC = msOf(event.dateStamp);
-        fillGuid(prt, event.uid);
-        prt->occurrenceTime = event.detached ? msOf(event.occurrence) : 0;
-    }
+    fillRecord(event, prt);
     return true;
 }
 
@@ -201,14 +221,38 @@ qint64 PCIO_Sub_Cal::f_Add(const std::any& item, QxBackItem* prt)
     return phone && addEvent(*phone, prt) ? 0 : -1;
 }
 
-qint64 PCIO_Sub_Cal::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt)
+qint64 PCIO_Sub_Cal::f_Set(const std::any& item, qint64, qint64 nindex, QxBackItem* prt)
 {
-    // The new form goes in before the old one goes: a failed save must not
-    // lose the event.
     const auto phone = phoneEventOf(item);
-    if (!phone || !addEvent(*phone, prt))
+    if (!phone || nindex < 0 || nindex >= mEvents.size())
         return -1;
-    return f_Del(nid, nindex);
+    // The row's own event takes the phone's values: its uid, its zone, its
+    // attendees, categories and other lines stay where the phone has no
+    // word on them.
+    const CalendarEvent row = mEvents.at(nindex);
+    CalendarEvent event = row;
+    copyItemToPC(event, *phone);
+    // What the phone holds as this side sent it is no change: the times and
+    // the rule stay in the store's own form.
+    const auto sent = f_WSPSCalEvent(row, QString(), QString(), 0, 0, {});
+    const qint64 phoneEnd = QXRRDuration::endTime(phone->lDTStart(), phone->lDTEnd(), phone->sDuration());
+    const qint64 sentEnd = QXRRDuration::endTime(sent->lDTStart(), sent->lDTEnd(), sent->sDuration());
+    if (phone->lDTStart() == sent->lDTStart() && phoneEnd == sentEnd && phone->bAllDay() == row.allDay) {
+        event.start = row.start;
+        event.end = row.end;
+        event.allDay = row.allDay;
+    }
+    if (phone->sRRule().trimmed() == sent->sRRule().trimmed())
+        event.recurrenceRule = row.recurrenceRule;
+    QString error;
+    const CalendarStore::Span span = row.detached ? CalendarStore::Span::ThisEvent : CalendarStore::Span::AllEvents;
+    if (!m_store.saveEvent(mRowCalendars.at(nindex), event, span, &error)) {
+        PCLogControl::outputLog("Pimora log: saving event failed (%s)", qPrintable(error));
+        return -1;
+    }
+    mEvents[nindex] = event;
+    fillRecord(event, prt);
+    return 0;
 }
 
 qint64 PCIO_Sub_Cal::f_Del(qint64, qint64 nindex)
@@ -216,20 +260,21 @@ qint64 PCIO_Sub_Cal::f_Del(qint64, qint64 nindex)
     if (nindex < 0 || nindex >= mEvents.size())
         return 0;
     const CalendarEvent& row = mEvents.at(nindex);
+    const QString& calendar = mRowCalendars.at(nindex);
     QString error;
     bool removed = true;
     if (row.detached) {
-        removed = m_store.removeEvent(m_calendar, row, CalendarStore::Span::ThisEvent, &error);
+        removed = m_store.removeEvent(calendar, row, CalendarStore::Span::ThisEvent, &error);
     } else if (mExceptions.at(nindex).isEmpty()) {
-        removed = m_store.removeEvent(m_calendar, row, CalendarStore::Span::AllEvents, &error);
+        removed = m_store.removeEvent(calendar, row, CalendarStore::Span::AllEvents, &error);
     } else {
         // The moved occurrences stay: the series goes one occurrence at a time.
-        const auto occurrences = m_store.events(m_calendar, mStartDate, mEndDate);
+        const auto occurrences = m_store.events(calendar, mStartDate, mEndDate);
         if (!occurrences)
             return -1;
         for (const CalendarEvent& occurrence : *occurrences) {
             if (!occurrence.detached && occurrence.uid == row.uid)
-                removed = m_store.removeEvent(m_calendar, occurrence, CalendarStore::Span::ThisEvent, &error) && removed;
+                removed = m_store.removeEvent(calendar, occurrence, CalendarStore::Span::ThisEvent, &error) && removed;
         }
     }
     if (!removed)

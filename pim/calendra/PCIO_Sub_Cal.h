@@ -1,7 +1,9 @@
 #pragma once
-// Calendra's PC side: one calendar of the calendar store. A row is a series
-// (standing for all its occurrences in the period) or a detached
-// occurrence; rows pair by the GUID of the event uid.
+// Calendra's PC side: the calendars of the calendar store that take
+// events, every one of them (the first is where the phone's new events go).
+// A row is a series (standing for all its occurrences in the period) or a
+// detached occurrence; rows pair by the GUID of the event uid. A phone's
+// change edits the row's event in its own calendar, in place.
 #include "CalendarStore.h"
 #include "IQXIO.h"
 
@@ -35,14 +37,20 @@ public:
     bool isEventCal(const CalendarInfo& calendar);
     void allExcludedDates();
     bool allEvents();
+    // The calendar new events go to; every calendar synchronised.
     QString calendarUid() const { return m_calendar; }
+    QStringList calendarUids() const { return m_calendars; }
 
 private:
     bool addEvent(const WSPSCalEvent& phone, QxBackItem* prt);
+    void fillRecord(const CalendarEvent& event, QxBackItem* prt) const;
 
     CalendarStore m_store;
     QString m_calendar;
+    QStringList m_calendars;
     QList<CalendarEvent> mEvents;
+    // The calendar of each row.
+    QStringList mRowCalendars;
     QList<QList<CalendarEvent>> mExceptions;
     QList<QList<QDateTime>> mExceptionsDateForDel;
     QDateTime mStartDate;

@@ -17,6 +17,7 @@
 #include "WSPSEvent.h"
 #include "WSPSGroupMembership.h"
 #include "WSPSIm.h"
+#include "WSPSNickname.h"
 #include "WSPSNote.h"
 #include "WSPSOrganization.h"
 #include "WSPSPhone.h"
@@ -145,6 +146,8 @@ std::shared_ptr<WSPSStructuredName> f_WSPSStructuredName(const ABPerson& person,
         {&kABMiddleNameProperty, WSPSStructuredName::ksMiddleName},
         {&kABFirstNameProperty, WSPSStructuredName::ksGivenName},
         {&kABSuffixProperty, WSPSStructuredName::ksSuffix},
+        // The prefix, which the tables leave out and the phone keeps.
+        {&kABTitleProperty, WSPSStructuredName::ksPrefix},
     };
     for (const auto& [property, field] : parts) {
         if (hasText(person, *property) || isEdit) {
@@ -192,6 +195,9 @@ std::shared_ptr<WSCollectionOfPSStructuredPostal> f_WSCollectionOfPSStructuredPo
             {&kABAddressStateKey, WSPSStructuredPostal::ksRegion},
             {&kABAddressCountryKey, WSPSStructuredPostal::ksCountry},
             {&kABAddressZIPKey, WSPSStructuredPostal::ksPostCode},
+            // Left out by the tables; the phone keeps both.
+            {&kABAddressPOBoxKey, WSPSStructuredPostal::ksPoBox},
+            {&kABAddressExtendedKey, WSPSStructuredPostal::ksNeighborhood},
         };
         bool marked = false;
         for (const auto& [key, field] : parts) {
@@ -259,22 +265,18 @@ std::shared_ptr<WSCollectionOfPSPhone> f_WSCollectionOfPSPhone(const ABPerson& p
             CTMark(*phone, field);
         items.append(phone);
     }
-    // The primary number: the first of the first type in this order that
-    // some number has; else the first number.
-    static constexpr std::array<qint32, 12> priority{2, 1, 3, 4, 5, 6, 9, 14, 7, 10, 19, 7};
+    // The primary number: the one the person prefers, else the first of
+    // the first type in the phone's order.
+    const qsizetype primaryAt = numbers.primaryIndex() >= 0 ? numbers.primaryIndex() : CTDefaultPrimaryPhone(numbers);
+    // Entries without a number were left out of an add.
     std::shared_ptr<WSPSPhone> primary;
-    for (const qint32 type : priority) {
-        for (const auto& phone : std::as_const(items)) {
-            if (phone->iType() == type) {
-                primary = phone;
-                break;
-            }
-        }
-        if (primary)
-            break;
+    for (qsizetype i = 0, at = 0; i < numbers.count(); ++i) {
+        if (numbers.valueAtIndex(i).toString().isEmpty() && !isEdit)
+            continue;
+        if (i == primaryAt)
+            primary = items.value(at);
+        ++at;
     }
-    if (!primary && !items.isEmpty())
-        primary = items.first();
     if (primary) {
         primary->setIIsPrimary(1);
         primary->setIIsSuperPrimary(1);
@@ -330,14 +332,16 @@ std::shared_ptr<WSCollectionOfPSEmail> f_WSCollectionOfPSEmail(const ABPerson& p
 {
     QList<std::shared_ptr<WSPSEmail>> items;
     const ABMultiValue addresses = person.multiValueForProperty(kABEmailProperty);
-    for (const ABMultiValue::Entry& entry : addresses.entries()) {
-        const QString address = entry.value.toString();
+    // The address the person prefers is primary, else the first sent.
+    const qsizetype preferred = addresses.primaryIndex();
+    for (qsizetype i = 0; i < addresses.count(); ++i) {
+        const QString address = addresses.valueAtIndex(i).toString();
         if (address.isEmpty() && !isEdit)
             continue;
         auto email = std::make_shared<WSPSEmail>();
         email->setSEmailAddr(address);
-        email->setIEmailType(CTEmailTypeOfLabel(entry.label));
-        const int primary = items.isEmpty() ? 1 : 0;
+        email->setIEmailType(CTEmailTypeOfLabel(addresses.labelAtIndex(i)));
+        const int primary = preferred >= 0 ? (i == preferred ? 1 : 0) : (items.isEmpty() ? 1 : 0);
         email->setIIsPrimary(primary);
         email->setIIsSuperPrimary(primary);
         for (const int field : {WSPSEmail::ksEmailAddr, WSPSEmail::kiEmailType, WSPSEmail::kiIsPrimary,
@@ -346,6 +350,46 @@ std::shared_ptr<WSCollectionOfPSEmail> f_WSCollectionOfPSEmail(const ABPerson& p
         items.append(email);
     }
     return collectionOf(items, isEdit, &WSCollectionOfPSEmail::setPSEmails, WSCollectionOfPSEmail::kPSEmails);
+}
+
+std::shared_ptr<WSPSNickname> f_WSPSNickname(const ABPerson& person, bool isEdit)
+{
+    if (!hasText(person, kABNicknameProperty) && !isEdit)
+        return nullptr;
+    auto nickname = std::make_shared<WSPSNickname>();
+    nickname->setValueAt(WSPSNickname::ksName, hasText(person, kABNicknameProperty)
+                                                   ? WSValue(textOf(person, kABNicknameProperty))
+                                                   : WSValue());
+    CTMark(*nickname, WSPSNickname::ksName);
+    // The phone's kind of nickname that has no other meaning.
+    nickname->setIType(1);
+    CTMark(*nickname, WSPSNickname::kiType);
+    return nickname;
+}
+
+qsizetype CTDefaultPrimaryPhone(const ABMultiValue& numbers)
+{
+    static constexpr std::array<qint32, 12> priority{2, 1, 3, 4, 5, 6, 9, 14, 7, 10, 19, 7};
+    for (const qint32 type : priority) {
+        for (qsizetype i = 0; i < numbers.count(); ++i) {
+            if (!numbers.valueAtIndex(i).toString().isEmpty() && CTPhoneTypeOfLabel(numbers.labelAtIndex(i)) == type)
+                return i;
+        }
+    }
+    for (qsizetype i = 0; i < numbers.count(); ++i) {
+        if (!numbers.valueAtIndex(i).toString().isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+qsizetype CTDefaultPrimaryEmail(const ABMultiValue& addresses)
+{
+    for (qsizetype i = 0; i < addresses.count(); ++i) {
+        if (!addresses.valueAtIndex(i).toString().isEmpty())
+            return i;
+    }
+    return -1;
 }
 
 std::shared_ptr<WSPSPhoto> f_WSPSPhoto(const ABPerson& person, qint64 phoneID)
@@ -384,6 +428,7 @@ std::shared_ptr<WSPSRawContact> f_WSPSRawContact(const ABPerson& person, const Q
     put(f_WSCollectionOfPSIm(person, isEdit), &WSPSRawContact::setIms, WSPSRawContact::kims);
     put(f_WSCollectionOfPSEmail(person, isEdit), &WSPSRawContact::setEmails, WSPSRawContact::kemails);
     put(f_WSPSPhoto(person, phoneID), &WSPSRawContact::setPhoto, WSPSRawContact::kphoto);
+    put(f_WSPSNickname(person, isEdit), &WSPSRawContact::setNickname, WSPSRawContact::knickname);
 
     auto metadata = std::make_shared<WSPSRawContactMetaData>();
     if (isEdit) {

@@ -22,6 +22,7 @@ class WSCollectionOfPSPhone;
 class WSCollectionOfPSStructuredPostal;
 class WSCollectionOfPSWebsite;
 class WSObject;
+class WSPSNickname;
 class WSPSPhoto;
 class WSPSRawContact;
 class WSPSStructuredName;
@@ -39,6 +40,9 @@ std::shared_ptr<WSCollectionOfPSEvent> f_WSCollectionOfPSEvent(const ABPerson& p
 std::shared_ptr<WSCollectionOfPSIm> f_WSCollectionOfPSIm(const ABPerson& person, bool isEdit);
 std::shared_ptr<WSCollectionOfPSEmail> f_WSCollectionOfPSEmail(const ABPerson& person, bool isEdit);
 std::shared_ptr<WSPSPhoto> f_WSPSPhoto(const ABPerson& person, qint64 phoneID);
+// The person's nickname, which the conversion tables leave out and the
+// phone keeps in a row of its own.
+std::shared_ptr<WSPSNickname> f_WSPSNickname(const ABPerson& person, bool isEdit);
 // Never null.
 std::shared_ptr<WSPSRawContact> f_WSPSRawContact(const ABPerson& person, const QString& accountName,
                                                  const QString& accountType, qint64 phoneID);
@@ -47,6 +51,11 @@ std::shared_ptr<WSPSRawContact> f_WSPSRawContact(const ABPerson& person, const Q
 std::shared_ptr<WSCollectionOfPSGroupMembership> f_WSCollectionOfPSGroupMembership(const ABPerson& person, bool isEdit);
 // Whether a label of the multi-value equals label; its position in index.
 bool FindFirstMatch(const ABMultiValue& values, const QString& label, qsizetype* index);
+// The number and the address the phone is told are primary when the person
+// prefers none: the first of the first type in the phone's order of types,
+// and the first address.
+qsizetype CTDefaultPrimaryPhone(const ABMultiValue& numbers);
+qsizetype CTDefaultPrimaryEmail(const ABMultiValue& addresses);
 
 // The type tables, both ways.
 qint32 CTPhoneTypeOfLabel(const QString& label);

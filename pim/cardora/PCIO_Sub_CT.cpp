@@ -21,6 +21,7 @@
 #include "WSPSEvent.h"
 #include "WSPSGroupMembership.h"
 #include "WSPSIm.h"
+#include "WSPSNickname.h"
 #include "WSPSNote.h"
 #include "WSPSOrganization.h"
 #include "WSPSPhone.h"
@@ -138,6 +139,7 @@ std::unique_ptr<QXBackList> PCIO_Sub_CT::f_GetEditList()
 {
     mPeople.clear();
     mGroups.clear();
+    mNotRead.clear();
     mABooks = ABAddressBook::sharedAddressBook(&m_error);
     if (!mABooks) {
         // A book that cannot be read is no empty book: the run fails.
@@ -146,13 +148,34 @@ std::unique_ptr<QXBackList> PCIO_Sub_CT::f_GetEditList()
     }
     mPeople = mABooks->people();
     mGroups = mABooks->groups();
-    auto list = std::make_unique<QXBackList>(mPeople.size());
+    const QList<ABUnreadCard> unread = mABooks->unreadCards();
+    auto list = std::make_unique<QXBackList>(mPeople.size() + unread.size());
     for (const auto& person : std::as_const(mPeople)) {
         QxBackItem record;
         fillRecord(*person, &record, 0);
         list->f_AddItem(&record);
     }
+    // Known by the unique id they name, so that their pairs are found and
+    // left as they stand.
+    for (const ABUnreadCard& card : unread) {
+        PCLogControl::outputLog("Pimora log: card not read, left as it is: %s", qUtf8Printable(card.reason));
+        QxBackItem record;
+        const Guid guid = guidOf(card.uniqueId);
+        std::memcpy(record.guidPC(), guid.data(), guid.size());
+        list->f_AddItem(&record);
+        mNotRead.append(card.fileName);
+    }
     return list;
+}
+
+bool PCIO_Sub_CT::f_IsNotRead(qint64 nindex)
+{
+    return nindex >= mPeople.size() && nindex < mPeople.size() + mNotRead.size();
+}
+
+QStringList PCIO_Sub_CT::f_NotReadNames()
+{
+    return mNotRead;
 }
 
 std::any PCIO_Sub_CT::f_Get(qint64, qint64 nindex)
@@ -169,6 +192,7 @@ qint64 PCIO_Sub_CT::f_Add(const std::any& item, QxBackItem* prt)
         return -1;
     auto person = std::make_shared<ABPerson>();
     copyItemtoPC(*contact, *person);
+    keepPreferences(*person, false, false);
     if (!mABooks->addRecord(person))
         return -1;
     updateGroups(*contact, *person);
@@ -186,6 +210,8 @@ qint64 PCIO_Sub_CT::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBac
     if (!contact || !mABooks || !prt || nindex < 0 || nindex >= mPeople.size())
         return -1;
     ABPerson& person = *mPeople.at(nindex);
+    const bool preferredNumber = person.multiValueForProperty(kABPhoneProperty).primaryIndex() >= 0;
+    const bool preferredEmail = person.multiValueForProperty(kABEmailProperty).primaryIndex() >= 0;
     // The person keeps only what the raw contact gives.
     for (const QString& property : ABPerson::properties()) {
         if (person.valueForProperty(property).isValid())
@@ -193,6 +219,7 @@ qint64 PCIO_Sub_CT::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBac
     }
     person.setImageData({});
     copyItemtoPC(*contact, person);
+    keepPreferences(person, preferredNumber, preferredEmail);
     updateGroups(*contact, person);
     if (!mABooks->save(&m_error)) {
         PCLogControl::outputLog("Pimora log: address book not saved: %s", qUtf8Printable(m_error));
@@ -245,6 +272,25 @@ qint64 PCIO_Sub_CT::f_FindItem(const std::any& item, QXBackList* list)
     return -1;
 }
 
+void PCIO_Sub_CT::keepPreferences(ABPerson& person, bool preferredNumber, bool preferredEmail)
+{
+    // Every contact the phone holds has a primary number and address: the
+    // one this side sent as its default is no preference of the person's.
+    const std::pair<const QString*, bool> kinds[] = {{&kABPhoneProperty, preferredNumber},
+                                                     {&kABEmailProperty, preferredEmail}};
+    for (const auto& [property, preferred] : kinds) {
+        ABMultiValue values = person.multiValueForProperty(*property);
+        if (preferred || values.primaryIndex() < 0)
+            continue;
+        const qsizetype fallback =
+            property == &kABPhoneProperty ? CTDefaultPrimaryPhone(values) : CTDefaultPrimaryEmail(values);
+        if (values.primaryIndex() == fallback) {
+            values.setPrimaryIndex(-1);
+            person.setValue(QVariant::fromValue(values), *property);
+        }
+    }
+}
+
 QVariantMap PCIO_Sub_CT::getAddress(const WSPSStructuredPostal& postal)
 {
     QVariantMap address;
@@ -254,7 +300,8 @@ QVariantMap PCIO_Sub_CT::getAddress(const WSPSStructuredPostal& postal)
     const std::pair<const QString*, QString> parts[] = {
         {&kABAddressStreetKey, street},          {&kABAddressCityKey, postal.sCity()},
         {&kABAddressStateKey, postal.sRegion()}, {&kABAddressZIPKey, postal.sPostCode()},
-        {&kABAddressCountryKey, postal.sCountry()},
+        {&kABAddressCountryKey, postal.sCountry()}, {&kABAddressPOBoxKey, postal.sPoBox()},
+        {&kABAddressExtendedKey, postal.sNeighborhood()},
     };
     for (const auto& [key, value] : parts) {
         if (!value.isEmpty())
@@ -274,7 +321,10 @@ bool PCIO_Sub_CT::copyItemtoPC(const WSPSRawContact& contact, ABPerson& person)
         setText(name->sMiddleName(), kABMiddleNameProperty);
         setText(name->sGivenName(), kABFirstNameProperty);
         setText(name->sSuffix(), kABSuffixProperty);
+        setText(name->sPrefix(), kABTitleProperty);
     }
+    if (const auto nickname = contact.nickname())
+        setText(nickname->sName(), kABNicknameProperty);
     const auto organizations = itemsOf(contact.organizations(), &WSCollectionOfPSOrganization::PSOrganizations);
     if (!organizations.isEmpty() && organizations.first()) {
         setText(organizations.first()->sCompany(), kABOrganizationProperty);
@@ -294,10 +344,15 @@ bool PCIO_Sub_CT::copyItemtoPC(const WSPSRawContact& contact, ABPerson& person)
     const auto notes = itemsOf(contact.notes(), &WSCollectionOfPSNote::PSNotes);
     if (!notes.isEmpty() && notes.first())
         setText(notes.first()->sNote(), kABNoteProperty);
+    // The phone's primary number and address are the person's preferred
+    // ones (kept apart from the tables, which carry no primary flags back).
     ABMultiValue numbers;
     for (const auto& phone : itemsOf(contact.phones(), &WSCollectionOfPSPhone::PSPhones)) {
-        if (phone && !phone->sNumber().isEmpty())
+        if (phone && !phone->sNumber().isEmpty()) {
             numbers.addValue(phone->sNumber(), CTPhoneLabelOfType(phone->iType()));
+            if (phone->iIsSuperPrimary() != 0 && numbers.primaryIndex() < 0)
+                numbers.setPrimaryIndex(numbers.count() - 1);
+        }
     }
     ABMultiValue handles;
     for (const auto& im : itemsOf(contact.ims(), &WSCollectionOfPSIm::PSIms)) {
@@ -308,8 +363,11 @@ bool PCIO_Sub_CT::copyItemtoPC(const WSPSRawContact& contact, ABPerson& person)
     }
     ABMultiValue emails;
     for (const auto& email : itemsOf(contact.emails(), &WSCollectionOfPSEmail::PSEmails)) {
-        if (email && !email->sEmailAddr().isEmpty())
+        if (email && !email->sEmailAddr().isEmpty()) {
             emails.addValue(email->sEmailAddr(), CTEmailLabelOfType(email->iEmailType()));
+            if (email->iIsSuperPrimary() != 0 && emails.primaryIndex() < 0)
+                emails.setPrimaryIndex(emails.count() - 1);
+        }
     }
     const std::pair<const QString*, const ABMultiValue*> multis[] = {
         {&kABAddressProperty, &addresses}, {&kABURLsProperty, &urls},      {&kABPhoneProperty, &numbers},

@@ -3,7 +3,8 @@
 // std::shared_ptr<ABPerson> (from this side) and
 // std::shared_ptr<WSPSRawContact> (to it). A person is known by the MD5 of
 // its unique id (guidPC) and versioned by its modification date. The book
-// is taken at each edit-list read; every write is saved at once.
+// is taken at each edit-list read; every write is saved at once. A card
+// that cannot be read is left as it is, and named to the user.
 #include "IQXIO.h"
 
 #include <QList>
@@ -33,6 +34,10 @@ public:
     qint64 f_Del(qint64 nid, qint64 nindex) override;
     qint64 f_FindItem(const std::any& item, QXBackList* list) override;
     QString f_GetID() override { return storeID; }
+    // Entries past the people: the cards that could not be read, known by
+    // the unique id they name; the engine leaves them and their pairs.
+    bool f_IsNotRead(qint64 nindex) override;
+    QStringList f_NotReadNames() override;
     bool f_IsOK() override { return true; }
     bool f_IsSame(const std::any&) override { return false; }
 
@@ -40,6 +45,10 @@ public:
     bool copyItemtoPC(const WSPSRawContact& contact, ABPerson& person);
     // An address value of the book.
     static QVariantMap getAddress(const WSPSStructuredPostal& postal);
+    // Drops the phone's primary number or address where it is only the one
+    // this side marks when the person prefers none, and the person had no
+    // preference before (preferred*).
+    static void keepPreferences(ABPerson& person, bool preferredNumber, bool preferredEmail);
     // Puts the person into the groups the raw contact names (and "Zelto
     // Favorites" when starred); the caller saves.
     bool updateGroups(const WSPSRawContact& contact, ABPerson& person);
@@ -58,5 +67,6 @@ private:
     std::shared_ptr<ABAddressBook> mABooks;
     QList<std::shared_ptr<ABPerson>> mPeople;
     QList<std::shared_ptr<ABGroup>> mGroups;
+    QStringList mNotRead;
     QString m_error;
 };

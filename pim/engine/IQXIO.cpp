@@ -58,3 +58,13 @@ qint64 IQXIO::f_ASyncAddExN(const std::any&, QxBackItem*) { return -1; }
 qint64 IQXIO::f_ASyncSetEx(const std::any&, qint64, qint64, QxBackItem*) { return -1; }
 qint64 IQXIO::f_ASyncSetExN(const std::any&, qint64, qint64, QxBackItem*) { return -1; }
 void IQXIO::f_failAddID(qint64) {}
+
+bool IQXIO::f_IsNotRead(qint64)
+{
+    return false;
+}
+
+QStringList IQXIO::f_NotReadNames()
+{
+    return {};
+}

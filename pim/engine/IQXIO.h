@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <any>
@@ -83,4 +84,11 @@ public:
     virtual qint64 f_ASyncSetExN(const std::any& item, qint64 nid, qint64 nindex, QxBackItem* prt);
     // Bookmark PC stores: the phone refused the add of Mac entry index.
     virtual void f_failAddID(qint64 index);
+    // An entry of the last edit list whose item could not be read: a pass
+    // leaves it, its pair and the other side's item of the pair as they
+    // are, so that nothing is copied over or deleted because of it.
+    virtual bool f_IsNotRead(qint64 nindex);
+    // What the user is told of those items (file names); empty when every
+    // item was read.
+    virtual QStringList f_NotReadNames();
 };

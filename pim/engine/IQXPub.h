@@ -1,8 +1,10 @@
 #pragma once
 // What the manager offers the plug-ins: the state-file locator, the
-// mass-deletion question, the asynchronous-transfer flag and the phone's
-// reset flag and instance ID. Called on a plug-in's worker thread.
+// mass-deletion question, the asynchronous-transfer flag, the phone's
+// reset flag and instance ID, and the word on items a run could not read.
+// Called on a plug-in's worker thread.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QXFileDB;
@@ -20,4 +22,7 @@ public:
     virtual void isDoingASync(bool contacts) = 0;
     virtual bool isFactoryReset() = 0;
     virtual QString instanceID() = 0;
+    // The items of the computer's store a run left as they are because they
+    // could not be read (their file names), for the user.
+    virtual void itemsNotRead(const QStringList& names) { (void)names; }
 };

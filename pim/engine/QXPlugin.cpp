@@ -510,6 +510,11 @@ void QXPlugin::SyncThread()
         PCLogControl::outputLog("Pimora log: after save files...");
     } while (false);
 
+    // Read or not, what could not be read is told before the run ends.
+    if (m_ioPC && m_pQXPub) {
+        if (const QStringList unread = m_ioPC->f_NotReadNames(); !unread.isEmpty())
+            m_pQXPub->itemsNotRead(unread);
+    }
     if (!failed && m_Status == statusRunning && !superseded())
         m_Process = 100;
     PCLogControl::outputLog("Pimora log: all sync time %f", timer.elapsed() / 1000.0);
@@ -787,7 +792,7 @@ std::unique_ptr<QXBackList> QXPlugin::f_FirstDo(qint64 rule)
             break;
         }
         const QxBackItem pc = *macList->f_GetBackByIndex(j);
-        if (pc.nUse == 0) {
+        if (pc.nUse == 0 && !m_ioPC->f_IsNotRead(j)) {
             pass.changed = true;
             QxBackItem& slot = batch[std::size_t(queued)];
             slot = pc;
@@ -860,7 +865,7 @@ std::optional<int> QXPlugin::shouldShowDelWarnDialog(QXBackList* old, qint64 rul
     }
     qint64 macDeletions = 0;
     for (qint64 j = 0; j < macList->f_Count(); ++j) {
-        if (marked[std::size_t(j)])
+        if (marked[std::size_t(j)] || m_ioPC->f_IsNotRead(j))
             continue;
         const QxBackItem& pc = *macList->f_GetBackByIndex(j);
         const qint64 o = oldByMac.find(macKey(pc));
@@ -957,6 +962,13 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         const qint64 o = oldByPhone.find(phoneKey(ph));
         const QxBackItem* pair = o >= 0 ? old->f_GetBackByIndex(o) : nullptr;
         const qint64 k = pair ? macByKey.find(macKey(*pair)) : -1;
+        if (k >= 0 && m_ioPC->f_IsNotRead(k)) {
+            // Its Mac item could not be read: the pair stays as it stood.
+            macList->f_GetBackByIndex(k)->nUse = 1;
+            settle(o, false);
+            pass.itemDone();
+            continue;
+        }
         QxBackItem b = phoneRecord(ph);
 
         auto macToPhone = [&](QxBackItem* pc, QxBackItem a) {
@@ -1064,6 +1076,12 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         }
         QxBackItem a = macRecord(*pc);
         const qint64 o = oldByMac.find(macKey(*pc));
+        if (m_ioPC->f_IsNotRead(j)) {
+            // Neither copied to the phone nor deleted: its pair, if any, stays.
+            settle(o, false);
+            pass.itemDone();
+            continue;
+        }
         bool copy = o < 0;
         bool written = true;
         if (o >= 0) {

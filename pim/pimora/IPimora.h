@@ -4,6 +4,7 @@
 // category runs. Both are abstract; the bundle's manager makes the
 // interface, the desktop's device operation is the delegate.
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -22,6 +23,13 @@ public:
     // The phone is busy with another update: true contacts, false calendar.
     virtual void isDoingASync(bool contacts) = 0;
     virtual void updateProcess(const QVariant& process, const QVariant& inProcess) = 0;
+    // Items of the computer's store the module's run left as they are
+    // because they could not be read (file names), for the user.
+    virtual void itemsNotRead(int module, const QStringList& names)
+    {
+        (void)module;
+        (void)names;
+    }
 };
 
 class IPimora

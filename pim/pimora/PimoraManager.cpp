@@ -270,6 +270,12 @@ void PimoraManager::isDoingASync(bool contacts)
         delegate->isDoingASync(contacts);
 }
 
+void PimoraManager::itemsNotRead(const QStringList& names)
+{
+    if (PimoraDelegate* delegate = m_delegate)
+        delegate->itemsNotRead(runningModule(), names);
+}
+
 QString PimoraManager::instanceID()
 {
     const std::scoped_lock lock(m_lock);

@@ -3,7 +3,7 @@
 // phone IO objects of the bound phone, drives one module at a time for the
 // desktop and reports the running module's progress once a second. The
 // plug-ins reach it as their IQXPub (state files, the mass-deletion
-// question, the phone's reset flag and instance ID).
+// question, the phone's reset flag and instance ID, the items not read).
 #include "IPimora.h"
 #include "IQXPub.h"
 #include "OBLClock.h"
@@ -64,6 +64,8 @@ public:
     void isDoingASync(bool contacts) override;
     bool isFactoryReset() override { return m_isFactoryReset; }
     QString instanceID() override;
+    // Passed on to the delegate with the running module.
+    void itemsNotRead(const QStringList& names) override;
 
     // The module of the current plug-in, -1 for none.
     int runningModule() const;

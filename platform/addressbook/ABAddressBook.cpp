@@ -1,6 +1,7 @@
 #include "ABAddressBook.h"
 
 #include "ABFolderWatch.h"
+#include "ABGlobals.h"
 #include "ABGroup.h"
 #include "ABPerson.h"
 #include "ABVCard.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -65,6 +67,10 @@ struct CachedCard
 {
     FileStamp stamp;
     ABPerson person{QString()};
+    // A card that could not be read: why, and what it is known by.
+    bool unread = false;
+    QString reason;
+    QString uid;
 };
 
 // The folder as last read or written, kept between takes: a book taken
@@ -88,6 +94,7 @@ struct FolderState
     // the cards in unique-id order and the group names in the order met.
     bool ordered = false;
     std::vector<const std::pair<const QString, CachedCard>*> byUid;
+    std::vector<const std::pair<const QString, CachedCard>*> groupCards;
     QStringList groupNames;
 };
 
@@ -224,28 +231,42 @@ bool ABAddressBook::load(QString* error)
             cards.erase(name);
             return true;
         }
-        if (failure != 0 || S_ISDIR(fileInfo.st_mode))
-            return fail(QStringLiteral("%1: cannot be read").arg(path));
+        if (failure != 0)
+            fileInfo = {};
         const FileStamp stamp = stampOf(fileInfo);
         if (const auto cached = state.cards.find(name); cached != state.cards.end() && cached->second.stamp == stamp) {
             cards[name] = cached->second;
             return true;
         }
+        const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
+        CachedCard& card = cards[name];
+        card = CachedCard();
+        card.stamp = stamp;
+        // A card that cannot be read stays out of the book, as it is.
+        const auto unread = [&](const QString& why, const QByteArray& text) {
+            card.unread = true;
+            card.reason = QStringLiteral("%1: %2").arg(path, why);
+            card.uid = ABVCard::uidOf(text);
+            if (card.uid.isEmpty())
+                card.uid = fallbackUid;
+            return true;
+        };
+        if (failure != 0)
+            return unread(QStringLiteral("cannot be read"), {});
+        if (S_ISDIR(fileInfo.st_mode))
+            return unread(QStringLiteral("is a folder"), {});
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("%1: cannot be read").arg(path));
+            return unread(QStringLiteral("cannot be read"), {});
         const QByteArray text = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("%1: cannot be read").arg(path));
+            return unread(QStringLiteral("cannot be read"), {});
         QString why;
         QDateTime rev;
-        const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
         const auto person = ABVCard::read(text, fallbackUid, &rev, &why);
         if (!person)
-            return fail(QStringLiteral("%1: %2").arg(path, why));
+            return unread(why, text);
         person->m_modified = laterOf(rev, modificationTimeOf(stamp));
-        CachedCard& card = cards[name];
-        card.stamp = stamp;
         card.person = *person;
         return true;
     };
@@ -285,8 +306,15 @@ bool ABAddressBook::load(QString* error)
 
     if (!state.ordered) {
         state.byUid.clear();
+        state.groupCards.clear();
         state.groupNames.clear();
         for (const auto& entry : state.cards) {
+            if (entry.second.unread)
+                continue;
+            if (entry.second.person.isGroupCard()) {
+                state.groupCards.push_back(&entry);
+                continue;
+            }
             state.byUid.push_back(&entry);
             for (const QString& category : entry.second.person.categories()) {
                 if (!state.groupNames.contains(category))
@@ -299,11 +327,33 @@ bool ABAddressBook::load(QString* error)
         });
         state.ordered = true;
     }
+    // Group cards first: a category of the same name is that group.
+    QSet<QString> cardGroups;
+    for (const auto* entry : state.groupCards) {
+        auto card = std::make_shared<ABPerson>(entry->second.person);
+        card->m_fileName = entry->first;
+        card->m_dirty = false;
+        auto group = std::make_shared<ABGroup>();
+        group->m_name = card->shownName().isEmpty() ? card->valueForProperty(kABLastNameProperty).toString()
+                                                    : card->shownName();
+        if (group->m_name.isEmpty() || cardGroups.contains(group->m_name))
+            continue;
+        cardGroups.insert(group->m_name);
+        group->m_card = std::move(card);
+        group->m_book = this;
+        m_groups.append(std::move(group));
+    }
     for (const QString& name : std::as_const(state.groupNames)) {
+        if (cardGroups.contains(name))
+            continue;
         auto group = std::make_shared<ABGroup>();
         group->m_name = name;
         group->m_book = this;
         m_groups.append(std::move(group));
+    }
+    for (const auto& [name, card] : state.cards) {
+        if (card.unread)
+            m_unread.append({name, card.uid, card.reason});
     }
     m_people.reserve(qsizetype(state.byUid.size()));
     for (const auto* entry : state.byUid) {
@@ -368,7 +418,9 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABGroup>& group)
 bool ABAddressBook::hasUnsavedChanges() const
 {
     return !m_removedFiles.isEmpty()
-        || std::any_of(m_people.cbegin(), m_people.cend(), [](const auto& person) { return person->m_dirty; });
+        || std::any_of(m_people.cbegin(), m_people.cend(), [](const auto& person) { return person->m_dirty; })
+        || std::any_of(m_groups.cbegin(), m_groups.cend(),
+                       [](const auto& group) { return group->m_card && group->m_card->m_dirty; });
 }
 
 bool ABAddressBook::save(QString* error)
@@ -385,27 +437,46 @@ bool ABAddressBook::save(QString* error)
         m_removedFiles.removeFirst();
     }
     for (const auto& person : std::as_const(m_people)) {
-        if (!person->m_dirty)
-            continue;
-        const QString path = dir.filePath(person->m_fileName);
-        // REV carries whole seconds; the file's time keeps the finer stamp.
-        QDateTime rev = QDateTime::currentDateTimeUtc();
-        rev.setTime(QTime(rev.time().hour(), rev.time().minute(), rev.time().second()));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(ABVCard::write(*person, rev)) < 0 || !file.commit()) {
-            if (error)
-                *error = QStringLiteral("%1: cannot be written").arg(path);
+        if (person->m_dirty && !write(*person, error))
             return false;
-        }
-        struct stat written = {};
-        const bool stamped = ::stat(QFile::encodeName(path).constData(), &written) == 0;
-        person->m_modified = laterOf(rev, stamped ? modificationTimeOf(stampOf(written)) : QDateTime());
-        person->m_dirty = false;
-        if (stamped)
-            remember(person->m_fileName, &written, *person);
-        else
-            forget(person->m_fileName);
     }
+    for (const auto& group : std::as_const(m_groups)) {
+        if (group->m_card && group->m_card->m_dirty && !write(*group->m_card, error))
+            return false;
+    }
+    return true;
+}
+
+bool ABAddressBook::write(ABPerson& person, QString* error)
+{
+    const QString path = QDir(m_folder).filePath(person.m_fileName);
+    // REV carries whole seconds; the file's time keeps the finer stamp.
+    QDateTime rev = QDateTime::currentDateTimeUtc();
+    rev.setTime(QTime(rev.time().hour(), rev.time().minute(), rev.time().second()));
+    bool changed = false;
+    const QByteArray text = ABVCard::write(person, rev, &changed);
+    // A card whose every part is as it was read stays as it is.
+    if (!changed) {
+        person.m_dirty = false;
+        return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be written").arg(path);
+        return false;
+    }
+    // What the file now holds is the card a next write starts from.
+    if (const auto written = ABVCard::read(text, person.uniqueId(), nullptr, nullptr))
+        person.m_card = written->m_card;
+    struct stat written = {};
+    const bool stamped = ::stat(QFile::encodeName(path).constData(), &written) == 0;
+    person.m_modified = laterOf(rev, stamped ? modificationTimeOf(stampOf(written)) : QDateTime());
+    person.m_dirty = false;
+    if (stamped)
+        remember(person.m_fileName, &written, person);
+    else
+        forget(person.m_fileName);
     return true;
 }
 
@@ -416,6 +487,7 @@ void ABAddressBook::remember(const QString& name, const struct stat* written, co
     if (state.folder != m_folder)
         return;
     CachedCard& card = state.cards[name];
+    card = CachedCard();
     card.stamp = stampOf(*written);
     card.person = person;
     card.person.m_book = nullptr;
@@ -439,7 +511,11 @@ QList<std::shared_ptr<ABGroup>> ABAddressBook::groupsOf(const ABPerson& person) 
 {
     QList<std::shared_ptr<ABGroup>> groups;
     for (const QString& name : person.categories()) {
-        if (auto group = groupNamed(name))
+        if (auto group = groupNamed(name); group && !groups.contains(group))
+            groups.append(group);
+    }
+    for (const auto& group : m_groups) {
+        if (group->m_card && !groups.contains(group) && group->hasMember(person))
             groups.append(group);
     }
     return groups;

@@ -4,7 +4,10 @@
 // (only the files changed since the last take are read again); changes
 // stay in memory until save(), which writes each changed person to a
 // temporary name and renames it into place, and removes the files of
-// removed people. Groups are the people's CATEGORIES.
+// removed people. Groups are the people's CATEGORIES, and the group cards
+// of the folder (vCards of the kind "group") with their members. A card
+// file that cannot be read is left out of the book, and as it is in the
+// folder: the book names it, with the reason, in unreadCards().
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -16,6 +19,16 @@ struct stat;
 class ABGroup;
 class ABPerson;
 
+// A card file of the folder that could not be read.
+struct ABUnreadCard
+{
+    QString fileName;
+    // The unique id the card names, else the one its file name gives.
+    QString uniqueId;
+    // Why, naming the file.
+    QString reason;
+};
+
 class ABAddressBook
 {
 public:
@@ -25,9 +38,8 @@ public:
     static constexpr const char* bundleIdentifier = "com.apple.AddressBook";
 
     static QString folder();
-    // The book as its folder holds it now; null when the folder or one of
-    // its vCards cannot be read (error names the folder or the file). An
-    // empty folder is an empty book.
+    // The book as its folder holds it now; null when the folder cannot be
+    // read (error names it). An empty folder is an empty book.
     static std::shared_ptr<ABAddressBook> sharedAddressBook(QString* error = nullptr);
     // Tells the script host that the application is installed while the
     // folder exists.
@@ -38,6 +50,8 @@ public:
     // In unique-id order.
     QList<std::shared_ptr<ABPerson>> people() const { return m_people; }
     QList<std::shared_ptr<ABGroup>> groups() const { return m_groups; }
+    // By file name.
+    QList<ABUnreadCard> unreadCards() const { return m_unread; }
 
     bool addRecord(const std::shared_ptr<ABPerson>& person);
     bool addRecord(const std::shared_ptr<ABGroup>& group);
@@ -61,10 +75,13 @@ private:
     // The folder's cache of parsed cards, kept in step with this book's own
     // writes and removals so that they need no reading again.
     void remember(const QString& fileName, const struct stat* written, const ABPerson& person) const;
+    // Writes one person's or group card's file when it changed.
+    bool write(ABPerson& person, QString* error);
     void forget(const QString& fileName) const;
 
     QString m_folder;
     QList<std::shared_ptr<ABPerson>> m_people;
     QList<std::shared_ptr<ABGroup>> m_groups;
+    QList<ABUnreadCard> m_unread;
     QStringList m_removedFiles;
 };

@@ -10,6 +10,9 @@ inline const QString kABFirstNameProperty = QStringLiteral("First");
 inline const QString kABLastNameProperty = QStringLiteral("Last");
 inline const QString kABMiddleNameProperty = QStringLiteral("Middle");
 inline const QString kABSuffixProperty = QStringLiteral("Suffix");
+// The name's prefix ("Dr.").
+inline const QString kABTitleProperty = QStringLiteral("Title");
+inline const QString kABNicknameProperty = QStringLiteral("Nickname");
 inline const QString kABOrganizationProperty = QStringLiteral("Organization");
 inline const QString kABDepartmentProperty = QStringLiteral("ABDepartment");
 inline const QString kABJobTitleProperty = QStringLiteral("JobTitle");
@@ -31,6 +34,10 @@ inline const QString kABAddressCityKey = QStringLiteral("City");
 inline const QString kABAddressStateKey = QStringLiteral("State");
 inline const QString kABAddressZIPKey = QStringLiteral("ZIP");
 inline const QString kABAddressCountryKey = QStringLiteral("Country");
+// The post-office box and the extended address (an apartment, a building)
+// that vCards and the phone keep apart from the street.
+inline const QString kABAddressPOBoxKey = QStringLiteral("POBox");
+inline const QString kABAddressExtendedKey = QStringLiteral("Extended");
 
 // Keys of an instant-message value, and its services.
 inline const QString kABInstantMessageServiceKey = QStringLiteral("service");

@@ -1,10 +1,13 @@
 #include "ABPerson.h"
 
 #include "ABAddressBook.h"
+#include "ABCardText.h"
 #include "ABGlobals.h"
 #include "ABGroup.h"
 
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,7 @@ struct PropertyKind
 const PropertyKind propertyKinds[] = {
     {&kABFirstNameProperty, Kind::Text},    {&kABLastNameProperty, Kind::Text},
     {&kABMiddleNameProperty, Kind::Text},   {&kABSuffixProperty, Kind::Text},
+    {&kABTitleProperty, Kind::Text},        {&kABNicknameProperty, Kind::Text},
     {&kABOrganizationProperty, Kind::Text}, {&kABDepartmentProperty, Kind::Text},
     {&kABJobTitleProperty, Kind::Text},     {&kABNoteProperty, Kind::Text},
     {&kABBirthdayProperty, Kind::Date},     {&kABAddressProperty, Kind::Multi},
@@ -136,10 +140,28 @@ bool ABGroup::setValue(const QVariant& value, const QString& property)
     return true;
 }
 
+bool ABGroup::hasMember(const ABPerson& person) const
+{
+    if (!m_card)
+        return person.m_categories.contains(m_name);
+    const QString uid = person.uniqueId();
+    return std::any_of(m_card->m_members.cbegin(), m_card->m_members.cend(), [&](const QString& member) {
+        return member == uid || member.compare(QStringLiteral("urn:uuid:") + uid, Qt::CaseInsensitive) == 0;
+    });
+}
+
 bool ABGroup::addMember(ABPerson* person)
 {
     if (!person || !m_book || person->m_book != m_book)
         return false;
+    if (m_card) {
+        // Members are named as most writers name them.
+        if (!hasMember(*person)) {
+            m_card->m_members.append(QStringLiteral("urn:uuid:") + person->uniqueId());
+            m_card->touch();
+        }
+        return true;
+    }
     if (!person->m_categories.contains(m_name)) {
         person->m_categories.append(m_name);
         person->touch();
@@ -151,6 +173,15 @@ bool ABGroup::removeMember(ABPerson* person)
 {
     if (!person || !m_book || person->m_book != m_book)
         return false;
+    if (m_card) {
+        const QString uid = person->uniqueId();
+        const qsizetype removed = m_card->m_members.removeIf([&](const QString& member) {
+            return member == uid || member.compare(QStringLiteral("urn:uuid:") + uid, Qt::CaseInsensitive) == 0;
+        });
+        if (removed > 0)
+            m_card->touch();
+        return true;
+    }
     if (person->m_categories.removeAll(m_name) > 0)
         person->touch();
     return true;

@@ -1,6 +1,9 @@
 #pragma once
 // One person of the address book: single values (texts and dates), labelled
-// multi-values, a picture and the names of the groups it belongs to.
+// multi-values, a picture and the names of the groups it belongs to. A
+// person read from a card remembers the card, so that writing it back
+// changes only what changed (ABCardText.h). A group card (a vCard of the
+// kind "group") reads as a person that is a group: its name and members.
 #include "ABMultiValue.h"
 
 #include <QByteArray>
@@ -14,6 +17,7 @@
 
 class ABAddressBook;
 class ABGroup;
+struct ABCardText;
 
 class ABPerson
 {
@@ -46,8 +50,12 @@ public:
     // Group names, in the order they were joined.
     const QStringList& categories() const { return m_categories; }
 
-    // vCard lines this store does not model, written back unchanged.
-    QStringList otherLines;
+    // A card of the kind "group": not a person, its members the cards it
+    // names (MEMBER values as written, "urn:uuid:..." for most writers).
+    bool isGroupCard() const { return m_groupCard; }
+    // The card's FN as read.
+    QString shownName() const { return m_shownName; }
+    const QStringList& members() const { return m_members; }
 
 private:
     friend class ABAddressBook;
@@ -60,6 +68,11 @@ private:
     QMap<QString, QVariant> m_values;
     QByteArray m_image;
     QStringList m_categories;
+    bool m_groupCard = false;
+    QStringList m_members;
+    QString m_shownName;
+    // The card as read; none for a person not yet written.
+    std::shared_ptr<const ABCardText> m_card;
     ABAddressBook* m_book = nullptr;
     QString m_fileName;
     bool m_dirty = true;

@@ -1,5 +1,7 @@
 #include "CalendarStore.h"
 
+#include "CalendarText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +100,15 @@ QList<QDateTime> exdates(icalcomponent* event)
     return dates;
 }
 
+// A calendar address without its "mailto:".
+QString addressOf(const char* value)
+{
+    QString address = text(value).trimmed();
+    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        address = address.mid(7);
+    return address;
+}
+
 CalendarEvent eventOf(icalcomponent* c)
 {
     CalendarEvent event;
@@ -142,9 +153,50 @@ CalendarEvent eventOf(icalcomponent* c)
         case ICAL_ACTION_EMAIL: alarm.action = CalendarAlarm::Action::Email; break;
         default: alarm.action = CalendarAlarm::Action::None; break;
         }
-        if (icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY))
-            alarm.triggerSeconds = icaldurationtype_as_int(icalproperty_get_trigger(trigger).duration);
+        if (icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY)) {
+            const icaltriggertype when = icalproperty_get_trigger(trigger);
+            alarm.triggerSeconds = icaldurationtype_as_int(when.duration);
+            icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+            alarm.fromStart = icaltime_is_null_time(when.time)
+                && !(related && icalparameter_get_related(related) == ICAL_RELATED_END);
+        }
         event.alarms << alarm;
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ATTENDEE_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY)) {
+        CalendarAttendee attendee;
+        attendee.email = addressOf(icalproperty_get_attendee(p));
+        if (icalparameter* cn = icalproperty_get_first_parameter(p, ICAL_CN_PARAMETER))
+            attendee.name = text(icalparameter_get_cn(cn));
+        attendee.status = 3;
+        if (icalparameter* partstat = icalproperty_get_first_parameter(p, ICAL_PARTSTAT_PARAMETER)) {
+            switch (icalparameter_get_partstat(partstat)) {
+            case ICAL_PARTSTAT_ACCEPTED: attendee.status = 1; break;
+            case ICAL_PARTSTAT_DECLINED: attendee.status = 2; break;
+            case ICAL_PARTSTAT_NEEDSACTION: attendee.status = 3; break;
+            case ICAL_PARTSTAT_TENTATIVE: attendee.status = 4; break;
+            default: attendee.status = 0;
+            }
+        }
+        attendee.type = 1;
+        if (icalparameter* role = icalproperty_get_first_parameter(p, ICAL_ROLE_PARAMETER)) {
+            switch (icalparameter_get_role(role)) {
+            case ICAL_ROLE_OPTPARTICIPANT: attendee.type = 2; break;
+            case ICAL_ROLE_NONPARTICIPANT: attendee.type = 0; break;
+            default: attendee.type = 1;
+            }
+        }
+        if (icalparameter* cutype = icalproperty_get_first_parameter(p, ICAL_CUTYPE_PARAMETER)) {
+            const icalparameter_cutype kind = icalparameter_get_cutype(cutype);
+            if (kind == ICAL_CUTYPE_RESOURCE || kind == ICAL_CUTYPE_ROOM)
+                attendee.type = 3;
+        }
+        event.attendees << attendee;
+    }
+    if (icalproperty* organizer = icalcomponent_get_first_property(c, ICAL_ORGANIZER_PROPERTY)) {
+        event.organizer = addressOf(icalproperty_get_organizer(organizer));
+        if (icalparameter* cn = icalproperty_get_first_parameter(organizer, ICAL_CN_PARAMETER))
+            event.organizerName = text(icalparameter_get_cn(cn));
     }
     return event;
 }
@@ -226,7 +278,8 @@ void setText(icalcomponent* c, icalproperty_kind kind, const QString& value, ica
         icalcomponent_remove_property(c, old);
         icalproperty_free(old);
     }
-    if (!value.isNull())
+    // An empty text is no value: written, it is a line other readers refuse.
+    if (!value.isEmpty())
         icalcomponent_add_property(c, make(value.toUtf8().constData()));
 }
 
@@ -254,7 +307,31 @@ icalcomponent* buildEvent(const CalendarEvent& event, const QDateTime& stamp, QS
         }
         icalcomponent_add_property(c, icalproperty_new_rrule(rule));
     }
+    if (!event.organizer.isEmpty()) {
+        icalproperty* organizer = icalproperty_new_organizer(("mailto:" + event.organizer).toUtf8().constData());
+        if (!event.organizerName.isEmpty())
+            icalproperty_add_parameter(organizer, icalparameter_new_cn(event.organizerName.toUtf8().constData()));
+        icalcomponent_add_property(c, organizer);
+    }
+    for (const CalendarAttendee& attendee : event.attendees) {
+        icalproperty* p = icalproperty_new_attendee(("mailto:" + attendee.email).toUtf8().constData());
+        if (!attendee.name.isEmpty())
+            icalproperty_add_parameter(p, icalparameter_new_cn(attendee.name.toUtf8().constData()));
+        const icalparameter_partstat partstats[] = {ICAL_PARTSTAT_NONE, ICAL_PARTSTAT_ACCEPTED, ICAL_PARTSTAT_DECLINED,
+                                                    ICAL_PARTSTAT_NEEDSACTION, ICAL_PARTSTAT_TENTATIVE};
+        if (attendee.status >= 1 && attendee.status <= 4)
+            icalproperty_add_parameter(p, icalparameter_new_partstat(partstats[attendee.status]));
+        if (attendee.type == 2)
+            icalproperty_add_parameter(p, icalparameter_new_role(ICAL_ROLE_OPTPARTICIPANT));
+        else if (attendee.type == 1)
+            icalproperty_add_parameter(p, icalparameter_new_role(ICAL_ROLE_REQPARTICIPANT));
+        else if (attendee.type == 3)
+            icalproperty_add_parameter(p, icalparameter_new_cutype(ICAL_CUTYPE_RESOURCE));
+        icalcomponent_add_property(c, p);
+    }
     for (const CalendarAlarm& alarm : event.alarms) {
+        if (!alarm.fromStart)
+            continue;
         icalproperty_action action = ICAL_ACTION_DISPLAY;
         switch (alarm.action) {
         case CalendarAlarm::Action::Audio: action = ICAL_ACTION_AUDIO; break;
@@ -289,7 +366,7 @@ bool writable(const QString& path)
     return info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
 }
 
-ComponentPtr parse(const QString& path)
+ComponentPtr parse(const QString& path, QByteArray* bytes = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -300,11 +377,36 @@ ComponentPtr parse(const QString& path)
         icalcomponent_free(root);
         return nullptr;
     }
+    if (bytes)
+        *bytes = data;
     return ComponentPtr(root);
+}
+
+// What the parser noted on a text it could not read whole: never written.
+void dropParserNotes(icalcomponent* component)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY)) {
+        icalcomponent_remove_property(component, p);
+        icalproperty_free(p);
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        dropParserNotes(c);
+}
+
+bool writeBytes(const QString& path, const QByteArray& data, QString* error)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (!written && error)
+        *error = QStringLiteral("the calendar file cannot be written: %1").arg(file.errorString());
+    return written;
 }
 
 bool write(const QString& path, icalcomponent* root, QString* error)
 {
+    dropParserNotes(root);
     char* data = icalcomponent_as_ical_string_r(root);
     QSaveFile file(path);
     const bool written = data && file.open(QIODevice::WriteOnly) && file.write(data) == qint64(strlen(data))
@@ -482,7 +584,8 @@ std::optional<QMap<QString, QList<QDateTime>>> CalendarStore::excludedDates(cons
 bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, Span span, QString* error)
 {
     const QString path = pathOf(calendarUid);
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path);
+    QByteArray bytes;
+    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes);
     if (!root || !writable(path)) {
         if (error)
             *error = QStringLiteral("the calendar does not take events");
@@ -495,39 +598,97 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
         saved.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         saved.detached = false;
     }
+    const QList<icalcomponent*> components = vevents(root.get());
     icalcomponent* master = masterOf(root.get(), saved.uid);
     const bool series = master && icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
+    // The entry the save changes; none for a new one.
+    icalcomponent* target = nullptr;
     if (span == Span::ThisEvent && series && (saved.detached || saved.occurrence != eventOf(master).start)) {
         // One occurrence of a series: it becomes (or stays) a detached entry.
         saved.detached = true;
-        for (icalcomponent* c : vevents(root.get())) {
+        for (icalcomponent* c : components) {
             if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == saved.uid && recurrenceId(c) == saved.occurrence)
-                removeComponent(root.get(), c);
+                target = c;
         }
     } else {
         saved.detached = false;
-        QList<QDateTime> keptExdates;
-        if (master) {
-            if (!saved.recurrenceRule.isNull())
-                keptExdates = exdates(master);
-            removeComponent(root.get(), master);
+        // An occurrence of the series saved for the whole series moves the
+        // series by as much as the occurrence moved.
+        if (series && saved.occurrence.isValid()) {
+            const CalendarEvent stored = eventOf(master);
+            const qint64 moved = saved.occurrence.secsTo(saved.start);
+            const qint64 length = saved.start.secsTo(saved.end);
+            saved.start = stored.start.addSecs(moved);
+            saved.end = saved.start.addSecs(length);
         }
         saved.occurrence = saved.start;
-        icalcomponent* built = buildEvent(saved, stamp, error);
-        if (!built)
-            return false;
-        for (const QDateTime& when : keptExdates)
-            addExdate(built, when, saved.allDay);
-        icalcomponent_add_component(root.get(), built);
-        if (!write(path, root.get(), error))
+        target = master;
+    }
+
+    CalendarText file(bytes);
+    if (file.isIndexed() && file.eventCount() == components.size()) {
+        if (target) {
+            const qsizetype at = components.indexOf(target);
+            const CalendarEvent before = eventOf(target);
+            // A series no more: its excluded dates go with its rule.
+            const bool dropExdates = !saved.detached && saved.recurrenceRule.isEmpty() && !before.recurrenceRule.isEmpty();
+            if (!saved.recurrenceRule.isEmpty() && !saved.detached) {
+                const icalrecurrencetype rule = icalrecurrencetype_from_string(saved.recurrenceRule.toLatin1().constData());
+                if (rule.freq == ICAL_NO_RECURRENCE) {
+                    if (error)
+                        *error = QStringLiteral("the recurrence rule cannot be read");
+                    return false;
+                }
+            }
+            bool changed = false;
+            const QByteArray edited = file.editedEvent(at, target, before, saved, stamp, dropExdates, &changed);
+            if (!changed) {
+                // Nothing changed: the file and the event's stamp stay.
+                saved.dateStamp = before.dateStamp;
+                event = saved;
+                return true;
+            }
+            file.replaceEvent(at, edited);
+        } else {
+            icalcomponent* built = buildEvent(saved, stamp, error);
+            if (!built)
+                return false;
+            char* written = icalcomponent_as_ical_string_r(built);
+            file.appendEvent(file.inFileForm(QByteArray(written)));
+            free(written);
+            icalcomponent_free(built);
+        }
+        if (!writeBytes(path, file.bytes(), error))
             return false;
         event = saved;
         return true;
     }
-    icalcomponent* built = buildEvent(saved, stamp, error);
-    if (!built)
-        return false;
-    icalcomponent_add_component(root.get(), built);
+
+    // A text this store cannot find its way in: the calendar is written
+    // whole by libical, as it reads it.
+    if (target) {
+        if (!saved.detached) {
+            QList<QDateTime> keptExdates;
+            if (!saved.recurrenceRule.isNull())
+                keptExdates = exdates(target);
+            removeComponent(root.get(), target);
+            icalcomponent* built = buildEvent(saved, stamp, error);
+            if (!built)
+                return false;
+            for (const QDateTime& when : keptExdates)
+                addExdate(built, when, saved.allDay);
+            icalcomponent_add_component(root.get(), built);
+        } else {
+            removeComponent(root.get(), target);
+            target = nullptr;
+        }
+    }
+    if (!target) {
+        icalcomponent* built = buildEvent(saved, stamp, error);
+        if (!built)
+            return false;
+        icalcomponent_add_component(root.get(), built);
+    }
     if (!write(path, root.get(), error))
         return false;
     event = saved;
@@ -537,38 +698,56 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
 bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent& event, Span span, QString* error)
 {
     const QString path = pathOf(calendarUid);
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path);
+    QByteArray bytes;
+    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes);
     if (!root || !writable(path)) {
         if (error)
             *error = QStringLiteral("the calendar does not take events");
         return false;
     }
+    const QList<icalcomponent*> components = vevents(root.get());
     icalcomponent* master = masterOf(root.get(), event.uid);
     const bool series = master && icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
-    bool removed = false;
+    // The entries that go, and whether the series gets an excluded date.
+    QList<qsizetype> removed;
+    bool exclude = false;
     if (span == Span::ThisEvent && series) {
-        for (icalcomponent* c : vevents(root.get())) {
-            if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == event.uid && recurrenceId(c) == event.occurrence) {
-                removeComponent(root.get(), c);
-                removed = true;
-            }
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            icalcomponent* c = components.at(i);
+            if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == event.uid && recurrenceId(c) == event.occurrence)
+                removed << i;
         }
-        addExdate(master, event.occurrence, event.allDay);
-        removed = true;
+        exclude = true;
     } else {
-        for (icalcomponent* c : vevents(root.get())) {
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            icalcomponent* c = components.at(i);
             if (text(icalcomponent_get_uid(c)) == event.uid
-                && (span != Span::ThisEvent || !event.detached || recurrenceId(c) == event.occurrence)) {
-                removeComponent(root.get(), c);
-                removed = true;
-            }
+                && (span != Span::ThisEvent || !event.detached || recurrenceId(c) == event.occurrence))
+                removed << i;
         }
     }
-    if (!removed) {
+    if (removed.isEmpty() && !exclude) {
         if (error)
             *error = QStringLiteral("no such event");
         return false;
     }
+    CalendarText file(bytes);
+    if (file.isIndexed() && file.eventCount() == components.size()) {
+        if (exclude) {
+            const qsizetype at = components.indexOf(master);
+            file.replaceEvent(at, file.withExcludedDate(at, master, event.occurrence, event.allDay));
+        }
+        std::sort(removed.begin(), removed.end(), std::greater<>());
+        for (const qsizetype at : std::as_const(removed))
+            file.removeEvent(at);
+        return writeBytes(path, file.bytes(), error);
+    }
+    for (const qsizetype at : std::as_const(removed))
+        icalcomponent_remove_component(root.get(), components.at(at));
+    for (const qsizetype at : std::as_const(removed))
+        icalcomponent_free(components.at(at));
+    if (exclude)
+        addExdate(master, event.occurrence, event.allDay);
     return write(path, root.get(), error);
 }
 

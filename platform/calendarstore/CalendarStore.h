@@ -3,8 +3,14 @@
 // files, one calendar each (uid = file name without ".ics", title its
 // X-WR-CALNAME). Series expand to their occurrences through libical, with
 // EXDATE applied and RECURRENCE-ID entries standing as detached
-// occurrences. Files are rewritten whole, through a temporary name.
-// A calendar file is outside input: a reading is bounded (see events()).
+// occurrences. A calendar file is outside input: a reading is bounded (see
+// events()).
+//
+// The files are shared with other programs: a save edits the event in the
+// file's text in place, its unchanged lines byte for byte (its UID, the
+// TZID of its times with the file's VTIMEZONE, attendees, categories, X-
+// properties and alarms the phone cannot hold), and leaves every other
+// event of the file as it was. A file is written through a temporary name.
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -18,7 +24,23 @@ struct CalendarAlarm
     Action action = Action::Display;
     // Seconds relative to the start; negative is before it.
     qint64 triggerSeconds = 0;
+    // False for an alarm at a fixed time or relative to the end: kept in
+    // the file as it is (a save never writes one).
+    bool fromStart = true;
     bool operator==(const CalendarAlarm&) const = default;
+};
+
+struct CalendarAttendee
+{
+    QString name;
+    // Without "mailto:".
+    QString email;
+    // As the phone numbers them: 0 none, 1 accepted, 2 declined, 3 invited
+    // (needs action), 4 tentative.
+    int status = 0;
+    // 0 none, 1 required, 2 optional, 3 a resource.
+    int type = 0;
+    bool operator==(const CalendarAttendee&) const = default;
 };
 
 struct CalendarEvent
@@ -38,6 +60,10 @@ struct CalendarEvent
     // RRULE value ("FREQ=WEEKLY;COUNT=10"); null when the event does not recur.
     QString recurrenceRule;
     QList<CalendarAlarm> alarms;
+    QList<CalendarAttendee> attendees;
+    // The organizer's address (without "mailto:") and name.
+    QString organizer;
+    QString organizerName;
     // A detached occurrence replaces the series instance at `occurrence`;
     // an occurrence of a series carries its own instant there too.
     bool detached = false;

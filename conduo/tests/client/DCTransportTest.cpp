@@ -524,8 +524,10 @@ TEST_F(conduoTransport, aSelfSignedCertificateIsRefused)
     const pid_t server = spawn({"openssl", "s_server", "-accept", QString::number(port), "-cert", certificate, "-key",
                                 key, "-www", "-quiet"});
     ASSERT_GT(server, 0);
-    // Until it listens.
-    for (int tries = 0; tries < 200; ++tries) {
+    // Until it listens (a guard against a server that never does).
+    QElapsedTimer listening;
+    listening.start();
+    while (listening.elapsed() < 120000) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -539,7 +541,9 @@ TEST_F(conduoTransport, aSelfSignedCertificateIsRefused)
     }
     DCTestDevice secure(QStringLiteral("https://127.0.0.1:%1").arg(port));
     OBLError error;
-    EXPECT_TRUE(secure.getResource("PlatformService/getApkVersion", 5, &error).isNull());
+    // The refusal comes with the handshake; the limit only guards against a
+    // hang, generous for a loaded machine under the thread checker.
+    EXPECT_TRUE(secure.getResource("PlatformService/getApkVersion", 120, &error).isNull());
     EXPECT_EQ(error.domain(), DCHTTPCarrier::errorDomain);
     EXPECT_EQ(error.code(), DCHTTPCarrier::ErrorServerCertificateUntrusted) << qPrintable(errorDescription(error));
     ::kill(server, SIGTERM);

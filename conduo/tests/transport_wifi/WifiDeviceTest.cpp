@@ -257,11 +257,11 @@ TEST_F(WifiDeviceTest, aFailedExchangeIsRepairedAndSentOnceMore)
         const auto device = probedDevice(stub, "udn", {}, {}, pins());
         // The probe's connection must be gone before the request, or a loaded
         // machine lets libcurl pick it again before the close has reached it.
-        ASSERT_TRUE(stub.waitForClosedConnections(1, std::chrono::seconds(5)));
+        ASSERT_TRUE(stub.waitForClosedConnections(1, std::chrono::seconds(60)));
         DCLogCapture log;
         OBLError error;
-        const QByteArray body = c.post ? device->postResource("FileService/delete", "x", "text/plain", 5, &error)
-                                       : device->getResource("DiverseService/alive_get", 5, &error);
+        const QByteArray body = c.post ? device->postResource("FileService/delete", "x", "text/plain", 60, &error)
+                                       : device->getResource("DiverseService/alive_get", 60, &error);
         EXPECT_EQ(body, c.answered ? QByteArray("fine") : QByteArray());
         EXPECT_EQ(isErrorSet(error), !c.answered);
         EXPECT_EQ(stub.requests().size(), 1 + c.requests);
@@ -362,7 +362,7 @@ TEST_F(WifiDeviceTest, firstContactPinsTheCertificateAndAnotherIsRefusedBeforeAn
         stub.enqueue(DCStubReply::ok(svrInfo(QString::number(server.port()), "true", "true")));
         const auto device = probedDevice(stub, "phone-udn", "user", "pw", store);
         OBLError error;
-        EXPECT_TRUE(device->getResource("DiverseService/alive_get", 5, &error).isNull());
+        EXPECT_TRUE(device->getResource("DiverseService/alive_get", 60, &error).isNull());
         EXPECT_EQ(error.domain(), DCHTTPCarrier::errorDomain);
         EXPECT_EQ(error.code(), DCHTTPCarrier::ErrorServerCertificateUntrusted);
         EXPECT_FALSE(server.output().contains("GET"));

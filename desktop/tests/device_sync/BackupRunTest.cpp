@@ -208,3 +208,42 @@ TEST_F(BackupRun, busyPhoneMessageOnlyForSwitchedOnCategories)
         ASSERT_TRUE(pumpUntil([] { return OBLTaskQueue::sharedOBLTaskQueue()->operations().empty(); }));
     }
 }
+
+// The files the run's contacts and calendar steps could not read are named
+// once, in one box, at the run's end; a run that read every file shows none.
+TEST_F(BackupRun, filesNotReadAreNamedOnceAtTheRunsEnd)
+{
+    const struct
+    {
+        const char* what;
+        QList<std::pair<int, QStringList>> told;
+        QStringList named;
+    } cases[] = {
+        {"every file read", {}, {}},
+        {"one card", {{2, {QStringLiteral("old.vcf")}}}, {QStringLiteral("old.vcf")}},
+        {"by two steps, one name twice",
+         {{2, {QStringLiteral("old.vcf"), QStringLiteral("b.vcf")}}, {2, {QStringLiteral("old.vcf")}}},
+         {QStringLiteral("old.vcf"), QStringLiteral("b.vcf")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        presenter = OBLScriptedPresenter::install();
+        presenter->answer(QStringLiteral("PIM_NOT_READ"), 0);
+        // The bundles tell from their own threads.
+        std::thread([&] {
+            for (const auto& [module, names] : c.told)
+                engine->itemsNotRead(module, names);
+        }).join();
+        engine->notReadMessageBox();
+        engine->notReadMessageBox();
+        const auto requests = presenter->requests();
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests.front().title, text("PIM_NOT_READ_TITLE"));
+        EXPECT_EQ(requests.front().text,
+                  text("PIM_NOT_READ_BODY").replace(QLatin1String("%@"), c.named.join(QStringLiteral(", "))));
+    }
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 using namespace tervane_test;
@@ -237,4 +238,64 @@ TEST_F(ContactsProviderTest, addressBookReachesTheSameRowsAndReadsStoredPictures
     photo->close();
     EXPECT_FALSE(std::unique_ptr<zuza::storage::InputStream>(book.getDisplayPhotoN(8)));
     EXPECT_FALSE(std::unique_ptr<zuza::storage::InputStream>(book.getDisplayPhotoN(-1)));
+}
+
+// The maker's account keeps the time of a raw contact's last change in
+// "sync4" (GMT), as its contacts application stamps it: every write that
+// changes the contact or its data and does not set "sync4" itself stamps a
+// later one; other accounts are left unstamped.
+TEST_F(ContactsProviderTest, theMakersAccountStampsEveryChangeLaterThanTheOneBefore)
+{
+    const auto sync4Of = [&](int64_t id) -> std::string {
+        auto cursor = query(ContentUris::withAppendedId(kRawContacts, id));
+        if (!cursor || !cursor->moveToFirst())
+            return "no contact";
+        const int column = cursor->getColumnIndex("sync4");
+        return cursor->isNull(column) ? "null" : cursor->getString(column).string();
+    };
+    ContentValues maker;
+    maker.addValue("account_name", String("vorl"));
+    maker.addValue("account_type", String("com.zelto.android.vorl"));
+    const int64_t ann = ContentUris::parseId(resolver.insert(kRawContacts, maker));
+    const int64_t other = addRawContact("ada");
+    ASSERT_GT(ann, 0);
+    ASSERT_GT(other, 0);
+    const int64_t note = addData(ann, "vnd.android.cursor.item/note", "first");
+    addData(other, "vnd.android.cursor.item/note", "first");
+    EXPECT_EQ(sync4Of(other), "null");
+
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        // Empty: a stamp later than the one before.
+        std::string stamp;
+    } steps[] = {
+        {"a data row changed", [&] {
+             ContentValues values;
+             values.addValue("data1", String("second"));
+             resolver.update(ContentUris::withAppendedId(kData, note), values, nullptr, nullptr);
+         }, {}},
+        {"again in the same second", [&] { addData(ann, "vnd.android.cursor.item/phone_v2", "+1 555"); }, {}},
+        {"its own stamp set", [&] {
+             ContentValues values;
+             values.addValue("sync4", String("2020-01-02 03:04:05"));
+             values.addValue("starred", 1);
+             resolver.update(ContentUris::withAppendedId(kRawContacts, ann), values, nullptr, nullptr);
+         }, "2020-01-02 03:04:05"},
+        {"a data row removed", [&] { resolver.deleteData(ContentUris::withAppendedId(kData, note), nullptr, nullptr); },
+         {}},
+    };
+    std::string before = sync4Of(ann);
+    ASSERT_EQ(before.size(), std::string("yyyy-MM-dd HH:mm:ss").size()) << before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        const std::string after = sync4Of(ann);
+        if (step.stamp.empty())
+            EXPECT_GT(after, before);
+        else
+            EXPECT_EQ(after, step.stamp);
+        before = after;
+    }
+    EXPECT_EQ(sync4Of(other), "null");
 }

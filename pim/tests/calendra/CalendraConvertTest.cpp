@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 bool present(const WSObject& object, int field)
@@ -23,10 +26,15 @@ QDateTime utc(const char* text)
     return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC();
 }
 
-std::shared_ptr<WSPSReminder> reminderOf(const WSPSCalEvent& phone)
+// The reminders sent, as (minutes, method); none for no list sent.
+std::optional<QList<std::pair<int, int>>> remindersOf(const WSPSCalEvent& phone)
 {
-    const auto list = phone.reminders()->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>());
-    return list.size() == 1 ? list.first() : nullptr;
+    if (!phone.reminders() || !present(phone, WSPSCalEvent::kreminders))
+        return std::nullopt;
+    QList<std::pair<int, int>> reminders;
+    for (const auto& reminder : phone.reminders()->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>()))
+        reminders << std::pair{reminder->minutes(), reminder->method()};
+    return reminders;
 }
 
 CalendarEvent weekly()
@@ -43,7 +51,11 @@ CalendarEvent weekly()
 TEST(CalendraConvert, seriesAndDetachedOccurrenceToPhone)
 {
     CalendarEvent series = weekly();
-    series.alarms = {{CalendarAlarm::Action::None, -60}, {CalendarAlarm::Action::Display, -900}};
+    // A switched-off alarm and one at a fixed time are none the phone holds.
+    series.alarms = {{CalendarAlarm::Action::None, -60},
+                     {CalendarAlarm::Action::Display, -900},
+                     {CalendarAlarm::Action::Audio, 0, false},
+                     {CalendarAlarm::Action::Email, -3600}};
     const auto phone = f_WSPSCalEvent(series, QStringLiteral("PC Sync"), QStringLiteral("com.zelto.vorl"), -1, 7,
                                       {utc("2026-03-16T18:00:00Z"), utc("2026-03-23T18:00:00Z")});
     EXPECT_FALSE(present(*phone, WSPSCalEvent::k_ID));
@@ -53,9 +65,8 @@ TEST(CalendraConvert, seriesAndDetachedOccurrenceToPhone)
     EXPECT_EQ(phone->sDuration(), QStringLiteral("P5400S"));
     EXPECT_EQ(phone->sEXDate(), QStringLiteral("20260316T180000Z,20260323T180000Z"));
     EXPECT_EQ(phone->lCalendarID(), 7);
-    ASSERT_TRUE(reminderOf(*phone));
-    EXPECT_EQ(reminderOf(*phone)->minutes(), 15);
-    EXPECT_EQ(reminderOf(*phone)->method(), 1);
+    EXPECT_EQ(remindersOf(*phone), (QList<std::pair<int, int>>{{15, 1}, {60, 2}}));
+    EXPECT_TRUE(phone->bHasAlarm());
     EXPECT_TRUE(present(*phone, WSPSCalEvent::ksLocation)); // absent, but sent as absent
     EXPECT_TRUE(phone->sLocation().isNull());
 
@@ -68,10 +79,12 @@ TEST(CalendraConvert, seriesAndDetachedOccurrenceToPhone)
     EXPECT_TRUE(present(*update, WSPSCalEvent::ksRRule));
     EXPECT_TRUE(present(*update, WSPSCalEvent::ksDuration));
     EXPECT_TRUE(present(*update, WSPSCalEvent::ksEXDate));
-    ASSERT_TRUE(reminderOf(*update));
-    EXPECT_EQ(reminderOf(*update)->minutes(), -1);
-    EXPECT_EQ(reminderOf(*update)->method(), 0);
-    EXPECT_TRUE(update->bHasAlarm());
+    // No alarm: no reminder is made up, and an update clears the phone's.
+    EXPECT_EQ(remindersOf(*update), (QList<std::pair<int, int>>()));
+    EXPECT_FALSE(update->bHasAlarm());
+    const auto added = f_WSPSCalEvent(moved, {}, {}, -1, 7, {});
+    EXPECT_EQ(remindersOf(*added), std::nullopt);
+    EXPECT_FALSE(added->bHasAlarm());
 }
 
 TEST(CalendraConvert, allDayTimesRoundUpToWholeUtcDays)

@@ -2,7 +2,9 @@
 // folder of the tests' own, between a calendar folder and the emulated
 // phone: a weekly series with a moved and a deleted occurrence and an alarm
 // reaches the phone as the same occurrences; a second run writes nothing; a
-// phone without "PC Sync" fails the run and leaves the calendar alone.
+// phone without "PC Sync" fails the run and leaves the calendar alone; the
+// calendars another program wrote reach the phone whole and take the
+// phone's edits in place.
 #include "CalendarStore.h"
 #include "PimoraManager.h"
 #include "QXCalendarIO.h"
@@ -12,7 +14,9 @@
 #include "OBLTemporaryHome.h"
 #include "TervaneHostRunner.h"
 
+#include "WSCollectionOfPSAttendee.h"
 #include "WSCollectionOfPSReminder.h"
+#include "WSPSAttendee.h"
 #include "WSPSCalEvent.h"
 #include "WSPSReminder.h"
 
@@ -22,11 +26,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -192,6 +198,8 @@ TEST_F(CalendraOnEmulatedPhoneTest, ASeriesWithMovedAndDeletedOccurrencesReaches
     const auto moved = std::find_if(events.cbegin(), events.cend(), [](const auto& e) { return e->sRRule().isEmpty(); });
     ASSERT_NE(moved, events.cend());
     EXPECT_EQ((*moved)->lDTStart(), series.start.addDays(21).addSecs(3600).toMSecsSinceEpoch());
+    // Every calendar of the folder is synchronised: the check's own goes.
+    ASSERT_TRUE(QFile::remove(file.fileName()));
 
     // Nothing changed: a second run writes nothing on either side.
     const QByteArray before = calendarBytes();
@@ -256,6 +264,189 @@ TEST_F(CalendraOnEmulatedPhoneTest, EditsAndDeletionsOnEitherSideReachTheOther)
     inStore = store->events(QStringLiteral("home"), yearStart(), yearEnd()).value();
     EXPECT_TRUE(inStore.isEmpty());
     EXPECT_TRUE(phoneEvents().isEmpty());
+}
+
+// Calendars as python3-icalendar writes them (a zone of their own, a weekly
+// series with two alarms, an attendee, an organizer, categories and an X-
+// property; an event without an alarm; a second calendar file) reach the
+// phone field by field; a title and location changed on the phone edit the
+// event in its file in place, and every other line and file stays as it was.
+TEST_F(CalendraOnEmulatedPhoneTest, CalendarsOfAnotherWriterTravelBothWaysAndKeepWhatTheyHeld)
+{
+    const QString folder = CalendarStore::defaultFolder();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(R"(
+import sys
+from datetime import datetime, timedelta
+import icalendar, pytz
+folder, year = sys.argv[1], int(sys.argv[2])
+berlin = pytz.timezone('Europe/Berlin')
+def calendar(name):
+    cal = icalendar.Calendar()
+    cal.add('prodid', '-//Other program//EN')
+    cal.add('version', '2.0')
+    cal.add('x-wr-calname', name)
+    return cal
+def event(uid, summary, start, end):
+    e = icalendar.Event()
+    e.add('uid', uid)
+    e.add('summary', summary)
+    e.add('dtstart', start)
+    e.add('dtend', end)
+    e.add('dtstamp', datetime(year, 1, 1, 8, 0, tzinfo=pytz.utc))
+    return e
+home = calendar('Home')
+tz = icalendar.Timezone()
+tz.add('tzid', 'Europe/Berlin')
+for kind, start, month, fro, to in ((icalendar.TimezoneStandard, datetime(1970, 10, 25, 3), 10, 2, 1),
+                                    (icalendar.TimezoneDaylight, datetime(1970, 3, 29, 2), 3, 1, 2)):
+    part = kind()
+    part.add('dtstart', start)
+    part.add('rrule', {'freq': 'yearly', 'bymonth': month, 'byday': '-1su'})
+    part.add('tzoffsetfrom', timedelta(hours=fro))
+    part.add('tzoffsetto', timedelta(hours=to))
+    tz.add_component(part)
+home.add_component(tz)
+team = event('team@example.org', 'Team meeting', berlin.localize(datetime(year, 6, 8, 9, 30)),
+             berlin.localize(datetime(year, 6, 8, 10, 30)))
+team.add('rrule', {'freq': 'weekly', 'count': 3})
+team.add('location', 'Room 1')
+team.add('attendee', 'mailto:bob@example.org',
+         parameters={'CN': 'Bob', 'PARTSTAT': 'ACCEPTED', 'ROLE': 'REQ-PARTICIPANT'})
+team.add('organizer', 'mailto:alice@example.org', parameters={'CN': 'Alice'})
+team.add('categories', ['Work', 'Project'])
+team.add('x-custom', 'kept')
+for action, before in (('DISPLAY', timedelta(minutes=15)), ('AUDIO', timedelta(hours=1))):
+    alarm = icalendar.Alarm()
+    alarm.add('action', action)
+    if action == 'DISPLAY':
+        alarm.add('description', 'Team meeting')
+    alarm.add('trigger', -before)
+    team.add_component(alarm)
+home.add_component(team)
+home.add_component(event('dentist@example.org', 'Dentist', datetime(year, 6, 10, 14, 0, tzinfo=pytz.utc),
+                         datetime(year, 6, 10, 15, 0, tzinfo=pytz.utc)))
+work = calendar('Work')
+work.add_component(event('review@example.org', 'Review', datetime(year, 6, 11, 9, 0, tzinfo=pytz.utc),
+                         datetime(year, 6, 11, 10, 0, tzinfo=pytz.utc)))
+for name, cal in (('home.ics', home), ('work.ics', work)):
+    open(folder + '/' + name, 'wb').write(cal.to_ical())
+)"),
+                  folder, QString::number(year)});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const auto bytesOf = [&](const char* name) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray home = bytesOf("home.ics");
+    const QByteArray work = bytesOf("work.ics");
+
+    start(true);
+    ASSERT_EQ(run(1), IPimora::Running);
+    const auto byTitle = [&](const QString& title) {
+        std::shared_ptr<WSPSCalEvent> found;
+        for (const auto& e : phoneEvents()) {
+            if (e->sTitle() == title)
+                found = e;
+        }
+        return found;
+    };
+    const auto reminders = [](const WSPSCalEvent& e) {
+        QList<int> minutes;
+        if (e.reminders()) {
+            for (const auto& r : e.reminders()->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>()))
+                minutes << r->minutes();
+        }
+        std::sort(minutes.begin(), minutes.end());
+        return minutes;
+    };
+    const auto attendees = [](const WSPSCalEvent& e) {
+        QStringList rows;
+        if (e.attendees()) {
+            for (const auto& a : e.attendees()->attendees().value_or(QList<std::shared_ptr<WSPSAttendee>>()))
+                rows << QStringLiteral("%1 <%2> %3").arg(a->attendeeName(), a->attendeeEmail()).arg(a->attendeeStatus());
+        }
+        rows.sort();
+        return rows;
+    };
+    const struct
+    {
+        const char* title;
+        QDateTime start;
+        QList<int> reminders;
+        QString organizer;
+        // Rows other than the organizer's own.
+        QStringList attendees;
+    } expected[] = {
+        {"Team meeting", QDateTime(QDate(year, 6, 8), QTime(7, 30), Qt::UTC), {15, 60},
+         QStringLiteral("alice@example.org"), {QStringLiteral("Bob <bob@example.org> 1")}},
+        {"Dentist", QDateTime(QDate(year, 6, 10), QTime(14, 0), Qt::UTC), {}, {}, {}},
+        // The folder's second calendar.
+        {"Review", QDateTime(QDate(year, 6, 11), QTime(9, 0), Qt::UTC), {}, {}, {}},
+    };
+    ASSERT_EQ(phoneEvents().size(), std::size(expected));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.title);
+        const auto onPhone = byTitle(QLatin1String(e.title));
+        ASSERT_TRUE(onPhone);
+        EXPECT_EQ(onPhone->lDTStart(), e.start.toMSecsSinceEpoch());
+        EXPECT_EQ(reminders(*onPhone), e.reminders);
+        EXPECT_EQ(onPhone->bHasAlarm(), !e.reminders.isEmpty());
+        EXPECT_EQ(onPhone->sOrganizer(), e.organizer);
+        QStringList rows = attendees(*onPhone);
+        rows.removeIf([&](const QString& row) { return row.contains(u'<' + e.organizer + u'>'); });
+        EXPECT_EQ(rows, e.attendees);
+    }
+    EXPECT_EQ(bytesOf("home.ics"), home);
+    EXPECT_EQ(bytesOf("work.ics"), work);
+
+    // The phone stamps to the second: its edit must fall in a later second
+    // than the run that stored the pair.
+    const qint64 synced = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(obltest::spinUntil([&] { return QDateTime::currentSecsSinceEpoch() > synced; }, 120000));
+    const auto team = byTitle(QStringLiteral("Team meeting"));
+    team->setSTitle(QStringLiteral("Team meeting, moved"));
+    team->setSLocation(QStringLiteral("Room 2"));
+    ASSERT_TRUE(phone->editRecord(team).has_value());
+    ASSERT_EQ(run(2), IPimora::Running);
+
+    const QByteArray after = bytesOf("home.ics");
+    QStringList gone, come;
+    const QList<QByteArray> oldLines = home.split('\n');
+    const QList<QByteArray> newLines = after.split('\n');
+    for (const QByteArray& line : oldLines) {
+        if (!newLines.contains(line) && !line.startsWith("DTSTAMP"))
+            gone << QString::fromUtf8(line.trimmed());
+    }
+    for (const QByteArray& line : newLines) {
+        if (!oldLines.contains(line) && !line.startsWith("DTSTAMP") && !line.startsWith("LAST-MODIFIED"))
+            come << QString::fromUtf8(line.trimmed());
+    }
+    EXPECT_EQ(gone.join(u'\n').toStdString(), "SUMMARY:Team meeting\nLOCATION:Room 1");
+    EXPECT_EQ(come.join(u'\n').toStdString(), "SUMMARY:Team meeting\\, moved\nLOCATION:Room 2");
+    EXPECT_FALSE(after.contains("X-LIC-ERROR"));
+    EXPECT_EQ(bytesOf("work.ics"), work);
+    QProcess check;
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, icalendar\n"
+                                "for path in sys.argv[1:]:\n"
+                                "    cal = icalendar.Calendar.from_ical(open(path, 'rb').read())\n"
+                                "    for e in cal.walk('VEVENT'):\n"
+                                "        a = e.get('ATTENDEE')\n"
+                                "        people = 0 if a is None else len(a) if isinstance(a, list) else 1\n"
+                                "        print(e['UID'], e['SUMMARY'], e['DTSTART'].to_ical().decode(),\n"
+                                "              len(e.walk('VALARM')), people)\n"),
+                 QDir(folder).filePath(QStringLiteral("home.ics")), QDir(folder).filePath(QStringLiteral("work.ics"))});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    const std::string y = std::to_string(year);
+    EXPECT_EQ(check.readAllStandardOutput().toStdString(),
+              "team@example.org Team meeting, moved " + y + "0608T093000 2 1\n"
+              "dentist@example.org Dentist " + y + "0610T140000Z 0 0\n"
+              "review@example.org Review " + y + "0611T090000Z 0 0\n");
 }
 
 } // namespace

@@ -189,6 +189,8 @@ ABPerson everyField()
     person.setValue(QStringLiteral("Ångström\\"), kABLastNameProperty);
     person.setValue(QStringLiteral("Q"), kABMiddleNameProperty);
     person.setValue(QStringLiteral("Jr."), kABSuffixProperty);
+    person.setValue(QStringLiteral("Dr."), kABTitleProperty);
+    person.setValue(QStringLiteral("Zed"), kABNicknameProperty);
     person.setValue(QStringLiteral("Acme <&>"), kABOrganizationProperty);
     person.setValue(QStringLiteral("Lab"), kABDepartmentProperty);
     person.setValue(QStringLiteral("Boss"), kABJobTitleProperty);
@@ -198,7 +200,9 @@ ABPerson everyField()
                                                             {kABAddressCityKey, "Paris"},
                                                             {kABAddressStateKey, "IDF"},
                                                             {kABAddressZIPKey, "75001"},
-                                                            {kABAddressCountryKey, "France"}},
+                                                            {kABAddressCountryKey, "France"},
+                                                            {kABAddressPOBoxKey, "BP 12"},
+                                                            {kABAddressExtendedKey, "Bat. C"}},
                                                 kABWorkLabel},
                                                {QVariantMap{{kABAddressCityKey, "Oslo"}}, kABOtherLabel}})),
                     kABAddressProperty);
@@ -244,14 +248,32 @@ TEST(CardoraConversion, personToPhoneToPersonKeepsEveryField)
     // Dropped on purpose, so left out of the person: instant messages come
     // back labelled home, a second anniversary is dropped, labels outside
     // the type tables come back as other.
-    const ABPerson person = everyField();
-    for (const qint64 phoneID : {qint64(-1), qint64(7)}) {
-        const auto wire = overTheWire(*f_WSPSRawContact(person, "vorl", "type", phoneID));
-        ASSERT_TRUE(wire);
-        PCIO_Sub_CT store;
-        ABPerson back(QStringLiteral("back"));
-        ASSERT_TRUE(store.copyItemtoPC(*wire, back));
-        expectSamePerson(person, back);
+    // A preferred number or address comes back preferred; the phone's
+    // primary one for a person who prefers none is no preference.
+    const struct
+    {
+        const char* what;
+        qsizetype preferredNumber;
+        qsizetype preferredEmail;
+    } cases[] = {{"no preference", -1, -1}, {"the home fax and the work address", 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ABPerson person = everyField();
+        for (const auto& [property, at] : {std::pair{&kABPhoneProperty, c.preferredNumber},
+                                           std::pair{&kABEmailProperty, c.preferredEmail}}) {
+            ABMultiValue values = person.multiValueForProperty(*property);
+            values.setPrimaryIndex(at);
+            person.setValue(QVariant::fromValue(values), *property);
+        }
+        for (const qint64 phoneID : {qint64(-1), qint64(7)}) {
+            const auto wire = overTheWire(*f_WSPSRawContact(person, "vorl", "type", phoneID));
+            ASSERT_TRUE(wire);
+            PCIO_Sub_CT store;
+            ABPerson back(QStringLiteral("back"));
+            ASSERT_TRUE(store.copyItemtoPC(*wire, back));
+            PCIO_Sub_CT::keepPreferences(back, false, false);
+            expectSamePerson(person, back);
+        }
     }
 }
 

@@ -27,10 +27,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QSettings>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,10 +57,16 @@ public:
     }
     void isDoingASync(bool) override {}
     void updateProcess(const QVariant&, const QVariant&) override {}
+    void itemsNotRead(int, const QStringList& names) override
+    {
+        const std::scoped_lock lock(mutex);
+        notRead << names;
+    }
 
     std::mutex mutex;
     bool answer = true;
     int asked = 0;
+    QStringList notRead;
 };
 
 // The phone's stamp of an edit, one second later each time: the emulated
@@ -448,18 +457,75 @@ TEST_F(CardoraOnEmulatedPhone, guardAnsweredNoChangesNothing)
     EXPECT_EQ(stateFileBytes(), state);
 }
 
-TEST_F(CardoraOnEmulatedPhone, anUnreadableBookFailsTheRunAndNoBookIsNoModule)
+// A card another program left unreadable is passed over: the rest syncs,
+// the file and its contact on the phone stay as they are, and the user is
+// told its name. A book folder that is gone is no module.
+TEST_F(CardoraOnEmulatedPhone, anUnreadableCardIsLeftOnBothSidesAndNamedAndNoBookIsNoModule)
 {
-    addToBook({person("Ann", "Lee")});
-    QFile broken(QDir(folder).filePath(QStringLiteral("broken.vcf")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a card");
-    broken.close();
+    addToBook({person("Ann", "Lee"), person("Bo", "Ray")});
     ASSERT_GT(addOnPhone(rawContact("Dee", "Ng")), 0);
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(3);
     const Side phoneBefore = phoneSide();
-    EXPECT_EQ(run(2), IPimora::Failed);
-    EXPECT_EQ(phoneSide(), phoneBefore);
-    EXPECT_TRUE(stateFileBytes().isEmpty());
+
+    QString boFile;
+    QString boUid;
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people()) {
+        if (p->valueForProperty(kABFirstNameProperty).toString() == u"Bo")
+            boUid = p->uniqueId();
+    }
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (file.readAll().contains("UID:" + boUid.toUtf8()))
+            boFile = name;
+    }
+    ASSERT_FALSE(boFile.isEmpty());
+    const struct
+    {
+        QString name;
+        QByteArray text;
+    } broken[] = {
+        // Its contact is on the phone: it is neither deleted nor copied back.
+        {boFile, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + boUid.toUtf8() + "\r\nthis is no line\r\nEND:VCARD\r\n"},
+        {QStringLiteral("broken.vcf"), "not a card"},
+    };
+    for (const auto& b : broken) {
+        QFile file(QDir(folder).filePath(b.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(b.text);
+    }
+    // A change on the phone (to Dee, its first contact) still comes across.
+    ASSERT_TRUE(editOnPhone(phoneIDs().first(), [](WSPSRawContact& c) {
+        auto note = std::make_shared<WSPSNote>();
+        note->setSNote(QStringLiteral("from the phone"));
+        auto notes = std::make_shared<WSCollectionOfPSNote>();
+        notes->setPSNotes(QList<std::shared_ptr<WSPSNote>>{marked(note, {WSPSNote::ksNote})});
+        c.setNotes(marked(notes, {WSCollectionOfPSNote::kPSNotes}));
+    }));
+    const Side phoneEdited = phoneSide();
+    ASSERT_NE(phoneEdited, phoneBefore);
+    for (const int rule : {2, 0, 1}) {
+        SCOPED_TRACE(rule);
+        delegate.notRead.clear();
+        ASSERT_EQ(run(rule), 0) << runLog.join(u'\n').toStdString();
+        EXPECT_EQ(phoneSide(), phoneEdited);
+        EXPECT_EQ(bookSide().size(), 2);
+        for (const auto& b : broken) {
+            QFile file(QDir(folder).filePath(b.name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), b.text);
+        }
+        QStringList told = delegate.notRead;
+        told.sort();
+        QStringList names{boFile, QStringLiteral("broken.vcf")};
+        names.sort();
+        EXPECT_EQ(told, names);
+    }
+    int notes = 0;
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people())
+        notes += p->valueForProperty(kABNoteProperty).toString() == u"from the phone" ? 1 : 0;
+    EXPECT_EQ(notes, 1);
 
     EXPECT_TRUE(manager->isModuleAvaliable(IPimora::AddressBook));
     ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -589,3 +655,243 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
 }
 
 } // namespace
+
+namespace {
+
+QString shortLabel(QString label)
+{
+    return label.remove(QStringLiteral("_$!<")).remove(QStringLiteral(">!$_"));
+}
+
+// A contact as lines "KIND=value", the primary or preferred entry of a
+// multi-value marked with a "*", its groups last.
+QStringList describe(const ABPerson& person, QStringList groups)
+{
+    QStringList out;
+    const auto text = [&](const QString& property) { return person.valueForProperty(property).toString(); };
+    out << QStringLiteral("N=%1|%2|%3|%4|%5")
+               .arg(text(kABLastNameProperty), text(kABFirstNameProperty), text(kABMiddleNameProperty),
+                    text(kABTitleProperty), text(kABSuffixProperty));
+    for (const auto* property : {&kABNicknameProperty, &kABOrganizationProperty, &kABNoteProperty}) {
+        if (!text(*property).isEmpty())
+            out << *property + u'=' + text(*property);
+    }
+    const auto multi = [&](const char* kind, const QString& property, auto valueText) {
+        const ABMultiValue values = person.multiValueForProperty(property);
+        for (qsizetype i = 0; i < values.count(); ++i)
+            out << QStringLiteral("%1=%2:%3%4")
+                       .arg(QLatin1String(kind), shortLabel(values.labelAtIndex(i)), valueText(values.valueAtIndex(i)),
+                            values.primaryIndex() == i ? QStringLiteral("*") : QString());
+    };
+    multi("TEL", kABPhoneProperty, [](const QVariant& value) { return value.toString(); });
+    multi("ADR", kABAddressProperty, [](const QVariant& value) {
+        const QVariantMap address = value.toMap();
+        QStringList parts;
+        for (const auto* key : {&kABAddressPOBoxKey, &kABAddressExtendedKey, &kABAddressStreetKey,
+                                &kABAddressCityKey, &kABAddressStateKey, &kABAddressZIPKey, &kABAddressCountryKey})
+            parts << address.value(*key).toString();
+        return parts.join(u'|');
+    });
+    multi("DATE", kABOtherDatesProperty, [](const QVariant& value) { return value.toDate().toString(Qt::ISODate); });
+    if (!person.imageData().isEmpty())
+        out << QStringLiteral("PHOTO=") + QString::fromLatin1(person.imageData().toHex());
+    groups.sort();
+    for (const QString& group : std::as_const(groups))
+        out << QStringLiteral("GROUP=") + group;
+    return out;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs python3 (Debian's, with vobject) on a script; its standard output,
+// or the failure.
+QByteArray python(const QString& script, const QStringList& arguments, QString* failure)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *failure = QString::fromUtf8(process.readAllStandardError());
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+// Cards as other programs and old phones write them (vCard 2.1 in
+// quoted-printable with soft line breaks, 3.0 as vobject writes it, 4.0 with
+// tel: and data: URIs, a group card) reach the phone field by field; a
+// change made on the phone as its contacts application makes it comes back
+// into its own card, which changes only where the phone changed it; every
+// card still reads in vobject, and the others are byte for byte as written.
+TEST_F(CardoraOnEmulatedPhone, cardsOfOtherWritersTravelBothWaysFieldByField)
+{
+    QString failure;
+    python(QStringLiteral("import sys, vobject\n"
+                          "c = vobject.vCard()\n"
+                          "c.add('uid').value = 'ann-vobject'\n"
+                          "c.add('n').value = vobject.vcard.Name(family='Lee', given='Ann', prefix='Dr.')\n"
+                          "c.add('fn').value = 'Dr. Ann Lee'\n"
+                          "c.add('nickname').value = 'Annie'\n"
+                          "t = c.add('tel'); t.value = '+1 555 0100'; t.type_paramlist = ['WORK', 'CELL']\n"
+                          "t = c.add('tel'); t.value = '+1 555 0101'; t.type_paramlist = ['HOME', 'pref']\n"
+                          "a = c.add('adr'); a.type_param = 'WORK'\n"
+                          "a.value = vobject.vcard.Address(box='PO Box 7', extended='Suite 3', street='1 Main St',\n"
+                          "    city='Town', region='CA', code='90000', country='US')\n"
+                          "c.add('note').value = 'written by vobject'\n"
+                          "c.add('x-custom').value = 'kept'\n"
+                          "open(sys.argv[1], 'w', newline='').write(c.serialize())\n"),
+           {QDir(folder).filePath(QStringLiteral("vobject.vcf"))}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const struct
+    {
+        const char* file;
+        QByteArray text;
+    } written[] = {
+        {"old-phone.vcf",
+         "BEGIN:VCARD\r\n"
+         "VERSION:2.1\r\n"
+         "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E5=B0=8F=E6=98=8E;;;\r\n"
+         "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B=E5=B0=8F=E6=98=8E\r\n"
+         "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=8C=97=E4=BA=AC=E5=85=AC=E5=8F=B8\r\n"
+         "TEL;WORK;VOICE:+86 10 1234 5678\r\n"
+         "TEL;WORK;CELL;PREF:+86 138 0000 0000\r\n"
+         "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=AC=AC=E4=B8=80=E8=A1=8C, a long line =\r\n"
+         "that an old phone wrapped with soft line breaks\r\n"
+         "END:VCARD\r\n"},
+        {"four.vcf",
+         "BEGIN:VCARD\r\n"
+         "VERSION:4.0\r\n"
+         "UID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\n"
+         "FN:Bo Kim\r\n"
+         "N:Kim;Bo;;;\r\n"
+         "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+1-555-0100\r\n"
+         "TEL;VALUE=uri;TYPE=home;PREF=1:tel:+1-555-0199\r\n"
+         "ANNIVERSARY:20090808\r\n"
+         "PHOTO:data:image/png;base64,iVBORw0KGgo=\r\n"
+         "END:VCARD\r\n"},
+        {"family.vcf",
+         "BEGIN:VCARD\r\n"
+         "VERSION:4.0\r\n"
+         "KIND:group\r\n"
+         "UID:family-group\r\n"
+         "FN:Family\r\n"
+         "MEMBER:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\n"
+         "END:VCARD\r\n"},
+    };
+    for (const auto& w : written) {
+        QFile file(QDir(folder).filePath(QLatin1String(w.file)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(w.text);
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files))
+        before.insert(name, bytesOf(QDir(folder).filePath(name)));
+
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    // The phone's contacts; the group card is a group, no contact.
+    const auto groups = phoneGroups();
+    const auto phoneContacts = [&] {
+        std::map<QString, std::pair<qint64, QStringList>> contacts;
+        for (const qint64 id : phoneIDs()) {
+            const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+            ABPerson p(QStringLiteral("x"));
+            PCIO_Sub_CT().copyItemtoPC(*contact, p);
+            QStringList names;
+            if (const auto memberships = contact->groupMemberships()) {
+                for (const auto& m :
+                     memberships->PSGroupMemberships().value_or(QList<std::shared_ptr<WSPSGroupMembership>>())) {
+                    for (const auto& g : groups) {
+                        if (m->lGroupRowID() != 0 && g->lID() == m->lGroupRowID())
+                            names.append(g->sTitle());
+                    }
+                }
+            }
+            contacts[p.valueForProperty(kABLastNameProperty).toString()] = {id, describe(p, names)};
+        }
+        return contacts;
+    };
+    const struct
+    {
+        const char* family;
+        QStringList fields;
+    } expected[] = {
+        {"王",
+         {QStringLiteral("N=王|小明|||"), QStringLiteral("Organization=北京公司"),
+          QStringLiteral("Note=第一行, a long line that an old phone wrapped with soft line breaks"),
+          QStringLiteral("TEL=Work:+86 10 1234 5678"), QStringLiteral("TEL=Mobile:+86 138 0000 0000*")}},
+        {"Lee",
+         {QStringLiteral("N=Lee|Ann||Dr.|"), QStringLiteral("Nickname=Annie"),
+          QStringLiteral("Note=written by vobject"), QStringLiteral("TEL=Mobile:+1 555 0100"),
+          QStringLiteral("TEL=Home:+1 555 0101*"), QStringLiteral("ADR=Work:PO Box 7|Suite 3|1 Main St|Town|CA|90000|US")}},
+        {"Kim",
+         {QStringLiteral("N=Kim|Bo|||"), QStringLiteral("TEL=Mobile:+1-555-0100"),
+          QStringLiteral("TEL=Home:+1-555-0199*"), QStringLiteral("DATE=Anniversary:2009-08-08"),
+          QStringLiteral("PHOTO=89504e470d0a1a0a"), QStringLiteral("GROUP=Family")}},
+    };
+    auto contacts = phoneContacts();
+    ASSERT_EQ(contacts.size(), std::size(expected));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.family);
+        ASSERT_EQ(contacts.count(QString::fromUtf8(e.family)), 1u);
+        EXPECT_EQ(contacts[QString::fromUtf8(e.family)].second.join(u'\n').toStdString(), e.fields.join(u'\n').toStdString());
+    }
+    // Nothing came back into the files.
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(bytesOf(QDir(folder).filePath(it.key())), it.value()) << it.key().toStdString();
+
+    // Ann's note and mobile number changed as the phone's application
+    // changes them: the provider stamps the change.
+    const qint64 ann = contacts[QStringLiteral("Lee")].first;
+    {
+        const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(ann));
+        ASSERT_TRUE(contact);
+        for (const auto& number : contact->phones()->PSPhones().value_or(QList<std::shared_ptr<WSPSPhone>>())) {
+            if (number->sNumber() == u"+1 555 0100")
+                number->setSNumber(QStringLiteral("+1 555 0177"));
+        }
+        contact->notes()->PSNotes()->first()->setSNote(QStringLiteral("changed on the phone"));
+        CTMark(*contact->metadata(), WSPSRawContactMetaData::klID);
+        for (int field = 0; field < WSPSRawContact::FieldCount; ++field) {
+            if (contact->valueAt(field).index() != 0)
+                CTMark(*contact, field);
+        }
+        ASSERT_TRUE(phone->editRecord(contact).has_value());
+    }
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    const QByteArray annCard = bytesOf(QDir(folder).filePath(QStringLiteral("vobject.vcf")));
+    QList<QByteArray> gone, come;
+    const QList<QByteArray> oldLines = before.value(QStringLiteral("vobject.vcf")).split('\n');
+    const QList<QByteArray> newLines = annCard.split('\n');
+    for (const QByteArray& line : oldLines) {
+        if (!newLines.contains(line))
+            gone << line.trimmed();
+    }
+    for (const QByteArray& line : newLines) {
+        if (!oldLines.contains(line) && !line.startsWith("REV:"))
+            come << line.trimmed();
+    }
+    EXPECT_EQ(gone.join('\n').toStdString(), "NOTE:written by vobject\nTEL;TYPE=WORK,CELL:+1 555 0100");
+    EXPECT_EQ(come.join('\n').toStdString(), "NOTE:changed on the phone\nTEL;TYPE=WORK,CELL:+1 555 0177");
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() != u"vobject.vcf") {
+            EXPECT_EQ(bytesOf(QDir(folder).filePath(it.key())), it.value()) << it.key().toStdString();
+        }
+    }
+    // Every card reads in vobject as strictly as it reads.
+    const QByteArray read = python(QStringLiteral("import os, sys, vobject\n"
+                                                  "for name in sorted(os.listdir(sys.argv[1])):\n"
+                                                  "    text = open(os.path.join(sys.argv[1], name), newline='').read()\n"
+                                                  "    card = vobject.readOne(text, validate=True, allowQP=True)\n"
+                                                  "    print(name, card.fn.value)\n"),
+                                   {folder}, &failure);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(read.toStdString(), "family.vcf Family\nfour.vcf Bo Kim\nold-phone.vcf 王小明\nvobject.vcf Dr. Ann Lee\n");
+    // And the next run has nothing to do.
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    EXPECT_EQ(bytesOf(QDir(folder).filePath(QStringLiteral("vobject.vcf"))), annCard);
+}

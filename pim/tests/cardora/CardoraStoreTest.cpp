@@ -72,7 +72,7 @@ protected:
     QString folder;
 };
 
-TEST_F(CardoraStoreTest, editListIsEmptyForAnEmptyBookAndNoneForAnUnreadableOne)
+TEST_F(CardoraStoreTest, editListIsEmptyForAnEmptyBookAndNoneForAnUnreadableFolder)
 {
     PCIO_Sub_CT store;
     auto list = store.f_GetEditList();
@@ -93,10 +93,18 @@ TEST_F(CardoraStoreTest, editListIsEmptyForAnEmptyBookAndNoneForAnUnreadableOne)
 
     QFile broken(QDir(folder).filePath(QStringLiteral("broken.vcf")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("BEGIN:VCARD\r\nN:x\r\n");
+    broken.write("BEGIN:VCARD\r\nUID:3-c\r\nN:x\r\n");
     broken.close();
-    EXPECT_FALSE(store.f_GetEditList());
-    EXPECT_TRUE(store.lastError().contains(broken.fileName()));
+    // A card that cannot be read is an entry the pass leaves, known by its
+    // uid and named to the user; the others read.
+    list = store.f_GetEditList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->f_Count(), 3);
+    EXPECT_FALSE(store.f_IsNotRead(1));
+    EXPECT_TRUE(store.f_IsNotRead(2));
+    Basilo::getGUID(guid, QStringLiteral("3-c"));
+    EXPECT_EQ(std::memcmp(list->f_GetBackByIndex(2)->guidPC(), guid, 16), 0);
+    EXPECT_EQ(store.f_NotReadNames(), QStringList{QStringLiteral("broken.vcf")});
     ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_FALSE(store.f_GetEditList());
 }

@@ -328,16 +328,24 @@ TEST_F(OlcontraOnEmulatedPhoneTest, PhoneSideStarsGroupsAndRecords)
     ASSERT_EQ(side.f_GetAddData(queued.data(), 3), 3);
     for (const QxBackItem& record : queued)
         EXPECT_GT(record.nIDPH, 0);
-    // The emulated phone stamps no contact: a line without a time is
-    // skipped, so only the contact stamped here is listed.
+    // The phone stamps every change of its own account's contacts, as its
+    // contacts application does; a stamp the writer sets is the one kept.
     contact->metadata()->setSSync4(QStringLiteral("2030-01-02 03:04:05"));
     contact->metadata()->setBitmap_1(contact->metadata()->bitmap_1() | (1u << WSPSRawContactMetaData::ksSync4));
     ASSERT_TRUE(phone->editRecord(contact).has_value());
     const auto list = side.f_GetEditList();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->f_Count(), 1);
-    EXPECT_EQ(list->f_GetBackByIndex(0)->nIDPH, rowRecord.nIDPH);
-    EXPECT_EQ(list->f_GetBackByIndex(0)->ldtPH, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), QTimeZone::utc()).toMSecsSinceEpoch());
+    ASSERT_EQ(list->f_Count(), 5);
+    int stampedHere = 0;
+    for (qint64 i = 0; i < list->f_Count(); ++i) {
+        const QxBackItem* record = list->f_GetBackByIndex(i);
+        EXPECT_GT(record->ldtPH, 0);
+        if (record->nIDPH == rowRecord.nIDPH) {
+            ++stampedHere;
+            EXPECT_EQ(record->ldtPH, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), QTimeZone::utc()).toMSecsSinceEpoch());
+        }
+    }
+    EXPECT_EQ(stampedHere, 1);
 
     // A deletion the phone refuses is told.
     EXPECT_EQ(side.f_Del(queued[0].nIDPH, 0), 0);

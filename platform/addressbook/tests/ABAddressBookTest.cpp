@@ -1,6 +1,6 @@
 // The address book's folder of vCards: what it writes another reader
 // (Python's vobject) reads to the same fields, what that reader writes it
-// reads back, a broken file fails the whole read naming the file, and saves
+// reads back, a broken file is left out and named (the rest reads), and saves
 // go to files named by the unique id, replaced whole; a book taken again
 // holds every change another program made to the folder meanwhile.
 #include "ABAddressBook.h"
@@ -233,19 +233,30 @@ TEST_F(ABAddressBookTest, readsWhatVobjectWrites)
     EXPECT_EQ(book->groups().size(), 2);
 }
 
-TEST_F(ABAddressBookTest, aBrokenFileFailsTheReadNamingIt)
+TEST_F(ABAddressBookTest, aCardThatCannotBeReadIsLeftOutNamedAndKeptAsItIs)
 {
+    auto ann = std::make_shared<ABPerson>(QStringLiteral("ann"));
+    ann->setValue(QStringLiteral("Ann"), kABFirstNameProperty);
+    {
+        auto book = take();
+        ASSERT_TRUE(book);
+        ASSERT_TRUE(book->addRecord(ann));
+        ASSERT_TRUE(book->save());
+    }
     const struct
     {
         const char* name;
         QByteArray text;
+        // The unique id it is known by.
+        const char* uid;
     } cases[] = {
-        {"no-begin.vcf", "VERSION:3.0\r\nN:A;B;;;\r\nEND:VCARD\r\n"},
-        {"no-end.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B;;;\r\n"},
-        {"no-colon.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nthis is no line\r\nEND:VCARD\r\n"},
-        {"folder.vcf", {}},
+        {"no-begin.vcf", "VERSION:3.0\r\nUID:nb-1\r\nN:A;B;;;\r\nEND:VCARD\r\n", "nb-1"},
+        {"no-end.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B;;;\r\n", "no-end"},
+        {"no-colon.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nc-1\r\nthis is no line\r\nEND:VCARD\r\n", "nc-1"},
+        {"folder.vcf", {}, "folder"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = QDir(folder).filePath(QLatin1String(c.name));
         if (c.text.isNull()) {
             ASSERT_TRUE(QDir().mkpath(path));
@@ -254,15 +265,32 @@ TEST_F(ABAddressBookTest, aBrokenFileFailsTheReadNamingIt)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.text);
         }
-        QString error;
-        EXPECT_FALSE(ABAddressBook::sharedAddressBook(&error)) << c.name;
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
-        if (c.text.isNull())
+        auto book = take();
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->people().size(), 1);
+        EXPECT_EQ(book->people().first()->uniqueId(), QStringLiteral("ann"));
+        ASSERT_EQ(book->unreadCards().size(), 1);
+        const ABUnreadCard unread = book->unreadCards().first();
+        EXPECT_EQ(unread.fileName, QLatin1String(c.name));
+        EXPECT_EQ(unread.uniqueId, QLatin1String(c.uid));
+        EXPECT_TRUE(unread.reason.contains(path)) << unread.reason.toStdString();
+        // Saving the book leaves it as it is.
+        book->people().first()->setValue(QStringLiteral("Anne"), kABFirstNameProperty);
+        ASSERT_TRUE(book->save());
+        if (c.text.isNull()) {
+            EXPECT_TRUE(QFileInfo(path).isDir());
             QDir(path).removeRecursively();
-        else
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.text);
+            file.close();
             QFile::remove(path);
+        }
     }
     // An empty folder is an empty book; a missing one is no book.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder));
     auto book = take();
     ASSERT_TRUE(book);
     EXPECT_TRUE(book->people().isEmpty());
@@ -413,7 +441,8 @@ TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
     {
         const char* what;
         std::function<void()> change;
-        // "uid=first name" in unique-id order; none: the take fails naming brokenFile.
+        // "uid=first name" in unique-id order, without brokenFile, which
+        // the book names as not read.
         QStringList people;
         const char* brokenFile = nullptr;
     } steps[] = {
@@ -436,8 +465,8 @@ TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
          },
          {"A=Otter", "B=Bea", "C=Sea"}},
         {"removed", [&] { ASSERT_TRUE(QFile::remove(pathOf("C.vcf"))); }, {"A=Otter", "B=Bea"}},
-        {"broken", [&] { write(pathOf("B.vcf"), "BEGIN:VCARD\r\nN:;x;;;\r\n"); }, {}, "B.vcf"},
-        {"still broken", [] {}, {}, "B.vcf"},
+        {"broken", [&] { write(pathOf("B.vcf"), "BEGIN:VCARD\r\nN:;x;;;\r\n"); }, {"A=Otter"}, "B.vcf"},
+        {"still broken", [] {}, {"A=Otter"}, "B.vcf"},
         {"mended", [&] { write(pathOf("B.vcf"), card("B", "Bee")); }, {"A=Otter", "B=Bee"}},
         {"a link to a card elsewhere",
          [&] {
@@ -459,12 +488,13 @@ TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
         step.change();
         QString error;
         const auto book = ABAddressBook::sharedAddressBook(&error);
-        if (step.brokenFile) {
-            EXPECT_FALSE(book);
-            EXPECT_TRUE(error.contains(pathOf(step.brokenFile))) << error.toStdString();
-            continue;
-        }
         ASSERT_TRUE(book) << error.toStdString();
+        QStringList unread;
+        for (const ABUnreadCard& card : book->unreadCards()) {
+            unread << card.fileName;
+            EXPECT_TRUE(card.reason.contains(pathOf(qPrintable(card.fileName)))) << card.reason.toStdString();
+        }
+        EXPECT_EQ(unread, step.brokenFile ? QStringList{QLatin1String(step.brokenFile)} : QStringList());
         QStringList people;
         for (const auto& person : book->people()) {
             people.append(person->uniqueId() + u'=' + person->valueForProperty(kABFirstNameProperty).toString());

@@ -4,6 +4,9 @@
 dump FOLDER: every *.vcf of the folder read with vobject, printed as JSON
   (file name -> fields); a card vobject cannot read fails the run.
 write FOLDER: writes two people with vobject into the folder.
+validate FOLDER: every *.vcf read with vobject as strictly as it reads
+  (validate=True; 2.1's quoted-printable soft line breaks allowed), printed
+  as JSON (file name -> fields, line breaks as LF).
 """
 import base64
 import json
@@ -53,6 +56,22 @@ def dump(folder):
     json.dump(result, sys.stdout, ensure_ascii=False, sort_keys=True)
 
 
+def validate(folder):
+    result = {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith('.vcf'):
+            continue
+        with open(os.path.join(folder, name), encoding='utf-8', newline='') as f:
+            card = vobject.readOne(f.read(), validate=True, allowQP=True)
+        out = {}
+        for key in ('note', 'fn', 'nickname'):
+            if key in card.contents:
+                out[key] = str(card.contents[key][0].value).replace('\r\n', '\n')
+        out['tel'] = [l.value for l in card.contents.get('tel', [])]
+        result[name] = out
+    json.dump(result, sys.stdout, ensure_ascii=False, sort_keys=True)
+
+
 def write(folder):
     a = vobject.vCard()
     a.add('uid').value = '42-vobject'
@@ -95,4 +114,4 @@ def write(folder):
 
 
 if __name__ == '__main__':
-    {'dump': dump, 'write': write}[sys.argv[1]](sys.argv[2])
+    {'dump': dump, 'write': write, 'validate': validate}[sys.argv[1]](sys.argv[2])

@@ -4,6 +4,7 @@
 #include "CalendarStore.h"
 
 #include <QFile>
+#include <functional>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -301,3 +302,201 @@ TEST_F(CalendarStoreTest, aCalendarExpandingPastItsCapIsAnErrorNotARunAway)
 }
 
 } // namespace
+
+namespace {
+
+// A calendar as python3-icalendar writes one: a zone of its own, an event
+// with attendees, an organizer, categories, an X- property, two alarms and
+// an empty DESCRIPTION (which libical takes for an error), and a second
+// event.
+const QByteArray sharedCalendar = "BEGIN:VCALENDAR\r\n"
+                                  "VERSION:2.0\r\n"
+                                  "PRODID:-//Other program//EN\r\n"
+                                  "X-WR-CALNAME:Shared\r\n"
+                                  "BEGIN:VTIMEZONE\r\n"
+                                  "TZID:Europe/Berlin\r\n"
+                                  "BEGIN:STANDARD\r\n"
+                                  "DTSTART:19701025T030000\r\n"
+                                  "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                                  "TZOFFSETFROM:+0200\r\n"
+                                  "TZOFFSETTO:+0100\r\n"
+                                  "END:STANDARD\r\n"
+                                  "BEGIN:DAYLIGHT\r\n"
+                                  "DTSTART:19700329T020000\r\n"
+                                  "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+                                  "TZOFFSETFROM:+0100\r\n"
+                                  "TZOFFSETTO:+0200\r\n"
+                                  "END:DAYLIGHT\r\n"
+                                  "END:VTIMEZONE\r\n"
+                                  "BEGIN:VEVENT\r\n"
+                                  "SUMMARY:Team meeting\r\n"
+                                  "DTSTART;TZID=Europe/Berlin;VALUE=DATE-TIME:20260112T093000\r\n"
+                                  "DTEND;TZID=Europe/Berlin;VALUE=DATE-TIME:20260112T103000\r\n"
+                                  "DTSTAMP;VALUE=DATE-TIME:20251201T080000Z\r\n"
+                                  "UID:team@example.org\r\n"
+                                  "RRULE:FREQ=WEEKLY;COUNT=5\r\n"
+                                  "ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED;ROLE=REQ-PARTICIPANT:mailto:bob@example.\r\n"
+                                  " org\r\n"
+                                  "CATEGORIES:Work,Project\r\n"
+                                  "DESCRIPTION:\r\n"
+                                  "LOCATION:Room 1\r\n"
+                                  "ORGANIZER;CN=Alice:mailto:alice@example.org\r\n"
+                                  "X-CUSTOM:kept\r\n"
+                                  "BEGIN:VALARM\r\n"
+                                  "ACTION:DISPLAY\r\n"
+                                  "DESCRIPTION:r\r\n"
+                                  "TRIGGER:-PT15M\r\n"
+                                  "END:VALARM\r\n"
+                                  "BEGIN:VALARM\r\n"
+                                  "ACTION:AUDIO\r\n"
+                                  "TRIGGER;VALUE=DATE-TIME:20260112T070000Z\r\n"
+                                  "END:VALARM\r\n"
+                                  "END:VEVENT\r\n"
+                                  "BEGIN:VEVENT\r\n"
+                                  "SUMMARY:Dentist\r\n"
+                                  "DTSTART:20260115T140000Z\r\n"
+                                  "DTEND:20260115T150000Z\r\n"
+                                  "DTSTAMP:20251201T080000Z\r\n"
+                                  "UID:dentist@example.org\r\n"
+                                  "END:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n";
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of a text that the other lacks.
+QList<QByteArray> linesNotIn(const QByteArray& text, const QByteArray& other)
+{
+    QList<QByteArray> lines;
+    const QList<QByteArray> others = other.split('\n');
+    for (const QByteArray& line : text.split('\n')) {
+        if (!others.contains(line))
+            lines << line.trimmed();
+    }
+    return lines;
+}
+
+// Lines in one text, to read in a failure.
+std::string joined(const QList<QByteArray>& lines)
+{
+    return lines.join('\n').toStdString();
+}
+
+} // namespace
+
+// What the phone can change of an event of a shared file: the event is
+// edited in place, the rest of the file stays byte for byte, and
+// python3-icalendar reads the result.
+TEST_F(CalendarStoreTest, aSaveEditsTheEventInPlaceAndLeavesTheRestAsItWas)
+{
+    const QString path = dir.filePath(QStringLiteral("shared.ics"));
+    const struct
+    {
+        const char* what;
+        std::function<void(CalendarEvent&)> change;
+        // Lines of the file that go and come (DTSTAMP and LAST-MODIFIED aside).
+        QList<QByteArray> gone;
+        QList<QByteArray> come;
+    } cases[] = {
+        {"nothing", [](CalendarEvent&) {}, {}, {}},
+        {"title and location",
+         [](CalendarEvent& e) {
+             e.title = QStringLiteral("Team meeting, moved");
+             e.location = QStringLiteral("Room 2");
+         },
+         {"SUMMARY:Team meeting", "LOCATION:Room 1"},
+         {"SUMMARY:Team meeting\\, moved", "LOCATION:Room 2"}},
+        {"an hour later, in its own zone",
+         [](CalendarEvent& e) {
+             e.start = e.start.addSecs(3600);
+             e.end = e.end.addSecs(3600);
+         },
+         {"DTSTART;TZID=Europe/Berlin;VALUE=DATE-TIME:20260112T093000",
+          "DTEND;TZID=Europe/Berlin;VALUE=DATE-TIME:20260112T103000"},
+         {"DTSTART;TZID=Europe/Berlin:20260112T103000", "DTEND;TZID=Europe/Berlin:20260112T113000"}},
+        {"a second alarm, the attendee tentative, a note",
+         [](CalendarEvent& e) {
+             e.alarms << CalendarAlarm{CalendarAlarm::Action::Display, -3600};
+             e.attendees[0].status = 4;
+             e.notes = QStringLiteral("bring slides");
+         },
+         // The fold's " org" stays: the new line folds where the old one did.
+         {"ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED;ROLE=REQ-PARTICIPANT:mailto:bob@example.", "DESCRIPTION:"},
+         {"ATTENDEE;CN=Bob;PARTSTAT=TENTATIVE;ROLE=REQ-PARTICIPANT:mailto:bob@example.", "DESCRIPTION:bring slides",
+          "TRIGGER:-PT1H", "DESCRIPTION:Reminder"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, sharedCalendar);
+        auto events = store.events(QStringLiteral("shared"), yearStart, yearEnd);
+        ASSERT_TRUE(events);
+        ASSERT_EQ(events->size(), 6);
+        CalendarEvent team = events->at(0);
+        EXPECT_EQ(team.timeZone, QStringLiteral("Europe/Berlin"));
+        EXPECT_EQ(team.attendees, (QList<CalendarAttendee>{{QStringLiteral("Bob"), QStringLiteral("bob@example.org"), 1, 1}}));
+        EXPECT_EQ(team.organizer, QStringLiteral("alice@example.org"));
+        ASSERT_EQ(team.alarms.size(), 2);
+        EXPECT_FALSE(team.alarms.at(1).fromStart);
+        c.change(team);
+        ASSERT_TRUE(store.saveEvent(QStringLiteral("shared"), team, CalendarStore::Span::AllEvents));
+        EXPECT_EQ(team.uid, QStringLiteral("team@example.org"));
+        const QByteArray after = fileBytes(path);
+        if (c.gone.isEmpty() && c.come.isEmpty()) {
+            EXPECT_EQ(after, sharedCalendar);
+            continue;
+        }
+        // The other event and the zone, byte for byte.
+        const qsizetype otherAt = sharedCalendar.indexOf("BEGIN:VEVENT\r\nSUMMARY:Dentist");
+        EXPECT_TRUE(after.endsWith(sharedCalendar.mid(otherAt)));
+        EXPECT_TRUE(after.startsWith(sharedCalendar.left(sharedCalendar.indexOf("BEGIN:VEVENT"))));
+        QList<QByteArray> gone = linesNotIn(sharedCalendar, after);
+        QList<QByteArray> come = linesNotIn(after, sharedCalendar);
+        gone.removeIf([](const QByteArray& l) { return l.startsWith("DTSTAMP"); });
+        come.removeIf([](const QByteArray& l) { return l.startsWith("DTSTAMP") || l.startsWith("LAST-MODIFIED"); });
+        EXPECT_EQ(joined(gone), joined(c.gone));
+        EXPECT_EQ(joined(come), joined(c.come));
+        EXPECT_FALSE(after.contains("X-LIC-ERROR"));
+        // Read again as it was saved.
+        events = store.events(QStringLiteral("shared"), yearStart, yearEnd);
+        ASSERT_TRUE(events);
+        CalendarEvent again = events->at(0);
+        team.dateStamp = again.dateStamp;
+        team.occurrence = again.occurrence;
+        EXPECT_EQ(again.title, team.title);
+        EXPECT_EQ(again.start, team.start);
+        EXPECT_EQ(again.alarms, team.alarms);
+        EXPECT_EQ(again.attendees, team.attendees);
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, icalendar\n"
+                                     "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                                     "print(len(cal.walk('VEVENT')), cal.walk('VEVENT')[0]['UID'])\n"),
+                      path});
+        ASSERT_TRUE(python.waitForFinished(120000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        EXPECT_EQ(python.readAllStandardOutput(), "2 team@example.org\n");
+    }
+
+    // An occurrence removed (the series' second, after the dentist): an EXDATE in the series' own form; a new
+    // event goes in before the calendar's end; both leave the rest.
+    writeFile(path, sharedCalendar);
+    auto events = store.events(QStringLiteral("shared"), yearStart, yearEnd);
+    ASSERT_TRUE(events);
+    ASSERT_TRUE(store.removeEvent(QStringLiteral("shared"), events->at(2), CalendarStore::Span::ThisEvent));
+    EXPECT_EQ(joined(linesNotIn(fileBytes(path), sharedCalendar)), "EXDATE;TZID=Europe/Berlin:20260119T093000");
+    CalendarEvent lunch;
+    lunch.title = QStringLiteral("Lunch");
+    lunch.notes = QStringLiteral("");
+    lunch.start = utc("2026-02-02T12:00:00Z");
+    lunch.end = utc("2026-02-02T13:00:00Z");
+    ASSERT_TRUE(store.saveEvent(QStringLiteral("shared"), lunch, CalendarStore::Span::AllEvents));
+    const QByteArray withLunch = fileBytes(path);
+    EXPECT_TRUE(withLunch.endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    EXPECT_FALSE(withLunch.contains("DESCRIPTION:\r\nEND"));
+    ASSERT_TRUE(store.removeEvent(QStringLiteral("shared"), lunch, CalendarStore::Span::AllEvents));
+    EXPECT_EQ(joined(linesNotIn(fileBytes(path), sharedCalendar)), "EXDATE;TZID=Europe/Berlin:20260119T093000");
+}

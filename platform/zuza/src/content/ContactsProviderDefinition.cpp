@@ -4,6 +4,13 @@
 // below keep: one row per raw contact that was added, changed or deleted,
 // with a mark (1) for each of the three kinds. The marks stay until someone
 // clears them; reading them changes nothing.
+//
+// The phone maker's own account ("com.zelto.android.vorl") keeps the time
+// of a raw contact's last change in its "sync4", "yyyy-MM-dd HH:mm:ss" in
+// GMT, as the computer reads it: every write that changes the raw contact
+// or its data rows and does not set "sync4" itself stamps it, one stamp a
+// write, each later than the one before (two writes in one second still
+// differ).
 #include "ProviderDefinition.h"
 
 namespace zuza::content::detail {
@@ -14,6 +21,13 @@ namespace {
 #define ORBILO_TRACK(idExpression, column)                                                                \
     "INSERT OR IGNORE INTO vorl_tracking (_id) VALUES (" idExpression "); "                                 \
     "UPDATE vorl_tracking SET " column " = 1 WHERE _id = " idExpression "; "
+
+// Notes a raw contact the running write changed, or one whose "sync4" it set.
+#define ORBILO_CHANGED(idExpression) "INSERT OR IGNORE INTO vorl_changed (_id) VALUES (" idExpression "); "
+#define ORBILO_STAMPED(idExpression) "INSERT OR IGNORE INTO vorl_stamped (_id) VALUES (" idExpression "); "
+
+// SQLite's 'now' is UTC.
+#define ORBILO_NOW_GMT "strftime('%Y-%m-%d %H:%M:%S', 'now')"
 
 } // namespace
 
@@ -71,6 +85,23 @@ const ProviderDefinition& contactsProviderDefinition()
             "CREATE TRIGGER IF NOT EXISTS data_removed AFTER DELETE ON data "
             "WHEN EXISTS (SELECT 1 FROM raw_contacts WHERE _id = old.raw_contact_id) BEGIN "
             ORBILO_TRACK("old.raw_contact_id", "_modify") "END",
+            // What the running write changed, for its stamp (afterWrite).
+            "CREATE TABLE IF NOT EXISTS vorl_changed (_id INTEGER PRIMARY KEY)",
+            "CREATE TABLE IF NOT EXISTS vorl_stamped (_id INTEGER PRIMARY KEY)",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_stamp_added AFTER INSERT ON raw_contacts "
+            "WHEN new.sync4 IS NULL BEGIN " ORBILO_CHANGED("new._id") "END",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_stamp_added_set AFTER INSERT ON raw_contacts "
+            "WHEN new.sync4 IS NOT NULL BEGIN " ORBILO_STAMPED("new._id") "END",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_stamp_changed AFTER UPDATE ON raw_contacts "
+            "WHEN new.sync4 IS old.sync4 BEGIN " ORBILO_CHANGED("new._id") "END",
+            "CREATE TRIGGER IF NOT EXISTS raw_contacts_stamp_set AFTER UPDATE ON raw_contacts "
+            "WHEN new.sync4 IS NOT old.sync4 BEGIN " ORBILO_STAMPED("new._id") "END",
+            "CREATE TRIGGER IF NOT EXISTS data_stamp_added AFTER INSERT ON data BEGIN "
+            ORBILO_CHANGED("new.raw_contact_id") "END",
+            "CREATE TRIGGER IF NOT EXISTS data_stamp_changed AFTER UPDATE ON data BEGIN "
+            ORBILO_CHANGED("new.raw_contact_id") ORBILO_CHANGED("old.raw_contact_id") "END",
+            "CREATE TRIGGER IF NOT EXISTS data_stamp_removed AFTER DELETE ON data BEGIN "
+            ORBILO_CHANGED("old.raw_contact_id") "END",
         },
         {
             {{"raw_contacts"}, "raw_contacts", "raw_contacts", {"raw_contacts"}, {}, {}},
@@ -85,10 +116,23 @@ const ProviderDefinition& contactsProviderDefinition()
             {{"photo_files", "#"}, "photo_files", "photo_files", {"photo_files"}, {"_id"}, {}},
         },
         "contacts2",
+        {
+            // A stamp later than the contact's last one, should two writes
+            // fall in one second.
+            "UPDATE raw_contacts SET sync4 = max(" ORBILO_NOW_GMT ", "
+            "coalesce(strftime('%Y-%m-%d %H:%M:%S', sync4, '+1 second'), '')) "
+            "WHERE account_type = 'com.zelto.android.vorl' AND _id IN (SELECT _id FROM vorl_changed) "
+            "AND _id NOT IN (SELECT _id FROM vorl_stamped)",
+            "DELETE FROM vorl_changed",
+            "DELETE FROM vorl_stamped",
+        },
     };
     return provider;
 }
 
+#undef ORBILO_NOW_GMT
+#undef ORBILO_STAMPED
+#undef ORBILO_CHANGED
 #undef ORBILO_TRACK
 
 } // namespace zuza::content::detail

@@ -363,6 +363,13 @@ public:
     net::Uri insert(const Match& match, const ContentValues& values);
     int change(const Match& match, const ContentValues* values, const base::String* selection,
                const base::StringArray* arguments);
+    // The provider's bookkeeping at the end of a write, in its transaction.
+    bool afterWrite(Database& database, const Match& match);
+    // One write with the provider's bookkeeping after it, in a transaction
+    // of its own when the provider keeps any; ok tells a write that did what
+    // it should.
+    template <class Write, class Ok>
+    auto writeOnce(const Match& match, Write write, Ok ok) -> decltype(write());
 
     std::map<std::string, Database> databases;
 };
@@ -719,6 +726,32 @@ int ContentResolver::Impl::change(const Match& match, const ContentValues* value
     return done ? changed : -1;
 }
 
+bool ContentResolver::Impl::afterWrite(Database& database, const Match& match)
+{
+    for (const std::string& statement : match.provider->afterWrite) {
+        if (!execute(database.connection.get(), statement))
+            return false;
+    }
+    return true;
+}
+
+template <class Write, class Ok>
+auto ContentResolver::Impl::writeOnce(const Match& match, Write write, Ok ok) -> decltype(write())
+{
+    using Result = decltype(write());
+    if (match.provider->afterWrite.empty())
+        return write();
+    Database* database = open(match);
+    if (!database || !execute(database->connection.get(), "BEGIN IMMEDIATE"))
+        return Result();
+    Result result = write();
+    if (!ok(result) || !afterWrite(*database, match) || !execute(database->connection.get(), "COMMIT")) {
+        execute(database->connection.get(), "ROLLBACK");
+        return ok(result) ? Result() : result;
+    }
+    return result;
+}
+
 ContentResolver::ContentResolver() : impl(std::make_unique<Impl>()) {}
 
 ContentResolver::~ContentResolver() = default;
@@ -784,21 +817,32 @@ storage::Cursor* ContentResolver::queryN(const net::Uri& uri, const base::String
 net::Uri ContentResolver::insert(const net::Uri& uri, const ContentValues& values)
 {
     Match match;
-    return matchUri(uri, match) ? impl->insert(match, values) : net::Uri::EMPTY();
+    if (!matchUri(uri, match))
+        return net::Uri::EMPTY();
+    return impl->writeOnce(
+        match, [&] { return impl->insert(match, values); }, [](const net::Uri& added) { return !added.isEmpty(); });
 }
 
 int ContentResolver::update(const net::Uri& uri, const ContentValues& values, const base::String* selection,
                             const base::StringArray* selectionArgs)
 {
     Match match;
-    return matchUri(uri, match) ? std::max(0, impl->change(match, &values, selection, selectionArgs)) : 0;
+    if (!matchUri(uri, match))
+        return 0;
+    return std::max(0, impl->writeOnce(
+                           match, [&] { return impl->change(match, &values, selection, selectionArgs); },
+                           [](int changed) { return changed >= 0; }));
 }
 
 int ContentResolver::deleteData(const net::Uri& uri, const base::String* selection,
                                 const base::StringArray* selectionArgs)
 {
     Match match;
-    return matchUri(uri, match) ? std::max(0, impl->change(match, nullptr, selection, selectionArgs)) : 0;
+    if (!matchUri(uri, match))
+        return 0;
+    return std::max(0, impl->writeOnce(
+                           match, [&] { return impl->change(match, nullptr, selection, selectionArgs); },
+                           [](int changed) { return changed >= 0; }));
 }
 
 int ContentResolver::bulkInsert(const net::Uri& uri, const std::vector<ContentValues>& rows)
@@ -815,7 +859,7 @@ int ContentResolver::bulkInsert(const net::Uri& uri, const std::vector<ContentVa
             return 0;
         }
     }
-    if (!execute(database->connection.get(), "COMMIT")) {
+    if (!impl->afterWrite(*database, match) || !execute(database->connection.get(), "COMMIT")) {
         execute(database->connection.get(), "ROLLBACK");
         return 0;
     }
@@ -886,7 +930,7 @@ std::vector<ContentProviderResult> ContentResolver::applyBatch(
         }
         results.push_back(result);
     }
-    if (!execute(database->connection.get(), "COMMIT")) {
+    if (!impl->afterWrite(*database, matches.front()) || !execute(database->connection.get(), "COMMIT")) {
         execute(database->connection.get(), "ROLLBACK");
         return {};
     }

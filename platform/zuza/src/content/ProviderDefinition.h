@@ -35,6 +35,10 @@ struct ProviderDefinition {
     std::vector<ProviderRoute> routes;
     // The database of the routes without a "*" segment.
     std::string database{};
+    // Statements run at the end of every write the resolver makes (an
+    // insert, update or delete, or a batch of them), in its transaction:
+    // the provider's own bookkeeping of what the write changed.
+    std::vector<std::string> afterWrite{};
 };
 
 const ProviderDefinition& mediaProviderDefinition();
