@@ -6,12 +6,15 @@
 
 #include "PCDeviceSettingsViewController.h"
 #include "PCGalleryViewController.h"
+#include "PCHomeViewController.h"
 #include "PCHoverButton.h"
 #include "PCMusicViewController.h"
 #include "PCNewDeviceViewController.h"
 #include "PCStdButton.h"
 
 #include <QCoreApplication>
+
+#include <functional>
 
 using namespace classicroot;
 
@@ -95,4 +98,53 @@ TEST_F(newDeviceMode, aModuleTabLeavesTheModeAtOnce)
     settle(*clock);
     EXPECT_FALSE(window->isNewDeviceSetting());
     EXPECT_EQ(activeClass(), QStringLiteral("PCGalleryViewController"));
+}
+
+// Home while the new phone's settings show (the Home tab, or a carrier
+// phone's detection turning to its summary, as after a firmware upgrade's
+// reconnect): the window shows one page, the settings, with one tab lit,
+// Home's; Save then shows Home with its summary.
+TEST_F(newDeviceMode, homeMeanwhileWaitsUnderTheSettingsWithItsTabLitAndShowsAfterSave)
+{
+    window->music();
+    settle(*clock);
+    const Phone made = makePhone(QStringLiteral("UUID-HOME"), 3);
+    made.phone->setNewDevice(true);
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({made.phone});
+    window->mediaMounted(made.phone);
+    settle(*clock);
+    ASSERT_TRUE(window->isNewDeviceSetting());
+    PCNewDeviceViewController* page = window->newDeviceViewController().get();
+
+    const struct
+    {
+        const char* how;
+        std::function<void()> turn;
+    } cases[] = {
+        {"the carrier phone's detection", [&] {
+             window->mediaDetected_New(nullptr, {{QStringLiteral("SerialNumber"), QStringLiteral("UUID-HOME")},
+                                                 {QStringLiteral("WQPhone"), QStringLiteral("TRUE")}});
+         }},
+        {"the Home tab pressed again", [&] { window->home(); }},
+    };
+    for (const auto& turn : cases) {
+        SCOPED_TRACE(turn.how);
+        turn.turn();
+        pump();
+        ASSERT_TRUE(window->isNewDeviceSetting());
+        EXPECT_EQ(activeClass(), QStringLiteral("PCHomeViewController"));
+        EXPECT_FALSE(page->view()->isHidden());
+        EXPECT_TRUE(window->homeViewController()->view()->isHidden());
+        EXPECT_TRUE(window->musicViewController()->view()->isHidden());
+        EXPECT_EQ(tabStates(), QStringLiteral("10000"));
+    }
+
+    page->deviceSettingViewController()->okButn()->click();
+    pump();
+    clock->advance(std::chrono::milliseconds(100));
+    pump();
+    EXPECT_FALSE(window->isNewDeviceSetting());
+    EXPECT_FALSE(window->homeViewController()->view()->isHidden());
+    EXPECT_TRUE(window->musicViewController()->view()->isHidden());
+    EXPECT_EQ(tabStates(), QStringLiteral("10000"));
 }

@@ -57,4 +57,25 @@ TEST_F(FakeFastbootTest, bootloaderCommandsAnswerAsTheFlashReadsThem)
     EXPECT_TRUE(run("fastboot", {"flash", "zip", state() + "/missing.zip"}).value(0).contains("cannot load"));
 }
 
+// A flash that goes through leaves the phone on the firmware it was given:
+// its firmware version and its software number, the phone's other
+// properties as they were.
+TEST_F(FakeFastbootTest, aFlashGivesThePhoneTheFirmwareItsDeviceFileNames)
+{
+    const std::string root = adb().makePhoneRoot(
+        "flash-root", {{"ro.build.description", "1.0 release-keys"}, {"ro.product.version", "1.0"},
+                       {"ro.product.model", "Zelto Z5"}});
+    adb().plug("FLASHPHONE", root, "flash_phone", "device",
+               {{"mode", "tud"}, {"flash.description", "2.0 release-keys"}, {"flash.version", "2.0"}});
+    const QString image = writeFile("full.zip", QByteArray(4096, 'z'));
+    run("fastboot", {"flash", "zip", image});
+    QFile properties(QString::fromStdString(root) + "/system/build.prop");
+    ASSERT_TRUE(properties.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = properties.readAll().split('\n');
+    EXPECT_EQ(lines.count("ro.build.description=2.0 release-keys"), 1);
+    EXPECT_EQ(lines.count("ro.product.version=2.0"), 1);
+    EXPECT_EQ(lines.count("ro.product.model=Zelto Z5"), 1);
+    EXPECT_EQ(lines.count("ro.build.description=1.0 release-keys") + lines.count("ro.product.version=1.0"), 0);
+}
+
 } // namespace

@@ -256,6 +256,10 @@ void PCMainWindow::addPageView(PCMediaViewController* page)
 {
     if (!page)
         return;
+    // A page made while the new-device page covers the others waits hidden
+    // (a layout shows what it is given unless told otherwise).
+    if (isNewDeviceSetting())
+        page->view()->hide();
     static_cast<QGridLayout*>(m_mediaView->layout())->addWidget(page->view(), 0, 0);
 }
 

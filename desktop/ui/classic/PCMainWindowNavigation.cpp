@@ -151,7 +151,14 @@ void PCMainWindow::showViewController(PCMediaViewController* show, PCMediaViewCo
     const QPointer<PCMediaViewController> hiddenPage(hidden);
     if (show) {
         show->setActivateStatus(m_actStatus);
-        show->view()->show();
+        // The new-device page covers the module pages: the page switched to
+        // waits hidden under it until the mode ends, so that one page shows
+        // at a time (a carrier phone's detection turns to Home meanwhile),
+        // and the tabs light the page that will show.
+        if (isNewDeviceSetting())
+            setTabStates(show);
+        else
+            show->view()->show();
         setActiveController(show);
         show->activate();
         if (m_actStatus == 0)
@@ -222,7 +229,8 @@ void PCMainWindow::home()
 
     if (m_homeViewController && getActiveController() == m_homeViewController.get()) {
         m_homeViewController->setIsNewDevice(m_isTurnToTransferView);
-        m_homeViewController->view()->show();
+        if (!isNewDeviceSetting())
+            m_homeViewController->view()->show();
         m_homeViewController->restoreView();
         m_homeViewController->activate();
         postQuovaButton();

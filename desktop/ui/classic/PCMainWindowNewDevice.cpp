@@ -34,9 +34,12 @@ void PCMainWindow::exitNewDeviceSetting()
     m_newDeviceViewController.reset();
     page->deactivate();
     page->releaseViewFromParent();
+    // The page switched to meanwhile shows now, with its tab and its
+    // toolbar mode, which the mode held back.
     if (PCMediaViewController* current = getActiveController()) {
         current->view()->show();
         setTabStates(current);
+        mediaViewControllerActivate(current);
     }
     update();
 }

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,24 +195,40 @@ int replay(const Phone& phone, const std::string& transcript)
 }
 
 // After a flash that went through, the phone runs the firmware it was
-// given: "flash.description" of its device file becomes the phone root's
-// ro.build.description, which the phone reports as its firmware version.
+// given: keys of its device file become properties of the phone root's
+// build.prop ("flash.description" its ro.build.description, the firmware
+// version the engine reads; "flash.version" its ro.product.version, the
+// software number the phone's service reports).
 void takeFirmware(const Phone& phone)
 {
-    const auto description = phone.values.find("flash.description");
+    static const std::pair<const char*, const char*> taken[] = {
+        {"flash.description", "ro.build.description="},
+        {"flash.version", "ro.product.version="},
+    };
     const auto root = phone.values.find("root");
-    if (description == phone.values.end() || root == phone.values.end())
+    if (root == phone.values.end())
+        return;
+    std::vector<std::string> properties;
+    std::vector<std::string> replaced;
+    for (const auto& [key, property] : taken) {
+        if (const auto value = phone.values.find(key); value != phone.values.end()) {
+            properties.push_back(property + value->second);
+            replaced.push_back(property);
+        }
+    }
+    if (properties.empty())
         return;
     const std::string path = root->second + "/system/build.prop";
     std::vector<std::string> lines;
     {
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("ro.build.description=", 0) != 0)
+            if (std::none_of(replaced.begin(), replaced.end(),
+                             [&](const std::string& property) { return line.rfind(property, 0) == 0; }))
                 lines.push_back(line);
         }
     }
-    lines.push_back("ro.build.description=" + description->second);
+    lines.insert(lines.end(), properties.begin(), properties.end());
     const std::string written = path + ".flash";
     {
         std::ofstream out(written, std::ios::trunc);
