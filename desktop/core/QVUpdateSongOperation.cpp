@@ -15,7 +15,7 @@ namespace {
 QString updatingContent(const QString& argument)
 {
     QString text = OBLLocalization::localizedString(QStringLiteral("UPDATING_CONTENT"), {},
-                                                    QStringLiteral("Removing media..."));
+                                                    QStringLiteral("Updating song information"));
     return text.replace(QLatin1String("%@"), argument);
 }
 

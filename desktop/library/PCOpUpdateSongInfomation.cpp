@@ -158,7 +158,7 @@ void PCOpUpdateSongInfomation::updateSongInfo(const Songs& songs)
             startProgressBar();
         QStringList touchedPlaylists;
         const QString progressText =
-            OBLLocalization::localizedString(QStringLiteral("UPDATING_CONTENT"), {}, QStringLiteral("Removing media..."));
+            OBLLocalization::localizedString(QStringLiteral("UPDATING_CONTENT"), {}, QStringLiteral("Updating song information"));
         qint64 position = 0;
         for (const auto& songPtr : songs) {
             if (isCancelled())

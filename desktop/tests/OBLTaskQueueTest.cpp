@@ -255,7 +255,7 @@ TEST(desktopQVUpdateSongOperation, progressOnlyGrowsAndStaysBelowOne)
         EXPECT_EQ(bars.front()->operationID(), QStringLiteral("song-task"));
         task->notifyImportProgress(0, 1, QStringLiteral("/music/b.mp3"));
         EXPECT_DOUBLE_EQ(task->procBarVC()->fraction(), c.shown);
-        EXPECT_EQ(task->procBarVC()->title(), QStringLiteral("Removing media..."));
+        EXPECT_EQ(task->procBarVC()->title(), QStringLiteral("Updating song information"));
         task->finishProgressBar();
         EXPECT_EQ(task->procBarVC(), nullptr);
         EXPECT_TRUE(QVProcBarViewController::sharedQVProcBarViewController()->bars().isEmpty());

@@ -114,9 +114,11 @@ const QPoint kClassicNewPhoneSave = kWindow.topLeft() + QPoint(509, 340);
 const QPoint kClassicTransferTab = kWindow.topLeft() + QPoint(200, 178);
 const QPoint kClassicSettingsTab = kWindow.topLeft() + QPoint(387, 178);
 const QPoint kClassicBookmarkSettings = kWindow.topLeft() + QPoint(1040, 424);
-const QPoint kClassicBrowserList = kWindow.topLeft() + QPoint(536, 244);
+const QPoint kClassicBrowserList = kWindow.topLeft() + QPoint(536, 194);
 const QPoint kClassicSyncButton = kWindow.topLeft() + QPoint(1075, 128);
 const QPoint kClassicGetStarted = kWindow.topLeft() + QPoint(89, 308);
+// The window's Back arrow: the sync pages cover the page's row of buttons.
+const QPoint kClassicBack = kWindow.topLeft() + QPoint(28, 72);
 // The migration window's buttons (OK, Start, Finish in turn) at its bottom
 // right, from its own place on the screen.
 const QPoint kMigrationButtonFromCorner(-49, -21);
@@ -543,7 +545,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
         ASSERT_TRUE(clickAt(kClassicSettingsTab));
         after = waitForAfter(run, "PCSyncSettingsViewController:updateDeviceMediaInfoFinish", after, 60000);
         ASSERT_GE(after, 0) << run.tail();
-        ASSERT_TRUE(clickAndWaitForChange(kClassicBookmarkSettings, QRect(kWindow.left(), kWindow.top() + 205, 700, 60),
+        ASSERT_TRUE(clickAndWaitForChange(kClassicBookmarkSettings, QRect(kWindow.left(), kWindow.top() + 155, 700, 60),
                                           30000));
     } else {
         ASSERT_TRUE(clickAt(kLiveSyncSettingsRow));
@@ -554,7 +556,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
         ASSERT_GE(after, 0) << run.tail();
     }
     // The page's texts are filled: the phone's name and the folder, no key.
-    const QRect pageArea = classic ? QRect(kWindow.left(), kWindow.top() + 205, 700, 60)
+    const QRect pageArea = classic ? QRect(kWindow.left(), kWindow.top() + 155, 700, 60)
                                    : QRect(kWindow.left() + 280, kWindow.top() + 120, 720, 200);
     const QString pageText = waitForText(
         pageArea,
@@ -593,6 +595,8 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
 
     // --- The migration from the backup folder the settings name.
     if (classic) {
+        // Back to the settings page, whose row of buttons shows again.
+        ASSERT_TRUE(clickAndWaitForChange(kClassicBack, QRect(kWindow.left(), kWindow.top() + 160, 700, 40), 30000));
         ASSERT_TRUE(clickAndWaitForChange(kClassicTransferTab, QRect(kWindow.left(), kWindow.top() + 220, 700, 100),
                                           30000));
         ASSERT_TRUE(clickAt(kClassicGetStarted));

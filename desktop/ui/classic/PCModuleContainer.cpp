@@ -164,34 +164,22 @@ PCMediaViewController* PCModuleContainer::ensureChild(Child slot)
     QWidget* pageView = page->view();
     pageView->hide();
     pageView->setParent(area);
-    pageView->setGeometry(frameIn(area, slot));
+    pageView->setGeometry(area->rect());
+    // The sync pages cover the page's row of buttons: they paint their own
+    // ground, so that nothing of the row shows through their texts.
+    if (slot == People || slot == Calendar || slot == Bookmark)
+        pageView->setAutoFillBackground(true);
     area->removeEventFilter(this);
     area->installEventFilter(this);
     m_children.at(slot) = std::move(page);
     return m_children.at(slot).get();
 }
 
-QRect PCModuleContainer::frameIn(QWidget* area, Child slot) const
-{
-    // The PIM pages lie on the page itself, below its row of buttons (which
-    // go on telling where the user is): from the content area's top down.
-    if (slot == People || slot == Calendar || slot == Bookmark) {
-        QWidget* content = m_host.contentArea();
-        if (content && content != area && area->isAncestorOf(content)) {
-            const int top = content->mapTo(area, QPoint(0, 0)).y();
-            return area->rect().adjusted(0, top, 0, 0);
-        }
-    }
-    return area->rect();
-}
-
 void PCModuleContainer::layChildren(QWidget* area)
 {
-    for (int slot = 0; slot < ChildCount; ++slot) {
-        const auto& page = m_children.at(slot);
+    for (const auto& page : m_children)
         if (page && page->isViewLoaded() && page->view()->parentWidget() == area)
-            page->view()->setGeometry(frameIn(area, Child(slot)));
-    }
+            page->view()->setGeometry(area->rect());
 }
 
 bool PCModuleContainer::eventFilter(QObject* watched, QEvent* event)

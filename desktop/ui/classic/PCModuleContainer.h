@@ -16,7 +16,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include <array>
@@ -102,8 +101,6 @@ private:
     std::shared_ptr<PCMediaViewController> makeChild(Child slot) const;
     QWidget* areaOf(Child slot) const;
     void layChildren(QWidget* area);
-    // Where a child's view lies in its area.
-    QRect frameIn(QWidget* area, Child slot) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void observePhoneEvents();
