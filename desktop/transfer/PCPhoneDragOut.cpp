@@ -130,6 +130,14 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
     QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
     if (batches.isEmpty())
         return data;
+    // The drags before this one have been dropped by now: their copies go.
+    QStringList dropped;
+    {
+        const std::scoped_lock lock(m_lock);
+        dropped.swap(m_endedFolders);
+    }
+    for (const QString& folder : std::as_const(dropped))
+        removeStagingFolder(folder);
     const QString folder =
         stagingRoot() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!QDir().mkpath(folder)) {
@@ -208,7 +216,12 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
 
 void PCPhoneDragOut::dragEnded(const QString& stagingFolder)
 {
-    removeStagingFolder(stagingFolder);
+    // The drag's end is no sign that its files were taken: a file manager
+    // copies them after the drop, once the drag has ended here. They stay
+    // until the next drag out, or the exit.
+    const std::scoped_lock lock(m_lock);
+    if (!stagingFolder.isEmpty() && m_stagingFolders.contains(stagingFolder) && !m_endedFolders.contains(stagingFolder))
+        m_endedFolders.append(stagingFolder);
 }
 
 void PCPhoneDragOut::removeStagingFolder(const QString& folder)

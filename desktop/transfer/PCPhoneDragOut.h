@@ -2,7 +2,9 @@
 // Phone media dragged out to the file manager travel as real files: each
 // drag copies its phone files into a fresh staging folder below the cache
 // folder, and its drag data (text/uri-list) names the copies. The folder
-// goes when the drag ends, and whatever is left goes at exit.
+// stays after the drag has ended (the file manager copies from it after the
+// drop) and goes when the next drag out begins; whatever is left goes at
+// exit.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,7 +50,8 @@ public:
     // Paths without a file name are left out.
     // Waits for the copies (on the main thread with its events still served).
     DragData dragDataOfPhoneMedia(const QStringList& phonePaths, const std::shared_ptr<PCSyncDevice>& phone);
-    // After the drag: its staging folder goes (only one this object made).
+    // After the drag: its staging folder (only one this object made) goes
+    // when the next drag out begins.
     void dragEnded(const QString& stagingFolder);
 
     // The copy in force; by default a queued drag of the phone's files into
@@ -62,4 +65,6 @@ private:
     mutable std::mutex m_lock;
     std::shared_ptr<Stager> m_stager;
     QStringList m_stagingFolders;
+    // Of those, the folders of drags that have ended.
+    QStringList m_endedFolders;
 };

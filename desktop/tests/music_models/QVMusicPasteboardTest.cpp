@@ -309,6 +309,11 @@ TEST_F(musicModelsPhoneDrag, phoneSongsTravelAsStagedFilesBesideTheirRecords)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         EXPECT_TRUE(file.startsWith(drag.stagingFolder));
     }
+    // The copies outlive the drag for the drop target; the next drag out
+    // clears them.
     PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(drag.stagingFolder);
+    EXPECT_TRUE(QFileInfo::exists(drag.stagingFolder));
+    const Board::DeviceSongsDrag next = Board::deviceSongsDrag(songs.mid(0, 1), QString(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(drag.stagingFolder));
+    PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(next.stagingFolder);
 }

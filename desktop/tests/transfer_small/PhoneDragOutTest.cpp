@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatGoWhenItEnds)
+TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatStayForTheDropUntilTheNextDrag)
 {
     const QString first = kMount + QStringLiteral("/mobile/gallery/p1.jpg");
     const QString second = putOnPhone(photo2, QStringLiteral("gallery"));
@@ -62,9 +62,17 @@ TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatGoWhenItEnds)
     // The copy leaves the phone files where they are.
     EXPECT_FALSE(phoneBytes(first).isEmpty());
 
+    // The file manager copies after the drop, once the drag has ended here:
+    // the copies stay until the next drag out begins.
     dragOut->dragEnded(data.stagingFolder);
+    EXPECT_TRUE(QFileInfo::exists(urls[0].toLocalFile()));
+    answerResult(1);
+    const PCPhoneDragOut::DragData next = dragOut->dragDataOfPhoneMedia({first}, phone);
+    ASSERT_TRUE(next.mimeData);
     EXPECT_FALSE(QFileInfo::exists(data.stagingFolder));
+    EXPECT_TRUE(QFileInfo::exists(next.stagingFolder));
     EXPECT_TRUE(QFileInfo::exists(PCPhoneDragOut::stagingRoot()));
+    dragOut->dragEnded(next.stagingFolder);
 }
 
 TEST_F(transferSmallPhoneDragOut, filesOfOneNameEachKeepTheirBytesAndExitClearsWhatIsLeft)
