@@ -444,6 +444,8 @@ PCFileAttrPtr UMSDevice::kCopyItem(const QString& srcPath, const QString& toPath
             }
         }
         info->setDstPath(target);
+        if (!isDir)
+            QDir().mkpath(QFileInfo(target).path());
         const bool got = isDir ? getFolderFrom(target, srcPath, delegate, error) : getFile(target, srcPath, error);
         if (!isDir)
             browserFinished(delegate, info, browserOpToHost);
