@@ -1,8 +1,10 @@
 #include "AppDelegate.h"
 
+#include "MonitorSession.h"
 #include "MonitorUSBScanner.h"
 #include "OBLMonitorDefaults.h"
 
+#include "OBLLayout.h"
 #include "OBLProcesses.h"
 #include "PCLogControl.h"
 
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -69,6 +72,7 @@ AppDelegate::AppDelegate(std::shared_ptr<OBLDistributedNotificationCenter> cente
 
 AppDelegate::~AppDelegate()
 {
+    MonitorUSBScanner::setNotice({});
     for (const auto id : m_observers)
         m_center->removeObserver(id);
     waitForRelaunch();
@@ -86,6 +90,17 @@ void AppDelegate::awakeFromNib()
         m_statusItem->setContextMenu(m_statusMenu.get());
         m_statusItem->setToolTip(QStringLiteral("OBLMonitor"));
         m_statusItem->show();
+        // Why Orbilo was not started reaches the user as the status item's
+        // message; the arrival that knows it runs on the device queue.
+        MonitorUSBScanner::setNotice([item = QPointer<QSystemTrayIcon>(m_statusItem.get())](const QString& text) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [item, text] {
+                    if (item)
+                        item->showMessage(QStringLiteral("OBLMonitor"), text, QSystemTrayIcon::Information);
+                },
+                Qt::QueuedConnection);
+        });
     } else {
         PCLogControl::outputLog("OBLMonitor:no system tray, no status item");
     }
@@ -108,12 +123,13 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::initLog()
 {
-    // The desktop application's information list (beside its program)
-    // governs the monitor's log too; without it the monitor stays silent.
+    // The desktop application's information list (in the bundle of its
+    // program's layout) governs the monitor's log too; without it the
+    // monitor stays silent.
     const QFileInfo program(MonitorUSBScanner::orbiloPath());
     if (!program.isAbsolute())
         return;
-    const QString bundle = program.absolutePath();
+    const QString bundle = OBLLayout::around(program.filePath()).bundleFolder();
     if (QFileInfo::exists(QDir(bundle).filePath(QStringLiteral("Info.json"))))
         PCLogControl::initLogControlWithBundle(bundle);
 }
@@ -206,10 +222,14 @@ bool AppDelegate::killProcess(const QString& program)
     const QFileInfo file(program);
     if (program.isEmpty() || !file.isAbsolute() || !file.exists())
         return true;
+    // Only this session's: an Orbilo of another login or profile of the
+    // same user is not this monitor's to end.
     const QString canonical = file.canonicalFilePath();
-    if (!OBLProcesses::isRunning(canonical))
+    const QList<qint64> running = MonitorSession::processesHere(canonical);
+    if (running.isEmpty())
         return true;
     PCLogControl::outputLog("OBLMonitor:asking %s to quit", qUtf8Printable(canonical));
-    OBLProcesses::terminateAll(canonical, relaunchLimit);
+    for (const qint64 pid : running)
+        OBLProcesses::terminate(pid, relaunchLimit);
     return true;
 }

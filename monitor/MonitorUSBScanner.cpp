@@ -1,5 +1,7 @@
 #include "MonitorUSBScanner.h"
 
+#include "MonitorSession.h"
+#include "MonitorWindowFront.h"
 #include "OBLMonitorDefaults.h"
 
 #include "AdbRunner.h"
@@ -8,16 +10,20 @@
 #include "Basilo.h"
 #include "OBLClock.h"
 #include "OBLError.h"
+#include "OBLLayout.h"
 #include "OBLProcesses.h"
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -35,6 +41,40 @@ bool flag(const QVariant& value)
 const char* yesNo(bool value)
 {
     return value ? "YES" : "NO";
+}
+
+std::mutex noticeLock;
+std::function<void(const QString&)> userNotice;
+QString gioProgram = QStringLiteral("gio");
+
+// The canonical path of the application's program, empty when it is not there.
+QString orbiloProgram()
+{
+    const QFileInfo program(MonitorUSBScanner::orbiloPath());
+    return program.isAbsolute() && program.exists() ? program.canonicalFilePath() : QString();
+}
+
+// gio with the arguments; its standard output, none when it could not run
+// or failed. Bounded: GVfs answers at once or not at all.
+std::optional<QString> runGio(const QStringList& arguments)
+{
+    QString program;
+    {
+        const std::scoped_lock lock(noticeLock);
+        program = QStandardPaths::findExecutable(gioProgram);
+    }
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess gio;
+    gio.start(program, arguments);
+    if (!gio.waitForFinished(10000)) {
+        gio.kill();
+        gio.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (gio.exitStatus() != QProcess::NormalExit || gio.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(gio.readAllStandardOutput());
 }
 
 } // namespace
@@ -85,48 +125,118 @@ QString MonitorUSBScanner::orbiloPath()
     const QString configured = OBLMonitorDefaults::objectForKey(OBLMonitorDefaults::OrbiloPath).toString();
     if (!configured.isEmpty())
         return configured;
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("orbilo"));
+    return OBLLayout::ofRunningProgram().programPath(QStringLiteral("orbilo"));
 }
 
 bool MonitorUSBScanner::isOBLAppRunning()
 {
-    // Only the program at that path counts, not any process of that name.
-    const QFileInfo program(orbiloPath());
-    return program.isAbsolute() && program.exists() && OBLProcesses::isRunning(program.canonicalFilePath());
+    // Only the program at that path counts, not any process of that name,
+    // and only in this session.
+    const QString program = orbiloProgram();
+    return !program.isEmpty() && !MonitorSession::processesHere(program).isEmpty();
 }
 
 void MonitorUSBScanner::CallOBLApp()
 {
     const QFileInfo program(orbiloPath());
-    const QList<qint64> running = program.isAbsolute() && program.exists()
-                                      ? OBLProcesses::processesNamed(program.canonicalFilePath())
-                                      : QList<qint64>();
+    const QString canonical = orbiloProgram();
+    const QList<qint64> running = canonical.isEmpty() ? QList<qint64>() : MonitorSession::processesHere(canonical);
     PCLogControl::outputLog("OBLMonitor:OBLArray count[%li]", long(running.size()));
     if (!running.isEmpty())
         return;
+    if (!canonical.isEmpty()) {
+        for (const qint64 pid : MonitorSession::processesElsewhere(canonical))
+            PCLogControl::outputLog("OBLMonitor:an Orbilo of another session runs (pid %lld); this session gets one of its own",
+                                    pid);
+    }
     if (program.isAbsolute() && program.isExecutable()) {
         PCLogControl::outputLog("OBLMonitor:%s", qUtf8Printable(program.filePath()));
         if (OBLProcesses::launchDetached(program.filePath(), {}) >= 0)
             return;
     }
     PCLogControl::outputLog("OBLMonitor:Start App");
-    OBLProcesses::launchDetached(QStringLiteral("orbilo"), {});
+    if (OBLProcesses::launchDetached(QStringLiteral("orbilo"), {}) < 0)
+        tellUser(QStringLiteral("Orbilo could not be started: %1 is not a program that runs, and no \"orbilo\" is on "
+                                "the search path.")
+                     .arg(program.filePath()));
 }
 
 void MonitorUSBScanner::topMost()
 {
     PCLogControl::outputLog("OBLMonitor:topMost %s", qUtf8Printable(orbiloBundleIdentifier));
+    const QString program = orbiloProgram();
+    QString why;
+    if (!MonitorWindowFront::bringToFront(program.isEmpty() ? QList<qint64>() : MonitorSession::processesHere(program),
+                                          &why))
+        PCLogControl::outputLog("OBLMonitor:topMost: not brought to the front: %s", qUtf8Printable(why));
+}
+
+void MonitorUSBScanner::setNotice(std::function<void(const QString&)> notice)
+{
+    const std::scoped_lock lock(noticeLock);
+    userNotice = std::move(notice);
+}
+
+void MonitorUSBScanner::tellUser(const QString& text)
+{
+    PCLogControl::outputLog("OBLMonitor:%s", qUtf8Printable(text));
+    std::function<void(const QString&)> notice;
+    {
+        const std::scoped_lock lock(noticeLock);
+        notice = userNotice;
+    }
+    if (notice)
+        notice(text);
+}
+
+void MonitorUSBScanner::setGioProgram(const QString& program)
+{
+    const std::scoped_lock lock(noticeLock);
+    gioProgram = program.isEmpty() ? QStringLiteral("gio") : program;
+}
+
+bool MonitorUSBScanner::isMtpViewerRunning()
+{
+    return !MonitorSession::processesHere(QStringLiteral("gvfsd-mtp")).isEmpty();
+}
+
+void MonitorUSBScanner::CloseAFT(const QString& serialNumber)
+{
+    // "gio mount -l" lists a mount as "Mount(N): NAME -> mtp://ID/"; GVfs
+    // makes the ID of the phone's USB names and ends it with its serial.
+    const QString listing = runGio({QStringLiteral("mount"), QStringLiteral("-l")}).value_or(QString());
+    static const QRegularExpression mountLine(QStringLiteral("^\\s*Mount\\(\\d+\\):.*->\\s*(mtp://\\S+)\\s*$"),
+                                              QRegularExpression::MultilineOption);
+    QStringList released;
+    for (auto match = mountLine.globalMatch(listing); match.hasNext();) {
+        const QString uri = match.next().captured(1);
+        const QString id = QUrl(uri).host();
+        if (serialNumber.isEmpty() || !id.endsWith(serialNumber, Qt::CaseInsensitive) || released.contains(uri))
+            continue;
+        const bool unmounted = runGio({QStringLiteral("mount"), QStringLiteral("--unmount"), uri}).has_value();
+        PCLogControl::outputLog("OBLMonitor:CloseAFT: GVfs asked to let go of %s: %s", qUtf8Printable(uri),
+                                unmounted ? "done" : "refused");
+        if (unmounted)
+            released.append(uri);
+    }
+    if (released.isEmpty())
+        PCLogControl::outputLog("OBLMonitor:CloseAFT: GVfs holds no mount of %s", qUtf8Printable(serialNumber));
+    const std::scoped_lock lock(m_viewerLock);
+    m_releasedMounts = released;
 }
 
 void MonitorUSBScanner::CallAFT()
 {
-    PCLogControl::outputLog("OBLMonitor:CallAFT: no Android File Transfer here");
-}
-
-void MonitorUSBScanner::CloseAFT()
-{
-    PCLogControl::outputLog("OBLMonitor:CloseAFT: no Android File Transfer here");
+    QStringList released;
+    {
+        const std::scoped_lock lock(m_viewerLock);
+        released.swap(m_releasedMounts);
+    }
+    for (const QString& uri : released) {
+        const bool mounted = runGio({QStringLiteral("mount"), uri}).has_value();
+        PCLogControl::outputLog("OBLMonitor:CallAFT: GVfs asked to mount %s again: %s", qUtf8Printable(uri),
+                                mounted ? "done" : "refused");
+    }
 }
 
 bool MonitorUSBScanner::beginMtpCommand()
@@ -159,8 +269,15 @@ void MonitorUSBScanner::USBDeviceVanished(const QVariantMap&)
 
 void MonitorUSBScanner::USBDeviceDetected(const QVariantMap& arrival)
 {
-    if (isOBLAppRunning())
-        return;
+    if (const QString program = orbiloProgram(); !program.isEmpty()) {
+        if (const QList<qint64> running = MonitorSession::processesHere(program); !running.isEmpty()) {
+            // The phone is the running application's: only the log says so,
+            // the user has its window.
+            PCLogControl::outputLog("OBLMonitor:Orbilo runs in this session (pid %lld): the phone is left to it",
+                                    running.first());
+            return;
+        }
+    }
     const Arrival time;
     initAdbState(QStringLiteral("ReStartADBServering"), QStringLiteral("NO"));
     initAdbState(QStringLiteral("AdbExecuting"), QStringLiteral("NO"));
@@ -169,8 +286,11 @@ void MonitorUSBScanner::USBDeviceDetected(const QVariantMap& arrival)
 
     const quint32 productID = arrival.value(QStringLiteral("pid")).toUInt();
     const QVariantMap entry = catalogueEntry(getDeviceXmlDict(), productID);
-    if (entry.isEmpty())
+    if (entry.isEmpty()) {
+        tellUser(QStringLiteral("The phone plugged in (product 0x%1) is not one Orbilo knows: Orbilo is not started.")
+                     .arg(productID, 4, 16, QLatin1Char('0')));
         return;
+    }
     const bool acmAdbOff = flag(entry.value(QStringLiteral("ACM_ADB_OFF")));
     const bool connectPort = entry.contains(QStringLiteral("connectPort"));
     const QVariantMap model = entry.value(QStringLiteral("model")).toMap();
@@ -284,8 +404,17 @@ void MonitorUSBScanner::USBDeviceDetected(const QVariantMap& arrival)
     PCLogControl::outputLog("OBLMonitor:Relaunch is:%s", openOBL ? "ON" : "OFF");
     if (relaunch && openOBL)
         CallOBLApp();
-    // With "kOpenOBL" off the Mac version restarts Android File Transfer
-    // when it runs; there is none here.
+    else if (!openOBL)
+        tellUser(QStringLiteral("Orbilo is not started: opening Orbilo when a phone connects is turned off in its "
+                                "settings."));
+    else
+        tellUser(QStringLiteral("The phone is in its bootloader and its model takes no firmware update: Orbilo is not "
+                                "started."));
+    if (!openOBL && !isOBLAppRunning() && isMtpViewerRunning()) {
+        CloseAFT(arrival.value(QStringLiteral("serialNumber")).toString());
+        CallAFT();
+        PCLogControl::outputLog("relaunch aft ok.");
+    }
     if (openOBL && productID != noTopMostProductID)
         topMost();
 }

@@ -15,9 +15,13 @@
 // and skipped.
 #include "USBScanner.h"
 
+#include <QStringList>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class MTPDevice;
 class OBLError;
@@ -38,18 +42,35 @@ public:
 
     // The desktop application's program: the environment's
     // OBLMONITOR_ORBILO, else the monitor's setting "OrbiloPath", else
-    // "orbilo" beside the monitor.
+    // the program "orbilo" of the monitor's layout (beside it in a build
+    // folder, the installed programs' folder once installed).
     static QString orbiloPath();
-    // Whether one of the user's own processes runs that exact program.
+    // Whether one of the user's own processes runs that exact program in
+    // this session (MonitorSession): another session's Orbilo does not count.
     static bool isOBLAppRunning();
-    // Starts the application unless it runs.
+    // Starts the application unless it runs in this session.
     static void CallOBLApp();
-    // Raising another program's window is the window manager's business on
-    // Linux: logged only.
+    // Brings this session's application to the front (MonitorWindowFront).
     static void topMost();
-    // There is no Android File Transfer on Linux: logged only.
+
+    // Why the monitor leaves the application unstarted (or the phone to it)
+    // reaches the user: every such text is logged and handed to the notice
+    // in force (the status item's message, set by the application
+    // delegate), on whatever thread the arrival runs.
+    static void setNotice(std::function<void(const QString&)> notice);
+    static void tellUser(const QString& text);
+
+    // The MTP viewer that may hold the phone is, on Linux, the desktop's
+    // GVfs MTP backend (gvfsd-mtp), which file managers see the phone
+    // through. Nothing is ended by name: CloseAFT asks GVfs ("gio mount
+    // --unmount") to let go of its mounts of the phone's serial, and CallAFT
+    // asks it to mount them again, so that the file managers get the phone
+    // back once the monitor's MTP steps are done.
+    static bool isMtpViewerRunning();
+    void CloseAFT(const QString& serialNumber);
     void CallAFT();
-    void CloseAFT();
+    // The program asked ("gio"); for tests.
+    static void setGioProgram(const QString& program);
 
     bool isMtpCommanding() const { return m_isMtpCommanding; }
 
@@ -78,4 +99,6 @@ private:
     void endMtpCommand() { m_isMtpCommanding = false; }
 
     std::atomic<bool> m_isMtpCommanding{false};
+    std::mutex m_viewerLock;
+    QStringList m_releasedMounts;
 };

@@ -1,5 +1,8 @@
 // OBLMonitor: one per user, without windows. A second copy exits at once
-// with status 255 (the first holds a lock file in the user's runtime folder).
+// with status 255 (the first holds a lock file in the user's runtime folder,
+// or, where no runtime folder is set, in a folder of the user's own state
+// that no other user can reach; never in a folder below /tmp that any user
+// could have made first).
 #include "AppDelegate.h"
 #include "MonitorUSBScanner.h"
 
@@ -10,6 +13,9 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cstdio>
 
 #include <csignal>
 
@@ -28,10 +34,18 @@ void quitOnSignal(int)
 
 QString lockPath()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(folder).filePath(QStringLiteral("OBLMonitor.lock"));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(QStringLiteral("OBLMonitor.lock"));
+    // The state folder may be shared by machines (a home on the network):
+    // the lock names this machine.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString folder = state + QStringLiteral("/OBLMonitor");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QDir(folder).filePath(QStringLiteral("OBLMonitor-%1.lock").arg(QSysInfo::machineHostName()));
 }
 
 } // namespace
@@ -41,8 +55,11 @@ int main(int argc, char** argv)
     QLockFile instance(lockPath());
     // A lock whose owner is gone is taken over, however old it is.
     instance.setStaleLockTime(0);
-    if (!instance.tryLock(0))
+    if (!instance.tryLock(0)) {
+        std::fprintf(stderr, "OBLMonitor: another OBLMonitor runs for this user (%s): this one leaves\n",
+                     qUtf8Printable(instance.fileName()));
         return 255;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OBLMonitor"));

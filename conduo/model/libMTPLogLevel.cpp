@@ -1,14 +1,14 @@
 #include "libMTPLogLevel.h"
 
 #include "OBLBundle.h"
+#include "OBLLayout.h"
 #include "PCLogControl.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QVariant>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include <dlfcn.h>
 
@@ -20,12 +20,19 @@ std::atomic<int> storedLevel{libMTPLogLevelUnread};
 std::mutex folderMutex;
 QString bundleFolderOverride;
 
-QString defaultBundleFolder()
+// The layout around this library; null when it cannot be told.
+std::optional<OBLLayout> libraryLayout()
 {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<const void*>(&libMTPLogLevel), &info) || !info.dli_fname)
-        return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("Conduo"));
+        return std::nullopt;
+    return OBLLayout::around(QString::fromLocal8Bit(info.dli_fname));
+}
+
+QString defaultBundleFolder()
+{
+    const std::optional<OBLLayout> layout = libraryLayout();
+    return layout ? layout->libraryBundleFolder(QStringLiteral("Conduo")) : QString();
 }
 
 QString bundleFolder()
@@ -39,6 +46,15 @@ QString bundleFolder()
 QString conduoBundleFolder()
 {
     return bundleFolder();
+}
+
+bool conduoBundleIsInstalled()
+{
+    const std::scoped_lock lock(folderMutex);
+    if (!bundleFolderOverride.isNull())
+        return false;
+    const std::optional<OBLLayout> layout = libraryLayout();
+    return layout && layout->isInstalled();
 }
 
 int libMTPLogLevel()

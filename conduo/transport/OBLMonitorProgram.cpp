@@ -1,11 +1,10 @@
 #include "OBLMonitorProgram.h"
 
 #include "AdbRunner.h"
-#include "OBLBundle.h"
+#include "OBLLayout.h"
 #include "OBLProcesses.h"
 #include "PCLogControl.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -30,8 +29,7 @@ QString path()
     const QString configured = AdbRunner::readAdbState(pathKey).toString();
     if (!configured.isEmpty())
         return configured;
-    const QString folder = OBLBundle::mainBundle().bundlePath();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("OBLMonitor"));
+    return OBLLayout::ofRunningProgram().helperProgramPath(QStringLiteral("OBLMonitor"));
 }
 
 bool isLaunched()

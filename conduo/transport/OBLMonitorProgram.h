@@ -1,6 +1,7 @@
 #pragma once
 // The USB monitor program that prepares a plugged phone while the desktop is
-// closed: OBLMonitor beside the running program, unless the setting
+// closed: OBLMonitor among the running program's helpers (beside it in a
+// build folder, OBLLayout), unless the setting
 // OBLMonitorProgram::pathKey names another. Found by its executable path,
 // never by name, so a program of that name elsewhere is left alone. Shared
 // by the scanner (which starts it on a plug) and the device manager.

@@ -202,7 +202,8 @@ void PCDeviceXml::encryptOBLMonitorDevicexml()
 
 void PCDeviceXml::encryptBackupDevicexml()
 {
-    encipherInPlaceWhenPlain(backupPath());
+    if (!conduoBundleIsInstalled())
+        encipherInPlaceWhenPlain(backupPath());
 }
 
 std::optional<QVariantMap> PCDeviceXml::parse(const QByteArray& bytes, QString* error)
@@ -282,7 +283,7 @@ QVariantMap PCDeviceXml::initDeviceXml()
         PCLogControl::outputLog("device.xml: the path can not find the file.");
         return {};
     }
-    std::optional<QVariantMap> catalog = loadCatalog(path, true, &error);
+    std::optional<QVariantMap> catalog = loadCatalog(path, !conduoBundleIsInstalled(), &error);
     if (!catalog) {
         // Kept for whoever can read it (a newer pass phrase, a repair).
         PCLogControl::outputLog("load device.xml failed: %s", qUtf8Printable(error));

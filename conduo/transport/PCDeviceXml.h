@@ -4,7 +4,9 @@
 // flags). It is stored enciphered (AES-256-ECB, space-filled, under the pass
 // phrase of Basilo's key-list setting); a catalogue delivered in plain text
 // is enciphered in place on its first read, where the file and its folder
-// may be written (a temporary file renamed over it).
+// may be written (a temporary file renamed over it). In an installation
+// (OBLLayout) the bundle's catalogue and its backup copy belong to the
+// package that put them there: they are read as delivered, never rewritten.
 //
 // A catalogue the application updater delivered lives in the user's overlay
 // of the resources (overlayCatalogPath()) and is read before the installed

@@ -385,6 +385,13 @@ void PhoneSocketChannel::timerHandler()
     }
     if (m_is7890InProcessing)
         return;
+    if (m_owner.isInOBL() && m_socket7890 < 0) {
+        // A clean-up in OBL mode (the repair before a request's retry) closed
+        // the 7890 socket, whose loss is how an unplug shows: it is opened
+        // again, and a phone gone from the bridge meanwhile leaves OBL.
+        rewatch7890();
+        return;
+    }
     if (m_owner.isInOBL()) {
         const SyncStatus status = m_syncStatus;
         if (status == SyncStatus::None || m_is7990available)
@@ -442,6 +449,31 @@ void PhoneSocketChannel::timerHandler()
         m_socket7890 = -1;
         m_is7890InProcessing = false;
         retry7890Later();
+    }
+}
+
+void PhoneSocketChannel::rewatch7890()
+{
+    const QByteArray id = m_owner.deviceID().toUtf8();
+    const int fd = createSocketAndConnectToDevicePort(m_fd7890);
+    if (fd < 0) {
+        const AdbRunner::Quiet quiet;
+        const auto listed = m_owner.executeServerAdbTask({QStringLiteral("devices")}, 0, nullptr);
+        if (listed && !listed->split(u'\n').contains(m_owner.deviceID() + QStringLiteral("\tdevice"))) {
+            PCLogControl::outputLog("ADBDevice %s: 7890 is gone with the phone", id.constData());
+            socket7890Disconnected();
+        }
+        return;
+    }
+    m_rewatching = true;
+    m_is7890InProcessing = true;
+    std::lock_guard lock(m_socketLock);
+    m_socket7890 = fd;
+    if (!sendText(fd, QString::fromLatin1(helloText))) {
+        ::close(fd);
+        m_socket7890 = -1;
+        m_is7890InProcessing = false;
+        m_rewatching = false;
     }
 }
 
@@ -596,6 +628,10 @@ void PhoneSocketChannel::cleanUpNow()
     PCLogControl::outputLog("%s", m_texts.cleanUp);
     closeSocket7890();
     closeSocket7990();
+    // Both are opened again at the next ticks (in OBL mode too).
+    m_is7990available = false;
+    m_is7890InProcessing = false;
+    m_rewatching = false;
 }
 
 // ---- messages
@@ -614,6 +650,18 @@ void PhoneSocketChannel::socket7890ReceivedData(const QByteArray& data)
     // (another program's forward took it while this phone was away), which
     // is never taken for this one.
     const QString identity = text.left(text.size() - 2).trimmed();
+    if (m_rewatching) {
+        // The socket closed by a clean-up is open again: the phone stays in
+        // OBL mode, as it never left it.
+        m_rewatching = false;
+        m_is7890InProcessing = false;
+        if (!m_phoneIdentity.isEmpty() && identity != m_phoneIdentity) {
+            PCLogControl::outputLog("ADBDevice %s: 7890 answered for another phone (%s, not %s); not this phone's port",
+                                    id.constData(), qPrintable(identity), qPrintable(m_phoneIdentity));
+            socket7890Disconnected();
+        }
+        return;
+    }
     if (m_phoneIdentity.isEmpty()) {
         m_phoneIdentity = identity;
     } else if (identity != m_phoneIdentity) {

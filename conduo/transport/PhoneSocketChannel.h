@@ -125,6 +125,8 @@ private:
     // Before each retry: a phone back on the debug bridge (unplugged there
     // and plugged again, its forwards gone) gets its sync tool and forwards
     // again, quietly.
+    // Opens the 7890 socket again in OBL mode after a clean-up closed it.
+    void rewatch7890();
     // Forwards the ports again while the adb server lists the phone; false
     // when it does not (its ports may be another program's by now).
     bool reviveForwards();
@@ -147,6 +149,8 @@ private:
     // answer of another phone means the port reaches a phone this channel
     // was not made for.
     QString m_phoneIdentity;
+    // The hello sent by rewatch7890 awaits its answer (handler thread only).
+    bool m_rewatching = false;
     std::atomic<bool> m_is7990available{false};
     std::atomic<SyncStatus> m_syncStatus{SyncStatus::None};
 

@@ -1,6 +1,7 @@
 #include "OBLEventDBManager.h"
 
 #include "OBLEvent.h"
+#include "OBLEventMapPool.h"
 #include "OBLGEOInfo.h"
 #include "OBLLocalTime.h"
 #include "OBLSingleton.h"
@@ -637,7 +638,32 @@ bool OBLEventDBManager::inStoreTransaction(const std::function<bool()>& block)
         m_transactionFailed = false;
         m_groupingChanged = false;
     });
+    const QList<MapPoolNotice> notices = std::exchange(m_mapPoolNotices, {});
+    if (ok) {
+        for (const MapPoolNotice& notice : notices)
+            deliverToMapPool(notice);
+    }
     return ok;
+}
+
+void OBLEventDBManager::tellMapPool(MapPoolNotice notice)
+{
+    if (notice.updated.isEmpty() && notice.removed.isEmpty())
+        return;
+    const std::scoped_lock lock(m_mutex);
+    if (m_transactionDepth > 0)
+        m_mapPoolNotices.append(std::move(notice));
+    else
+        deliverToMapPool(notice);
+}
+
+void OBLEventDBManager::deliverToMapPool(const MapPoolNotice& notice)
+{
+    const auto pool = OBLEventMapPool::sharedOBLEventMapPool();
+    if (!notice.updated.isEmpty())
+        pool->updateEventArrayMapStatus(notice.updated);
+    if (!notice.removed.isEmpty())
+        pool->removeEventMapStatusWithArray(notice.removed);
 }
 
 QString OBLEventDBManager::changeGeneration()
@@ -867,7 +893,12 @@ bool OBLEventDBManager::addEventWithItems(const std::shared_ptr<OBLEvent>& event
 
 bool OBLEventDBManager::updateEvents(const QList<std::shared_ptr<OBLEvent>>& events)
 {
-    return addOrUpdateEvents(events);
+    const std::scoped_lock lock(m_mutex);
+    const bool stored = addOrUpdateEvents(events);
+    // Asked also when the rows were not written: the pool then recomputes
+    // from what the store still holds.
+    tellMapPool({events, {}});
+    return stored;
 }
 
 bool OBLEventDBManager::updateAccessTimeByEventUUID(const QString& uuid)
@@ -910,7 +941,12 @@ bool OBLEventDBManager::removeEvents(const QStringList& uuids)
         return true;
     // A whole run's automatic events go at once: statements over lists of
     // identifiers, not one round per event.
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    QStringList gone;
+    QStringList cleaned;
+    const bool removed = runStep(true, [&](VLDatabase& db) {
+        gone.clear();
+        cleaned.clear();
         QSet<QString> phoneMade;
         for (qsizetype start = 0; start < uuids.size(); start += eventDBMaxIDs) {
             const QStringList chunk = uuids.mid(start, eventDBMaxIDs);
@@ -935,7 +971,6 @@ bool OBLEventDBManager::removeEvents(const QStringList& uuids)
             }
         }
         // Each event goes with its sub-events.
-        QStringList gone;
         for (qsizetype start = 0; start < others.size(); start += eventDBMaxIDs) {
             const QStringList chunk = others.mid(start, eventDBMaxIDs);
             bool ok = false;
@@ -949,9 +984,14 @@ bool OBLEventDBManager::removeEvents(const QStringList& uuids)
         gone += others;
         if (!Step::removeEventList(db, gone))
             return false;
-        QStringList cleaned;
         return Step::cleanEmptyEvents(db, &cleaned);
     });
+    // Phone-made events, only soft-deleted, keep their statuses.
+    if (removed) {
+        tellMapPool({{}, gone});
+        tellMapPool({{}, cleaned});
+    }
+    return removed;
 }
 
 bool OBLEventDBManager::renewEvents(const QStringList& previous, const QList<std::shared_ptr<OBLEvent>>& events)
@@ -960,10 +1000,12 @@ bool OBLEventDBManager::renewEvents(const QStringList& previous, const QList<std
         return false;
     if (previous.isEmpty())
         return true;
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    QStringList subs;
+    const bool renewedAll = runStep(true, [&](VLDatabase& db) {
+        subs.clear();
         // Sub-events go with their root unless renewed themselves.
         const QSet<QString> renewed(previous.cbegin(), previous.cend());
-        QStringList subs;
         for (qsizetype start = 0; start < previous.size(); start += eventDBMaxIDs) {
             const QStringList chunk = previous.mid(start, eventDBMaxIDs);
             bool ok = false;
@@ -1032,6 +1074,17 @@ bool OBLEventDBManager::renewEvents(const QStringList& previous, const QList<std
         }
         return true;
     });
+    if (!renewedAll)
+        return false;
+    // The identifiers renewed away are gone, with the sub-events of theirs
+    // that went; the makers have the pool recompute the renewed events.
+    QStringList gone = subs;
+    for (qsizetype i = 0; i < previous.size(); ++i) {
+        if (events.at(i) && events.at(i)->uuid() != previous.at(i))
+            gone.append(previous.at(i));
+    }
+    tellMapPool({{}, gone});
+    return true;
 }
 
 bool OBLEventDBManager::removeEventsInculdSoftDelete(const QStringList& uuids)
@@ -1040,7 +1093,10 @@ bool OBLEventDBManager::removeEventsInculdSoftDelete(const QStringList& uuids)
         return false;
     if (uuids.isEmpty())
         return true;
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    QStringList gone;
+    const bool removed = runStep(true, [&](VLDatabase& db) {
+        gone.clear();
         for (const QString& uuid : uuids) {
             bool ok = false;
             const QStringList subs = Step::subEvents(db, uuid, &ok);
@@ -1049,12 +1105,17 @@ bool OBLEventDBManager::removeEventsInculdSoftDelete(const QStringList& uuids)
             for (const QString& sub : subs) {
                 if (!Step::removeEvent(db, sub))
                     return false;
+                gone.append(sub);
             }
             if (!Step::removeEvent(db, uuid))
                 return false;
+            gone.append(uuid);
         }
         return true;
     });
+    if (removed)
+        tellMapPool({{}, gone});
+    return removed;
 }
 
 bool OBLEventDBManager::removeSoftDeleteEvent(const QStringList& uuids, const QString& deviceUUID)
@@ -1099,6 +1160,7 @@ bool OBLEventDBManager::removeItemsFromAllEvents(const QStringList& mediaIDs)
     if (mediaIDs.isEmpty())
         return true;
     const std::scoped_lock lock(m_mutex);
+    QStringList cleaned;
     return inStoreTransaction([&] {
         QHash<QString, qint64> plainRemoved;
         const bool removed = runStep(true, [&](VLDatabase& db) {
@@ -1123,11 +1185,12 @@ bool OBLEventDBManager::removeItemsFromAllEvents(const QStringList& mediaIDs)
                           {it.value(), it.key()}))
                     return false;
             }
-            QStringList cleaned;
+            cleaned.clear();
             return Step::cleanEmptyEvents(db, &cleaned);
         });
         if (!removed)
             return false;
+        tellMapPool({{}, cleaned});
         // The events that keep files get their date, cover and place again.
         for (auto it = plainRemoved.cbegin(); it != plainRemoved.cend(); ++it) {
             const auto event = queryEventByUUID(it.key());
@@ -1345,7 +1408,10 @@ bool OBLEventDBManager::updateItems(const QStringList& mediaIDs, const QString& 
 {
     if (mediaIDs.isEmpty() || fromEvent.isNull() || toEvent.isNull())
         return false;
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    QStringList cleaned;
+    const bool moved = runStep(true, [&](VLDatabase& db) {
+        cleaned.clear();
         bool ok = false;
         if (!Step::hasEvent(db, toEvent, &ok))
             return ok;
@@ -1358,24 +1424,31 @@ bool OBLEventDBManager::updateItems(const QStringList& mediaIDs, const QString& 
                          {toEvent, mediaID}))
                 return false;
         }
-        QStringList cleaned;
         return Step::cleanEmptyEvents(db, &cleaned);
     });
+    if (moved)
+        tellMapPool({{}, cleaned});
+    return moved;
 }
 
 bool OBLEventDBManager::removeItems(const QStringList& mediaIDs, const QString& uuid)
 {
     if (mediaIDs.isEmpty() || uuid.isNull())
         return false;
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    QStringList cleaned;
+    const bool removed = runStep(true, [&](VLDatabase& db) {
+        cleaned.clear();
         for (const QString& mediaID : mediaIDs) {
             if (!dbExec(db, QStringLiteral("DELETE FROM tEventAndItem WHERE itemUUID = ? AND eventUUID = ?"),
                       {mediaID, uuid}))
                 return false;
         }
-        QStringList cleaned;
         return Step::cleanEmptyEvents(db, &cleaned);
     });
+    if (removed)
+        tellMapPool({{}, cleaned});
+    return removed;
 }
 
 bool OBLEventDBManager::collectTexts(const QString& sql, const QList<QVariant>& arguments, const QString& column,
@@ -1511,9 +1584,11 @@ bool OBLEventDBManager::removeAllSubEventForRootEvent(const QString& root)
 {
     if (root.isNull())
         return false;
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    QStringList subs;
+    const bool removed = runStep(true, [&](VLDatabase& db) {
         bool ok = false;
-        const QStringList subs = Step::subEvents(db, root, &ok);
+        subs = Step::subEvents(db, root, &ok);
         if (!ok)
             return false;
         for (const QString& sub : subs) {
@@ -1522,6 +1597,9 @@ bool OBLEventDBManager::removeAllSubEventForRootEvent(const QString& root)
         }
         return dbExec(db, QStringLiteral("DELETE FROM tEventAndSubEvent WHERE root = ?"), {root});
     });
+    if (removed)
+        tellMapPool({{}, subs});
+    return removed;
 }
 
 bool OBLEventDBManager::removeAllSubRootPairByRootEvent(const QString& root)
@@ -1539,13 +1617,17 @@ bool OBLEventDBManager::removeVirtualEventsForAutoEvent(const QStringList& uuids
         return false;
     if (uuids.isEmpty())
         return true;
-    return runStep(true, [&](VLDatabase& db) {
+    const std::scoped_lock lock(m_mutex);
+    const bool removed = runStep(true, [&](VLDatabase& db) {
         for (const QString& uuid : uuids) {
             if (!Step::removeEvent(db, uuid))
                 return false;
         }
         return true;
     });
+    if (removed)
+        tellMapPool({{}, uuids});
+    return removed;
 }
 
 bool OBLEventDBManager::isLocalEvent(const QString& local, const QString& deviceUUID, const QString& remote)

@@ -171,7 +171,21 @@ private:
     bool collectTexts(const QString& sql, const QList<QVariant>& arguments, const QString& column,
                       const TextBlock& block);
 
+    // What the event map pool hears of a change: events whose statuses it
+    // recomputes, or events it forgets. Told after the queue step, under the
+    // store lock; inside a store transaction held until the outermost one
+    // commits, and dropped when it rolls back, so the pool never hears of a
+    // change the file does not keep.
+    struct MapPoolNotice
+    {
+        QList<std::shared_ptr<OBLEvent>> updated;
+        QStringList removed;
+    };
+    void tellMapPool(MapPoolNotice notice);
+    static void deliverToMapPool(const MapPoolNotice& notice);
+
     std::unique_ptr<VLDatabaseQueue> m_queue;
+    QList<MapPoolNotice> m_mapPoolNotices;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     // A statement of the step or store transaction under way changed what

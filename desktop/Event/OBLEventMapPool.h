@@ -50,7 +50,8 @@ public:
     virtual void updateEventArrayMapStatus(const QList<std::shared_ptr<OBLEvent>>& events);
     virtual void updateEventMapStatus(const std::shared_ptr<OBLEvent>& event);
     virtual void updateEventMapStatusWithEventIDs(const QStringList& eventIDs);
-    void removeEventMapStatusWithArray(const QStringList& eventIDs);
+    // Forgets the statuses of events the store removed.
+    virtual void removeEventMapStatusWithArray(const QStringList& eventIDs);
     void startBatchUpdate();
     void endBatchUpdate();
     bool isInBatchUpdate() const;

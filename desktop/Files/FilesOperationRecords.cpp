@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
 QString recordsText(const char* key, const char* defaultText = nullptr)
@@ -54,6 +56,22 @@ bool FilesOperationRecords::landsInsideItself(const FilesTreeItemPtr& item, cons
     return folderPath == own || folderPath.startsWith(base);
 }
 
+bool FilesOperationRecords::isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+bool FilesOperationRecords::isPlainPhonePath(const QString& path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    const QStringList names = path.split(u'/', Qt::SkipEmptyParts);
+    return !names.isEmpty() && std::all_of(names.cbegin(), names.cend(), isPlainName);
+}
+
 FileProcessInfoPtr FilesOperationRecords::record(const QString& source, const QString& destination, bool isDir,
                                                  int fileOpType)
 {
@@ -71,6 +89,10 @@ QList<FileProcessInfoPtr> FilesOperationRecords::computerFileRecords(const QStri
         const QFileInfo info(path);
         if (!info.exists()) {
             PCLogControl::outputLog("dropfromPC: %s is not exist!", path.toUtf8().constData());
+            continue;
+        }
+        if (!isPlainName(info.fileName())) {
+            PCLogControl::outputLog("Files: %s is no name for a phone file", path.toUtf8().constData());
             continue;
         }
         files.append(record(path, mountPoint + joinPath(phoneFolder, info.fileName()), info.isDir(), fileOpType));
@@ -118,6 +140,27 @@ QString FilesOperationRecords::stageDragOut(const FilesTreeItemList& items, QMim
     if (staged.mimeData && staged.mimeData->hasUrls())
         data->setUrls(staged.mimeData->urls());
     return staged.stagingFolder;
+}
+
+void FilesOperationRecords::offerCopiesOnClipboard(const FilesTreeItemList& items, QMimeData* data,
+                                                   const QString& mountPoint)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || !data)
+        return;
+    QStringList phonePaths;
+    for (const FilesTreeItemPtr& item : items) {
+        if (!item->isFolder())
+            phonePaths.append(mountPoint + item->nodePath());
+    }
+    if (phonePaths.isEmpty())
+        return;
+    PCPhoneDragOut::DragData staged =
+        PCPhoneDragOut::sharedPCPhoneDragOut()->clipboardDataOfPhoneMedia(phonePaths, phone);
+    if (!staged.mimeData || !staged.mimeData->hasUrls())
+        return;
+    data->setUrls(staged.mimeData->urls());
+    data->setData(PCPhoneDragOut::gnomeCopiedFilesType, staged.mimeData->data(PCPhoneDragOut::gnomeCopiedFilesType));
 }
 
 void FilesOperationRecords::stagingEnded(const QString& stagingFolder)

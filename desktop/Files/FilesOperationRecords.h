@@ -24,11 +24,17 @@ QString parentPath(const QString& path);
 int fileOpTypeFor(int source, int destination);
 // A folder may not go into itself or anywhere below itself.
 bool landsInsideItself(const FilesTreeItemPtr& item, const QString& folderPath);
+// Names and paths from the clipboard, where any program may put them: a
+// plain name is one entry of the folder it lands in (not empty, "." or "..",
+// without "/", NUL or another control character); a plain phone path is
+// absolute and made of plain names.
+bool isPlainName(const QString& name);
+bool isPlainPhonePath(const QString& path);
 
 FileProcessInfoPtr record(const QString& source, const QString& destination, bool isDir, int fileOpType);
 // The computer's files at these paths sent into a phone folder (its path
-// below the storage's mount point); those gone meanwhile are logged and
-// left out.
+// below the storage's mount point); those gone meanwhile, and those whose
+// name is not a plain name, are logged and left out.
 QList<FileProcessInfoPtr> computerFileRecords(const QStringList& paths, const QString& mountPoint,
                                               const QString& phoneFolder, int fileOpType);
 
@@ -42,5 +48,9 @@ bool confirmDeletion(const FilesTreeItemList& items);
 // stagingEnded once the drag is over; none when nothing was staged.
 QString stageDragOut(const FilesTreeItemList& items, QMimeData* data, const QString& mountPoint);
 void stagingEnded(const QString& stagingFolder);
+// A copy to the clipboard: the data gets the phone files among the items
+// (folders stay the page's own) staged as real files, named as file
+// managers paste them (text/uri-list and GNOME's copy format).
+void offerCopiesOnClipboard(const FilesTreeItemList& items, QMimeData* data, const QString& mountPoint);
 
 } // namespace FilesOperationRecords

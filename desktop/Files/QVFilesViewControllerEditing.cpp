@@ -241,6 +241,8 @@ void QVFilesViewController::copyOrCut(bool cut)
     auto* data = new QMimeData;
     data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(selected));
     data->setData(FilesPasteboard::srcType, QByteArray::number(m_storageType));
+    if (!cut)
+        FilesOperationRecords::offerCopiesOnClipboard(selected, data, getMountPoint());
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setMimeData(data);
     m_isCutAction = cut;
@@ -286,6 +288,13 @@ void QVFilesViewController::pasteAction()
                                    ? fileOpTypeFor(source, m_storageType)
                                    : 0;
         for (const FilesTreeItemPtr& item : archived ? archived->items : FilesTreeItemList()) {
+            // Another program may have put these on the clipboard: a name
+            // or path that would leave the folders it names goes nowhere.
+            if (!FilesOperationRecords::isPlainName(item->name())
+                || !FilesOperationRecords::isPlainPhonePath(item->nodePath())) {
+                PCLogControl::outputLog("Files: %s is no name for a phone file", editText(item->nodePath()).constData());
+                continue;
+            }
             if (source == m_storageType && landsInsideItself(item, m_rootItem->nodePath())) {
                 PCLogControl::outputLog("Files: %s cannot go into itself", editText(item->nodePath()).constData());
                 continue;
@@ -303,15 +312,18 @@ void QVFilesViewController::pasteAction()
             clipboard->clear();
             m_isCutAction = false;
         }
-        // A copy stays on the clipboard, to be pasted again.
-        data = clipboard->mimeData();
+        // A copy stays on the clipboard, to be pasted again. Its file list
+        // is the staged copies of these same items, for other programs:
+        // not pasted a second time.
+        return;
     }
     const QStringList names = FilesPasteboard::fileNames(data);
     if (!names.isEmpty()) {
         const QList<FileProcessInfoPtr> files = computerFileRecords(
             names, dstMountPoint, m_rootItem->nodePath(), source == 0 ? fileOpTypeFor(0, m_storageType) : 0);
         clipboard->clear();
-        submit(PCMTPFileManager::FileOpSendToDevice, files);
+        if (!files.isEmpty())
+            submit(PCMTPFileManager::FileOpSendToDevice, files);
     }
 }
 

@@ -2,6 +2,7 @@
 // launch-time update notice.
 #include "HubrixAppDelegate.h"
 
+#include "OBLBundle.h"
 #include "OBLLocalization.h"
 #include "OBLMainWindowInterface.h"
 #include "OBLPresenter.h"
@@ -140,7 +141,7 @@ void HubrixAppDelegate::about()
 
 void HubrixAppDelegate::help()
 {
-    openLocalPage(QCoreApplication::applicationDirPath() + QStringLiteral("/Help/default.html"));
+    openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
 }
 
 void HubrixAppDelegate::openLocalPage(const QString& page)

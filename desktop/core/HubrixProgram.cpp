@@ -108,6 +108,9 @@ void HubrixProgram::requestQuit()
 int HubrixProgram::run(QApplication& application)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orbilo"));
+    // The menu entry the package installs: desktops (Wayland's above all)
+    // tie the window to its name and icon by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orbilo.Orbilo"));
 
     // Containers have no logind (often no system bus): the application goes
     // on without power events, and says so once, in the log; standard output

@@ -1,6 +1,7 @@
 #include "QVReportIssueViewController.h"
 
 #include "HubrixAppDelegate.h"
+#include "OBLBundle.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLPresenter.h"
@@ -12,7 +13,6 @@
 #include "QVMessageBox.h"
 #include "SymptomTransfer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -98,7 +98,7 @@ void QVReportIssueViewController::symptom()
 
 void QVReportIssueViewController::linkAction()
 {
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Help_UT/disclaimer.html");
+    const QString page = OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help_UT/disclaimer.html");
     OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }
 

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <optional>
 
@@ -249,12 +250,15 @@ void RunLookups::load(PCDeviceSyncDatabase& database)
             // In row order: the first row of a path is the one a query of it
             // meets first.
             auto rows = db.executeQuery(QStringLiteral(
-                "SELECT deviceFilePath,deviceModificationDate,localFilePath FROM localDevice ORDER BY rowid"));
+                "SELECT deviceFilePath,deviceModificationDate,localFilePath,localFileID,localModificationDate,fileGroup "
+                "FROM localDevice ORDER BY rowid"));
             while (rows && rows->next()) {
                 const QString devicePath = rows->stringForColumnIndex(0);
                 const QString key = caseFoldedAscii(devicePath);
                 if (!m_rows.contains(key))
-                    m_rows.insert(key, Row{rows->doubleForColumnIndex(1), devicePath, rows->stringForColumnIndex(2)});
+                    m_rows.insert(key, Row{rows->doubleForColumnIndex(1), devicePath, rows->stringForColumnIndex(2),
+                                           rows->stringForColumnIndex(3), rows->doubleForColumnIndex(4),
+                                           rows->stringForColumnIndex(5)});
             }
         }
         auto out = db.executeQuery(QStringLiteral("SELECT deviceMediaPath FROM deviceMediaOut"));
@@ -262,6 +266,16 @@ void RunLookups::load(PCDeviceSyncDatabase& database)
             m_listedOut.insert(out->stringForColumnIndex(0));
         m_loaded = true;
     });
+}
+
+bool isOwnSentCopy(const QString& fileGroup, const QString& localFileID, double localTime, double recordedDeviceTime,
+                   const QString& localPath, qint64 phoneSize)
+{
+    if (!fileGroup.isEmpty() || localFileID.isEmpty() || localPath.isEmpty()
+        || std::abs(localTime - recordedDeviceTime) > 1.0)
+        return false;
+    const QFileInfo library(localPath);
+    return library.isFile() && library.size() == phoneSize;
 }
 
 void RunLookups::clear()

@@ -91,6 +91,9 @@ public:
         double deviceTime = 0;
         QString devicePath;
         QString localPath;
+        QString localFileID;
+        double localTime = 0;
+        QString fileGroup;
     };
 
     // The rows of localDevice and the paths of deviceMediaOut.
@@ -111,6 +114,17 @@ private:
     QSet<QString> m_listedOut;
     QSet<QString> m_met;
 };
+
+// Whether a phone file is the copy this program sent of a library file:
+// a phone that stamps its own time on what it receives (needUpdateModifiedDate
+// NO) leaves the row with the Mac file's time for both, so the phone's later
+// time tells no change. The copy is the program's own while its row is a
+// send's (no file group: imports name the phone there) of a library file
+// (an ID, a local time equal to the recorded phone time within a second)
+// that is still there with the phone file's size: a full sync never imports
+// it back.
+bool isOwnSentCopy(const QString& fileGroup, const QString& localFileID, double localTime, double recordedDeviceTime,
+                   const QString& localPath, qint64 phoneSize);
 
 // The rows of imported files, written for many files at once: one store
 // save, one media-database and one sync-database commit per batch instead

@@ -319,12 +319,18 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
     double recordedTime = 0;
     QString recordedDevicePath;
     QString recordedLocalPath;
+    QString recordedLocalID;
+    double recordedLocalTime = 0;
+    QString recordedGroup;
     const auto lookUp = [&](PCDeviceSyncDatabase& db) {
         const auto take = [&](VLResultSet& row) {
             found = true;
             recordedTime = row.doubleForColumn(QStringLiteral("deviceModificationDate"));
             recordedDevicePath = row.stringForColumn(QStringLiteral("deviceFilePath"));
             recordedLocalPath = row.stringForColumn(QStringLiteral("localFilePath"));
+            recordedLocalID = row.stringForColumn(QStringLiteral("localFileID"));
+            recordedLocalTime = row.doubleForColumn(QStringLiteral("localModificationDate"));
+            recordedGroup = row.stringForColumn(QStringLiteral("fileGroup"));
         };
         {
             auto rows = db.executeQuery(QStringLiteral("SELECT * FROM localDevice WHERE deviceFilePath = ?"),
@@ -359,13 +365,21 @@ bool PCDeviceOperation::importing(const PCDeviceMediaPtr& media, qint64, qint64,
         recordedTime = row->deviceTime;
         recordedDevicePath = row->devicePath;
         recordedLocalPath = row->localPath;
+        recordedLocalID = row->localFileID;
+        recordedLocalTime = row->localTime;
+        recordedGroup = row->fileGroup;
     }
 
     bool needed = true;
     QString staleLocalPath;
+    const PCDevicePtr phoneDevice = m_syncDevice ? m_syncDevice->device() : nullptr;
     if (found) {
         // Whole seconds: phone times are recorded so.
         if (double(qint64(seconds(media->deviceMediaModifiedDate()))) <= recordedTime) {
+            needed = false;
+        } else if (phoneDevice && !phoneDevice->needUpdateModifiedDate()
+                   && isOwnSentCopy(recordedGroup, recordedLocalID, recordedLocalTime, recordedTime,
+                                    recordedLocalPath, qint64(media->size()))) {
             needed = false;
         } else {
             // The row as stored: a row found by its composed or Mac OS Roman

@@ -6,15 +6,27 @@
 #include "PCLogControl.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <taglib/tiostream.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -42,6 +54,280 @@ TagLib::String tagString(const QString& text)
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
+} // namespace
+
+// The song's copy and its stream; a namespace of their own, for the unity
+// batches that join this file with others.
+namespace {
+namespace PCAudioParserCopy {
+
+constexpr size_t copyBlock = 1 << 20;
+
+bool readFully(int fd, off_t at, char* data, size_t size, size_t* got)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    *got = done;
+    return true;
+}
+
+bool writeFully(int fd, off_t at, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// A stream over the song's copy that remembers every failed write. TagLib's
+// own file stream drops the results of its writes, so a full disk or a quota
+// reached half-way through a tag that grows would leave a cut file behind a
+// save that answered true.
+class CheckedFileStream : public TagLib::IOStream
+{
+public:
+    CheckedFileStream(int fd, const QByteArray& name) : m_fd(fd), m_name(name) {}
+
+    bool failed() const { return m_failed; }
+
+    TagLib::FileName name() const override { return m_name.constData(); }
+    bool readOnly() const override { return false; }
+    bool isOpen() const override { return true; }
+    long tell() const override { return long(m_position); }
+
+    TagLib::ByteVector readBlock(unsigned long length) override
+    {
+        const off_t size = fileLength();
+        if (size <= m_position || length == 0)
+            return {};
+        // Never more than the file holds, whatever length a damaged header
+        // asks for.
+        const size_t wanted = size_t(std::min<off_t>(off_t(length), size - m_position));
+        TagLib::ByteVector block(static_cast<unsigned>(wanted), 0);
+        size_t got = 0;
+        if (!readFully(m_fd, m_position, block.data(), wanted, &got))
+            got = 0;
+        block.resize(unsigned(got));
+        m_position += off_t(got);
+        return block;
+    }
+
+    void writeBlock(const TagLib::ByteVector& data) override
+    {
+        if (!writeFully(m_fd, m_position, data.data(), data.size()))
+            m_failed = true;
+        m_position += off_t(data.size());
+    }
+
+    void insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) override
+    {
+        const off_t size = fileLength();
+        const off_t from = std::min<off_t>(off_t(start) + off_t(replace), size);
+        const off_t to = off_t(start) + off_t(data.size());
+        if (from != to)
+            moveTail(from, to, size);
+        if (!writeFully(m_fd, off_t(start), data.data(), data.size()))
+            m_failed = true;
+        m_position = to;
+    }
+
+    void removeBlock(unsigned long start, unsigned long length) override
+    {
+        const off_t size = fileLength();
+        if (off_t(start) >= size)
+            return;
+        moveTail(std::min<off_t>(off_t(start) + off_t(length), size), off_t(start), size);
+        m_position = off_t(start);
+    }
+
+    void seek(long offset, Position p) override
+    {
+        const off_t base = p == Beginning ? 0 : p == Current ? m_position : fileLength();
+        if (base + offset >= 0)
+            m_position = base + offset;
+    }
+
+    long length() override { return long(fileLength()); }
+
+    void truncate(long length) override
+    {
+        if (::ftruncate(m_fd, off_t(length)) != 0)
+            m_failed = true;
+    }
+
+private:
+    off_t fileLength()
+    {
+        struct stat status{};
+        if (::fstat(m_fd, &status) != 0) {
+            m_failed = true;
+            return 0;
+        }
+        return status.st_size;
+    }
+
+    // Moves the bytes from `from` to the end so that they start at `to`: a
+    // tail moved up is copied from its end backwards, one moved down from
+    // its start, then the file is cut behind it.
+    void moveTail(off_t from, off_t to, off_t size)
+    {
+        std::vector<char> buffer(copyBlock);
+        const off_t tail = size - from;
+        if (to > from) {
+            for (off_t left = tail; left > 0 && !m_failed;) {
+                const size_t n = size_t(std::min<off_t>(left, off_t(copyBlock)));
+                left -= off_t(n);
+                size_t got = 0;
+                if (!readFully(m_fd, from + left, buffer.data(), n, &got) || got != n
+                    || !writeFully(m_fd, to + left, buffer.data(), n))
+                    m_failed = true;
+            }
+            return;
+        }
+        for (off_t done = 0; done < tail && !m_failed;) {
+            const size_t n = size_t(std::min<off_t>(tail - done, off_t(copyBlock)));
+            size_t got = 0;
+            if (!readFully(m_fd, from + done, buffer.data(), n, &got) || got != n
+                || !writeFully(m_fd, to + done, buffer.data(), n))
+                m_failed = true;
+            done += off_t(n);
+        }
+        if (!m_failed && ::ftruncate(m_fd, to + tail) != 0)
+            m_failed = true;
+    }
+
+    int m_fd;
+    QByteArray m_name;
+    off_t m_position = 0;
+    bool m_failed = false;
+};
+
+// The tag values a save is to leave in the file, as TagLib reads them.
+struct TagValues
+{
+    TagLib::String title, artist, album, genre, comment;
+    unsigned year = 0;
+    unsigned track = 0;
+
+    static TagValues of(const TagLib::Tag& tag)
+    {
+        return {tag.title(), tag.artist(), tag.album(), tag.genre(), tag.comment(), tag.year(), tag.track()};
+    }
+    bool operator==(const TagValues&) const = default;
+};
+
+struct AudioValues
+{
+    int length = 0;
+    int sampleRate = 0;
+    int channels = 0;
+
+    static AudioValues of(const TagLib::AudioProperties* properties)
+    {
+        return properties ? AudioValues{properties->length(), properties->sampleRate(), properties->channels()}
+                          : AudioValues{};
+    }
+    bool operator==(const AudioValues&) const = default;
+};
+
+// The copy of a song being written, removed again unless it was renamed
+// over the song.
+class SongCopy
+{
+public:
+    ~SongCopy()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+
+    // A new file beside the song, its name hidden from the library's scans
+    // and ending as the song's does (TagLib picks a file's type by it), with
+    // the song's bytes and permissions.
+    bool make(const QString& song)
+    {
+        const QFileInfo info(song);
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
+                                            + QStringLiteral("-XXXXXX") + suffix);
+        const int fd = ::mkostemps(name.data(), int(QFile::encodeName(suffix).size()), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        m_fd = fd;
+        m_path = name;
+        const int source = ::open(QFile::encodeName(song).constData(), O_RDONLY | O_CLOEXEC);
+        if (source < 0)
+            return false;
+        struct stat status{};
+        bool copied = ::fstat(source, &status) == 0;
+        std::vector<char> buffer(copyBlock);
+        for (off_t at = 0; copied;) {
+            size_t got = 0;
+            copied = readFully(source, at, buffer.data(), buffer.size(), &got) && writeFully(m_fd, at, buffer.data(), got);
+            if (got == 0)
+                break;
+            at += off_t(got);
+        }
+        ::close(source);
+        if (!copied || ::fchmod(m_fd, status.st_mode & 07777) != 0)
+            return false;
+        // Only a privileged writer can keep another user's ownership; the
+        // others own what they write anyway.
+        if (::fchown(m_fd, status.st_uid, status.st_gid) != 0 && errno != EPERM)
+            return false;
+        return true;
+    }
+
+    int fd() const { return m_fd; }
+    const QByteArray& path() const { return m_path; }
+
+    // Everything on the disk, or the reason why not.
+    bool close()
+    {
+        const bool synced = ::fsync(m_fd) == 0;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        return synced && closed;
+    }
+
+    bool renameOver(const QString& song)
+    {
+        if (::rename(m_path.constData(), QFile::encodeName(song).constData()) != 0)
+            return false;
+        m_path.clear();
+        // The rename itself reaches the disk with its folder.
+        const int folder = ::open(QFile::encodeName(QFileInfo(song).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    QByteArray m_path;
+};
+
+} // namespace PCAudioParserCopy
 } // namespace
 
 PCAudioParser::PCAudioParser()
@@ -82,6 +368,7 @@ bool PCAudioParser::open(const QString& path)
         return false;
     }
     m_file = std::move(file);
+    m_path = path;
     return true;
 }
 
@@ -200,5 +487,57 @@ void PCAudioParser::setAudioTrackNumber(unsigned track)
 
 bool PCAudioParser::save()
 {
-    return m_file && m_file->save();
+    using namespace PCAudioParserCopy;
+    if (!m_file)
+        return false;
+    const TagLib::File* opened = m_file->file();
+    const TagLib::Tag* wanted = m_file->tag();
+    // A file TagLib could only read stays as it is, as TagLib's own save
+    // would leave it.
+    if (!wanted || opened->readOnly())
+        return false;
+    // A link stays a link: the copy replaces the file it names.
+    const QString song = QFileInfo(m_path).canonicalFilePath();
+    if (song.isEmpty())
+        return false;
+    // The song is never written in place: a write that fails part-way (a
+    // full disk, a quota) would leave it cut. Its copy gets the tags, is
+    // read back, and only then takes the song's place.
+    SongCopy copy;
+    if (!copy.make(song)) {
+        PCLogControl::outputLog("PCAudioParser save: cannot copy %s (%s)", qUtf8Printable(song), std::strerror(errno));
+        return false;
+    }
+    TagValues written;
+    {
+        CheckedFileStream stream(copy.fd(), copy.path());
+        TagLib::FileRef copied(&stream, false);
+        if (copied.isNull() || !copied.tag() || typeid(*copied.file()) != typeid(*opened))
+            return false;
+        TagLib::Tag::duplicate(wanted, copied.tag(), true);
+        const bool saved = copied.save();
+        if (!saved || stream.failed()) {
+            PCLogControl::outputLog("PCAudioParser save: writing the tags of %s failed", qUtf8Printable(song));
+            return false;
+        }
+        written = TagValues::of(*copied.tag());
+    }
+    if (!copy.close())
+        return false;
+    const AudioValues audio = AudioValues::of(m_file->audioProperties());
+    {
+        TagLib::FileRef back(copy.path().constData(), true, TagLib::AudioProperties::Average);
+        if (back.isNull() || !back.tag() || !(TagValues::of(*back.tag()) == written)
+            || !(AudioValues::of(back.audioProperties()) == audio)) {
+            PCLogControl::outputLog("PCAudioParser save: the written copy of %s does not read back", qUtf8Printable(song));
+            return false;
+        }
+    }
+    if (!copy.renameOver(song))
+        return false;
+    // The parser now reads the new file, not the one the rename let go.
+    const QString path = m_path;
+    if (!open(path))
+        m_file.reset();
+    return true;
 }

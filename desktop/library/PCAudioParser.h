@@ -52,6 +52,9 @@ public:
     void setAudioGenre(const QString& text);
     void setAudioYear(unsigned year);
     void setAudioTrackNumber(unsigned track);
+    // Writes the tags into a copy beside the song, reads the copy back and
+    // renames it over the song: a write that fails leaves the song byte for
+    // byte as it was, and answers false.
     bool save();
 
     // The opened file (null when not open), for cover-art checks made while
@@ -62,5 +65,6 @@ private:
     const TagLib::Tag* readableTag() const;
 
     bool m_admitted = false;
+    QString m_path;
     std::unique_ptr<TagLib::FileRef> m_file;
 };

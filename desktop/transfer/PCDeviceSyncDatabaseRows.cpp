@@ -55,6 +55,10 @@ QVariantList archivedSyncOptions(const PCSyncDevice& syncDevice)
     return archives;
 }
 
+// The stored name is encoded (Basilo::encodeString flips bit 7 of every
+// unit of an ASCII name: "Zelto Z5" is stored as "Úåìôï Úµ"): every record
+// field a window shows takes the plain name, so that a phone read back from
+// its row after a reconnect keeps the name it was first seen with.
 QString plainDeviceName(const VLResultSet& rows)
 {
     const QString stored = rows.stringForColumn(QStringLiteral("deviceName"));
@@ -81,7 +85,7 @@ bool PCDeviceSyncDatabase::updateSyncDevice(PCSyncDevice& syncDevice)
         if (!rows->next())
             return;
         found = true;
-        syncDevice.setDeviceName(rows->stringForColumn(QStringLiteral("deviceName")));
+        syncDevice.setDeviceName(plainDeviceName(*rows.operator->()));
         syncDevice.setDeviceSyncMode(rows->intForColumn(QStringLiteral("deviceSyncMode")));
         syncDevice.setDeviceCommonName(plainDeviceName(*rows.operator->()));
         syncDevice.setDevicePhone_MP(rows->stringForColumn(QStringLiteral("PhoneStorage_MP")));
@@ -194,7 +198,7 @@ std::shared_ptr<PCSyncDevice> PCDeviceSyncDatabase::fetchDeviceSync()
             return;
         syncDevice = std::make_shared<PCSyncDevice>();
         syncDevice->setDeviceUUID(rows->stringForColumn(QStringLiteral("deviceUUID")));
-        syncDevice->setDeviceName(rows->stringForColumn(QStringLiteral("deviceName")));
+        syncDevice->setDeviceName(plainDeviceName(*rows.operator->()));
         syncDevice->setDevicePhone_MP(rows->stringForColumn(QStringLiteral("PhoneStorage_MP")));
         syncDevice->setDeviceSD_MP(rows->stringForColumn(QStringLiteral("SDStorage_MP")));
         syncDevice->setDeviceCommonName(plainDeviceName(*rows.operator->()));

@@ -123,21 +123,48 @@ std::shared_ptr<PCPhoneDragOut::Stager> PCPhoneDragOut::stager() const
     return m_stager;
 }
 
+const QString PCPhoneDragOut::gnomeCopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
+
 PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList& phonePaths,
                                                              const std::shared_ptr<PCSyncDevice>& phone)
+{
+    QStringList ended;
+    {
+        const std::scoped_lock lock(m_lock);
+        ended.swap(m_endedDrags);
+    }
+    for (const QString& folder : ended)
+        removeStagingFolder(folder);
+    return stage(phonePaths, phone);
+}
+
+PCPhoneDragOut::DragData PCPhoneDragOut::clipboardDataOfPhoneMedia(const QStringList& phonePaths,
+                                                                  const std::shared_ptr<PCSyncDevice>& phone)
+{
+    DragData data = stage(phonePaths, phone);
+    QString previous;
+    {
+        const std::scoped_lock lock(m_lock);
+        previous = m_clipboardFolder;
+        m_clipboardFolder = data.stagingFolder;
+    }
+    if (!previous.isEmpty() && previous != data.stagingFolder)
+        removeStagingFolder(previous);
+    if (data.mimeData) {
+        QByteArray copied = "copy";
+        for (const QUrl& url : data.mimeData->urls())
+            copied += '\n' + url.toEncoded();
+        data.mimeData->setData(gnomeCopiedFilesType, copied);
+    }
+    return data;
+}
+
+PCPhoneDragOut::DragData PCPhoneDragOut::stage(const QStringList& phonePaths, const std::shared_ptr<PCSyncDevice>& phone)
 {
     DragData data;
     QList<QStringList> batches = batchesOfDistinctNames(phonePaths);
     if (batches.isEmpty())
         return data;
-    // The drags before this one have been dropped by now: their copies go.
-    QStringList dropped;
-    {
-        const std::scoped_lock lock(m_lock);
-        dropped.swap(m_endedFolders);
-    }
-    for (const QString& folder : std::as_const(dropped))
-        removeStagingFolder(folder);
     const QString folder =
         stagingRoot() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!QDir().mkpath(folder)) {
@@ -216,12 +243,12 @@ PCPhoneDragOut::DragData PCPhoneDragOut::dragDataOfPhoneMedia(const QStringList&
 
 void PCPhoneDragOut::dragEnded(const QString& stagingFolder)
 {
-    // The drag's end is no sign that its files were taken: a file manager
-    // copies them after the drop, once the drag has ended here. They stay
-    // until the next drag out, or the exit.
+    // A receiver may read the dropped files after the drag has ended (a
+    // file manager copies them once the drop is in): the folder waits for
+    // the next drag.
     const std::scoped_lock lock(m_lock);
-    if (!stagingFolder.isEmpty() && m_stagingFolders.contains(stagingFolder) && !m_endedFolders.contains(stagingFolder))
-        m_endedFolders.append(stagingFolder);
+    if (!stagingFolder.isEmpty() && m_stagingFolders.contains(stagingFolder) && !m_endedDrags.contains(stagingFolder))
+        m_endedDrags.append(stagingFolder);
 }
 
 void PCPhoneDragOut::removeStagingFolder(const QString& folder)
@@ -230,6 +257,7 @@ void PCPhoneDragOut::removeStagingFolder(const QString& folder)
         const std::scoped_lock lock(m_lock);
         if (folder.isEmpty() || !m_stagingFolders.removeOne(folder))
             return;
+        m_endedDrags.removeOne(folder);
     }
     QDir(folder).removeRecursively();
 }

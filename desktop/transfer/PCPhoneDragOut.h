@@ -1,10 +1,12 @@
 #pragma once
-// Phone media dragged out to the file manager travel as real files: each
-// drag copies its phone files into a fresh staging folder below the cache
-// folder, and its drag data (text/uri-list) names the copies. The folder
-// stays after the drag has ended (the file manager copies from it after the
-// drop) and goes when the next drag out begins; whatever is left goes at
-// exit.
+// Phone media dragged out to the file manager, or copied to the clipboard,
+// travel as real files: each drag or copy copies its phone files into a
+// fresh staging folder below the cache folder, and its data (text/uri-list;
+// for the clipboard also x-special/gnome-copied-files, which GNOME's file
+// managers paste from) names the copies. A receiver reads the files after
+// the drop, or whenever the user pastes: a drag's folder stays after the
+// drag has ended and goes when the next drag starts, the clipboard's when
+// the next copy is staged, and whatever is left goes at exit.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,10 +51,16 @@ public:
     // "x_1.mp3", "x_2.mp3", ... (case ignored), so that none hides another.
     // Paths without a file name are left out.
     // Waits for the copies (on the main thread with its events still served).
+    // The folders of drags that have ended go first.
     DragData dragDataOfPhoneMedia(const QStringList& phonePaths, const std::shared_ptr<PCSyncDevice>& phone);
-    // After the drag: its staging folder (only one this object made) goes
-    // when the next drag out begins.
+    // After the drag: its staging folder is kept for the receiver, until
+    // the next drag starts (only one this object made).
     void dragEnded(const QString& stagingFolder);
+    // The same for the clipboard, with the file manager's copy format too;
+    // the previous clipboard folder goes once this one is staged. Any thread.
+    DragData clipboardDataOfPhoneMedia(const QStringList& phonePaths, const std::shared_ptr<PCSyncDevice>& phone);
+    // "x-special/gnome-copied-files".
+    static const QString gnomeCopiedFilesType;
 
     // The copy in force; by default a queued drag of the phone's files into
     // the folder.
@@ -60,11 +68,12 @@ public:
 
 private:
     std::shared_ptr<Stager> stager() const;
+    DragData stage(const QStringList& phonePaths, const std::shared_ptr<PCSyncDevice>& phone);
     void removeStagingFolder(const QString& folder);
 
     mutable std::mutex m_lock;
     std::shared_ptr<Stager> m_stager;
     QStringList m_stagingFolders;
-    // Of those, the folders of drags that have ended.
-    QStringList m_endedFolders;
+    QStringList m_endedDrags;
+    QString m_clipboardFolder;
 };

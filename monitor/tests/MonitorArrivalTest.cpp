@@ -1,6 +1,7 @@
 // Arrivals as the monitor handles them while the desktop application is
 // closed: a scripted USB bus announces a catalogue phone, the in-memory MTP
 // session plays its MTP side and the fake adb its debug bridge.
+#include "AppDelegate.h"
 #include "MonitorTestSupport.h"
 #include "MonitorUSBScanner.h"
 
@@ -17,6 +18,7 @@
 #include "OBLSingleton.h"
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QRegularExpression>
 
@@ -130,19 +132,30 @@ private:
 
 } // namespace
 
-// With the desktop application running, and for a product the catalogue
-// does not list, the handler does nothing: not even the adb state is
-// written, nor is the phone opened.
+// With the desktop application running in this session, and for a product
+// the catalogue does not list, the handler does nothing but say why: not
+// even the adb state is written, nor is the phone opened. The user is told
+// about the unknown phone (the running application has its own window).
 TEST_F(monitorArrival, doesNothingWhileTheApplicationRunsAndNothingForAnUnknownProduct)
 {
     auto session = mtpPhone(AdbRoadPhone);
+    QStringList told;
+    std::mutex toldLock;
+    MonitorUSBScanner::setNotice([&](const QString& text) {
+        const std::scoped_lock lock(toldLock);
+        told.append(text);
+    });
+    const auto noNotice = qScopeGuard([] { MonitorUSBScanner::setNotice({}); });
     MonitorUSBScanner scanner;
     {
         QProcess running;
         ASSERT_TRUE(startOrbilo(running));
         DCLogCapture log;
         scanner.USBDeviceDetected(record(AdbRoadPhone));
-        EXPECT_EQ(log.lines(), QStringList());
+        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("OBLMonitor:Orbilo runs in this session (pid %1): the phone "
+                                                          "is left to it")
+                                               .arg(running.processId())});
+        EXPECT_TRUE(told.isEmpty());
         EXPECT_FALSE(AdbRunner::readAdbState("AdbExecuting").isValid());
         EXPECT_EQ(session->callCount("open"), 0);
         running.terminate();
@@ -158,6 +171,118 @@ TEST_F(monitorArrival, doesNothingWhileTheApplicationRunsAndNothingForAnUnknownP
     EXPECT_EQ(log.count("OBLMonitor:Relaunch is:*"), 0);
     EXPECT_EQ(session->callCount("open"), 0);
     EXPECT_TRUE(orbiloNotes().isEmpty());
+    EXPECT_EQ(told, QStringList{"The phone plugged in (product 0x7e77) is not one Orbilo knows: Orbilo is not started."});
+}
+
+// An Orbilo of the same program and user on another session bus (another
+// login, or another demo profile) is another session's: the arrival goes on
+// and this session gets an Orbilo of its own, and a relaunch here leaves the
+// other one running.
+TEST_F(monitorArrival, anOrbiloOfAnotherSessionNeitherKeepsTheApplicationFromStartingNorIsEnded)
+{
+    auto session = mtpPhone(FotaFastboot);
+    AdbRunner::initAdbState("kOpenOBL", true);
+    QProcess elsewhere;
+    QProcessEnvironment other = QProcessEnvironment::systemEnvironment();
+    other.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + homePath() + "/another-session-bus");
+    elsewhere.setProcessEnvironment(other);
+    ASSERT_TRUE(startOrbilo(elsewhere));
+    EXPECT_FALSE(MonitorUSBScanner::isOBLAppRunning());
+
+    DCLogCapture log;
+    arrive(FotaFastboot, "FB2", log);
+    EXPECT_EQ(log.count(QStringLiteral("OBLMonitor:an Orbilo of another session runs (pid %1); this session gets one "
+                                       "of its own")
+                            .arg(elsewhere.processId())),
+              1);
+    ASSERT_TRUE(eventually([&] { return orbiloNotes() == QStringList{"started", "started"}; }))
+        << orbiloNotes().join(u',').toStdString();
+    ASSERT_TRUE(eventually([] { return MonitorUSBScanner::isOBLAppRunning(); }));
+
+    // The relaunch ends this session's Orbilo only.
+    EXPECT_TRUE(AppDelegate::killProcess(orbilo));
+    EXPECT_FALSE(MonitorUSBScanner::isOBLAppRunning());
+    EXPECT_EQ(elsewhere.state(), QProcess::Running);
+    EXPECT_EQ(orbiloNotes(), (QStringList{"started", "started", "term"}));
+    elsewhere.terminate();
+    EXPECT_TRUE(elsewhere.waitForFinished(30000));
+}
+
+// Why the application is not started reaches the user, once per arrival:
+// the reopen switch off, or a bootloader phone of a model without firmware
+// updates.
+TEST_F(monitorArrival, theUserIsToldWhyTheApplicationIsNotStarted)
+{
+    const struct
+    {
+        quint16 productID;
+        bool openOBL;
+        const char* told;
+    } cases[] = {
+        {FotaFastboot, false,
+         "Orbilo is not started: opening Orbilo when a phone connects is turned off in its settings."},
+        {PlainFastboot, true,
+         "The phone is in its bootloader and its model takes no firmware update: Orbilo is not started."},
+        {FotaFastboot, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.productID << " kOpenOBL " << c.openOBL);
+        auto session = mtpPhone(c.productID);
+        AdbRunner::initAdbState("kOpenOBL", c.openOBL);
+        QStringList told;
+        std::mutex toldLock;
+        MonitorUSBScanner::setNotice([&](const QString& text) {
+            const std::scoped_lock lock(toldLock);
+            told.append(text);
+        });
+        DCLogCapture log;
+        arrive(c.productID, "FB3", log);
+        MonitorUSBScanner::setNotice({});
+        EXPECT_EQ(told, c.told ? QStringList{c.told} : QStringList());
+        if (c.told) {
+            EXPECT_EQ(log.count(QStringLiteral("OBLMonitor:") + c.told), 1);
+        }
+        OBLProcesses::terminateAll(orbilo, 10s);
+        QFile::remove(orbiloLog);
+    }
+}
+
+// With the reopen switch off and GVfs holding the phone, the MTP viewer's
+// hold is handed back as the monitor found it: GVfs is asked to let go of
+// the phone's mounts and to mount them again; nothing is ended, and mounts
+// of other phones are left alone.
+TEST_F(monitorArrival, withReopenOffGVfsIsAskedToMountThePhoneAgainAndNothingIsEnded)
+{
+    const QString bin = homePath() + QStringLiteral("/gio-bin");
+    QDir().mkpath(bin);
+    const QString calls = homePath() + QStringLiteral("/gio.calls");
+    QFile gio(bin + QStringLiteral("/gio"));
+    ASSERT_TRUE(gio.open(QIODevice::WriteOnly));
+    gio.write("#!/bin/sh\n"
+              "echo \"$*\" >>\"" + calls.toUtf8() + "\"\n"
+              "if [ \"$1 $2\" = \"mount -l\" ]; then\n"
+              "  echo 'Drive(0): Disk'\n"
+              "  echo 'Mount(0): Zelto Z7 -> mtp://Zelto_Z7_FB4/'\n"
+              "  echo 'Mount(1): Another -> mtp://Other_Phone_XY9/'\n"
+              "fi\n");
+    gio.close();
+    gio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MonitorUSBScanner::setGioProgram(bin + QStringLiteral("/gio"));
+    const auto plainGio = qScopeGuard([] { MonitorUSBScanner::setGioProgram(QString()); });
+
+    MonitorUSBScanner scanner;
+    DCLogCapture log;
+    scanner.CloseAFT(QStringLiteral("FB4"));
+    scanner.CallAFT();
+    QFile recorded(calls);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{"mount -l", "mount --unmount mtp://Zelto_Z7_FB4/", "mount mtp://Zelto_Z7_FB4/"}));
+    EXPECT_EQ(log.count("OBLMonitor:CloseAFT: GVfs asked to let go of mtp://Zelto_Z7_FB4/: done"), 1);
+    EXPECT_EQ(log.count("OBLMonitor:CallAFT: GVfs asked to mount mtp://Zelto_Z7_FB4/ again: done"), 1);
+    // Nothing was let go of the second time: nothing to mount again.
+    scanner.CallAFT();
+    EXPECT_EQ(log.count("OBLMonitor:CallAFT:*"), 1);
 }
 
 // Phones without phone steps: the fastboot modes and product 0x0FF0. The

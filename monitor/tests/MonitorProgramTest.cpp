@@ -86,3 +86,35 @@ TEST_F(monitorProgram, runsOncePerUserWritesItsAutostartEntryAndHearsTheApplicat
     ASSERT_TRUE(third.waitForFinished(60000));
     EXPECT_EQ(third.exitCode(), 0);
 }
+
+// Without a runtime folder the one-per-user lock lives in a folder of the
+// user's own state, readable by no one else, not in a folder below /tmp.
+TEST_F(monitorProgram, withoutARuntimeFolderItsLockIsInAPrivateFolderOfTheUsersState)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // Qt then makes a runtime folder of its own in the temporary folder:
+    // one of the test's home, so that nothing is left in the tests' own.
+    const QString temporary = homePath() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    const QString state = homePath() + QStringLiteral("/state");
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(first.waitForStarted(30000));
+    const QString folder = state + QStringLiteral("/OBLMonitor");
+    ASSERT_TRUE(eventually([&] { return !QDir(folder).entryList({"OBLMonitor-*.lock"}, QDir::Files).isEmpty(); }, 120s));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                 | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 255);
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0);
+}

@@ -937,7 +937,18 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
     const PairIndex oldByMac(old, macKey);
     const PairIndex macByKey(macList.get(), macKey);
     // Old pairs this pass dealt with; the others are kept when it ends early.
+    // A pair counts as dealt with only once what it needed was written: when
+    // a write for it fails, its old record goes into the new list as it
+    // stood, so that the next run finds both halves still paired and decides
+    // again, instead of copying each half to the other side as a new item.
     std::vector<char> oldReached(std::size_t(old->f_Count()), 0);
+    auto settle = [&](qint64 o, bool written) {
+        if (o < 0)
+            return;
+        oldReached[std::size_t(o)] = 1;
+        if (!written)
+            list->f_AddItem(old->f_GetBackByIndex(o));
+    };
 
     for (qint64 i = 0; i < nPH; ++i) {
         if (!pass.goOn())
@@ -947,34 +958,43 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         const QxBackItem* pair = o >= 0 ? old->f_GetBackByIndex(o) : nullptr;
         const qint64 k = pair ? macByKey.find(macKey(*pair)) : -1;
         QxBackItem b = phoneRecord(ph);
-        if (o >= 0)
-            oldReached[std::size_t(o)] = 1;
 
         auto macToPhone = [&](QxBackItem* pc, QxBackItem a) {
             const std::any macData = m_ioPC->f_Get(pc->nIDPC, k);
             a.nIDPH = ph.nIDPH;
             a.ldtPH = ph.ldtPH;
-            if (!macData.has_value() || m_ioPH->f_Set(macData, ph.nIDPH, i, &a) != 0)
-                return pass.fail();
+            if (!macData.has_value() || m_ioPH->f_Set(macData, ph.nIDPH, i, &a) != 0) {
+                pass.fail();
+                return false;
+            }
             list->f_AddItem(&a);
             pass.changed = true;
+            return true;
         };
         auto phoneToMac = [&](const QxBackItem& a) {
             const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
             takeMacSide(&b, a);
-            if (!data.has_value() || m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0)
-                return pass.fail();
+            if (!data.has_value() || m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0) {
+                pass.fail();
+                return false;
+            }
             list->f_AddItem(&b);
             pass.changed = true;
+            return true;
         };
         auto copyBack = [&] {
             const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
-            if (!data.has_value() || m_ioPC->f_Add(data, &b) != 0)
-                return pass.fail();
+            if (!data.has_value() || m_ioPC->f_Add(data, &b) != 0) {
+                pass.fail();
+                return false;
+            }
             list->f_AddItem(&b);
             pass.changed = true;
+            return true;
         };
 
+        // Whether the old pair's outcome is in the new list.
+        bool written = true;
         if (k >= 0) {
             QxBackItem* pc = macList->f_GetBackByIndex(k);
             pc->nUse = 1;
@@ -993,15 +1013,19 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
                     action = pc->ldtPC <= ph.ldtPH ? 1 : 0;
             }
             if (action == 0) {
-                macToPhone(pc, a);
+                written = macToPhone(pc, a);
             } else if (action == 1) {
-                phoneToMac(a);
+                written = phoneToMac(a);
             } else if (action == 3) {
                 QxBackItem added = a;
                 const std::any macData = m_ioPC->f_Get(pc->nIDPC, k);
                 if (!macData.has_value() || m_ioPH->f_Add(macData, &added) != 0) {
                     pass.fail();
+                    written = false;
                 } else {
+                    // The Mac item has its new phone copy: the phone item,
+                    // unpaired should its copy back fail, goes over as new
+                    // next time, as both-kept asks.
                     list->f_AddItem(&added);
                     copyBack();
                 }
@@ -1016,16 +1040,17 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
             if (!phoneChanged)
                 remove = true;
             else if (rule == 1 || rule == 3 || (rule == 2 && ph.ldtPH > pair->ldtPH))
-                copyBack();
+                written = copyBack();
             else if (rule == 0 || rule == 2)
                 remove = true;
             if (remove) {
-                m_ioPH->f_Del(ph.nIDPH, i);
+                written = m_ioPH->f_Del(ph.nIDPH, i) == 0;
                 pass.changed = true;
             }
         } else {
             copyBack();
         }
+        settle(o, written);
         pass.itemDone();
     }
 
@@ -1040,11 +1065,11 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         QxBackItem a = macRecord(*pc);
         const qint64 o = oldByMac.find(macKey(*pc));
         bool copy = o < 0;
+        bool written = true;
         if (o >= 0) {
-            oldReached[std::size_t(o)] = 1;
             const qint64 stored = old->f_GetBackByIndex(o)->ldtPC;
             if (pc->ldtPC == stored || rule == 1 || (rule == 2 && pc->ldtPC <= stored)) {
-                m_ioPC->f_Del(pc->nIDPC, j);
+                written = m_ioPC->f_Del(pc->nIDPC, j) == 0;
                 pass.changed = true;
             } else if (rule == 0 || rule == 3 || rule == 2) {
                 copy = true;
@@ -1054,11 +1079,13 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
             const std::any macData = m_ioPC->f_Get(a.nIDPC, j);
             if (!macData.has_value() || m_ioPH->f_Add(macData, &a) != 0) {
                 pass.fail();
+                written = false;
             } else {
                 list->f_AddItem(&a);
                 pass.changed = true;
             }
         }
+        settle(o, written);
         pass.itemDone();
         if (pass.running != 0)
             PCLogControl::outputLogFormat(PCLogControl::levelTrace, "Pimora log: cal process %lld",

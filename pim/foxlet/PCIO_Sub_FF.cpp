@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <sqlite3.h>
@@ -204,13 +205,16 @@ qint64 PCIO_Sub_FF::getZeltoFolder()
     // Nor is a folder of that title inside it (a phone folder of the same
     // name, synchronised in): taking that one would leave the rest of the
     // folder out of the run, to be deleted on the phone and copied again.
+    // A folder that is its own parent (a damaged profile) is not inside
+    // another.
     Statement query(databaseHandle,
                     "WITH RECURSIVE named(id) AS (SELECT moz_bookmarks.id FROM moz_bookmarks "
                     "WHERE moz_bookmarks.type = 2 AND moz_bookmarks.title = ?1), "
                     "above(folder, id) AS (SELECT moz_bookmarks.id, moz_bookmarks.parent FROM moz_bookmarks "
                     "JOIN named ON moz_bookmarks.id = named.id "
                     "UNION SELECT above.folder, moz_bookmarks.parent FROM moz_bookmarks JOIN above ON moz_bookmarks.id = above.id) "
-                    "SELECT id FROM named WHERE id NOT IN (SELECT above.folder FROM above JOIN named ON above.id = named.id) "
+                    "SELECT id FROM named WHERE id NOT IN (SELECT above.folder FROM above JOIN named ON above.id = named.id "
+                    "AND above.id != above.folder) "
                     "ORDER BY id");
     query.bind(1, zeltoTitle);
     qint64 id = -1;
@@ -279,6 +283,20 @@ qint64 PCIO_Sub_FF::newBookmark(const QString& title, const QString& urlString, 
 
 BookmarkTreeNodePtr PCIO_Sub_FF::updateBookmarks(qint64 folderID)
 {
+    QSet<qint64> reached;
+    return updateBookmarks(folderID, reached, 0);
+}
+
+BookmarkTreeNodePtr PCIO_Sub_FF::updateBookmarks(qint64 folderID, QSet<qint64>& reached, int depth)
+{
+    // The rows are outside input: a folder among its own descendants (or
+    // its own parent) is read once, and folders nested deeper than any
+    // profile nests them are left out, so the walk always ends.
+    if (reached.contains(folderID) || depth > maxFolderDepth) {
+        PCLogControl::outputLog("Pimora log: FF folder %lld is left out: it lies in a loop or too deep", folderID);
+        return nullptr;
+    }
+    reached.insert(folderID);
     BookmarkTreeNodePtr folder;
     if (folderID == mFolderID) {
         folder = BookmarkTreeNode::initWithBookMark();
@@ -300,7 +318,7 @@ BookmarkTreeNodePtr PCIO_Sub_FF::updateBookmarks(qint64 folderID)
             subFolders.append(query.int64(0));
     }
     for (qint64 id : subFolders) {
-        if (BookmarkTreeNodePtr sub = updateBookmarks(id))
+        if (BookmarkTreeNodePtr sub = updateBookmarks(id, reached, depth + 1))
             folder->addSubTreeNode(sub);
     }
     Statement query(databaseHandle, "SELECT moz_bookmarks.id, moz_bookmarks.title, moz_places.url, moz_bookmarks.lastModified "

@@ -7,6 +7,7 @@
 #include "IQXIO.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariant>
 
 struct sqlite3;
@@ -61,6 +62,9 @@ public:
     qint64 mFolderID = -1;
 
 private:
+    // Folders below the run's folder that are read, at most.
+    static constexpr int maxFolderDepth = 256;
+    BookmarkTreeNodePtr updateBookmarks(qint64 folderID, QSet<qint64>& reached, int depth);
     qint64 lastInsertRowId() const;
     void endTransaction(bool commit);
 

@@ -8,6 +8,15 @@
 
 namespace {
 
+// A card is outside input (a file another program wrote): its reading is
+// bounded. No contact comes near these; a card past one is refused.
+constexpr qsizetype kMaxCardBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxLines = 10000;
+// An unfolded line; a photo's Base64 is the longest a card has.
+constexpr qsizetype kMaxLineLength = 8 * 1024 * 1024;
+// Parameters of one property, each TYPE value counted.
+constexpr qsizetype kMaxParameters = 64;
+
 // Label <-> TYPE values, one table for every kind of value. Reading looks
 // for the row whose values equal the card's (INTERNET, VOICE and PREF
 // ignored); a card's unknown values read as "other".
@@ -116,7 +125,7 @@ struct ContentLine
     }
 };
 
-bool parseLine(const QString& line, ContentLine* out)
+bool parseLine(const QString& line, ContentLine* out, QString* why)
 {
     bool quoted = false;
     qsizetype colon = -1;
@@ -128,14 +137,23 @@ bool parseLine(const QString& line, ContentLine* out)
             break;
         }
     }
-    if (colon <= 0)
+    if (colon <= 0) {
+        *why = QStringLiteral("is no vCard line");
         return false;
+    }
+    const QStringView headText = QStringView(line).left(colon);
+    if (headText.count(u';') + headText.count(u',') > kMaxParameters) {
+        *why = QStringLiteral("has more than %1 parameters").arg(kMaxParameters);
+        return false;
+    }
     const QStringList head = line.left(colon).split(u';');
     QString name = head.first().trimmed().toUpper();
     if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
         name = name.mid(dot + 1);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        *why = QStringLiteral("is no vCard line");
         return false;
+    }
     out->name = name;
     out->params.clear();
     for (qsizetype i = 1; i < head.size(); ++i) {
@@ -317,11 +335,15 @@ std::shared_ptr<ABPerson> ABVCard::read(const QByteArray& bytes, const QString& 
             *error = why;
         return std::shared_ptr<ABPerson>();
     };
+    if (bytes.size() > kMaxCardBytes)
+        return fail(QStringLiteral("the card is larger than %1 bytes").arg(kMaxCardBytes));
     QString text = QString::fromUtf8(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     text.replace(QStringLiteral("\n "), QString());
     text.replace(QStringLiteral("\n\t"), QString());
+    if (text.count(u'\n') > kMaxLines)
+        return fail(QStringLiteral("the card has more than %1 lines").arg(kMaxLines));
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     qsizetype first = 0;
     while (first < lines.size() && lines.at(first).trimmed().isEmpty())
@@ -342,9 +364,12 @@ std::shared_ptr<ABPerson> ABVCard::read(const QByteArray& bytes, const QString& 
         const QString& raw = lines.at(i);
         if (raw.trimmed().isEmpty())
             continue;
+        if (raw.size() > kMaxLineLength)
+            return fail(QStringLiteral("line %1 is longer than %2 characters").arg(i + 1).arg(kMaxLineLength));
         ContentLine line;
-        if (!parseLine(raw, &line))
-            return fail(QStringLiteral("line %1 is no vCard line").arg(i + 1));
+        QString why;
+        if (!parseLine(raw, &line, &why))
+            return fail(QStringLiteral("line %1 %2").arg(i + 1).arg(why));
         if (line.name == u"END") {
             ended = true;
             break;

@@ -18,7 +18,8 @@ public:
     // The card with REV = rev, lines folded at 75 octets, CRLF ends.
     static QByteArray write(const ABPerson& person, const QDateTime& rev);
     // The person of one card; null when the text is no vCard (error says
-    // why). A card without UID gets fallbackUid. rev is the card's REV
+    // why), or when it passes a bound: more than 16 MiB, 10,000 lines, a
+    // line of 8 Mi characters or a property of 64 parameters. A card without UID gets fallbackUid. rev is the card's REV
     // (invalid when none).
     static std::shared_ptr<ABPerson> read(const QByteArray& text, const QString& fallbackUid, QDateTime* rev,
                                           QString* error);

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -15,9 +17,16 @@
 
 namespace {
 
-// Series are expanded from their first instance; a rule that never ends
-// stops being walked well past any sync period.
+// A series is walked from the first instance its caller's period can
+// overlap; a rule that never ends stops being walked well past any sync
+// period.
 constexpr int kMaxInstancesWalked = 100000;
+// A calendar is outside input: one reading expands to at most this many
+// occurrences, and walks at most this many instances (rules with a COUNT are
+// walked from their first), else it is an error, never a run-away. libical
+// takes a few microseconds an instance: a reading stays well within a second.
+constexpr qint64 kMaxOccurrences = 100000;
+constexpr qint64 kMaxInstancesWalkedInAll = 300000;
 
 struct ComponentFree
 {
@@ -138,6 +147,70 @@ CalendarEvent eventOf(icalcomponent* c)
         event.alarms << alarm;
     }
     return event;
+}
+
+// The instant in the form of a series' DTSTART: a local day for an all-day
+// series, the wall clock for a floating one, else the DTSTART's zone.
+icaltimetype icalAt(const QDateTime& when, const icaltimetype& like)
+{
+    if (like.is_date || !like.zone) {
+        const QDateTime local = when.toLocalTime();
+        icaltimetype t = like.is_date ? icaltime_null_date() : icaltime_null_time();
+        t.year = local.date().year();
+        t.month = local.date().month();
+        t.day = local.date().day();
+        if (!like.is_date) {
+            t.hour = local.time().hour();
+            t.minute = local.time().minute();
+            t.second = local.time().second();
+        }
+        return t;
+    }
+    // libical labels the converted wall clock as UTC: it is the zone's.
+    icaltimetype t = icaltime_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), 0, like.zone);
+    t.zone = like.zone;
+    return t;
+}
+
+// A series' instances from wanted on. libical starts a walk of a rule of
+// days and longer anywhere in step with its interval (set_start), not one of
+// hours, minutes or seconds: that walk starts from a DTSTART moved by whole
+// intervals to the last instant before wanted, which has the same instances
+// from there on where the clock has no daylight-saving steps (UTC and
+// floating times). In a zone with them libical's own steps across a change
+// are its own: such a series, and one with a COUNT (to be counted), is
+// walked from its first instance.
+icalrecur_iterator* iteratorFrom(const icalrecurrencetype& rule, const icaltimetype& dtstart,
+                                 const std::optional<icaltimetype>& wanted)
+{
+    qint64 unit = 0;
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
+    case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
+    case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
+    default: break;
+    }
+    const bool steadyClock = !dtstart.zone || dtstart.zone == icaltimezone_get_utc_timezone();
+    if (!wanted || rule.count != 0 || (unit != 0 && !steadyClock))
+        return icalrecur_iterator_new(rule, dtstart);
+    if (unit == 0) {
+        icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart);
+        if (it)
+            icalrecur_iterator_set_start(it, *wanted);
+        return it;
+    }
+    const qint64 period = unit * std::max<qint64>(rule.interval, 1);
+    icaltimetype first = dtstart;
+    first.zone = nullptr;
+    icaltimetype last = *wanted;
+    last.zone = nullptr;
+    const qint64 span = qint64(icaltime_as_timet(last)) - qint64(icaltime_as_timet(first));
+    icaltimetype moved = dtstart;
+    if (span > 0) {
+        const qint64 steps = span / period * period;
+        icaltime_adjust(&moved, int(steps / 86400), 0, 0, int(steps % 86400));
+    }
+    return icalrecur_iterator_new(rule, moved);
 }
 
 bool overlaps(const CalendarEvent& event, const QDateTime& from, const QDateTime& to)
@@ -302,44 +375,85 @@ QList<CalendarInfo> CalendarStore::calendars() const
 }
 
 std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calendarUid, const QDateTime& from,
-                                                          const QDateTime& to) const
+                                                          const QDateTime& to, QString* error) const
 {
     const QString path = pathOf(calendarUid);
     ComponentPtr root = path.isEmpty() ? nullptr : parse(path);
-    if (!root)
+    if (!root) {
+        if (error)
+            *error = QStringLiteral("the calendar cannot be read");
         return std::nullopt;
+    }
+    const auto tooMany = [&] {
+        if (error)
+            *error = QStringLiteral("the calendar expands to more than %1 occurrences between %2 and %3")
+                         .arg(kMaxOccurrences)
+                         .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+        return std::nullopt;
+    };
     const QList<icalcomponent*> components = vevents(root.get());
-    QMultiHash<QString, QDateTime> detachedInstants;
+    // Instants a series skips, per series uid, in msecs since 1970: a series
+    // may exclude thousands of dates, each occurrence looks them up once.
+    QHash<QString, QSet<qint64>> detachedInstants;
     for (icalcomponent* c : components) {
-        if (hasRecurrenceId(c))
-            detachedInstants.insert(text(icalcomponent_get_uid(c)), recurrenceId(c));
+        if (hasRecurrenceId(c)) {
+            if (const QDateTime instant = recurrenceId(c); instant.isValid())
+                detachedInstants[text(icalcomponent_get_uid(c))].insert(instant.toMSecsSinceEpoch());
+        }
     }
     QList<CalendarEvent> found;
+    qint64 walkedInAll = 0;
     for (icalcomponent* c : components) {
         const CalendarEvent event = eventOf(c);
         icalproperty* ruleProperty = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
         if (event.detached || !ruleProperty) {
-            if (overlaps(event, from, to))
+            if (overlaps(event, from, to)) {
+                if (found.size() >= kMaxOccurrences)
+                    return tooMany();
                 found << event;
+            }
             continue;
         }
-        QList<QDateTime> skipped = exdates(c) + detachedInstants.values(event.uid);
+        QSet<qint64> skipped = detachedInstants.value(event.uid);
+        for (const QDateTime& excluded : exdates(c)) {
+            if (excluded.isValid())
+                skipped.insert(excluded.toMSecsSinceEpoch());
+        }
         const qint64 length = event.start.secsTo(event.end);
         const icaltimetype start = icalcomponent_get_dtstart(c);
-        icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(ruleProperty), start);
+        const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
+        // Instances before the first one that can overlap the period are not walked.
+        const QDateTime firstWanted = from.addSecs(-std::max<qint64>(length, 0));
+        icalrecur_iterator* it =
+            iteratorFrom(rule, start,
+                         event.start.isValid() && firstWanted > event.start
+                             ? std::optional<icaltimetype>(icalAt(firstWanted, start))
+                             : std::nullopt);
         if (!it)
             continue;
         int walked = 0;
         for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && walked < kMaxInstancesWalked;
              t = icalrecur_iterator_next(it), ++walked) {
-            CalendarEvent occurrence = event;
-            occurrence.start = fromIcal(t);
-            if (occurrence.start > to)
+            if (++walkedInAll > kMaxInstancesWalkedInAll) {
+                icalrecur_iterator_free(it);
+                return tooMany();
+            }
+            const QDateTime occurrenceStart = fromIcal(t);
+            if (occurrenceStart > to)
                 break;
+            if (skipped.contains(occurrenceStart.toMSecsSinceEpoch()))
+                continue;
+            CalendarEvent occurrence = event;
+            occurrence.start = occurrenceStart;
             occurrence.end = occurrence.start.addSecs(length);
             occurrence.occurrence = occurrence.start;
-            if (!skipped.contains(occurrence.start) && overlaps(occurrence, from, to))
-                found << occurrence;
+            if (!overlaps(occurrence, from, to))
+                continue;
+            if (found.size() >= kMaxOccurrences) {
+                icalrecur_iterator_free(it);
+                return tooMany();
+            }
+            found << occurrence;
         }
         icalrecur_iterator_free(it);
     }

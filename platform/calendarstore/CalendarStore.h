@@ -4,6 +4,7 @@
 // X-WR-CALNAME). Series expand to their occurrences through libical, with
 // EXDATE applied and RECURRENCE-ID entries standing as detached
 // occurrences. Files are rewritten whole, through a temporary name.
+// A calendar file is outside input: a reading is bounded (see events()).
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -66,9 +67,11 @@ public:
     // In file name order.
     QList<CalendarInfo> calendars() const;
     // Every occurrence between the two instants, by start; none when the
-    // calendar cannot be read.
+    // calendar cannot be read, or when it expands to more than 100,000
+    // occurrences in that period or needs more than 300,000 instances
+    // walked (error says which). Series are expanded over the period only.
     std::optional<QList<CalendarEvent>> events(const QString& calendarUid, const QDateTime& from,
-                                               const QDateTime& to) const;
+                                               const QDateTime& to, QString* error = nullptr) const;
     // Per series uid, its EXDATE instants.
     std::optional<QMap<QString, QList<QDateTime>>> excludedDates(const QString& calendarUid) const;
 

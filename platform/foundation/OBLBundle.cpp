@@ -1,8 +1,9 @@
 #include "OBLBundle.h"
 
+#include "OBLLayout.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -21,13 +22,6 @@ QVariantMap readInfoFile(const QString& folderPath)
     return document.isObject() ? document.object().toVariantMap() : QVariantMap();
 }
 
-QString executableFolder()
-{
-    // /proc/self/exe names the program even before a QCoreApplication exists.
-    const QString executable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(executable).absolutePath();
-}
-
 } // namespace
 
 OBLBundle::OBLBundle(QString folderPath)
@@ -37,6 +31,6 @@ OBLBundle::OBLBundle(QString folderPath)
 
 const OBLBundle& OBLBundle::mainBundle()
 {
-    static const OBLBundle bundle(executableFolder());
+    static const OBLBundle bundle(OBLLayout::ofRunningProgram().bundleFolder());
     return bundle;
 }

@@ -11,7 +11,9 @@ public:
     // folderPath: the deliverable's folder (the file read is <folder>/Info.json).
     explicit OBLBundle(QString folderPath);
 
-    // The folder of the running executable; made on first use.
+    // The running program's bundle: the folder of its executable in a
+    // build folder, the installed data folder once installed (OBLLayout);
+    // made on first use.
     static const OBLBundle& mainBundle();
 
     const QString& bundlePath() const { return m_bundlePath; }

@@ -443,7 +443,7 @@ void OBLClock::startTimerThread()
             }
             // A main-thread one-shot stays listed until it has run, so that
             // stopTimer() still finds it while it is queued.
-            OBLMainThread::async([weakCore, timer, timerId, repeats] {
+            OBLMainThread::async([weakCore, timer, timerId = timerId, repeats] {
                 if (timer->stopped.load())
                     return;
                 timer->callback();

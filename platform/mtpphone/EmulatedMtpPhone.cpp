@@ -33,7 +33,7 @@ bool seedEmulatedMtpSession(InMemoryMtpSession& session, const QString& folder)
     if (!QFileInfo(folder).isDir())
         return false;
     session.rawDevices = {{2, 14, kEmulatedMtpVendor, kEmulatedMtpProduct}};
-    session.info = {QStringLiteral("Zelto Z7"), QStringLiteral("ORBILOMTP1"), QStringLiteral("1.0::7.0")};
+    session.info = {QStringLiteral("Zelto Z5"), QStringLiteral("ORBILOMTP1"), QStringLiteral("1.0::7.0")};
     // Storage volume identifiers in the forms phones of this kind report,
     // naming the volumes where the demo phone's service keeps them, so that
     // the paths its media store lists are found on these storages.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,8 +122,18 @@ std::vector<pid_t> childProcesses()
         const char* name = entry->d_name;
         if (*name < '0' || *name > '9')
             continue;
-        std::ifstream stat(std::string("/proc/") + name + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // Read with read(2): a process that ended since the folder was
+        // listed fails the read (ESRCH), which a C++ stream would throw as
+        // an uncaught failure.
+        const int fd = ::open((std::string("/proc/") + name + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char buffer[1024];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        const std::string text(buffer, std::size_t(got));
         // "pid (name) state ppid ...": the name may hold blanks and parentheses.
         const std::size_t close = text.rfind(')');
         if (close == std::string::npos)

@@ -1,5 +1,7 @@
 #include "PropertyList.h"
 
+#include "PropertyListReader.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -28,67 +30,11 @@ constexpr qint64 plistEpoch = 978307200;
 // is not one of ours.
 constexpr qint64 readLimit = 256LL * 1024 * 1024;
 
-QVariant toVariant(plist_t node)
+std::nullopt_t failed(QString* error, const QString& why)
 {
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return bool(value);
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return qint64(value);
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return value;
-    }
-    case PLIST_STRING: {
-        uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return QString::fromUtf8(text, qsizetype(length));
-    }
-    case PLIST_DATA: {
-        uint64_t length = 0;
-        const char* bytes = plist_get_data_ptr(node, &length);
-        return QByteArray(bytes, qsizetype(length));
-    }
-    case PLIST_DATE: {
-        int32_t seconds = 0, microseconds = 0;
-        plist_get_date_val(node, &seconds, &microseconds);
-        return QDateTime::fromMSecsSinceEpoch((qint64(seconds) + plistEpoch) * 1000 + microseconds / 1000,
-                                              Qt::UTC);
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        list.reserve(qsizetype(count));
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
-        return list;
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter entries = nullptr;
-        plist_dict_new_iter(node, &entries);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, entries, &key, &value);
-            if (!key)
-                break;
-            map.insert(QString::fromUtf8(key), toVariant(value));
-            free(key);
-        }
-        free(entries);
-        return map;
-    }
-    default:
-        return {};
-    }
+    if (error)
+        *error = why;
+    return std::nullopt;
 }
 
 // Null for a value that has no property-list form.
@@ -149,31 +95,38 @@ plist_t toNode(const QVariant& value)
 
 } // namespace
 
-std::optional<QVariant> PropertyList::fromBytes(const QByteArray& bytes)
+std::optional<QVariant> PropertyList::fromBytes(const QByteArray& bytes, QString* error)
 {
-    if (bytes.isEmpty() || bytes.size() > readLimit)
-        return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const PlistPtr root(parsed);
-    if (!root)
-        return std::nullopt;
-    return toVariant(root.get());
+    if (bytes.isEmpty())
+        return failed(error, QStringLiteral("the property list is empty"));
+    if (bytes.size() > readLimit)
+        return failed(error, QStringLiteral("the property list is larger than %1 bytes").arg(readLimit));
+    return PropertyListReader::read(bytes, error);
 }
 
-std::optional<QVariant> PropertyList::read(const QString& path)
+std::optional<QVariant> PropertyList::read(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > readLimit)
-        return std::nullopt;
-    return fromBytes(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(error, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    if (file.size() > readLimit)
+        return failed(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(readLimit));
+    QString why;
+    std::optional<QVariant> root = fromBytes(file.readAll(), &why);
+    if (!root)
+        return failed(error, QStringLiteral("%1: %2").arg(path, why));
+    return root;
 }
 
-std::optional<QVariantMap> PropertyList::readDictionary(const QString& path)
+std::optional<QVariantMap> PropertyList::readDictionary(const QString& path, QString* error)
 {
-    const std::optional<QVariant> root = read(path);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
+    const std::optional<QVariant> root = read(path, error);
+    if (!root)
         return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantMap) {
+        failed(error, QStringLiteral("%1: the property list holds no dictionary").arg(path));
+        return std::nullopt;
+    }
     return root->toMap();
 }
 

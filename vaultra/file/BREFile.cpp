@@ -2,6 +2,7 @@
 
 #include "BARCopyReport.h"
 #include "BREDelegate.h"
+#include "BRERestorePlan.h"
 #include "CFileManager.h"
 #include "DCDevice.h"
 #include "OBLError.h"
@@ -283,9 +284,18 @@ void BREFile::buildFileArray()
         if (m_cancel)
             break;
         WSItemFilePtr record = m_db ? m_db->getItemFile(candidate->path()) : WSItemFilePtr();
+        if (record && BRERestorePlan::insideFolder(record->targetPath(), m_lastTargetFolder).isNull()) {
+            // A row whose stored copy lies outside the backup has no copy of
+            // ours: a fresh one takes its place, and nothing there is read,
+            // replaced or removed.
+            PCLogControl::outputLog("BREFile: the stored copy of %s lies outside the backup; it is made anew",
+                                    qUtf8Printable(candidate->path()));
+            record->setTargetPath(QString());
+        } else if (record) {
+            record->setTargetExisted(true);
+        }
         if (record) {
             record->setSourceExisted(true);
-            record->setTargetExisted(true);
         } else {
             record = std::make_shared<WSItemFile>();
             record->setSourceExisted(true);

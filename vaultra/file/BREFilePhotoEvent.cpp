@@ -5,6 +5,7 @@
 #include "BREFile.h"
 
 #include "BARCopyReport.h"
+#include "BRERestorePlan.h"
 
 #include "DCDevice.h"
 #include "DCError.h"
@@ -230,7 +231,9 @@ void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
     item->setSourceExisted(true);
     if (const WSItemFilePtr row = galleryBlobRow(*m_db, packageName)) {
         item->setFileId(row->fileId());
-        item->setTargetPath(row->targetPath());
+        // The row's stored copy is replaced only where it lies inside the backup.
+        if (!BRERestorePlan::insideFolder(row->targetPath(), m_lastTargetFolder).isNull())
+            item->setTargetPath(row->targetPath());
         item->setName(row->name());
         item->setSize(row->size());
         item->setTargetExisted(true);

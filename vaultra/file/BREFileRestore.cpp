@@ -11,9 +11,11 @@
 #include "WSItemFile.h"
 #include "WSJob.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -101,16 +103,29 @@ quint64 BREFileRestore::getStorageFreeSize(const QString& storageKey)
 void BREFileRestore::fixedPathWithVolume(WSItemFile& file)
 {
     const BREStoragePtr internal = storage(internalStorageKey);
-    const QString& volume = file.volume();
-    if (!internal || volume.isEmpty() || internal->mountPoint() == volume)
-        return;
-    // The volume is the path's leading component(s) only: the same text
-    // deeper down ("/sdcard/Music/sdcard-rips") belongs to a folder name.
-    const QString& path = file.path();
-    const bool leading = path == volume
-                         || (path.startsWith(volume) && (volume.endsWith(u'/') || path.at(volume.size()) == u'/'));
-    if (leading)
-        file.setPath(internal->mountPoint() + path.mid(volume.size()));
+    if (internal)
+        file.setPath(BRERestorePlan::movedOntoVolume(file.path(), file.volume(), internal->mountPoint()));
+}
+
+BRERestorePlan::Bounds BREFileRestore::restoreBounds() const
+{
+    BRERestorePlan::Bounds bounds;
+    bounds.storedCopies = m_lastTargetFolder;
+    for (const QString& key : {internalStorageKey, externalStorageKey}) {
+        if (const BREStoragePtr found = storage(key)) {
+            if (key == internalStorageKey)
+                bounds.internalMountPoint = found->mountPoint();
+            bounds.volumes.append(found->mountPoint());
+        }
+    }
+    return bounds;
+}
+
+void BREFileRestore::refuseRow(const WSItemFilePtr& row, const QString& reason)
+{
+    PCLogControl::outputLog("BREFileRestore: %s", qUtf8Printable(reason));
+    const OBLError error(kRestoreErrorDomain, 2, {{OBLError::localizedDescriptionKey, reason}});
+    reportFile(row, discription(row->path(), QString(), QFileInfo(row->targetPath()).fileName()), &error, false);
 }
 
 void BREFileRestore::restore()
@@ -119,6 +134,11 @@ void BREFileRestore::restore()
     reportProgress(0);
     const QList<WSItemFilePtr> rows = m_db->getItemFiles(QString());
     const qsizetype n = rows.size();
+    const BRERestorePlan::Bounds bounds = restoreBounds();
+    // Decrypted copies are made here and go with it, whatever ends the run.
+    m_workFolder = std::make_unique<QTemporaryDir>(m_BRESupportDir + QStringLiteral("/restore-XXXXXX"));
+    // Refused rows: nothing of them is sent, asked about or counted.
+    QSet<const WSItemFile*> refused;
 
     for (const auto& row : std::as_const(rows)) {
         if (m_cancel)
@@ -126,9 +146,16 @@ void BREFileRestore::restore()
         WSItemFile& file = *row;
         reportFile(row, discription(file.path(), file.tempTargetPath(), QFileInfo(file.targetPath()).fileName()),
                    nullptr, true);
-        fixedPathWithVolume(file);
+        // The provider blob's row has no phone path: the gallery step sends it.
         if (file.path().isEmpty())
             continue;
+        const BRERestorePlan plan = BRERestorePlan::forRow(file, bounds);
+        if (plan.refused()) {
+            refuseRow(row, plan.refusal());
+            refused.insert(row.get());
+            continue;
+        }
+        file.setPath(plan.phonePath());
         if (!isItemExisted(file.path())) {
             file.setCurrSize(file.size());
             m_totalSize += file.size();
@@ -211,6 +238,8 @@ void BREFileRestore::restore()
                 break;
             reportProgress(i * 100 / n);
             WSItemFile& file = *rows[i];
+            if (refused.contains(&file))
+                continue;
             const bool needed = isNeedRestore(file);
             if (needed) {
                 copyFile2DeviceEx(rows[i]);
@@ -234,20 +263,27 @@ void BREFileRestore::restore()
     restoreMCPDatabase(m_isEncrypted, m_passPhrase);
     PCLogControl::outputLog("restoreMCPDatabase time: %lld ms", qint64(timer.elapsed()));
     updateMMPFile();
+    m_workFolder.reset();
     reportProgress(100);
     PCLogControl::outputLog("restore leave");
 }
 
 QString BREFileRestore::plainCopy(WSItemFile& file, QString* reason)
 {
-    const QFileInfo stored(file.targetPath());
+    // Resolved again as it is read: the plan's answer is not taken on trust.
+    const QString storedPath = BRERestorePlan::insideFolder(file.targetPath(), m_lastTargetFolder);
+    if (storedPath.isNull()) {
+        *reason = QStringLiteral("the stored copy \"%1\" lies outside the backup").arg(file.targetPath());
+        return QString();
+    }
+    const QFileInfo stored(storedPath);
     if (!m_isEncrypted) {
         if (!stored.isFile() || stored.size() != qint64(file.size())) {
             *reason = QStringLiteral("the stored copy is not the size recorded");
             return QString();
         }
-        file.setTempTargetPath(file.targetPath());
-        return file.targetPath();
+        file.setTempTargetPath(storedPath);
+        return storedPath;
     }
     // Without its key a stored copy deciphers to noise of the right length:
     // nothing of it may reach the phone.
@@ -257,8 +293,15 @@ QString BREFileRestore::plainCopy(WSItemFile& file, QString* reason)
                       .arg(m_jobId);
         return QString();
     }
-    if (!Encrypt::decryptFile(file, key)
-        || !QFileInfo(file.tempTargetPath()).isFile()) {
+    if (!m_workFolder || !m_workFolder->isValid()) {
+        *reason = QStringLiteral("the restore's work folder cannot be made in %1").arg(m_BRESupportDir);
+        return QString();
+    }
+    WSItemFile resolved = file;
+    resolved.setTargetPath(storedPath);
+    const bool decrypted = Encrypt::decryptFile(resolved, key, m_workFolder->path());
+    file.setTempTargetPath(resolved.tempTargetPath());
+    if (!decrypted || !QFileInfo(file.tempTargetPath()).isFile()) {
         *reason = QStringLiteral("the stored copy does not decrypt to its recorded size");
         return QString();
     }
@@ -283,11 +326,12 @@ bool BREFileRestore::copyFile2DeviceEx(const WSItemFilePtr& item)
         return true;
 
     QString destination = file.path();
-    if (m_isCopyInternalToExternal) {
+    const BREStoragePtr internal = storage(internalStorageKey);
+    // Only files of the internal storage move to the card's album.
+    if (m_isCopyInternalToExternal && internal
+        && !BRERestorePlan::insideVolumes(file.path(), {internal->mountPoint()}).isNull()) {
         createPath(false);
-        const BREStoragePtr internal = storage(internalStorageKey);
-        const qsizetype cut = internal ? internal->mountPoint().size() : file.volume().size();
-        destination = m_externalPath + file.path().mid(cut);
+        destination = m_externalPath + file.path().mid(QDir::cleanPath(internal->mountPoint()).size());
     }
 
     QString reason;

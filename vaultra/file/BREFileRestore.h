@@ -11,9 +11,20 @@
 // the backup's own crypt key: without it (key file unreadable, key wrapped
 // under another master key) each file is reported as a copy error naming the
 // backup. Neither reaches the phone.
+//
+// Every row is planned before it is touched (BRERestorePlan): a row whose
+// stored copy lies outside the backup, or whose phone path lies outside the
+// phone's volumes, is refused with an error naming it, and the restore goes
+// on with the others. An encrypted copy is decrypted into the run's own work
+// folder (<file area>/restore-XXXXXX, removed with the run) under a temporary
+// name, and takes its stored name there only once it is whole.
 #include "BREFile.h"
+#include "BRERestorePlan.h"
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class BREFileRestore : public BREFile
 {
@@ -43,10 +54,13 @@ private:
     // stored copy is not whole.
     QString plainCopy(WSItemFile& file, QString* reason);
     void reportCopyError(const WSItemFilePtr& file, const QString& source, const QString& destination, const QString& reason);
+    BRERestorePlan::Bounds restoreBounds() const;
+    void refuseRow(const WSItemFilePtr& row, const QString& reason);
 
     quint64 m_totalInternalSize = 0;
     quint64 m_totalExternalSize = 0;
     quint64 m_freeInternalSize = 0;
     quint64 m_freeExternalSize = 0;
     quint64 m_copySize = 0;
+    std::unique_ptr<QTemporaryDir> m_workFolder;
 };

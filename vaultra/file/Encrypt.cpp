@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cstdio>
+
 namespace {
 
 constexpr qint64 encryptCipherBlock = 16;
@@ -99,12 +101,23 @@ bool Encrypt::encryptFile(WSItemFile& item, const QString& password)
     return true;
 }
 
-bool Encrypt::decryptFile(WSItemFile& item, const QString& password)
+bool Encrypt::decryptFile(WSItemFile& item, const QString& password, const QString& workingFolder)
 {
-    const QString stored = item.targetPath();
-    const QString destination = encryptFolderOf(encryptFolderOf(stored)) + u'/' + encryptLastComponent(stored);
-    if (stored.isEmpty() || !simplyDecrypt(item, destination, password)) {
-        item.setTempTargetPath(QString());
+    item.setTempTargetPath(QString());
+    const QString storedName = encryptLastComponent(item.targetPath());
+    if (item.targetPath().isEmpty() || workingFolder.isEmpty() || storedName.isEmpty()
+        || storedName == QLatin1String(".") || storedName == QLatin1String("..") || storedName.contains(QChar(0)))
+        return false;
+    // Decrypted under a name of its own, and given the stored name only once
+    // it is whole: a half-written copy never stands where a whole one is looked for.
+    const QString destination = workingFolder + u'/' + storedName;
+    const QString partial = workingFolder + QStringLiteral("/.decrypting-") + newStoredName();
+    if (!simplyDecrypt(item, partial, password)) {
+        QFile::remove(partial);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(destination).constData()) != 0) {
+        QFile::remove(partial);
         return false;
     }
     item.setTempTargetPath(destination);

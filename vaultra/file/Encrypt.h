@@ -22,11 +22,14 @@ public:
     // encrypts it (key) to <working folder>/<fresh stored name>, removes the
     // plain working copy, and makes that the working path. YES on success.
     static bool encryptFile(WSItemFile& item, const QString& password);
-    // For sending back: decrypts the stored copy into <file area>/<stored
-    // name>, cut to the row's size, and makes that the working path. NO,
-    // with nothing left behind, when the stored copy does not decrypt to
-    // exactly size bytes (a damaged or truncated copy is never sent).
-    static bool decryptFile(WSItemFile& item, const QString& password);
+    // For sending back: decrypts the stored copy into <workingFolder>/<stored
+    // name> (the restore's own work folder), cut to the row's size, and makes
+    // that the working path. The copy is written under a temporary name in
+    // that folder and renamed into place only when whole. NO, with nothing
+    // left behind, when the stored copy does not decrypt to exactly size
+    // bytes (a damaged or truncated copy is never sent). The caller has
+    // checked that the stored copy lies inside the backup.
+    static bool decryptFile(WSItemFile& item, const QString& password, const QString& workingFolder);
 
     // Whole-file AES of the working file, resp. the stored copy, into the destination.
     static bool simplyEncrypt(const WSItemFile& item, const QString& toFile, const QString& password);

@@ -177,6 +177,35 @@ TEST_F(PhoneSocketChannelTest, lost7890ForwardsAgainAfterTheServerRestartedAndLe
     EXPECT_TRUE(owner.waitFor("entered", 3));
 }
 
+TEST_F(PhoneSocketChannelTest, aCleanUpInOBLOpens7890AgainSoThatAnUnplugStillShows)
+{
+    // The repair before a request's retry closes both sockets while the
+    // phone stays in OBL mode: 7890 is opened again and said hello to,
+    // without entering OBL a second time, and its loss still reports the
+    // phone gone.
+    enterOBL();
+    channel.cleanUp();
+    ASSERT_TRUE(eventually([&] { return received(tool, "7890:AT+CGSN", 2); }));
+    ASSERT_TRUE(eventually([&] { return !channel.is7890InProcessing(); }));
+    EXPECT_TRUE(owner.isInOBL());
+    EXPECT_EQ(owner.count("entered"), 1);
+    EXPECT_EQ(owner.count("left notify"), 0);
+    ASSERT_EQ(tool.control("drop 7890"), "ok");
+    EXPECT_TRUE(owner.waitFor("left notify"));
+}
+
+TEST_F(PhoneSocketChannelTest, aCleanUpInOBLWithThePhoneGoneFromTheBridgeLeavesOBL)
+{
+    enterOBL();
+    // The phone is gone: the bridge lists it no more and its 7890 does not
+    // answer (the sync tool ended).
+    owner.m_listed = false;
+    ASSERT_TRUE(tool.stop());
+    channel.cleanUp();
+    EXPECT_TRUE(owner.waitFor("left notify"));
+    EXPECT_FALSE(owner.isInOBL());
+}
+
 TEST_F(PhoneSocketChannelTest, unplugDuringAHeldMountEndsTheWaitWithoutDeadlock)
 {
     enterOBL();

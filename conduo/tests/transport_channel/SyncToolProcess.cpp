@@ -28,16 +28,24 @@ SyncToolProcess::SyncToolProcess()
 
 SyncToolProcess::~SyncToolProcess()
 {
+    stop();
+}
+
+bool SyncToolProcess::stop()
+{
     if (m_child <= 0)
-        return;
-    ::kill(m_child, SIGTERM);
+        return false;
+    const pid_t child = m_child;
+    m_child = -1;
+    ::kill(child, SIGTERM);
     for (int i = 0; i < 500; ++i) {
-        if (::waitpid(m_child, nullptr, WNOHANG) == m_child)
-            return;
+        if (::waitpid(child, nullptr, WNOHANG) == child)
+            return true;
         ::usleep(10000);
     }
-    ::kill(m_child, SIGKILL);
-    ::waitpid(m_child, nullptr, 0);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return true;
 }
 
 bool SyncToolProcess::start()

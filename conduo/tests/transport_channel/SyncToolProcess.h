@@ -19,6 +19,9 @@ public:
 
     // False when it did not come up.
     bool start();
+    // Stops the tool and waits for it, as a phone's ends when it is
+    // unplugged; false when none ran.
+    bool stop();
     // One control command and its answer line.
     std::string control(const std::string& command) const;
     // The abstract socket of the phone's TCP port.

@@ -90,6 +90,7 @@ public:
         params.channels = m_channels;
         params.sample_rate = uint32_t(m_sample_rate);
         params.bits_per_sample = m_bits;
+        params.core_layer_only = sls_core_returns_core_layer(m_core);
     }
     ~sls_decoder() override { cleanup(); }
 

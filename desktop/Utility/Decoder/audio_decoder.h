@@ -18,6 +18,9 @@ struct audio_decoder_params {
     uint32_t channels = 0;
     uint32_t sample_rate = 0;
     uint32_t bits_per_sample = 0;
+    // The decode of a lossless stream is its lossy AAC core layer alone (at
+    // bits_per_sample, not the stream's lossless word length).
+    bool core_layer_only = false;
 };
 
 constexpr uint32_t decoder_ok = 0;
@@ -80,6 +83,8 @@ public:
     virtual uint32_t get_chapter_count() = 0;
     virtual double get_chapter_length(uint32_t chapter) = 0;
     virtual uint32_t get_bits_per_sample() = 0;
+    // True when a lossless song decodes as its lossy AAC core layer alone.
+    virtual bool is_core_layer_only() = 0;
     virtual void select_chapter(uint32_t chapter) = 0;
     virtual bool decode(decoded_block& block) = 0;
     virtual void seek(double seconds) = 0;
@@ -95,6 +100,9 @@ uint32_t mp4_decoder_open_aac_w(mp4_decoder_handle* handle, const char16_t* path
 void mp4_decoder_close(mp4_decoder_handle handle);
 uint32_t mp4_decoder_get_chapter_count(mp4_decoder_handle handle, uint32_t* count, char* error);
 uint32_t mp4_decoder_get_bits_per_sample(mp4_decoder_handle handle, uint32_t* bits, char* error);
+// 1 in *core_only when the song is lossless but decodes as its AAC core
+// layer alone; 0 otherwise.
+uint32_t mp4_decoder_get_core_layer_only(mp4_decoder_handle handle, uint32_t* core_only, char* error);
 uint32_t mp4_decoder_get_chapter_length(mp4_decoder_handle handle, uint32_t chapter, double* seconds, char* error);
 uint32_t mp4_decoder_select_chapter(mp4_decoder_handle handle, uint32_t chapter, char* error);
 uint32_t mp4_decoder_seek(mp4_decoder_handle handle, double seconds, char* error);

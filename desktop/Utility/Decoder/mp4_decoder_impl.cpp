@@ -181,6 +181,7 @@ void mp4_decoder_impl::open_reader(bool consider_lossless)
     m_channels = params.channels;
     m_sample_rate = params.sample_rate;
     m_bits_per_sample = params.bits_per_sample;
+    m_core_layer_only = params.core_layer_only;
     if (m_sample_rate == 0 || m_channels == 0)
         throw exception_mp4();
     // Sized once for the largest unit, so that no later block reallocates.
@@ -406,6 +407,17 @@ uint32_t mp4_decoder_get_bits_per_sample(mp4_decoder_handle handle, uint32_t* bi
         const uint32_t value = handle->get_bits_per_sample();
         if (bits)
             *bits = value;
+        return decoder_ok;
+    });
+}
+
+uint32_t mp4_decoder_get_core_layer_only(mp4_decoder_handle handle, uint32_t* core_only, char* error)
+{
+    return guarded(error, [&] {
+        if (!handle)
+            throw exception_bug_check();
+        if (core_only)
+            *core_only = handle->is_core_layer_only() ? 1 : 0;
         return decoder_ok;
     });
 }

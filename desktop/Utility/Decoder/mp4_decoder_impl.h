@@ -30,6 +30,7 @@ public:
     uint32_t get_chapter_count() override;
     double get_chapter_length(uint32_t chapter) override;
     uint32_t get_bits_per_sample() override { return m_bits_per_sample; }
+    bool is_core_layer_only() override { return m_core_layer_only; }
     void select_chapter(uint32_t chapter) override;
     bool decode(decoded_block& block) override;
     void seek(double seconds) override;
@@ -53,6 +54,7 @@ private:
     uint32_t m_sample_rate = 0;
     uint32_t m_channels = 0;
     uint32_t m_bits_per_sample = 16;
+    bool m_core_layer_only = false;
     uint32_t m_timescale = 0;
     double m_timescale_reciprocal = 0;
     uint32_t m_sample_count = 0;

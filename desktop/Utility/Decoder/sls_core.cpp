@@ -22,6 +22,8 @@ namespace {
 
 // 8 channels × 2048 × 4 samples of 3 bytes at most.
 constexpr size_t output_capacity = 8 * 1024 * 4 * 3;
+// The depth of the core layer's decode, as the AAC decoder delivers it.
+constexpr uint32_t core_layer_bits = 16;
 
 } // namespace
 
@@ -124,8 +126,15 @@ int sls_core_init(sls_core* core, const uint8_t* core_config, uint32_t core_size
     core->initialised = true;
     *sample_rate = core->sample_rate;
     *channels = uint8_t(channel_count);
-    *bits_per_sample = uint8_t(core->word_length);
+    *bits_per_sample = uint8_t(sls_core_returns_core_layer(core) ? core_layer_bits : core->word_length);
     return checked;
+}
+
+bool sls_core_returns_core_layer(const sls_core* core)
+{
+    // The enhancement is never decoded: with a core layer, that is the
+    // output.
+    return core && core->initialised && core->core_present;
 }
 
 const uint8_t* sls_core_decode(sls_core* core, sls_frame_info* info, const uint8_t* core_unit, uint32_t core_size,
@@ -150,9 +159,13 @@ const uint8_t* sls_core_decode(sls_core* core, sls_frame_info* info, const uint8
         return nullptr;
     }
     info->core_bytes_consumed = frame.bytes_consumed;
-    info->extension_bytes_consumed = extension_units[0] ? extension_sizes[0] : 0;
-    const uint32_t bytes = core->word_length > 16 ? 3 : core->word_length / 8;
-    const double scale = double(1u << (core->word_length - 1));
+    // The enhancement is not read: its bytes do not count, and the lossy
+    // core goes out at its own depth, not padded to the lossless one.
+    info->extension_bytes_consumed = 0;
+    info->core_layer_only = 1;
+    const uint32_t depth = core_layer_bits;
+    const uint32_t bytes = depth / 8;
+    const double scale = double(1u << (depth - 1));
     const double high = scale - 1;
     const uint64_t values = frame.samples;
     if (values * bytes > output_capacity) {
@@ -165,19 +178,13 @@ const uint8_t* sls_core_decode(sls_core* core, sls_frame_info* info, const uint8
         if (!(x == x))
             x = 0;
         const int32_t v = int32_t(x < -scale ? -scale : x > high ? high : x);
-        if (bytes == 1) {
-            *out++ = uint8_t(v + 128);
-        } else {
-            *out++ = uint8_t(v);
-            *out++ = uint8_t(v >> 8);
-            if (bytes == 3)
-                *out++ = uint8_t(v >> 16);
-        }
+        *out++ = uint8_t(v);
+        *out++ = uint8_t(v >> 8);
     }
     info->samples = values;
     info->channels = frame.channels;
     info->sample_rate = core->sample_rate;
     info->speaker_mask = frame.speaker_mask;
-    info->bits_per_sample = uint8_t(core->word_length);
+    info->bits_per_sample = uint8_t(depth);
     return core->output;
 }

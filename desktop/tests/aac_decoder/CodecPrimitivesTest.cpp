@@ -228,7 +228,10 @@ TEST(CodecPrimitives, losslessConfigurationCodes)
     EXPECT_EQ(sls_core_init(decoder, core44, 2, one, size4, 1, &rate, &channels, &bits), 0);
     EXPECT_EQ(rate, 44100u);
     EXPECT_EQ(channels, 2);
-    EXPECT_EQ(bits, 24);
+    // The depth it delivers: the core layer's, as the lossless layer is not
+    // decoded; and it says so.
+    EXPECT_EQ(bits, 16);
+    EXPECT_TRUE(sls_core_returns_core_layer(decoder));
     const uint8_t thirtyTwo[] = {0xF8, 0xA8, 0x53, 0x00};
     const uint8_t* wide[1] = {thirtyTwo};
     EXPECT_LT(sls_core_init(decoder, core44, 2, wide, size4, 1, &rate, &channels, &bits), 0);

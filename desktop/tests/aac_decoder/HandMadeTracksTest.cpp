@@ -1,11 +1,13 @@
 // Files assembled around the units of a song ffmpeg made: the decoder's
 // refusals of their track choices and tables, and a lossless track over the
-// AAC core converted to a 24-bit WAV file of the core's decode.
+// AAC core, whose lossless layer is not decoded: it converts to a 16-bit WAV
+// file of the core's decode, and every level says it is the core alone.
 #include "../mp4_reader/Mp4TestSupport.h"
 
 #include "AACConvert.h"
 #include "audio_decoder.h"
 #include "mp4file.h"
+#include "sls_core.h"
 
 #include <QProcess>
 #include <QString>
@@ -195,7 +197,7 @@ TEST(HandMadeTracks, refusedTrackChoicesAndTables)
     mp4_decoder_close(handle);
 }
 
-TEST(HandMadeTracks, losslessTrackConvertsToTheCoresDecodeIn24Bits)
+TEST(HandMadeTracks, aLosslessTrackDecodesAsItsCoreInTheCoresDepthAndSaysSo)
 {
     scratch_dir dir;
     const Song song = ffmpegSong(dir);
@@ -204,23 +206,70 @@ TEST(HandMadeTracks, losslessTrackConvertsToTheCoresDecodeIn24Bits)
     writeFile(path, assemble(song, {{1, 0x40, song.config, unitSizes(song)},
                                     {2, 0x40, losslessConfig, std::vector<uint32_t>(song.units.size(), 1), 1}}));
 
+    // Frame by frame: the core layer's PCM at 16 bits, the enhancement not
+    // counted as read, and the frame marked as the core alone.
+    sls_core* core = sls_core_open();
+    ASSERT_TRUE(core);
+    const uint8_t* configs[1] = {losslessConfig.data()};
+    const uint32_t configSizes[1] = {uint32_t(losslessConfig.size())};
+    uint64_t rate = 0;
+    uint8_t channels = 0;
+    uint8_t bits = 0;
+    ASSERT_GE(sls_core_init(core, song.config.data(), uint32_t(song.config.size()), configs, configSizes, 1, &rate,
+                            &channels, &bits),
+              0);
+    EXPECT_EQ(bits, 16);
+    EXPECT_TRUE(sls_core_returns_core_layer(core));
+    const uint8_t enhancement[1] = {0};
+    const uint8_t* units[1] = {enhancement};
+    const uint32_t unitSizes1[1] = {1};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        sls_frame_info info;
+        sls_core_decode(core, &info, song.units[i].data.data(), uint32_t(song.units[i].data.size()), units, unitSizes1);
+        EXPECT_EQ(info.error, 0);
+        EXPECT_EQ(info.core_layer_only, 1);
+        EXPECT_EQ(info.extension_bytes_consumed, 0u);
+        EXPECT_EQ(info.bits_per_sample, 16);
+        EXPECT_GT(info.core_bytes_consumed, 0u);
+    }
+    sls_core_close(core);
+
+    // The song: the lossless open says the core alone, the AAC open not.
+    char error[decoder_error_size] = {};
+    for (const bool lossless : {true, false}) {
+        SCOPED_TRACE(lossless);
+        mp4_decoder_handle handle = nullptr;
+        ASSERT_EQ(lossless ? mp4_decoder_open(&handle, path.c_str(), error)
+                           : mp4_decoder_open_aac(&handle, path.c_str(), error),
+                  decoder_ok)
+            << error;
+        uint32_t coreOnly = 2;
+        uint32_t depth = 0;
+        EXPECT_EQ(mp4_decoder_get_core_layer_only(handle, &coreOnly, error), decoder_ok);
+        EXPECT_EQ(mp4_decoder_get_bits_per_sample(handle, &depth, error), decoder_ok);
+        EXPECT_EQ(coreOnly, lossless ? 1u : 0u);
+        EXPECT_EQ(depth, 16u);
+        mp4_decoder_close(handle);
+    }
+
     // The core alone, as the AAC-only open decodes it.
-    std::vector<float> core;
-    ASSERT_EQ(decodeAll(path, false, &core), "");
-    ASSERT_GT(core.size(), 44100u);
+    std::vector<float> decoded;
+    ASSERT_EQ(decodeAll(path, false, &decoded), "");
+    ASSERT_GT(decoded.size(), 44100u);
 
     const std::string wav = dir.file("lossless.wav");
     ASSERT_EQ(AACConvert::convertAAC(QString::fromStdString(path), QString::fromStdString(wav)), 0);
     const bytes written = read_file(wav);
-    ASSERT_EQ(written.size(), 44 + core.size() * 3);
+    ASSERT_EQ(written.size(), 44 + decoded.size() * 2);
     EXPECT_EQ(written[22], 2);  // channels
-    EXPECT_EQ(written[34], 24); // bits per sample
+    EXPECT_EQ(written[34], 16); // bits per sample: the core's, not the lossless 24
     size_t differing = 0;
-    for (size_t i = 0; i < core.size(); ++i) {
-        const double scaled = std::nearbyint(double(core[i]) * 8388608.0);
-        const auto expected = int32_t(std::clamp(scaled, -8388608.0, 8388607.0));
-        const uint8_t* at = written.data() + 44 + 3 * i;
-        const int32_t got = int32_t(uint32_t(at[0]) << 8 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 24) >> 8;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const double scaled = std::nearbyint(double(decoded[i]) * 32768.0);
+        const auto expected = int32_t(std::clamp(scaled, -32768.0, 32767.0));
+        const uint8_t* at = written.data() + 44 + 2 * i;
+        const int32_t got = int16_t(uint16_t(at[0] | at[1] << 8));
         differing += got != expected;
     }
     EXPECT_EQ(differing, 0u);
@@ -228,7 +277,7 @@ TEST(HandMadeTracks, losslessTrackConvertsToTheCoresDecodeIn24Bits)
     QProcess soxi;
     soxi.start(QStringLiteral("soxi"), {QStringLiteral("-b"), QString::fromStdString(wav)});
     ASSERT_TRUE(soxi.waitForFinished(300000));
-    EXPECT_EQ(QString::fromLatin1(soxi.readAllStandardOutput()).trimmed(), QStringLiteral("24"));
+    EXPECT_EQ(QString::fromLatin1(soxi.readAllStandardOutput()).trimmed(), QStringLiteral("16"));
 }
 
 } // namespace hand_made_tracks

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // openssl's form of the key: the pass phrase's bytes, then zeros, 32 in all.
@@ -130,4 +132,38 @@ TEST(appUpdateVersionComparator, versionRows)
     EXPECT_EQ(product("0.0.1"), 1 + 1 * 5000 * 5000 + 1 * 5000 + 2);
     EXPECT_EQ(PCVersionComparator::normaliseValuesFromArray({"4"}), QStringList({"4", "0", "0"}));
     EXPECT_EQ(PCVersionComparator::normaliseValuesFromArray({"1", "2", "3", "4"}), QStringList({"1", "2", "3", "4"}));
+}
+
+TEST(appUpdateIniReaderNumbers, numbersPastTheRangeSaturateInsteadOfWrapping)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        const char* text;
+        qint64 value;
+    } rows[] = {
+        // Twenty digits whose product by ten wraps to 4 in 64 bits.
+        {"18446744073709551620", largest},
+        {"-18446744073709551620", smallest},
+        {"9223372036854775807", largest},
+        {"9223372036854775808", largest},
+        {"-9223372036854775808", smallest},
+        {"-9223372036854775809", smallest},
+        {"99999999999999999999999999 ", largest},
+        {"  +42kB", 42},
+        {"-7", -7},
+        {"x1", 0},
+        {"", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(PCIniReader::leadingInteger(QString::fromLatin1(row.text)), row.value);
+    }
+    // As the update file's keys read them.
+    PCIniReader reader;
+    ASSERT_TRUE(reader.parseText("[Zelto_New_Mac]\nTestFlag=18446744073709551620\n[Mac_v2_setup]\n"
+                                 "ByteSize=36893488147419103232\n"));
+    EXPECT_EQ(reader.getInt("TestFlag", "Zelto_New_Mac"), largest);
+    EXPECT_EQ(reader.getInt("ByteSize", "Mac_v2_setup"), largest);
 }

@@ -4,6 +4,8 @@
 // storage switches and observers that follow activation.
 #include "ClassicFilesTestSupport.h"
 
+#include "FilesPasteboard.h"
+#include "FilesTreeItem.h"
 #include "OBLUserDefaults.h"
 #include "PCFilesSyncSettingViewController.h"
 #include "PCHoverButton.h"
@@ -160,6 +162,37 @@ TEST_F(ClassicFilesPage, cutThenPasteMovesOnceAndEmptiesOurClipboard)
     EXPECT_FALSE(exists(internal, "c.txt"));
     EXPECT_FALSE(browser()->isCutAction());
     EXPECT_FALSE(clipboardHoldsOurItems());
+}
+
+TEST_F(ClassicFilesPage, clipboardNamesThatWouldLeaveTheFolderAreRefused)
+{
+    showFiles();
+    browser()->openAction(itemNamed("A"));
+    const struct
+    {
+        const char* name;
+        QString itemName;
+        QString itemPath;
+    } cases[] = {
+        {"a parent in the name", QStringLiteral("../escape.txt"), QStringLiteral("/c.txt")},
+        {"a control byte", QStringLiteral("c\x1b.txt"), QStringLiteral("/c.txt")},
+        {"a parent in the path", QStringLiteral("c.txt"), QStringLiteral("/A/../../c.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As another program could put them on the clipboard.
+        auto item = std::make_shared<FilesTreeItem>();
+        item->setName(c.itemName);
+        item->setNodePath(c.itemPath);
+        auto* data = new QMimeData;
+        data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive({item}));
+        data->setData(FilesPasteboard::srcType, "1");
+        QGuiApplication::clipboard()->setMimeData(data);
+        browser()->pasteAction();
+        EXPECT_FALSE(engine->fileTaskOp());
+    }
+    EXPECT_FALSE(exists(internal, "escape.txt"));
+    EXPECT_FALSE(exists(internal, "A/c.txt"));
 }
 
 TEST_F(ClassicFilesPage, renamesToForbiddenNamesAreRefusedWithABox)

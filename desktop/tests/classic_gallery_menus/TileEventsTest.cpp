@@ -6,6 +6,7 @@
 #include "TileMenusTestSupport.h"
 
 #include "EventMakingStop.h"
+#include "EventStoreRefusal.h"
 #include "OBLEvent.h"
 #include "OBLEventEditGate.h"
 #include "OBLEventManager.h"
@@ -233,6 +234,22 @@ TEST_F(classicTileEvents, deletingEventsByKeyOrMenuRemovesTheEventsWithTheirFile
     page->collectionViewKeyDown(&del);
     EXPECT_TRUE(event(events[2]));
     EXPECT_EQ(page->groupCount(), 2);
+}
+
+TEST_F(classicTileEvents, aDeleteWhoseEventsStayAnswersNoAndTheGridKeepsThem)
+{
+    const EventStoreRefusal refusal(OBLEventDBManager::sharedOBLEventDBManager()->databasePath());
+    ASSERT_TRUE(refusal.held());
+    presenter->answer(text("Delete_Event_Body"), 16);
+    select({0});
+    EXPECT_FALSE(page->removeEventGroup(page->selectedEventGroupArray()));
+    EXPECT_TRUE(event(events[0]));
+    // By key: the grid keeps what the store kept.
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    page->collectionViewKeyDown(&backspace);
+    EXPECT_TRUE(event(events[0]));
+    EXPECT_EQ(shownNames().size(), 4);
+    EXPECT_EQ(page->groupCount(), 4);
 }
 
 TEST_F(classicTileEvents, deletingGalleryAlbumsRemovesTheirPhotosWithOrWithoutTheFiles)

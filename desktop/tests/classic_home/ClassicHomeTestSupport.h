@@ -106,6 +106,9 @@ protected:
         OBLSingleton<OBLDistributedNotificationCenter>::reset();
         phone.reset();
         device.reset();
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

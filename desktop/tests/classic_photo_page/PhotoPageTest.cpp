@@ -28,6 +28,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -423,28 +424,51 @@ TEST_F(PhotoPageTest, cancelReloadsThePhotoFromItsFile)
     EXPECT_FALSE(page->isImageDirty());
 }
 
-TEST_F(PhotoPageTest, aWriteThatCannotFinishShowsTheBoxAndKeepsTheOriginal)
+TEST_F(PhotoPageTest, aWriteThatCannotFinishIsToldAndKeepsTheEditUntilTheUserChooses)
 {
     presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 1);
-    presenter->answer(QStringLiteral("IDS_Save_Photo_Failed"), 1);
-    open(1);
-    const QByteArray before = readFile(path(1));
-    const qint64 heldLibrary = held(0);
-    post(PC_NOTIFICATIONROTATERIGHT);
-    notes.clear();
+    const struct
     {
-        const FileSizeLimit limit(64);
+        const char* name;
+        // Try again once room is made, or let the changes go.
+        bool tryAgain;
+    } cases[] = {{"changes let go", false}, {"room made, tried again", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1);
+        const QByteArray before = readFile(path(1));
+        const qint64 heldLibrary = held(0);
+        post(PC_NOTIFICATIONROTATERIGHT);
+        notes.clear();
+        auto full = std::make_unique<FileSizeLimit>(64);
+        int told = 0;
+        presenter->answerWith(QStringLiteral("IDS_Save_Photo_Failed"), [&] {
+            // While the box is up the photo is as it was and the turned
+            // picture is still in the viewer.
+            ++told;
+            EXPECT_EQ(readFile(path(1)), before);
+            EXPECT_EQ(shownSize(), QSize(48, 64));
+            full.reset();
+            return c.tryAgain ? 1 : 2;
+        });
         page->checkDirtyImage();
+        settle();
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
+        EXPECT_EQ(held(0), heldLibrary);
+        EXPECT_FALSE(page->isImageDirty());
+        if (c.tryAgain) {
+            EXPECT_NE(readFile(path(1)), before);
+            EXPECT_EQ(QImage(path(1)).size(), QSize(48, 64));
+            EXPECT_EQ(refreshes().size(), 1);
+        } else {
+            EXPECT_EQ(readFile(path(1)), before);
+            EXPECT_TRUE(refreshes().isEmpty());
+            // The viewer shows the file again.
+            EXPECT_EQ(shownSize(), QSize(64, 48));
+            EXPECT_TRUE(page->userTryDirty());
+        }
     }
-    settle();
-    EXPECT_EQ(readFile(path(1)), before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
-    EXPECT_TRUE(refreshes().isEmpty());
-    EXPECT_EQ(held(0), heldLibrary);
-    bool boxShown = false;
-    for (const auto& request : presenter->requests())
-        boxShown = boxShown || request.key == QLatin1String("IDS_Save_Photo_Failed");
-    EXPECT_TRUE(boxShown);
 }
 
 namespace {

@@ -283,7 +283,10 @@ TEST(controllersTable, dragsCarryRowsAndStagedPhoneFilesCopiedOutMovedInside)
             EXPECT_TRUE(QFileInfo::exists(url.toLocalFile())) << url.toString().toStdString();
         folder = QFileInfo(data->urls().value(0).toLocalFile()).absolutePath();
     }
-    EXPECT_FALSE(QDir(folder).exists()); // the drag's end takes its staging folder
+    // The drag's folder waits for the receiver, and goes with the next drag.
+    EXPECT_TRUE(QDir(folder).exists());
+    PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia({}, nullptr);
+    EXPECT_FALSE(QDir(folder).exists());
 
     // Nothing written and no phone media: no drag.
     fixture.logic->writesPlaylistRows = false;

@@ -145,6 +145,9 @@ protected:
         app.reset();
         // An automatic sync or backup ends by starting the event maker.
         stopEventMaking();
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

@@ -82,6 +82,51 @@ TEST_F(ImportCallbacksTest, anEqualRecordedTimeSkipsTheFileWhateverTheLookedAtTa
     EXPECT_TRUE(media->hostMediaPath().isEmpty());
 }
 
+// A photo this program sent: the phone stamped the time it got it, later
+// than the library file's time that the send recorded for a phone that
+// keeps no Mac times. It is the program's own copy while the library file
+// is there with its size, and a full sync does not bring it back; a file
+// changed on the phone since, a row of an import, or a library file gone
+// are imported as before.
+TEST_F(ImportCallbacksTest, aPhotoThisProgramSentIsNotImportedBackThoughThePhoneStampedItsOwnTime)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fileGroup;
+        bool sameSize;
+        bool libraryKept;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"sent, unchanged", "", true, true, false},
+        {"sent, changed on the phone", "", false, true, true},
+        {"an import's row", "phone", true, true, true},
+        {"sent, library file gone", "", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString relative = QStringLiteral("mobile/gallery/lib/%1.jpg").arg(QString::fromLatin1(c.name).replace(u' ', u'_'));
+        const QString photo = phonePicture(relative, Qt::red, c.sameSize ? 16 : 40);
+        const QString library = homePath() + QStringLiteral("/library/") + QFileInfo(relative).fileName();
+        QDir().mkpath(QFileInfo(library).path());
+        QFile::remove(library);
+        if (c.libraryKept) {
+            const QString reference = phonePicture(QStringLiteral("mobile/gallery/reference.jpg"), Qt::red, 16);
+            ASSERT_TRUE(QFile::copy(device->hostPathOf(reference), library));
+            setFileTime(library, QDateTime::currentDateTimeUtc().addDays(-3));
+        }
+        const double libraryTime = double(QDateTime::currentDateTimeUtc().addDays(-3).toSecsSinceEpoch());
+        setFileTime(device->hostPathOf(photo), QDateTime::currentDateTimeUtc());
+        ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("id-%1").arg(relative), library, libraryTime, photo,
+                                                    libraryTime,
+                                                    QString::fromLatin1(c.fileGroup) == "phone" ? kPhoneName : QString()));
+        const PCDeviceMediaPtr media = phoneMedia(photo, 2);
+        ASSERT_TRUE(operation->importing(media, 1, 1, userData()));
+        EXPECT_EQ(!media->isInDB(), c.imported);
+    }
+}
+
 TEST_F(ImportCallbacksTest, musicIsWrittenAgainOnAPlainPhoneAndNumberedOnMassStorage)
 {
     struct Case

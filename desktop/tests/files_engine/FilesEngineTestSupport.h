@@ -130,6 +130,9 @@ protected:
         OBLMainThread::runPending();
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
         database.reset();
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

@@ -253,6 +253,12 @@ TEST_F(FilesPageCommands, aDragOutCarriesStagedCopiesOfTheDraggedFiles)
     ASSERT_TRUE(staged.open(QIODevice::ReadOnly));
     EXPECT_EQ(staged.readAll(), QByteArray("aaaa"));
     staged.close();
+    // The receiver reads the files after the drop: they stay once the drag
+    // has ended, until the next drag.
     QVFilesViewController::stagingEnded(folder);
+    EXPECT_TRUE(QFileInfo(files.first()).isFile());
+    std::unique_ptr<QMimeData> next(page->writeItems(dragged));
+    const QString nextFolder = page->stageDragOut(dragged, next.get());
     EXPECT_FALSE(QFileInfo::exists(folder));
+    QVFilesViewController::stagingEnded(nextFolder);
 }

@@ -1,6 +1,7 @@
 // The Files page end to end on the in-memory MTP phone: the folder shown,
 // sorting, new folders, rename, copy and paste across storages, delete's
-// question, and folders refused inside themselves.
+// question, folders refused inside themselves, and names from another
+// program's clipboard that would leave the folder refused.
 #include "FilesPageTestSupport.h"
 
 #include "FileProcessInfo.h"
@@ -10,6 +11,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 
 using namespace filespage;
 
@@ -165,6 +168,12 @@ TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("d.txt")});
 }
 
+QByteArray bytesOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST_F(FilesPage, copyOnTheInternalStorageAndPasteOnTheSDCardSelectsTheArrivedRow)
 {
     ASSERT_TRUE(show(1));
@@ -174,6 +183,13 @@ TEST_F(FilesPage, copyOnTheInternalStorageAndPasteOnTheSDCardSelectsTheArrivedRo
     ASSERT_TRUE(FilesPasteboard::hasNodes(clip));
     EXPECT_EQ(FilesPasteboard::sourceStorage(clip), 1);
     EXPECT_FALSE(page->isCutAction());
+    // Other programs paste the phone file itself: a staged copy, named as
+    // file managers read the clipboard.
+    const QStringList staged = FilesPasteboard::fileNames(clip);
+    ASSERT_EQ(staged.size(), 1);
+    EXPECT_EQ(QFileInfo(staged.first()).fileName(), QStringLiteral("a.jpg"));
+    EXPECT_EQ(bytesOfFile(staged.first()), QByteArray(2048, 'a'));
+    EXPECT_TRUE(clip->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("copy\nfile://"));
 
     filesengine::ViewUpdates updates;
     ASSERT_TRUE(show(2));
@@ -293,4 +309,63 @@ TEST_F(FilesPage, aCutOnTheSDCardPastedOnTheInternalStorageMovesItOnceAndEmpties
     const auto task = engine->fileTaskOp();
     page->pasteAction();
     EXPECT_EQ(engine->fileTaskOp(), task);
+}
+
+TEST_F(FilesPage, clipboardNamesThatWouldLeaveTheFolderAreRefused)
+{
+    ASSERT_TRUE(show(1, QStringLiteral("/DCIM")));
+    // Items as another program could put them on the clipboard in the
+    // page's own format.
+    const auto offer = [](const QString& name, const QString& path) {
+        auto item = std::make_shared<FilesTreeItem>();
+        item->setName(name);
+        item->setNodePath(path);
+        auto* data = new QMimeData;
+        data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive({item}));
+        data->setData(FilesPasteboard::srcType, "1");
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    const struct
+    {
+        const char* name;
+        QString itemName;
+        QString itemPath;
+    } cases[] = {
+        {"a parent in the name", QStringLiteral("../escape.txt"), QStringLiteral("/a.jpg")},
+        {"a slash in the name", QStringLiteral("music/a.jpg"), QStringLiteral("/a.jpg")},
+        {"the parent itself", QStringLiteral(".."), QStringLiteral("/a.jpg")},
+        {"a control byte", QStringLiteral("a\x01.jpg"), QStringLiteral("/a.jpg")},
+        {"a NUL", QStringLiteral("a") + QChar(0) + QStringLiteral(".jpg"), QStringLiteral("/a.jpg")},
+        {"a parent in the path", QStringLiteral("a.jpg"), QStringLiteral("/DCIM/../../a.jpg")},
+        {"a path that is not absolute", QStringLiteral("a.jpg"), QStringLiteral("a.jpg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(c.itemName, c.itemPath);
+        page->pasteAction();
+        EXPECT_FALSE(engine->fileTaskOp());
+    }
+    // Computer files whose names are no phone names.
+    QTemporaryDir computer;
+    QFile odd(computer.filePath(QStringLiteral("line\nbreak.txt")));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.write("odd");
+    odd.close();
+    for (const QString& path : {odd.fileName(), computer.path() + QStringLiteral("/..")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        QGuiApplication::clipboard()->setMimeData(data);
+        page->pasteAction();
+        EXPECT_FALSE(engine->fileTaskOp());
+    }
+    EXPECT_FALSE(exists(internal, QStringLiteral("escape.txt")));
+    EXPECT_EQ(session->objectAt(internal, QStringLiteral("DCIM/a.jpg")), std::nullopt);
+
+    // A plain name from the same place goes through.
+    filesengine::ViewUpdates updates;
+    offer(QStringLiteral("a.jpg"), QStringLiteral("/a.jpg"));
+    page->pasteAction();
+    waitForRequest(0, updates);
+    EXPECT_EQ(bytesAt(internal, QStringLiteral("DCIM/a.jpg")), QByteArray(2048, 'a'));
 }

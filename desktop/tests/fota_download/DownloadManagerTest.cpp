@@ -139,6 +139,76 @@ TEST_F(DownloadManagerTest, aKilledTransferResumesFromItsPartialFileWithARange)
     EXPECT_EQ(server.requests().size(), 2);
 }
 
+TEST_F(DownloadManagerTest, aReplyBringsNoMoreThanItsSizeAndAPartialAnswerOnlyTheRangeAskedFor)
+{
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("1 KB")), 2048);
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("1,234.5 MB")), qint64(1234.6 * 1048576) + 1);
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("3,000 B")), 3001);
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("many MB")), -1);
+
+    const QByteArray package = packageBytes(3000);
+    const auto chunked = [](const QByteArray& body) {
+        DCStubReply reply = DCStubReply::ok(body);
+        reply.chunked = true;
+        return reply;
+    };
+    const auto partialAnswer = [](const QByteArray& body, const QByteArray& range) {
+        DCStubReply reply = DCStubReply::withStatus(206, body);
+        if (!range.isNull())
+            reply.headers.append({"Content-Range", range});
+        return reply;
+    };
+    DCStubReply longerThanAnnounced;
+    longerThanAnnounced.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + package;
+    const struct
+    {
+        const char* name;
+        const char* promptSize;
+        // Bytes the partial file holds before the transfer.
+        int held;
+        DCStubReply reply;
+        // The package as it lands; null when the step fails.
+        QByteArray landed;
+    } cases[] = {
+        // Without a length of its own a reply is bounded by the offer's size.
+        {"no length, more than the offer", "1 KB", 0, chunked(package), {}},
+        {"no length, within the offer", "2 KB", 0, chunked(package.left(2100)), package.left(2100)},
+        // With one, the transfer stops where it said.
+        {"a length, more sent", "3,000 B", 0, longerThanAnnounced, package.left(1000)},
+        // A partial answer must be the rest from the partial file's end.
+        {"another start", "3,000 B", 1000, partialAnswer(package, "bytes 0-2999/3000"), {}},
+        {"not to the end", "3,000 B", 1000, partialAnswer(package.mid(1000, 1000), "bytes 1000-1999/3000"), {}},
+        {"another whole", "3,000 B", 1000, partialAnswer(package.mid(1000), "bytes 1000-2999/5000"), {}},
+        {"a length against its range", "3,000 B", 1000, partialAnswer(package.mid(1000, 500), "bytes 1000-2999/3000"), {}},
+        {"no range", "3,000 B", 1000, partialAnswer(package.mid(1000), QByteArray()), {}},
+        {"the rest", "3,000 B", 1000, partialAnswer(package.mid(1000), "bytes 1000-2999/3000"), package},
+        {"the rest, whole unknown", "3,000 B", 1000, partialAnswer(package.mid(1000), "bytes 1000-2999/*"), package},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("sized.zip");
+        QFile::remove(packagePath(name));
+        QFile::remove(packagePath(name + QStringLiteral(".temp")));
+        if (c.held > 0)
+            writeFile(packagePath(name + QStringLiteral(".temp")), package.left(c.held));
+        offerPackage(name, QString::fromLatin1(c.promptSize));
+        server.setDefaultReply(c.reply);
+        record.clear();
+        record.seed(kKey, 20);
+        EXPECT_TRUE(download->process(kKey));
+        if (c.landed.isNull()) {
+            EXPECT_EQ(record.status(kKey), 5);
+            EXPECT_EQ(record.reports(), QStringList{QStringLiteral("Download fail:-1")});
+            EXPECT_FALSE(QFileInfo::exists(packagePath(name)));
+            // Nothing of the refused reply stays in the partial file.
+            EXPECT_EQ(fileBytes(packagePath(name + QStringLiteral(".temp"))), package.left(c.held));
+        } else {
+            EXPECT_EQ(record.status(kKey), 4);
+            EXPECT_EQ(fileBytes(packagePath(name)), c.landed);
+        }
+    }
+}
+
 TEST_F(DownloadManagerTest, theSpaceTestRefusesAtThreeTimesTheSizeLessWhatIsThereAndShowsTwice)
 {
     const qint64 size = 100 * 1024;

@@ -110,6 +110,9 @@ protected:
         download = nullptr;
         client.reset();
         OBLSingleton<FOTAClient>::reset();
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

@@ -4,7 +4,8 @@
 // DateTimeOriginal and replaces the thumbnail; a turn and a crop chosen in
 // the crop dialog, kept when the page steps on, write the turned crop and
 // leave the record as it was; a declined edit and a save the folder refuses
-// leave the original byte for byte (the refused edit stays open).
+// leave the original byte for byte; a write-back that fails is told, and
+// the edit stays until the user tries again or lets it go.
 #include "GalleryDetailFixture.h"
 
 #include "DCEditableImage.h"
@@ -15,6 +16,7 @@
 #include "PCStdButton.h"
 #include "QVPhotoCropViewController.h"
 #include "image_editor/SealedFolder.h"
+#include "FileSizeLimit.h"
 #include "PCImageParser.h"
 #include "PCHoverButton.h"
 #include "QVGalleryInfoViewController.h"
@@ -25,6 +27,9 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <functional>
+#include <memory>
 
 using namespace detailtest;
 
@@ -141,21 +146,26 @@ TEST_F(galleryDetailEdit, rotateRightAndSaveTurnsThePixelsAndKeepsTheDate)
     EXPECT_EQ(QImage(thumbnail).size(), QSize(160, 160));
 }
 
-TEST_F(galleryDetailEdit, aSaveTheFolderRefusesLeavesTheOriginal)
+TEST_F(galleryDetailEdit, aSaveTheFolderRefusesLeavesTheOriginalAndIsToldUntilTheUserLetsTheEditGo)
 {
     page->doAction(4);
-    bool saved = true;
+    int told = 0;
+    presenter->answerWith(QStringLiteral("PHOTO_SAVE_FAILED"), [&] {
+        // While the box is up the file is as it was and the edit is open;
+        // the first answer tries again, the second lets the changes go.
+        EXPECT_EQ(contentOf(photo), original);
+        EXPECT_TRUE(page->isImageEditing());
+        return ++told == 1 ? 1 : 2;
+    });
     {
         const SealedFolder sealed(album);
         if (!sealed.held())
             GTEST_SKIP() << "this file system cannot seal the folder";
-        saved = page->saveEditingImageWithDialogBox(false, false);
+        page->saveEditingImageWithDialogBox(false, false);
     }
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(told, 2);
     EXPECT_EQ(contentOf(photo), original);
-    // The edit stays open: nothing was saved. Leaving the page asks again.
-    EXPECT_TRUE(page->isImageEditing());
-    presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 0);
+    EXPECT_FALSE(page->isImageEditing());
 }
 
 TEST_F(galleryDetailEdit, aCropReplacesThePhotoOnlyOnceItIsWritten)
@@ -174,20 +184,67 @@ TEST_F(galleryDetailEdit, aCropReplacesThePhotoOnlyOnceItIsWritten)
     EXPECT_TRUE(page->isEnableImageCrop());
     EXPECT_EQ(QImage(page->tmpEditingImgPath()).size(), QSize(32, 24));
 
-    // A folder that takes no new file: the photo stays whole.
-    {
-        const SealedFolder sealed(album);
-        if (!sealed.held())
-            GTEST_SKIP() << "this file system cannot seal the folder";
-        EXPECT_FALSE(page->saveEditingImageWithDialogBox(false, false));
-    }
-    EXPECT_EQ(contentOf(photo), original);
-    EXPECT_TRUE(page->isImageCropped());
-    EXPECT_TRUE(page->isImageEditing());
-
+    // A folder that takes no new file: the photo stays whole, and the crop
+    // stays while the user is told; the user unseals the folder and tries
+    // again.
+    auto sealed = std::make_unique<SealedFolder>(album);
+    if (!sealed->held())
+        GTEST_SKIP() << "this file system cannot seal the folder";
+    int told = 0;
+    presenter->answerWith(QStringLiteral("PHOTO_SAVE_FAILED"), [&] {
+        ++told;
+        EXPECT_EQ(contentOf(photo), original);
+        EXPECT_TRUE(page->isImageCropped());
+        EXPECT_TRUE(page->isImageEditing());
+        sealed.reset();
+        return 1;
+    });
     EXPECT_TRUE(page->saveEditingImageWithDialogBox(false, false));
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(QImage(photo).size(), QSize(32, 24));
     EXPECT_EQ(dateTimeOriginal(photo), QStringLiteral("2024:05:06 07:08:09"));
+}
+
+TEST_F(galleryDetailEdit, aWriteBackThatFailsIsToldAndKeepsTheTurnUntilTheUserChooses)
+{
+    const struct
+    {
+        const char* name;
+        std::function<std::shared_ptr<void>(const QString& folder)> failure;
+        // The user's answer: try again once the failure is gone, or let go.
+        bool tryAgain;
+    } cases[] = {
+        {"a full disk, room made", [](const QString&) { return std::make_shared<FileSizeLimit>(512); }, true},
+        {"a full disk, changes let go", [](const QString&) { return std::make_shared<FileSizeLimit>(512); }, false},
+        {"a sealed folder, unsealed", [](const QString& folder) { return std::make_shared<SealedFolder>(folder); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case turns the photo shown, then pages on to the next one.
+        const QString shown = page->mediaContent()->portrait()->mediaPath().value_or(QString());
+        const QByteArray before = contentOf(shown);
+        ASSERT_EQ(QImage(shown).size(), QSize(64, 48));
+        page->doAction(5);
+        std::shared_ptr<void> failure = c.failure(album);
+        int told = 0;
+        presenter->answerWith(QStringLiteral("PHOTO_SAVE_FAILED"), [&] {
+            ++told;
+            EXPECT_EQ(contentOf(shown), before);
+            EXPECT_TRUE(page->isImageEditing());
+            failure.reset();
+            return c.tryAgain ? 1 : 2;
+        });
+        presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 1);
+        // Paging on asks, writes, fails and tells before it leaves the edit.
+        page->tapNext();
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(page->isImageEditing());
+        if (c.tryAgain)
+            EXPECT_EQ(QImage(shown).size(), QSize(48, 64));
+        else
+            EXPECT_EQ(contentOf(shown), before);
+    }
 }
 
 TEST_F(galleryDetailEdit, aTurnAndACropKeptWhenPagingOnWriteTheTurnedCrop)

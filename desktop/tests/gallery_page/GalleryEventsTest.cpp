@@ -13,6 +13,7 @@
 #include "PCCoreDataMgr.h"
 #include "QVMessageViewController.h"
 #include "QVTimelineCVDataSource.h"
+#include "EventStoreRefusal.h"
 #include "TemporaryEventStore.h"
 #include "TickingPresenter.h"
 #include "VLPredicate.h"
@@ -145,6 +146,19 @@ TEST_F(galleryEvents, deletingIsRefusedWhileTheEventMakerWorks)
     EXPECT_TRUE(eventExists("E2"));
     EXPECT_TRUE(QFileInfo::exists(file("P2")));
     EXPECT_TRUE(record("P2"));
+}
+
+TEST_F(galleryEvents, aDeleteWhoseEventsStayAnswersNoAndKeepsTheSelection)
+{
+    const EventStoreRefusal refusal(events->path());
+    ASSERT_TRUE(refusal.held());
+    selectGroups({eventGroup(QStringLiteral("E2"))});
+    presenter->answer(text("Delete_Event_Body"), 16);
+    EXPECT_FALSE(page->removeEventGroup(page->selectedEventGroupArray()));
+    EXPECT_TRUE(eventExists("E2"));
+    page->removeInGalleryTimeline();
+    EXPECT_TRUE(eventExists("E2"));
+    EXPECT_TRUE(QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->isMediaSelected());
 }
 
 TEST_F(galleryEvents, aLinkedEventAsksBeforeRenamingUnlessTheUserSaidNot)

@@ -110,6 +110,10 @@ protected:
         QVMediaSplitViewController::sharedQVMediaSplitViewController()->setCenterVC(
             OBLViewController::make<OBLViewController>());
         drainMain();
+        // Thumbnails still being written go before the home that holds their
+        // cache folder (a write after it would make the home again).
+        if (thumbnails)
+            thumbnails->waitForWrites();
         EventMakingTest::TearDown();
         QLocale::setDefault(m_locale);
     }

@@ -84,6 +84,9 @@ protected:
         page.reset();
         OBLMainThread::runPending();
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

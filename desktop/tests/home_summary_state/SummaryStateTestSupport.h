@@ -176,6 +176,9 @@ protected:
         OBLSingleton<QVSummaryInfo>::reset();
         OBLSingleton<FOTAManager>::reset();
         OBLSingleton<FOTADeviceMgr>::reset();
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

@@ -1,15 +1,18 @@
 #pragma once
-// What the journeys share on top of the run tests' support: the program's
-// stall log (the watchdog the program runs when ORBILO_STALL_LOG names a
-// file) read for the time of one job, whether the machine is quiet enough
-// for a stall to count, one screenshot kept per job, texts looked for on
-// the screen as the program draws them, and a stand-in for the file
-// manager that takes a drop. Append to it; keep additions small.
+// What the journeys share on top of the run tests' support: where each
+// job's screenshot is kept, and waits for a text of the script's output
+// after a given place in it. Keep additions small and append them.
+// Appended: the program's stall log (the watchdog the program runs when
+// ORBILO_STALL_LOG names a file) read for the time of one job, whether the
+// machine is quiet enough for a stall to count, one screenshot kept per
+// job, texts looked for on the screen as the program draws them, and a
+// stand-in for the file manager that takes a drop.
 #include "RunScriptSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -34,6 +37,27 @@
 namespace journey {
 
 using namespace runscript;
+
+// build/desktop/journey/<job>.png
+inline QString shotPath(const QString& job)
+{
+    QDir().mkpath(QStringLiteral(ORBILO_JOURNEY_SCREENSHOTS));
+    return QStringLiteral(ORBILO_JOURNEY_SCREENSHOTS) + u'/' + job + QStringLiteral(".png");
+}
+
+// The end of the first occurrence of the text after that offset; -1 when
+// the script ended or the guard ran out first.
+inline qsizetype waitForAfter(Script& run, const QByteArray& text, qsizetype after, int milliseconds)
+{
+    qsizetype found = -1;
+    run.waitUntil(
+        [&](const QByteArray& output) {
+            found = output.indexOf(text, after);
+            return found >= 0;
+        },
+        milliseconds);
+    return found < 0 ? -1 : found + text.size();
+}
 
 // CLOCK_MONOTONIC in milliseconds, the clock of the program's stall log.
 inline qint64 monotonicMilliseconds()

@@ -1,6 +1,8 @@
 // The song-information update over real song files: tags written and kept,
-// failures counted in the message, thumbnails made once, playlists stamped
+// failures counted in the message (a write that breaks off on a full disk
+// too, its song left byte for byte), thumbnails made once, playlists stamped
 // once, a cancel part-way, and the processing mark cleared.
+#include "FileSizeLimit.h"
 #include "LibraryOpsTestSupport.h"
 #include "MediaFixtures.h"
 #include "OBLLocalization.h"
@@ -217,6 +219,40 @@ TEST_F(libraryOpsSongUpdate, tenSongsTwoUnwritable)
                                                          QList{edited(0, coverBytes(90))}, QString()));
     EXPECT_EQ(fileDigest(thumbnail), before);
     EXPECT_EQ(m_presenter->requests().size(), 2u);
+}
+
+TEST_F(libraryOpsSongUpdate, aWriteThatBreaksOffOnAFullDiskIsToldAsFailedAndLeavesTheSong)
+{
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents(m_paths[0]);
+    ASSERT_FALSE(before.isEmpty());
+    // A title longer than the tag's room: the file would have to grow.
+    auto song = edited(0);
+    song->musicName = QString(8192, QLatin1Char('n'));
+    const QString message = expectedMessage("Songinformationupdated_Text1", 0, 1, 1);
+    m_presenter->answer(message, 1);
+    PCMediaOperation::sharedPCMediaOperation()->setIsProcessing(true);
+    {
+        // The disk fills at the song's own size.
+        const FileSizeLimit full(rlim_t(before.size()));
+        ASSERT_TRUE(full.isSet());
+        OBLOperationQueue queue(QStringLiteral("song update test"));
+        queue.addOperation(std::make_shared<PCOpUpdateSongInfomation>(QList{song}, QList{song}, QString()));
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    OBLMainThread::runPending();
+    QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+
+    const auto requests = m_presenter->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().key, message);
+    EXPECT_EQ(contents(m_paths[0]), before);
+    EXPECT_EQ(readTags(m_paths[0]).title, QStringLiteral("Old 0"));
+    EXPECT_EQ(LibraryScanSupport::recordAt(m_paths[0])->mediaName().value_or(QString()), QStringLiteral("Old 0"));
+    EXPECT_FALSE(PCMediaOperation::sharedPCMediaOperation()->isProcessing());
 }
 
 TEST_F(libraryOpsSongUpdate, cancelAfterTheThirdLeavesTheRest)

@@ -309,11 +309,9 @@ TEST_F(musicModelsPhoneDrag, phoneSongsTravelAsStagedFilesBesideTheirRecords)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         EXPECT_TRUE(file.startsWith(drag.stagingFolder));
     }
-    // The copies outlive the drag for the drop target; the next drag out
-    // clears them.
     PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(drag.stagingFolder);
+    // Kept for the receiver until the next drag.
     EXPECT_TRUE(QFileInfo::exists(drag.stagingFolder));
-    const Board::DeviceSongsDrag next = Board::deviceSongsDrag(songs.mid(0, 1), QString(), nullptr);
+    PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia({}, nullptr);
     EXPECT_FALSE(QFileInfo::exists(drag.stagingFolder));
-    PCPhoneDragOut::sharedPCPhoneDragOut()->dragEnded(next.stagingFolder);
 }

@@ -234,9 +234,10 @@ TEST_F(musicPhoneData, phoneDragsStageFilesNamedAfterTheirPaths)
     EXPECT_EQ(names, (QStringList{QStringLiteral("x.mp3"), QStringLiteral("x_1.mp3"), QStringLiteral("X_2.mp3")}));
     EXPECT_EQ(contents, paths.first(3));
     dragOut->dragEnded(data.stagingFolder);
-    EXPECT_TRUE(QFileInfo::exists(data.stagingFolder)); // for the drop target
-    dragOut.reset();
-    EXPECT_FALSE(QFileInfo::exists(data.stagingFolder)); // the exit clears it
+    // Kept for the receiver until the next drag.
+    EXPECT_TRUE(QFileInfo::exists(data.stagingFolder));
+    dragOut->dragDataOfPhoneMedia({}, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(data.stagingFolder));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // phone paths; a confirmed delete queues the phone-page removal, the file
 // leaves the phone and the page reloads; the empty view, the search and the
 // delete questions.
+#include "PCPhoneDragOut.h"
 #include "MediaSendTestSupport.h"
 
 #include "DevicePlaylist.h"
@@ -278,6 +279,9 @@ TEST_F(musicPhoneTable, aDragOfTaggedSongsStagesFilesNamedAfterTheirPaths)
     // b's copy under "sub/A.mp3", a's under "a.mp3".
     EXPECT_EQ(sizes, (QList<qint64>{200, 100}));
     data.reset();
+    // Kept for the receiver until the next drag.
+    EXPECT_TRUE(QFileInfo::exists(stagingFolder));
+    PCPhoneDragOut::sharedPCPhoneDragOut()->dragDataOfPhoneMedia({}, nullptr);
     EXPECT_FALSE(QFileInfo::exists(stagingFolder));
 }
 

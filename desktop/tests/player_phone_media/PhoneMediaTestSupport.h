@@ -137,6 +137,9 @@ protected:
         DeviceMediaOp::setFreeSpaceSource({});
         root.reset();
         presenter.reset();
+        // The shared objects go before the home: one that writes into it at its
+        // end would make the home again once it is gone.
+        OBLTestKit::resetBetweenCases();
         home.reset();
     }
 

@@ -2,7 +2,8 @@
 // engine's play request with nothing copied but its first song, which its
 // own copy task fetches; the room check refuses a copy that would fill the
 // disk to the byte and lets one byte less through; a song that cannot be
-// fetched is asked about and the list still plays.
+// fetched is asked about and the list still plays; unplugging while the
+// page fetches a song cancels the fetch.
 #include "PhoneMediaTestSupport.h"
 
 #include "OBLLocalization.h"
@@ -113,6 +114,29 @@ TEST_F(playerPhoneSongs, theListReachesTheEngineWithOnlyItsFirstSongCopied)
     EXPECT_FALSE(QFileInfo::exists(list.at(2)->musicPath()));
     EXPECT_EQ(session->gets(), 1);
     EXPECT_EQ(player()->copyTask()->opType(), 107);
+}
+
+TEST_F(playerPhoneSongs, unpluggingWhileThePageFetchesASongCancelsTheFetch)
+{
+    showPhoneMusicPage();
+    Gate gate;
+    session->setBeforeGetFile([&](int) { gate.wait(); });
+    player()->playMusicOnDevice(songs.first());
+    ASSERT_TRUE(queuetest::spinUntil([&] { return gate.reached(); }));
+    // The phone goes while its start song is being fetched: the page hears
+    // of it and hands it to the player, which stops the fetch.
+    page->notifyDeviceVanished(OBLNotification(QStringLiteral("PC_NOTIFICATION_DEVICE_VANISHED")));
+    EXPECT_EQ(player()->vanishedCount(), 1);
+    gate.open();
+    player()->waitForCopy();
+    QVMediaPlayerViewController_DeviceMediaPlayer::waitForChecks();
+    queuetest::settle();
+    // Nothing plays, nothing is asked, and no copy is left behind.
+    EXPECT_TRUE(played().isEmpty());
+    EXPECT_TRUE(presenter->requests().empty());
+    EXPECT_FALSE(QFileInfo::exists(player()->getPlayPath(songs.first())));
+    EXPECT_TRUE(playerFolderEntries().isEmpty()) << playerFolderEntries().join(u' ').toStdString();
+    EXPECT_EQ(session->gets(), 1);
 }
 
 TEST_F(playerPhoneSongs, aCopyThatFillsTheDiskToTheByteIsRefusedAndOneByteLessGoesThrough)

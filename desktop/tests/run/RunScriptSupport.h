@@ -114,6 +114,13 @@ public:
         readBoth();
         return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    // Reads what both pipes hold by now, without waiting: a script whose
+    // output nobody reads blocks once its pipe is full.
+    void drain()
+    {
+        m_process.waitForReadyRead(0);
+        readBoth();
+    }
     QString output() const { return QString::fromUtf8(m_output); }
     // The bytes read so far, for offsets into what waitUntil sees.
     qsizetype outputSize() const { return m_output.size(); }

@@ -436,7 +436,20 @@ TEST_F(desktopRunScript, twoDemosSideBySideEachMountOnlyTheirOwnPhone)
         QByteArray entry;       // its phone's device file on the debug bridge
     };
     Demo demos[2];
-    const auto mounted = [](const QByteArray& output) { return int(output.count("deviceMounted name[Zelto Z5]")); };
+    const auto mounted = [](const QString& output) { return int(output.count(QStringLiteral("deviceMounted name[Zelto Z5]"))); };
+    const auto vanishes = [](const QString& output) { return int(output.count(QStringLiteral("deviceVanished uuid["))); };
+    // Both scripts are read all along, whichever one a step waits for.
+    const auto waitUntil = [&](const std::function<bool()>& done, int milliseconds) {
+        const QDeadlineTimer deadline(milliseconds); // guards against a hang only
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(50);
+            for (Demo& demo : demos)
+                demo.run->drain();
+        }
+        return true;
+    };
     for (int i = 0; i < 2; ++i) {
         Demo& demo = demos[i];
         demo.home = homePath() + QStringLiteral("/user%1").arg(i);
@@ -454,10 +467,10 @@ TEST_F(desktopRunScript, twoDemosSideBySideEachMountOnlyTheirOwnPhone)
         // Each demo picks its own socket name: none is given.
         ASSERT_TRUE(demo.run->start({"--no-build"}));
     }
+    ASSERT_TRUE(waitUntil([&] { return mounted(demos[0].run->output()) == 1 && mounted(demos[1].run->output()) == 1; },
+                          kSeeding))
+        << demos[0].run->tail() << demos[1].run->tail();
     for (Demo& demo : demos) {
-        ASSERT_TRUE(demo.run->waitFor("Orbilo starts on the demo profile", kSeeding)) << demo.run->tail();
-        ASSERT_TRUE(demo.run->waitUntil([&](const QByteArray& output) { return mounted(output) == 1; }, 120000))
-            << demo.run->tail();
         for (const char* volume : {"/phone-root/storage/emulated/0/pmdsdcid", "/phone-root/storage/ext_sd/pmdsdcid"}) {
             QFile identifier(demo.folder + QLatin1String(volume));
             ASSERT_TRUE(identifier.open(QIODevice::ReadOnly)) << identifier.fileName().toStdString();
@@ -485,28 +498,20 @@ TEST_F(desktopRunScript, twoDemosSideBySideEachMountOnlyTheirOwnPhone)
         SCOPED_TRACE(round);
         Demo& away = demos[round % 2];
         Demo& other = demos[1 - round % 2];
-        const int awayMounts = mounted(away.run->output().toUtf8());
-        const int otherMounts = mounted(other.run->output().toUtf8());
-        const int vanished = int(away.run->output().count(QStringLiteral("deviceVanished uuid[")));
+        const int awayMounts = mounted(away.run->output());
+        const int otherMounts = mounted(other.run->output());
+        const int awayVanished = vanishes(away.run->output());
+        const int otherVanished = vanishes(other.run->output());
         unplug(away);
-        ASSERT_TRUE(away.run->waitUntil(
-            [&](const QByteArray& output) { return output.count("deviceVanished uuid[") > vanished; }, 60000))
-            << away.run->tail();
-        const int otherVanished = int(other.run->output().count(QStringLiteral("deviceVanished uuid[")));
+        ASSERT_TRUE(waitUntil([&] { return vanishes(away.run->output()) > awayVanished; }, 60000)) << away.run->tail();
         unplug(other);
-        ASSERT_TRUE(other.run->waitUntil(
-            [&](const QByteArray& output) { return output.count("deviceVanished uuid[") > otherVanished; }, 60000))
-            << other.run->tail();
+        ASSERT_TRUE(waitUntil([&] { return vanishes(other.run->output()) > otherVanished; }, 60000)) << other.run->tail();
         plug(other);
-        ASSERT_TRUE(other.run->waitUntil([&](const QByteArray& output) { return mounted(output) == otherMounts + 1; },
-                                         90000))
-            << other.run->tail();
+        ASSERT_TRUE(waitUntil([&] { return mounted(other.run->output()) == otherMounts + 1; }, 90000)) << other.run->tail();
         // The one away has been retrying meanwhile: it mounted nothing.
-        EXPECT_EQ(mounted(away.run->output().toUtf8()), awayMounts) << away.run->tail();
+        EXPECT_EQ(mounted(away.run->output()), awayMounts) << away.run->tail();
         plug(away);
-        ASSERT_TRUE(away.run->waitUntil([&](const QByteArray& output) { return mounted(output) == awayMounts + 1; },
-                                        90000))
-            << away.run->tail();
+        ASSERT_TRUE(waitUntil([&] { return mounted(away.run->output()) == awayMounts + 1; }, 90000)) << away.run->tail();
     }
 
     // Every volume each one found is one of its own phone's.

@@ -94,12 +94,14 @@ TEST_F(desktopSyncDatabaseRows, aPhoneSeenFirstGetsTheDefaultsAndItsEncodedName)
     EXPECT_EQ(column("deviceStorage").toString(), kInternal);
     EXPECT_EQ(column("PhoneStorage_MP").toString(), QStringLiteral("/storage/emulated/0"));
 
-    // The next connection reads the row back, the name decoded.
+    // The next connection (a reconnect, a restart after a firmware
+    // upgrade) reads the row back, both names decoded: the name the windows
+    // show is never the stored form.
     const auto again = std::make_shared<PCSyncDevice>();
     again->setDeviceUUID(kUUID);
     ASSERT_TRUE(m_db->updateSyncDevice(*again));
     EXPECT_EQ(again->deviceCommonName(), QStringLiteral("Zelto Z1"));
-    EXPECT_EQ(again->deviceName(), column("deviceName").toString());
+    EXPECT_EQ(again->deviceName(), QStringLiteral("Zelto Z1"));
     EXPECT_EQ(again->deviceSyncMode(), 1);
     EXPECT_EQ(again->devicePhone_MP(), QStringLiteral("/storage/emulated/0"));
     EXPECT_EQ(optionsOf(*again), defaults());
@@ -108,6 +110,7 @@ TEST_F(desktopSyncDatabaseRows, aPhoneSeenFirstGetsTheDefaultsAndItsEncodedName)
     ASSERT_TRUE(fetched);
     EXPECT_EQ(fetched->deviceUUID(), kUUID);
     EXPECT_EQ(fetched->deviceCommonName(), QStringLiteral("Zelto Z1"));
+    EXPECT_EQ(fetched->deviceName(), QStringLiteral("Zelto Z1"));
 }
 
 TEST_F(desktopSyncDatabaseRows, optionsRoundTripAsJSONObjectsWithTheArchiveKeys)

@@ -1,6 +1,8 @@
-// Phone photos dragged out to the file manager: the drag data names real
-// staged copies with the phone files' bytes, copied by a queued drag from
-// the folder phone; their folder goes when the drag ends, or at exit.
+// Phone photos dragged out to the file manager or copied to the clipboard:
+// the data names real staged copies with the phone files' bytes, copied by
+// a queued drag from the folder phone; a receiver may read them after the
+// drag has ended, so their folder goes only with the next drag (the
+// clipboard's with the next copy), or at exit.
 #include "SmallTasksTestSupport.h"
 
 #include "DragOp.h"
@@ -37,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatStayForTheDropUntilTheNextDrag)
+TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatOutliveItUntilTheNextDrag)
 {
     const QString first = kMount + QStringLiteral("/mobile/gallery/p1.jpg");
     const QString second = putOnPhone(photo2, QStringLiteral("gallery"));
@@ -62,17 +64,49 @@ TEST_F(transferSmallPhoneDragOut, dragCarriesStagedCopiesThatStayForTheDropUntil
     // The copy leaves the phone files where they are.
     EXPECT_FALSE(phoneBytes(first).isEmpty());
 
-    // The file manager copies after the drop, once the drag has ended here:
-    // the copies stay until the next drag out begins.
+    // The drop's receiver reads the files after the drag has ended.
     dragOut->dragEnded(data.stagingFolder);
-    EXPECT_TRUE(QFileInfo::exists(urls[0].toLocalFile()));
+    for (int index = 0; index < 2; ++index)
+        EXPECT_EQ(fileBytes(urls[index].toLocalFile()), phoneBytes(phonePaths[index]));
+
+    // The next drag clears the ended one's folder.
     answerResult(1);
     const PCPhoneDragOut::DragData next = dragOut->dragDataOfPhoneMedia({first}, phone);
     ASSERT_TRUE(next.mimeData);
     EXPECT_FALSE(QFileInfo::exists(data.stagingFolder));
     EXPECT_TRUE(QFileInfo::exists(next.stagingFolder));
     EXPECT_TRUE(QFileInfo::exists(PCPhoneDragOut::stagingRoot()));
-    dragOut->dragEnded(next.stagingFolder);
+}
+
+// A copy to the clipboard is what a file manager pastes: the staged files
+// as text/uri-list and in GNOME's own copy format, kept until the next copy
+// has been staged, whatever drags come between.
+TEST_F(transferSmallPhoneDragOut, theClipboardNamesStagedCopiesAsFileManagersPasteThemUntilTheNextCopy)
+{
+    const QString first = kMount + QStringLiteral("/mobile/gallery/p1.jpg");
+    const QString second = putOnPhone(photo2, QStringLiteral("gallery"));
+    answerResult(2);
+    const auto dragOut = PCPhoneDragOut::sharedPCPhoneDragOut();
+    const PCPhoneDragOut::DragData copied = dragOut->clipboardDataOfPhoneMedia({first, second}, phone);
+    ASSERT_TRUE(copied.mimeData);
+    const QList<QUrl> urls = copied.mimeData->urls();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_EQ(copied.mimeData->data(PCPhoneDragOut::gnomeCopiedFilesType),
+              "copy\n" + urls[0].toEncoded() + '\n' + urls[1].toEncoded());
+    EXPECT_EQ(fileBytes(urls[1].toLocalFile()), phoneBytes(second));
+
+    answerResult(1);
+    const PCPhoneDragOut::DragData dragged = dragOut->dragDataOfPhoneMedia({first}, phone);
+    dragOut->dragEnded(dragged.stagingFolder);
+    answerResult(1);
+    dragOut->dragDataOfPhoneMedia({first}, phone);
+    EXPECT_EQ(fileBytes(urls[0].toLocalFile()), phoneBytes(first));
+
+    answerResult(1);
+    const PCPhoneDragOut::DragData again = dragOut->clipboardDataOfPhoneMedia({second}, phone);
+    ASSERT_TRUE(again.mimeData);
+    EXPECT_FALSE(QFileInfo::exists(copied.stagingFolder));
+    EXPECT_EQ(fileBytes(again.mimeData->urls().value(0).toLocalFile()), phoneBytes(second));
 }
 
 TEST_F(transferSmallPhoneDragOut, filesOfOneNameEachKeepTheirBytesAndExitClearsWhatIsLeft)

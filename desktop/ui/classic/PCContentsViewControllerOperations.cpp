@@ -262,6 +262,8 @@ void PCContentsViewController::sendFromIndicator(PCContentViewItem* item, bool s
         take(pressed);
     }
     const QStringList eventIDs = isEventPage() ? QStringList{m_groupContent->groupUUID()} : QStringList();
+    if (send && isEventPage())
+        PCGroupTileViewController::wholeEventToCopy(m_groupContent->groupUUID(), mediaIDs, items);
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
     if (send)
         operation->sendMediaToDevice(mediaIDs, PCMediaOperation::MediaTypeGallery, QString(), items, eventIDs);

@@ -278,6 +278,8 @@ void PCFilesBrowserViewController::copyOrCut(bool cut)
     auto* data = new QMimeData;
     data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive(selected));
     data->setData(FilesPasteboard::srcType, QByteArray::number(shownStorage()));
+    if (!cut)
+        FilesOperationRecords::offerCopiesOnClipboard(selected, data, mountPoint());
     QGuiApplication::clipboard()->setMimeData(data);
     m_isCutAction = cut;
 }
@@ -316,6 +318,13 @@ void PCFilesBrowserViewController::pasteAction()
             FilesTreeItem::unarchive(data->data(FilesPasteboard::nodesType));
         QList<FileProcessInfoPtr> files;
         for (const FilesTreeItemPtr& item : archived ? archived->items : FilesTreeItemList()) {
+            // Another program may have put these on the clipboard: a name
+            // or path that would leave the folders it names goes nowhere.
+            if (!FilesOperationRecords::isPlainName(item->name())
+                || !FilesOperationRecords::isPlainPhonePath(item->nodePath())) {
+                PCLogControl::outputLog("Files: %s is no name for a phone file", qUtf8Printable(item->nodePath()));
+                continue;
+            }
             if (source == storage && landsInsideItself(item, m_rootItem->nodePath()))
                 continue;
             const std::optional<QString> destination = source == storage
@@ -326,12 +335,14 @@ void PCFilesBrowserViewController::pasteAction()
             files.append(record(sourceMount + item->nodePath(), destinationMount + *destination, item->isFolder(),
                                 fileOpTypeFor(source, storage)));
         }
+        // Nothing that may be pasted starts no operation.
         if (m_isCutAction) {
-            startOperation(PCMTPFileManager::FileOpCut, files);
+            if (!files.isEmpty())
+                startOperation(PCMTPFileManager::FileOpCut, files);
             // A cut is pasted once, whether or not it could start.
             clearOwnClipboard();
             m_isCutAction = false;
-        } else {
+        } else if (!files.isEmpty()) {
             startOperation(PCMTPFileManager::FileOpCopy, files);
         }
         return;

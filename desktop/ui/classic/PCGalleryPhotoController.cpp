@@ -1149,10 +1149,10 @@ void PCGalleryPhotoController::checkDirtyImage()
     const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
         photoText("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
         photoText("PHOTO_EDITED_WARN"), QStringLiteral("PHOTO_EDITED_WARN"));
-    if (answer == 1) {
-        m_isImageDirty = false;
-        saveImage(m_editingImageView->image());
-    } else {
+    m_isImageDirty = false;
+    // A save that failed, and that the user then let go, leaves the file as
+    // it was: the viewer shows the file again, as after a Cancel.
+    if (answer != 1 || !saveImage(m_editingImageView->image())) {
         const PCGalleryContentList items = arrangedObjects();
         if (m_selectPicIndex >= 0 && m_selectPicIndex < items.size())
             updateImage(items.at(m_selectPicIndex)->galleryPath());
@@ -1220,17 +1220,20 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
             if (const auto held = monitor->mediaMonitorTask(task))
                 held->resumeMonitor();
     });
-    const auto failed = [] {
-        QVMessageBox::sharedQVMessageBox()->messageBox(photoText("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK,
-                                                       photoText("IDS_Save_Photo_Failed"),
-                                                       QStringLiteral("IDS_Save_Photo_Failed"));
-        return false;
-    };
     std::optional<QDateTime> oldDate;
     if (m_isBurstFiles)
         oldDate = QFileInfo(path).lastModified();
-    if (!writePhoto(image->createCGImage(), path))
-        return failed();
+    // A write that failed (a full disk, a folder that takes no file) left
+    // the photo as it was. The user hears of it, and the edit stays until
+    // the user chooses: try again (after making room, say) or let it go.
+    const QImage picture = image->createCGImage();
+    while (!writePhoto(picture, path)) {
+        const int again = QVMessageBox::sharedQVMessageBox()->messageBox(
+            photoText("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+            photoText("IDS_Save_Photo_Failed"), QStringLiteral("IDS_Save_Photo_Failed"));
+        if (again != 1)
+            return false;
+    }
 
     auto result = std::make_shared<PCMediaResult>();
     processModifyBurst(path, result->updatedArray(), oldDate);
@@ -1241,7 +1244,11 @@ bool PCGalleryPhotoController::saveImage(PPImage* image)
     if (!record || !store->save(context, &error)) {
         PCLogControl::outputLog("PCGalleryPhotoController saveImage CoreData save error. %s",
                                 qUtf8Printable(error.localizedDescription()));
-        return failed();
+        // The photo is written; only the library did not take the change in.
+        QVMessageBox::sharedQVMessageBox()->messageBox(photoText("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK,
+                                                       photoText("IDS_Save_Photo_Not_Recorded"),
+                                                       QStringLiteral("IDS_Save_Photo_Not_Recorded"));
+        return true;
     }
     const QString mediaID = record->mediaID().value_or(QString());
     const double date = double(record->mediaDate().value_or(QDateTime()).toSecsSinceEpoch());
@@ -2070,8 +2077,11 @@ void PCGalleryPhotoController::sendSelected(const QStringList& mediaIDs, const Q
     OBLUserDefaults::synchronize();
     PCMediaOperation::UserData userData(items.cbegin(), items.cend());
     const QStringList eventIDs = isEventGroup() ? QStringList{m_groupContent->groupUUID()} : QStringList();
-    PCMediaOperation::sharedPCMediaOperation()->sendMediaToDevice(mediaIDs, PCMediaOperation::MediaTypeGallery,
-                                                                 QString(), userData, eventIDs);
+    QStringList sent = mediaIDs;
+    if (isEventGroup())
+        PCGroupTileViewController::wholeEventToCopy(m_groupContent->groupUUID(), sent, userData);
+    PCMediaOperation::sharedPCMediaOperation()->sendMediaToDevice(sent, PCMediaOperation::MediaTypeGallery, QString(),
+                                                                 userData, eventIDs);
 }
 
 void PCGalleryPhotoController::removeSelected(const QStringList& mediaIDs, const QList<PCGalleryContentPtr>& items)

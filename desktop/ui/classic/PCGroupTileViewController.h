@@ -152,6 +152,12 @@ public:
     // check box is ticked), shown on the main thread whichever thread asks.
     // It only informs: the send goes on whatever the answer.
     static void noticeEventCopy();
+    // What that notice promises: on such a phone an event exists only as
+    // the album it is copied into, so a send from an event copies the
+    // event: every photo and video of it not on the phone yet, in the
+    // event's order, goes in that one send. False (the lists untouched) on
+    // a phone that takes events, where the chosen items go alone.
+    static bool wholeEventToCopy(const QString& eventUUID, QStringList& mediaIDs, PCMediaOperation::UserData& items);
     // The genre variant's own list follows removed albums of a genre; the
     // rows are the ones the removed groups had.
     virtual void updateGenreContents(const QList<int>& removedRows) { (void)removedRows; }

@@ -290,8 +290,11 @@ bool PCGroupTileViewController::removeEventGroup(const QVariantMap& selection)
     }
     PCMediaOperation::sharedPCMediaOperation()->removingGalleryGroup(libraryGroupRecords(groups),
                                                                      answer == eventAnswerKeep);
-    if (!OBLEventManager::sharedOBLEventManager()->removeEvents(eventIDs))
+    // Events that stay are no deletion: the grid keeps them.
+    if (!OBLEventManager::sharedOBLEventManager()->removeEvents(eventIDs)) {
         PCLogControl::outputLog("events not removed:%s", qPrintable(eventIDs.join(u',')));
+        return false;
+    }
     return true;
 }
 

@@ -558,6 +558,31 @@ void PCGroupTileViewController::showMessage_mainThread()
                                       tileMenuText("Donot_show_message"), QStringLiteral("Event_SENDTOPHONE"));
 }
 
+bool PCGroupTileViewController::wholeEventToCopy(const QString& eventUUID, QStringList& mediaIDs,
+                                                 PCMediaOperation::UserData& items)
+{
+    if (MessageBody::isDeviceVeldraVersionGreaterthan5())
+        return false;
+    const auto event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(eventUUID);
+    if (!event)
+        return false;
+    QStringList ids;
+    PCMediaOperation::UserData files;
+    const auto pool = PCMapPool::sharedPCMapPool();
+    event->enumerateItemsWithOrder(2, [&](const PCMediaFilePtr& item, bool&) {
+        if (!item)
+            return;
+        const QString mediaID = tileMediaIDOf(*item);
+        if (mediaID.isEmpty() || pool->fetchGalleryMapStatus(mediaID) != PCGroupContent::MapNotOnPhone)
+            return;
+        ids.append(mediaID);
+        files.append(item);
+    });
+    mediaIDs = ids;
+    items = files;
+    return true;
+}
+
 void PCGroupTileViewController::noticeEventCopy()
 {
     if (MessageBody::isDeviceVeldraVersionGreaterthan5()

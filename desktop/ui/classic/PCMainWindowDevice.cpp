@@ -528,6 +528,16 @@ void PCMainWindow::fotaStatusChange(const OBLNotification& notification)
         if (const auto baseInfo = device->getDeviceBaseInfoFromApk())
             name = baseInfo->value(QStringLiteral("DeviceName")).toString();
     }
+    // The check-in's offer comes while the phone is still being connected,
+    // before the device manager has it: the carrier registry, which the
+    // check-in read the phone into, names it then.
+    if (name.isEmpty())
+        name = firmwareFacade()->getHomeInfo().value(QStringLiteral("DeviceName")).toString();
+    for (const QVariant& row : name.isEmpty() ? firmwareFacade()->getWQDeviceList() : QVariantList()) {
+        const QVariantMap fields = row.toMap();
+        if (fields.value(QStringLiteral("SerialNumber")).toString() == serialNumber)
+            name = fields.value(QStringLiteral("DeviceName")).toString();
+    }
     const QString message = deviceFormatted(
         deviceText(QStringLiteral("Upgrade_available_Click_Upgrade"),
                   QStringLiteral("An upgrade is available for your %@. Click Upgrade to upgrade your phone.")),

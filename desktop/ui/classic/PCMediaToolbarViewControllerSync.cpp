@@ -317,8 +317,17 @@ void PCMediaToolbarViewController::syncEnded(const QString& deviceUUID, bool fin
         m_isTransfer = false;
     } else {
         if (deviceUUID == m_activedDeviceUUID) {
+            // The last progress report may come after the engine gave the
+            // phone its name back: the name returns here, everywhere the
+            // window shows it (the title strip follows the edit notice).
+            const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(deviceUUID);
+            if (phone && phone->deviceState() != 4 && !phone->deviceName().isEmpty())
+                phone->setDeviceDesc(phone->deviceName());
             restoreIdleButtons();
             updateDevice();
+            if (phone)
+                OBLNotificationCenter::defaultCenter()->post(
+                    OBLNotification::make(QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), deviceUUID));
         }
         m_isSync = false;
         m_isTransfer = false;

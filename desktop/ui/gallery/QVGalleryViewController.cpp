@@ -758,8 +758,11 @@ bool QVGalleryViewController::removeEventGroup(const QVariantMap& selection)
         return false;
     }
     PCMediaOperation::sharedPCMediaOperation()->removingGalleryGroup(groups, answer == answerKeep);
-    if (!OBLEventManager::sharedOBLEventManager()->removeEvents(eventIDs))
+    // Events that stay are no deletion: the selection keeps them.
+    if (!OBLEventManager::sharedOBLEventManager()->removeEvents(eventIDs)) {
         PCLogControl::outputLog("events not removed:%s", qPrintable(eventIDs.join(u',')));
+        return false;
+    }
     return true;
 }
 

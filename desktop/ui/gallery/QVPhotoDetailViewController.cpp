@@ -103,11 +103,12 @@ QVPhotoDetailViewController::QVPhotoDetailViewController(std::shared_ptr<QVColle
 
 QVPhotoDetailViewController::~QVPhotoDetailViewController()
 {
-    // Work queued for the page stops here, even if the save below waits in
-    // a dialog.
-    m_alive.reset();
+    // The data source's thread reads the token as it reports: clearing the
+    // observer first waits for a report under way. Work queued for the page
+    // stops here, even if the save below waits in a dialog.
     if (m_dataSource)
         m_dataSource->setObserver(nullptr);
+    m_alive.reset();
     saveEditingImageWithDialogBox(true, false);
     if (m_movie)
         m_movie->disconnect(this);

@@ -275,25 +275,33 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         }
         const QString mediaID = target->mediaID().value_or(QString());
         const QString path = target->mediaPath().value_or(QString());
-        bool written = false;
-        if (m_imageEditorVC && editorHoldsTurn()) {
-            // A turn made since the working copy was last written: the
-            // editor renders the working copy turned (any crop and earlier
-            // turn are in it already), in its type, and replaces the file
-            // only once the new one is whole.
-            written = m_imageEditorVC->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(path), QString());
-        } else if (m_imageCropped || m_workingCopyEdited) {
+        const auto writeBack = [&] {
+            if (m_imageEditorVC && editorHoldsTurn()) {
+                // A turn made since the working copy was last written: the
+                // editor renders the working copy turned (any crop and
+                // earlier turn are in it already), in its type, and replaces
+                // the file only once the new one is whole.
+                return m_imageEditorVC->saveEditableImageWithAlarm(false, QUrl::fromLocalFile(path), QString());
+            }
             // Deleting the original before the copy would lose the photo
             // when the copy fails.
-            written = detailReplaceFileWithCopy(tmpEditingImgPath(), path);
-        }
-        // A write that failed is no save: the edit stays open, and the file
-        // as it was.
-        if (!written) {
+            return (m_imageCropped || m_workingCopyEdited) && detailReplaceFileWithCopy(tmpEditingImgPath(), path);
+        };
+        bool written = writeBack();
+        // A write that failed (a full disk, a folder that takes no file, a
+        // type without a writer) left the file as it was. The user hears of
+        // it, and the edit stays until the user chooses: try again (after
+        // making room, say) or let the changes go.
+        while (!written) {
             PCLogControl::outputLog("QVPhotoDetailViewController could not write %s", qPrintable(path));
-            return false;
+            const int again = QVMessageBox::sharedQVMessageBox()->messageBox(
+                photodetail::localized("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+                photodetail::localized("PHOTO_SAVE_FAILED"), QStringLiteral("PHOTO_SAVE_FAILED"));
+            if (again != 1)
+                break;
+            written = writeBack();
         }
-        {
+        if (written) {
             for (int kind = 0; kind <= 4; ++kind) {
                 const QString thumbnail = QVThumbnailCache::thumbnailFilePathByMediaUUID(mediaID, kind);
                 QFile file(thumbnail);

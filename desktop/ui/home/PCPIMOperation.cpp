@@ -1,6 +1,6 @@
 #include "PCPIMOperation.h"
 
-#include "OBLBundle.h"
+#include "OBLLayout.h"
 #include "OBLSingleton.h"
 #include "OBLUserDefaults.h"
 #include "PCLogControl.h"
@@ -21,7 +21,7 @@ PCPIMOperation::PCPIMOperation()
 
 QString PCPIMOperation::builtInPlugInsPath()
 {
-    return OBLBundle::mainBundle().bundlePath() + QStringLiteral("/PlugIns");
+    return OBLLayout::ofRunningProgram().plugInsFolder();
 }
 
 QString PCPIMOperation::plugInsFolder()

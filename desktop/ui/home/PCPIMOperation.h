@@ -35,7 +35,8 @@ public:
     // is the bundle's own and lives until the process ends.
     static IPimora* loadModule(const QString& name);
 
-    // "<program folder>/PlugIns".
+    // The program's own plug-ins folder: "PlugIns" beside it in a build
+    // folder, in the installed libraries' folder once installed.
     static QString builtInPlugInsPath();
     // The folder bundles are loaded from: the setting when it is given,
     // else the program's own.

@@ -7,6 +7,7 @@
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "MTPDevice.h"
+#include "OBLBundle.h"
 #include "OBLDistributedNotificationCenter.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
@@ -27,7 +28,6 @@
 #include "QVHomeSummaryLanguageTables.h"
 #include "QVMessageBox.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QLabel>
@@ -746,7 +746,7 @@ void QVHomeSummaryViewController::ckbDiaplayUpgradeRepair_Click()
 
 void QVHomeSummaryViewController::learnMoreAction()
 {
-    HubrixAppDelegate::openLocalPage(QCoreApplication::applicationDirPath() + QStringLiteral("/Help/default.html"));
+    HubrixAppDelegate::openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
 }
 
 void QVHomeSummaryViewController::updateAction()

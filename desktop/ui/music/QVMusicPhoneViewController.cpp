@@ -1,5 +1,6 @@
 #include "QVMusicPhoneViewController.h"
 
+#include "DeviceMediaPlayer.h"
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
@@ -369,7 +370,9 @@ void QVMusicPhoneViewController::progressBarFinished(const OBLNotification& noti
         m_ownTable->show();
 }
 
-void QVMusicPhoneViewController::notifyDeviceVanished(const OBLNotification&)
+void QVMusicPhoneViewController::notifyDeviceVanished(const OBLNotification& notification)
 {
     PCLogControl::outputLog("MusicPhoneView deviceVanished");
+    // A phone song being fetched for playing stops with its phone.
+    DeviceMediaPlayer::sharedDeviceMediaPlayer()->notifyDeviceVanished(notification);
 }

@@ -33,6 +33,20 @@ DeviceMediaOp::FreeSpaceSource& freeSpaceSource()
     return source;
 }
 
+// The fetches from the phone under way: each is listed for the length of
+// its main(), so that one the phone's going cancels is alive meanwhile.
+std::mutex& fetchesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QList<DeviceMediaOp*>& runningFetches()
+{
+    static QList<DeviceMediaOp*> fetches;
+    return fetches;
+}
+
 std::shared_ptr<PCDevice> availableDevice()
 {
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
@@ -116,8 +130,42 @@ qint64 DeviceMediaOp::neededBytes(const QString& from) const
     return attributes ? attributes->value(CFileManager::fileSizeKey).toLongLong() : 0;
 }
 
+void DeviceMediaOp::cancelFetchesFromPhone()
+{
+    const std::scoped_lock lock(fetchesLock());
+    for (DeviceMediaOp* fetch : std::as_const(runningFetches())) {
+        fetch->m_phoneGone.store(true);
+        fetch->cancelOperation();
+        std::shared_ptr<PCDevice> device;
+        {
+            const std::scoped_lock barLock(fetch->m_barLock);
+            device = fetch->m_fetchDevice;
+        }
+        if (device)
+            device->stopMtpFileTransfer();
+    }
+}
+
 void DeviceMediaOp::main()
 {
+    struct Listed
+    {
+        DeviceMediaOp* fetch;
+        explicit Listed(DeviceMediaOp* op) : fetch(op->m_opt == DirectionFromPhone ? op : nullptr)
+        {
+            if (!fetch)
+                return;
+            const std::scoped_lock lock(fetchesLock());
+            runningFetches().append(fetch);
+        }
+        ~Listed()
+        {
+            if (!fetch)
+                return;
+            const std::scoped_lock lock(fetchesLock());
+            runningFetches().removeAll(fetch);
+        }
+    } const listed(this);
     const QString folder = playbackFolder();
     const double freeBytes = double(freeSpace(folder));
     double needed = 0;
@@ -151,7 +199,7 @@ void DeviceMediaOp::main()
         bool whole = true;
         for (const QVariantMap& request : m_param) {
             const std::shared_ptr<PCDevice> device = availableDevice();
-            if (!device) {
+            if (!device || m_phoneGone.load()) {
                 whole = false;
                 break;
             }
@@ -188,8 +236,18 @@ bool DeviceMediaOp::getOne(const QString& to, const QString& from)
     const QFileInfo target(to);
     const QString partial = target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     QFile::remove(partial);
+    {
+        const std::scoped_lock lock(m_barLock);
+        m_fetchDevice = device;
+    }
     const bool fetched = device->getFile(partial, from, nullptr);
-    if (!fetched || !QFileInfo(partial).isFile() || (size >= 0 && QFileInfo(partial).size() != size)) {
+    {
+        const std::scoped_lock lock(m_barLock);
+        m_fetchDevice.reset();
+    }
+    // A fetch the phone's going cut short is no copy, whatever came of it.
+    if (m_phoneGone.load() || !fetched || !QFileInfo(partial).isFile()
+        || (size >= 0 && QFileInfo(partial).size() != size)) {
         PCLogControl::outputLog("DeviceMediaOp: copy of %s failed", qUtf8Printable(from));
         QFile::remove(partial);
         return false;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 
+class PCDevice;
 class QVBaseProcBarViewController;
 
 class DeviceMediaOp : public QVOBLTask
@@ -38,6 +39,11 @@ public:
     // Any thread: the copy in progress goes on; only the closing 100 is
     // left out.
     void cancelOperation();
+    // Any thread, when the phone went: every fetch from the phone under way
+    // is cancelled, its transfer stopped and its partial file dropped; its
+    // caller plays nothing (phoneWentAway).
+    static void cancelFetchesFromPhone();
+    bool phoneWentAway() const { return m_phoneGone.load(); }
     // The bar at that percent (at least 1).
     void setProcess(double percent);
 
@@ -70,6 +76,9 @@ private:
     std::atomic<bool> m_statok{true};
     std::atomic<bool> m_isCancel{false};
     std::atomic<bool> m_succeeded{false};
+    std::atomic<bool> m_phoneGone{false};
     mutable std::mutex m_barLock;
+    // The phone of the fetch under way, for a stop from another thread.
+    std::shared_ptr<PCDevice> m_fetchDevice;
     std::shared_ptr<QVBaseProcBarViewController> m_bar;
 };

@@ -348,6 +348,9 @@ void DeviceMediaPlayer::notifyDeviceVanished(const OBLNotification&)
     PCLogControl::outputLog("notifyDeviceVanished");
     ++m_vanished;
     cancel();
+    // Songs are fetched by the music bar's own copies, one at a time as they
+    // start: those stop with the phone too.
+    DeviceMediaOp::cancelFetchesFromPhone();
     setDevice(nullptr);
 }
 

@@ -74,7 +74,9 @@ void QVMediaPlayerViewController_DeviceMediaPlayer::checkMusicOnDevice(PCMusicCo
         // This task only: a long backup queued before it does not hold the
         // song back.
         task->waitUntilFinished();
-        if (!task->statok())
+        // Refused for lack of room, or cut by the phone's going: nothing
+        // plays, and nothing is asked about a phone that is not there.
+        if (!task->statok() || task->phoneWentAway())
             return;
     }
     if (missing(song)) {

@@ -88,13 +88,20 @@ qint64 PCIniReader::leadingInteger(const QString& text)
         negative = text.at(at) == u'-';
         ++at;
     }
+    // A number past the range saturates: the check comes before the step
+    // that would wrap (twenty digits multiplied by ten leave 64 bits).
+    constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    const quint64 limit = negative ? largest + 1 : largest;
     quint64 value = 0;
     for (; at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9'; ++at) {
-        value = value * 10 + quint64(text.at(at).unicode() - u'0');
-        if (value > quint64(std::numeric_limits<qint64>::max()))
+        const quint64 digit = quint64(text.at(at).unicode() - u'0');
+        if (value > (limit - digit) / 10)
             return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        value = value * 10 + digit;
     }
-    return negative ? -qint64(value) : qint64(value);
+    if (negative)
+        return value == largest + 1 ? std::numeric_limits<qint64>::min() : -qint64(value);
+    return qint64(value);
 }
 
 qint64 PCIniReader::getInt(const QString& key, const QString& section) const

@@ -52,7 +52,7 @@ public:
     bool getBool(const QString& key, const QString& section) const;
 
     // The leading decimal integer of a text (blanks and a sign first); 0 for
-    // none.
+    // none; a number past the 64-bit range saturates at its end.
     static qint64 leadingInteger(const QString& text);
 
 private:

@@ -23,7 +23,9 @@
 #include <curl/curl.h>
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
@@ -155,6 +157,9 @@ struct DownloadManager::Private
     QString supportDir;
     std::atomic<qint64> hasDownloadedSize{0};
     std::atomic<qint64> totalSize{0};
+    // The most the last offer's size may stand for; -1 while no offer gave
+    // one. It bounds a reply that announces no length of its own.
+    std::atomic<qint64> offerCeiling{-1};
     std::atomic<bool> hDownloadEvent{false};
     std::atomic<bool> retryForSec{false};
     // Set by the reply's head after 471/472 below the limit; the preparing
@@ -192,6 +197,12 @@ struct Transfer
     bool headDone = false;
     bool stoppedByHead = false;
     bool writeFailed = false;
+    // What the reply's head allows of its body, what came of it, and what
+    // the partial file held before it.
+    qint64 bodyLimit = -1;
+    qint64 bodyBytes = 0;
+    qint64 kept = 0;
+    bool oversized = false;
     int lastPercent = -1;
 };
 
@@ -344,6 +355,18 @@ qint64 DownloadManager::promptSizeBytes(const QString& promptSize)
     return qint64(number * factor);
 }
 
+qint64 DownloadManager::promptSizeCeiling(const QString& promptSize)
+{
+    const qint64 bytes = promptSizeBytes(promptSize);
+    if (bytes < 0)
+        return -1;
+    const QString number = promptSize.simplified().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(','));
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(number.size() - point - 1);
+    const double factor = double(promptSizeBytes(QStringLiteral("1 ") + promptSize.simplified().section(QLatin1Char(' '), 1, 1)));
+    return qint64(std::ceil((number.toDouble() + std::pow(10.0, -decimals)) * factor));
+}
+
 QString DownloadManager::getSecurityToken(bool secure, const QString& timeSec)
 {
     if (!secure || timeSec.size() < 3)
@@ -412,9 +435,12 @@ bool DownloadManager::startDownloadRomForDevice(const QString& key, bool upgrade
             return false;
         }
         if (extras.contains(QStringLiteral("promptSize"))) {
-            const qint64 size = promptSizeBytes(extras.value(QStringLiteral("promptSize")).toString());
-            if (size >= 0)
+            const QString promptSize = extras.value(QStringLiteral("promptSize")).toString();
+            const qint64 size = promptSizeBytes(promptSize);
+            if (size >= 0) {
                 d->totalSize.store(size);
+                d->offerCeiling.store(promptSizeCeiling(promptSize));
+            }
         }
         if (!upgrade) {
             const std::scoped_lock lock(d->mutex);
@@ -579,6 +605,16 @@ bool DownloadManager::getDataFromUrl(const QString& url, const QString& fileName
         if (transfer.status >= 400 && transfer.status != 471 && transfer.status != 472)
             PCLogControl::outputLogFormat(0, "checkin return code %d", int(transfer.status));
 
+        if (transfer.oversized) {
+            // What came of this reply goes: a server that sends more than it
+            // announced sends no package this step trusts.
+            PCLogControl::outputLogFormat(0, "download failed: the reply brought more than its %lld bytes",
+                                          static_cast<long long>(transfer.bodyLimit));
+            if (!QFile::resize(partial, transfer.kept))
+                QFile::remove(partial);
+            failTransfer(request, key, upgradeFlag, -1);
+            return true;
+        }
         if (transfer.stoppedByHead || request->released.load())
             return true;
         if (code == CURLE_OK && closed && !transfer.writeFailed && transfer.status < 400) {
@@ -614,8 +650,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData)
     transfer->status = status;
     curl_off_t announced = -1;
     curl_easy_getinfo(transfer->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (transfer->manager->onReplyHead(transfer->request, transfer->key, status, qint64(announced),
-                                       transfer->resumedFrom, transfer->partial))
+    DownloadManager::ReplyHead head;
+    head.status = status;
+    head.announced = qint64(announced);
+    head.resumedFrom = transfer->resumedFrom;
+    curl_header* range = nullptr;
+    if (curl_easy_header(transfer->handle, "Content-Range", 0, CURLH_HEADER, -1, &range) == CURLHE_OK && range
+        && range->value)
+        head.contentRange = QByteArray(range->value).trimmed();
+    if (transfer->manager->onReplyHead(transfer->request, transfer->key, head, transfer->partial, &transfer->bodyLimit,
+                                       &transfer->kept))
         return length;
     transfer->stoppedByHead = true;
     return 0;
@@ -627,6 +671,11 @@ size_t onBody(char* data, size_t size, size_t count, void* userData)
     const size_t length = size * count;
     if (transfer->request->released.load())
         return 0;
+    if (transfer->bodyLimit >= 0 && transfer->bodyBytes + qint64(length) > transfer->bodyLimit) {
+        transfer->oversized = true;
+        return 0;
+    }
+    transfer->bodyBytes += qint64(length);
     size_t written = 0;
     while (written < length) {
         const ssize_t n = ::write(transfer->fd, data + written, length - written);
@@ -649,9 +698,38 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-bool DownloadManager::onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key, long status,
-                                  qint64 announced, qint64 resumedFrom, const QString& partial)
+namespace {
+
+// "bytes <first>-<last>/<whole or *>" of a partial answer; false for any
+// other form.
+bool parseContentRange(const QByteArray& text, qint64* first, qint64* last, qint64* whole)
 {
+    const QByteArray value = text.simplified();
+    if (!value.startsWith("bytes "))
+        return false;
+    const QByteArray spec = value.mid(6);
+    const qsizetype dash = spec.indexOf('-');
+    const qsizetype slash = spec.indexOf('/');
+    if (dash <= 0 || slash <= dash + 1)
+        return false;
+    bool okFirst = false;
+    bool okLast = false;
+    *first = spec.left(dash).toLongLong(&okFirst);
+    *last = spec.mid(dash + 1, slash - dash - 1).toLongLong(&okLast);
+    const QByteArray wholeText = spec.mid(slash + 1);
+    bool okWhole = true;
+    *whole = wholeText == "*" ? -1 : wholeText.toLongLong(&okWhole);
+    return okFirst && okLast && okWhole && *first >= 0 && *last >= *first;
+}
+
+} // namespace
+
+bool DownloadManager::onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key,
+                                  const ReplyHead& head, const QString& partial, qint64* bodyLimit, qint64* kept)
+{
+    const long status = head.status;
+    const qint64 announced = head.announced;
+    const qint64 resumedFrom = head.resumedFrom;
     PCLogControl::outputLog("rq: download status code %d", int(status));
     const Neighbours neighbours = d->current();
     const bool upgrade = [&] {
@@ -693,6 +771,25 @@ bool DownloadManager::onReplyHead(const std::shared_ptr<DownloadRequest>& reques
         report(neighbours, key, upgrade, QStringLiteral("Download fail"), -1);
         return false;
     }
+    const auto refuse = [&](const char* why) {
+        PCLogControl::outputLogFormat(0, "download refused: %s", why);
+        releaseRequest(request);
+        setStatus(statusFailed, key);
+        report(neighbours, key, upgrade, QStringLiteral("Download fail"), -1);
+        return false;
+    };
+    // A partial answer is appended to the partial file only when it is the
+    // rest asked for: from the partial file's end to the package's.
+    qint64 limit = announced;
+    if (status == 206) {
+        qint64 first = 0;
+        qint64 last = 0;
+        qint64 whole = 0;
+        if (!parseContentRange(head.contentRange, &first, &last, &whole) || first != resumedFrom
+            || (whole >= 0 && last != whole - 1) || (announced >= 0 && announced != last - first + 1))
+            return refuse("the partial answer is not the range asked for");
+        limit = last - first + 1;
+    }
     // A server that ignores the range sends the whole package again: what
     // the partial file held would otherwise be counted twice.
     qint64 resumed = resumedFrom;
@@ -701,6 +798,16 @@ bool DownloadManager::onReplyHead(const std::shared_ptr<DownloadRequest>& reques
             return false;
         resumed = 0;
     }
+    // A reply without a length of its own may bring what the offer's size
+    // stands for, no more; one of no known size at all is not taken.
+    if (limit < 0) {
+        const qint64 ceiling = d->offerCeiling.load();
+        if (ceiling < 0)
+            return refuse("the reply announces no size");
+        limit = std::max<qint64>(ceiling - resumed, 0);
+    }
+    *bodyLimit = limit;
+    *kept = resumed;
     // Started.
     d->hDownloadEvent.store(true);
     if (resumed == 0)

@@ -7,6 +7,7 @@
 // loop (never from inside the transfer's callbacks).
 #include "BaseManager.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
 
@@ -38,6 +39,9 @@ public:
     static QString getSecurityToken(bool secure, const QString& timeSec);
     // "promptSize" text ("1,234.5 MB") in bytes; -1 when it has no number.
     static qint64 promptSizeBytes(const QString& promptSize);
+    // The largest size that text may stand for, its last shown digit one
+    // higher ("1,234.5 MB" → 1,234.6 MB), whole bytes; -1 without a number.
+    static qint64 promptSizeCeiling(const QString& promptSize);
     void setStatus(int status, const QString& forDevice);
 
     // The record: registry key → QVariantList{file name, image id}.
@@ -63,9 +67,21 @@ public:
     void setNeighbours(Neighbours neighbours);
 
     // The transfer's callbacks (the step's thread). The head answers false
-    // when the transfer must end there (4xx, 471/472).
-    bool onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key, long status,
-                     qint64 announced, qint64 resumedFrom, const QString& partial);
+    // when the transfer must end there (4xx, 471/472, a partial answer for
+    // another range than the one asked for, a reply of no known size); else
+    // it sets how many body bytes the reply may bring and how many bytes of
+    // the partial file stay before them.
+    struct ReplyHead
+    {
+        long status = 0;
+        // The reply's Content-Length; -1 when it has none.
+        qint64 announced = -1;
+        // The reply's Content-Range; null when it has none.
+        QByteArray contentRange;
+        qint64 resumedFrom = 0;
+    };
+    bool onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key, const ReplyHead& head,
+                     const QString& partial, qint64* bodyLimit, qint64* kept);
     void onBytesReceived(const QString& key, qint64 bytes, int& lastPercent);
     // Unregisters the request and makes its transfer end.
     void releaseRequest(const std::shared_ptr<DownloadRequest>& request);

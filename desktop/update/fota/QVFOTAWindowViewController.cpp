@@ -10,6 +10,7 @@
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "NSImage_Utility.h"
+#include "OBLBundle.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
@@ -26,7 +27,6 @@
 #include "QVOBLTask.h"
 #include "VersionNumber.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -1020,7 +1020,7 @@ void QVFOTAWindowViewController::closeAction()
 
 void QVFOTAWindowViewController::linkAction()
 {
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Help_FOTA/") + m_traits.helpPage +
+    const QString page = OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help_FOTA/") + m_traits.helpPage +
                          QStringLiteral(".html");
     OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
 }

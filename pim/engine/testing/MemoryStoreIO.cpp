@@ -69,7 +69,7 @@ qint64 MemoryStoreIO::f_Add(const std::any& item, QxBackItem* prt)
 
 qint64 MemoryStoreIO::f_Set(const std::any& item, qint64 nid, qint64, QxBackItem* prt)
 {
-    if (m_store->failWrites)
+    if (m_store->failWrites || nid == m_store->failWritesTo)
         return 1;
     const auto* content = std::any_cast<QString>(&item);
     if (!content || !m_store->find(nid))
@@ -82,6 +82,8 @@ qint64 MemoryStoreIO::f_Set(const std::any& item, qint64 nid, qint64, QxBackItem
 
 qint64 MemoryStoreIO::f_Del(qint64 nid, qint64)
 {
+    if (nid == m_store->failWritesTo)
+        return 1;
     ++m_store->deletes;
     m_store->remove(nid);
     return 0;

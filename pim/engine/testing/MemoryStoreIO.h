@@ -47,6 +47,8 @@ public:
     // Faults.
     bool failListRead = false;
     bool failWrites = false;
+    // Writes (overwrites and deletions) of the item with this id fail (-1 none).
+    qint64 failWritesTo = -1;
     // The link (f_IsOK) drops after this many item reads (-1 never).
     int linkLostAfterGets = -1;
     int gets = 0;

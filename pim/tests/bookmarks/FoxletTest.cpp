@@ -319,6 +319,23 @@ TEST_F(FoxletTest, flatPhoneGetsBookmarksOnlyAndFillsTheFolderItself)
     expectSound();
 }
 
+TEST_F(FoxletTest, aFolderThatIsItsOwnParentIsReadOnceAndTheRunEnds)
+{
+    // A damaged profile holding only its root: the new synchronised folder
+    // is made below the menu's number, takes that number itself and so is
+    // its own parent.
+    Places(database).exec("DELETE FROM moz_bookmarks WHERE id > 1");
+    phone.entries = {{20, QStringLiteral("Kept"), QStringLiteral("http://kept.example/"), 1}};
+    ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+    const qint64 folder = zeltoFolder();
+    ASSERT_GT(folder, 0);
+    EXPECT_EQ(Places(database).text("SELECT parent FROM moz_bookmarks WHERE title = 'Zelto Bookmarks'").toLongLong(),
+              folder);
+    EXPECT_EQ(Places(database).text("SELECT parent FROM moz_bookmarks WHERE title = 'Kept'").toLongLong(), folder);
+    ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+    EXPECT_EQ(Places(database).text("SELECT count(*) FROM moz_bookmarks WHERE title = 'Kept'"), QStringLiteral("1"));
+}
+
 TEST_F(FoxletTest, profileInUseFailsTheRunAndWritesNothing)
 {
     phone.entries = {{30, QStringLiteral("New"), QStringLiteral("http://new.example/"), 1}};

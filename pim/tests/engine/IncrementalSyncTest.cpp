@@ -217,6 +217,54 @@ TEST_F(IncrementalSyncTest, aFailingPhoneWriteEndsThePass)
     EXPECT_EQ(pc.contents(), (QStringList{"Item 1", "Mac 0"}));
 }
 
+TEST_F(IncrementalSyncTest, aPairedWriteFailingAfterAnotherChangeIsDecidedAgainNotDoubled)
+{
+    for (const bool phoneFails : {true, false}) {
+        SCOPED_TRACE(phoneFails ? "the phone's write fails" : "the Mac's write fails");
+        pc.items.clear();
+        ph.items.clear();
+        QFile::remove(statePath());
+        pairItems(3);
+        // Two edits travel from one side; the second one's write fails on the other.
+        MemoryStore& edited = phoneFails ? pc : ph;
+        MemoryStore& failing = phoneFails ? ph : pc;
+        edited.edit(idOf(edited, "Item 0"), QStringLiteral("New 0"));
+        edited.edit(idOf(edited, "Item 1"), QStringLiteral("New 1"));
+        failing.failWritesTo = idOf(failing, "Item 1");
+        EXPECT_EQ(run(), IQXSyncPlugin::statusFailed);
+        failing.failWritesTo = -1;
+
+        sync();
+        expectConverged();
+        EXPECT_EQ(pc.contents(), (QStringList{"Item 2", "New 0", "New 1"}));
+        EXPECT_EQ(ph.count(), 3);
+    }
+}
+
+TEST_F(IncrementalSyncTest, aFailedDeletionKeepsThePairForTheNextRun)
+{
+    for (const bool onPhone : {true, false}) {
+        SCOPED_TRACE(onPhone ? "the phone's deletion fails" : "the Mac's deletion fails");
+        pc.items.clear();
+        ph.items.clear();
+        QFile::remove(statePath());
+        pairItems(2);
+        // Removed on one side; the other side's deletion fails once.
+        MemoryStore& removed = onPhone ? pc : ph;
+        MemoryStore& failing = onPhone ? ph : pc;
+        failing.failWritesTo = idOf(failing, "Item 0");
+        removed.remove(idOf(removed, "Item 0"));
+        sync();
+        failing.failWritesTo = -1;
+        EXPECT_EQ(failing.count(), 2);
+
+        // The next run deletes it instead of copying it back.
+        sync();
+        expectConverged();
+        EXPECT_EQ(pc.contents(), QStringList{"Item 1"});
+    }
+}
+
 TEST_F(IncrementalSyncTest, aStopMidPassThenARerunNeitherDoublesNorLoses)
 {
     pairItems(4);

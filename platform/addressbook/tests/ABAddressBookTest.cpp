@@ -7,6 +7,7 @@
 #include "ABGlobals.h"
 #include "ABGroup.h"
 #include "ABPerson.h"
+#include "ABVCard.h"
 #include "ScriptHost.h"
 
 #include "OBLTemporaryHome.h"
@@ -269,6 +270,44 @@ TEST_F(ABAddressBookTest, aBrokenFileFailsTheReadNamingIt)
     QString error;
     EXPECT_FALSE(ABAddressBook::sharedAddressBook(&error));
     EXPECT_TRUE(error.contains(folder));
+}
+
+TEST_F(ABAddressBookTest, aCardPastItsBoundsIsRefusedSayingWhich)
+{
+    const QByteArray begin = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B;;;\r\n";
+    const QByteArray end = "END:VCARD\r\n";
+    // Folded at 75 octets, as writers fold: one unfolded line of 8 Mi + 70 characters.
+    const QByteArray folded = "NOTE:" + (QByteArray(70, 'x') + "\r\n ").repeated(8 * 1024 * 1024 / 70 + 2) + "\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        const char* said; // null: the card reads
+    } cases[] = {
+        {"65 parameters", begin + "TEL" + QByteArray(";").repeated(65) + ":1\r\n" + end, "more than 64 parameters"},
+        {"65 TYPE values", begin + "TEL;TYPE=" + QByteArray("a,").repeated(65) + "b:1\r\n" + end,
+         "more than 64 parameters"},
+        {"64 parameters", begin + "TEL" + QByteArray(";").repeated(64) + ":1\r\n" + end, nullptr},
+        {"a line of 8 Mi + 1 characters", begin + "NOTE:" + QByteArray(8 * 1024 * 1024 - 4, 'x') + "\r\n" + end,
+         "longer than"},
+        {"a folded line of 8 Mi + 70 characters", begin + folded + end, "longer than"},
+        {"a photo line of 4 MiB", begin + "PHOTO;ENCODING=b:" + QByteArray(4 * 1024 * 1024, 'A') + "\r\n" + end,
+         nullptr},
+        {"10,001 lines", begin + QByteArray("X-A:1\r\n").repeated(10001) + end, "more than 10000 lines"},
+        {"a card of 16 MiB + 1", begin + "NOTE:" + QByteArray(16 * 1024 * 1024, 'x') + "\r\n" + end, "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        QDateTime rev;
+        const auto person = ABVCard::read(c.text, QStringLiteral("fallback"), &rev, &error);
+        if (!c.said) {
+            EXPECT_TRUE(person) << qPrintable(error);
+            continue;
+        }
+        EXPECT_FALSE(person);
+        EXPECT_TRUE(error.contains(QLatin1String(c.said))) << qPrintable(error);
+    }
 }
 
 TEST_F(ABAddressBookTest, theApplicationIsInstalledWhileItsFolderExists)

@@ -31,6 +31,12 @@ void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+const QByteArray berlinZone = "BEGIN:VTIMEZONE\nTZID:Europe/Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+                              "END:STANDARD\nBEGIN:DAYLIGHT\nDTSTART:19700329T020000\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+                              "END:DAYLIGHT\nEND:VTIMEZONE\n";
+
 class CalendarStoreTest : public ::testing::Test
 {
 protected:
@@ -185,6 +191,113 @@ TEST_F(CalendarStoreTest, missingCalendarIsNoneEmptyIsEmptyReadOnlyRefuses)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(CalendarStoreTest, aSeriesIsWalkedFromThePeriodNotFromItsFirstInstance)
+{
+    // Series that began long before the period, of every kind of rule: the
+    // period's occurrences are those of a reading from each series' start.
+    struct Series
+    {
+        const char* uid;
+        const char* lines; // DTSTART, its length and the rule
+    };
+    const Series series[] = {
+        {"every-third-day", "DTSTART:20240101T100000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;INTERVAL=3"},
+        {"fortnightly-berlin",
+         "DTSTART;TZID=Europe/Berlin:20240101T090000\nDURATION:PT30M\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH"},
+        {"monthly-31st", "DTSTART:20240131T120000Z\nDURATION:PT1H\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31"},
+        {"last-friday-berlin", "DTSTART;TZID=Europe/Berlin:20240126T170000\nDURATION:PT2H\nRRULE:FREQ=MONTHLY;BYDAY=-1FR"},
+        {"yearly-floating", "DTSTART:20240615T090000\nDURATION:PT1H\nRRULE:FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=15"},
+        {"seven-hourly-long", "DTSTART:20240101T000000Z\nDURATION:PT3H\nRRULE:FREQ=HOURLY;INTERVAL=7"},
+        {"ninety-minutes-until",
+         "DTSTART:20240101T001500Z\nDURATION:PT10M\nRRULE:FREQ=MINUTELY;INTERVAL=90;UNTIL=20260701T000000Z"},
+        {"saturdays-all-day", "DTSTART;VALUE=DATE:20240106\nDTEND;VALUE=DATE:20240107\nRRULE:FREQ=WEEKLY;BYDAY=SA"},
+        {"counted", "DTSTART:20240101T080000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=1000"},
+        {"daily-berlin-early", "DTSTART;TZID=Europe/Berlin:20240101T025500\nDURATION:PT10M\nRRULE:FREQ=DAILY"},
+        {"hourly-by-seconds", "DTSTART:20240101T000000Z\nRRULE:FREQ=SECONDLY;INTERVAL=3600"},
+        {"every-7007-seconds", "DTSTART:20240101T000013Z\nRRULE:FREQ=SECONDLY;INTERVAL=7007"},
+        {"every-97-minutes-berlin", "DTSTART;TZID=Europe/Berlin:20240101T001500\nDURATION:PT5M\nRRULE:FREQ=MINUTELY;INTERVAL=97"},
+        {"every-5-hours-floating", "DTSTART:20240101T030000\nDURATION:PT1H\nRRULE:FREQ=HOURLY;INTERVAL=5;BYMINUTE=0,30"},
+        {"daily-excluded",
+         "DTSTART:20240101T070000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY\nEXDATE:20260601T070000Z\n"
+         "EXDATE:20260602T070000Z,20260603T070000Z"},
+    };
+    QByteArray ics = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n" + berlinZone;
+    for (const Series& s : series) {
+        ics += "BEGIN:VEVENT\nUID:" + QByteArray(s.uid) + "\nDTSTAMP:20240101T000000Z\n" + s.lines + "\nSUMMARY:"
+            + s.uid + "\nEND:VEVENT\n";
+    }
+    // One occurrence of the excluded series moved: it stands apart.
+    ics += "BEGIN:VEVENT\nUID:daily-excluded\nDTSTAMP:20240101T000000Z\nRECURRENCE-ID:20260604T070000Z\n"
+           "DTSTART:20260604T090000Z\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n";
+    writeFile(dir.filePath(QStringLiteral("old.ics")), ics);
+
+    const QDateTime from = utc("2026-05-25T01:00:00Z");
+    const QDateTime to = utc("2026-08-05T00:00:00Z");
+    const auto wanted = [&](const QList<CalendarEvent>& events) {
+        QStringList seen;
+        for (const CalendarEvent& e : events) {
+            if (e.start <= to && (e.end > from || e.start >= from))
+                seen << e.uid + u'@' + e.start.toUTC().toString(Qt::ISODate);
+        }
+        seen.sort();
+        return seen;
+    };
+    QString error;
+    const auto whole = store.events(QStringLiteral("old"), utc("2023-12-01T00:00:00Z"), to, &error);
+    ASSERT_TRUE(whole) << qPrintable(error);
+    const auto period = store.events(QStringLiteral("old"), from, to, &error);
+    ASSERT_TRUE(period) << qPrintable(error);
+    const QStringList expected = wanted(*whole);
+    EXPECT_EQ(wanted(*period).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(period->size(), expected.size());
+    for (const Series& s : series)
+        EXPECT_TRUE(expected.join(u' ').contains(QLatin1String(s.uid) + u'@')) << s.uid << " has none in the period";
+    EXPECT_FALSE(expected.contains(QStringLiteral("daily-excluded@2026-06-02T07:00:00Z")));
+    EXPECT_TRUE(expected.contains(QStringLiteral("daily-berlin-early@2026-05-25T00:55:00Z")));
+    EXPECT_TRUE(expected.contains(QStringLiteral("daily-excluded@2026-06-04T09:00:00Z")));
+
+    // Every second since 2020: a minute of 2026 holds 61 occurrences, not
+    // the none that a walk from 2020 reaching its cap of instances found.
+    writeFile(dir.filePath(QStringLiteral("seconds.ics")),
+              "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VEVENT\nUID:tick\nDTSTAMP:20200101T000000Z\n"
+              "DTSTART:20200101T000000Z\nRRULE:FREQ=SECONDLY\nEND:VEVENT\nEND:VCALENDAR\n");
+    const QDateTime minute = utc("2026-06-10T12:00:00Z");
+    const auto ticks = store.events(QStringLiteral("seconds"), minute, minute.addSecs(60), &error);
+    ASSERT_TRUE(ticks) << qPrintable(error);
+    ASSERT_EQ(ticks->size(), 61);
+    EXPECT_EQ(ticks->first().start, minute);
+    EXPECT_EQ(ticks->last().start, minute.addSecs(60));
+}
+
+TEST_F(CalendarStoreTest, aCalendarExpandingPastItsCapIsAnErrorNotARunAway)
+{
+    const auto calendar = [](int series, const QByteArray& lines) {
+        QByteArray ics = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n";
+        for (int i = 0; i < series; ++i)
+            ics += "BEGIN:VEVENT\nUID:s" + QByteArray::number(i) + "\nDTSTAMP:20200101T000000Z\n" + lines
+                + "\nEND:VEVENT\n";
+        return ics + "END:VCALENDAR\n";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray ics;
+    } cases[] = {
+        // 2 x 100,000 occurrences in the period.
+        {"two series of a minute each", calendar(2, "DTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY")},
+        // 4 x 100,000 instances walked before the period, as a COUNT asks.
+        {"counted series ending before the period",
+         calendar(4, "DTSTART:20200101T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.filePath(QStringLiteral("big.ics")), c.ics);
+        QString error;
+        EXPECT_FALSE(store.events(QStringLiteral("big"), yearStart, yearEnd, &error));
+        EXPECT_TRUE(error.contains(QLatin1String("more than 100000 occurrences"))) << qPrintable(error);
+    }
 }
 
 } // namespace

@@ -26,6 +26,12 @@ void OBLScriptedPresenter::answerPanel(const QString& key, const QStringList& ch
     m_panelAnswers.insert(key, chosen);
 }
 
+void OBLScriptedPresenter::answerWith(const QString& key, std::function<int()> reply)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_replies.insert(key, std::move(reply));
+}
+
 std::vector<OBLScriptedPresenter::Request> OBLScriptedPresenter::requests() const
 {
     const std::scoped_lock lock(m_mutex);
@@ -34,6 +40,18 @@ std::vector<OBLScriptedPresenter::Request> OBLScriptedPresenter::requests() cons
 
 int OBLScriptedPresenter::presentMessageBox(const MessageBox& box)
 {
+    std::function<int()> reply;
+    {
+        const std::scoped_lock lock(m_mutex);
+        reply = m_replies.value(box.key);
+    }
+    if (reply) {
+        // Outside the lock: the reply may ask the presenter for more.
+        const int result = reply();
+        const std::scoped_lock lock(m_mutex);
+        m_requests.push_back({Request::Kind::MessageBox, box.key, box.title, box.text, result, {}});
+        return result;
+    }
     const std::scoped_lock lock(m_mutex);
     const auto scripted = m_answers.constFind(box.key);
     if (scripted == m_answers.constEnd())

@@ -30,6 +30,9 @@ public:
     static std::shared_ptr<OBLScriptedPresenter> install();
 
     void answer(const QString& key, int result);
+    // A box answered by the script at the time it comes: the script may
+    // change what the test set up (free the disk) before it answers.
+    void answerWith(const QString& key, std::function<int()> reply);
     void answerPanel(const QString& key, const QStringList& chosen);
     // Builds the real window of that key and hands it to the script, whose
     // answer is the window's result (it may fill fields and press buttons).
@@ -47,6 +50,7 @@ protected:
 private:
     mutable std::mutex m_mutex;
     QHash<QString, int> m_answers;
+    QHash<QString, std::function<int()>> m_replies;
     QHash<QString, QStringList> m_panelAnswers;
     QHash<QString, WindowScript> m_windowScripts;
     std::vector<Request> m_requests;

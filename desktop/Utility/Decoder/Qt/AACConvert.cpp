@@ -34,13 +34,20 @@ int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath, ui
     char error[decoder_error_size] = {};
     mp4_decoder_handle handle = nullptr;
     uint32_t bits = 16;
+    uint32_t coreLayerOnly = 0;
     if (mp4_decoder_open_w(&handle, source.c_str(), error) != decoder_ok
         || mp4_decoder_select_chapter(handle, 0, error) != decoder_ok
-        || mp4_decoder_get_bits_per_sample(handle, &bits, error) != decoder_ok) {
+        || mp4_decoder_get_bits_per_sample(handle, &bits, error) != decoder_ok
+        || mp4_decoder_get_core_layer_only(handle, &coreLayerOnly, error) != decoder_ok) {
         mp4_decoder_close(handle);
         std::fprintf(stderr, "error while initializing decoder: %s\n", error);
         return 1;
     }
+    // The WAV of a lossless song holds its lossy core then, at the core's
+    // depth: said here, so that nobody takes it for the lossless signal.
+    if (coreLayerOnly)
+        std::fprintf(stderr, "lossless layer not decoded: the output is the AAC core layer in %u bits\n",
+                     unsigned(bits));
     if (outputBits != 0)
         bits = outputBits;
 

@@ -1,5 +1,6 @@
 // A file restore onto a phone whose storage is mounted elsewhere now, and
 // of an encrypted backup whose key cannot be had, against a folder device.
+#include "BREDatabase.h"
 #include "BREDelegate.h"
 #include "BREFileBackup.h"
 #include "BREFileRestore.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -191,4 +193,147 @@ TEST_F(vaultraFileRestore, anEncryptedBackupWithoutItsKeySendsNothingAndNamesThe
         ASSERT_EQ(errors.texts.size(), 1);
         EXPECT_TRUE(errors.texts.first().contains(restorePhoneUUID)) << qPrintable(errors.texts.first());
     }
+}
+
+TEST_F(vaultraFileRestore, rowsThatLeaveTheBackupOrThePhoneAreRefusedAndTheOthersRestore)
+{
+    const QByteArray good = "a photo that was backed up";
+    const QByteArray users = QByteArray("the user's own words, 32 bytes..").left(32);
+    const QString user = QDir(homePath()).filePath("user");
+    const QString documents = QDir(homePath()).filePath("Documents");
+    struct Case
+    {
+        const char* name;
+        bool encrypted;
+        // The hostile row's phone path and stored copy; files is the backup's
+        // folder of stored copies, goodCopy the good row's stored copy.
+        std::function<std::pair<QString, QString>(const QString& files, const QString& goodCopy)> paths;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a stored copy in the user's home", false,
+         [&](const QString&, const QString&) {
+             return std::pair{restoreOldMount + "/DCIM/x.jpg", user + "/secret.txt"};
+         },
+         "outside the backup"},
+        {"a stored copy climbing out of the backup", false,
+         [&](const QString& files, const QString&) {
+             return std::pair{restoreOldMount + "/DCIM/x.jpg", files + "/../../../../user/secret.txt"};
+         },
+         "outside the backup"},
+        {"a stored copy that links out of the backup", false,
+         [&](const QString& files, const QString&) {
+             QFile::link(user + "/secret.txt", files + "/LINKED");
+             return std::pair{restoreOldMount + "/DCIM/x.jpg", files + "/LINKED"};
+         },
+         "outside the backup"},
+        {"an encrypted copy named <dir>/./thesis.txt", true,
+         [&](const QString&, const QString&) {
+             return std::pair{restoreOldMount + "/DCIM/x.jpg", user + "/./thesis.txt"};
+         },
+         "outside the backup"},
+        {"an encrypted copy one folder below the user's notes", true,
+         [&](const QString&, const QString&) {
+             return std::pair{restoreOldMount + "/DCIM/x.jpg", documents + "/sub/notes.txt"};
+         },
+         "outside the backup"},
+        {"a phone path climbing out of the volume", false,
+         [&](const QString&, const QString& goodCopy) {
+             return std::pair{restoreOldMount + "/../../system/x.jpg", goodCopy};
+         },
+         "outside the phone's volumes"},
+        {"a phone path on no volume", false,
+         [&](const QString&, const QString& goodCopy) { return std::pair{QStringLiteral("/system/etc/x.jpg"), goodCopy}; },
+         "outside the phone's volumes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(CryptKeyStore::masterKeySettingsPath());
+        QDir(SyncDirectory::syncDirectory()).removeRecursively();
+        QDir(user).removeRecursively();
+        QDir(documents).removeRecursively();
+        ASSERT_TRUE(QDir(phoneFolder()).removeRecursively());
+        ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
+        ASSERT_TRUE(restoreWrite(user + "/secret.txt", users));
+        ASSERT_TRUE(restoreWrite(user + "/thesis.txt", users));
+        ASSERT_TRUE(restoreWrite(documents + "/notes.txt", users));
+        ASSERT_TRUE(restoreWrite(documents + "/sub/notes.txt", users));
+        ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/good.jpg"), good));
+        backUpAndWipe(BRE::fileKindFiles, c.encrypted ? QStringLiteral("protected") : QString());
+
+        const QString area = QDir(SyncDirectory::syncUUIDDirectory(restorePhoneUUID)).filePath("File");
+        {
+            const auto db = BREDatabase::initWithPath(area + "/backup.db");
+            ASSERT_TRUE(db);
+            const QList<WSItemFilePtr> rows = db->getItemFiles();
+            ASSERT_EQ(rows.size(), 1);
+            const auto [phonePath, storedCopy] = c.paths(area + "/files", rows.first()->targetPath());
+            WSItemFile hostile;
+            hostile.setVolume(restoreOldMount);
+            hostile.setPath(phonePath);
+            hostile.setTargetPath(storedCopy);
+            hostile.setName(QStringLiteral("x.jpg"));
+            hostile.setSize(quint64(users.size()));
+            hostile.setType(WSItemFile::typeScanned);
+            ASSERT_TRUE(db->addItemFile(hostile));
+        }
+
+        RestoreErrors errors;
+        restore(BRE::fileKindFiles, &errors);
+
+        // The good row came back, and only it.
+        EXPECT_EQ(restoreFilesBelow(phoneFolder()), QStringList{"DCIM/good.jpg"});
+        EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/good.jpg")), good);
+        EXPECT_EQ(errors.texts.size(), 1) << qPrintable(errors.texts.join(" | "));
+        const QString said = errors.texts.value(0);
+        EXPECT_TRUE(said.contains(QLatin1String(c.said))) << qPrintable(said);
+        EXPECT_TRUE(said.contains(QLatin1String("x.jpg"))) << qPrintable(said);
+        // Nothing of the user's was read into the phone, moved or removed.
+        for (const QString& own : {user + "/secret.txt", user + "/thesis.txt", documents + "/notes.txt",
+                                   documents + "/sub/notes.txt"})
+            EXPECT_EQ(restoreRead(own), users) << qPrintable(own);
+        EXPECT_EQ(restoreFilesBelow(user), (QStringList{"secret.txt", "thesis.txt"}));
+        EXPECT_EQ(restoreFilesBelow(documents), (QStringList{"notes.txt", "sub/notes.txt"}));
+        // The run's work folder went with it.
+        for (const QString& left : restoreFilesBelow(area))
+            EXPECT_TRUE(left == "backup.db" || left.startsWith("files/")) << qPrintable(left);
+    }
+}
+
+TEST_F(vaultraFileRestore, aBackupGivesARowWhoseCopyLiesOutsideAFreshCopyAndLeavesThatFileAlone)
+{
+    // The phone's photo and a file of the user's, the same size.
+    const QByteArray photo = QByteArray("the phone's own photo, 32 bytes").leftJustified(32, '.');
+    const QByteArray users = QByteArray("the user's own words, 32 bytes..").left(32);
+    const QString secret = QDir(homePath()).filePath("user/secret.txt");
+    ASSERT_TRUE(restoreWrite(secret, users));
+    ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/a.jpg"), photo));
+    {
+        BREFileBackup backup(restorePhoneUUID, device);
+        backup.setFileKind(BRE::fileKindFiles);
+        ASSERT_TRUE(backup.start());
+    }
+    const QString area = QDir(SyncDirectory::syncUUIDDirectory(restorePhoneUUID)).filePath("File");
+    {
+        const auto db = BREDatabase::initWithPath(area + "/backup.db");
+        const QList<WSItemFilePtr> rows = db->getItemFiles();
+        ASSERT_EQ(rows.size(), 1);
+        rows.first()->setTargetPath(secret);
+        ASSERT_TRUE(db->modifyItemFile(*rows.first()));
+    }
+
+    // The next backup turns encryption on: every stored copy is re-read.
+    backUpAndWipe(BRE::fileKindFiles, QStringLiteral("protected"));
+    EXPECT_EQ(restoreRead(secret), users);
+    {
+        const auto db = BREDatabase::initWithPath(area + "/backup.db");
+        const QList<WSItemFilePtr> rows = db->getItemFiles();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows.first()->targetPath().startsWith(area + "/files/")) << qPrintable(rows.first()->targetPath());
+    }
+    RestoreErrors errors;
+    restore(BRE::fileKindFiles, &errors);
+    EXPECT_TRUE(errors.texts.isEmpty()) << qPrintable(errors.texts.join(" | "));
+    EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/a.jpg")), photo);
+    EXPECT_EQ(restoreRead(secret), users);
 }

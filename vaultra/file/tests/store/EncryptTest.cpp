@@ -62,8 +62,10 @@ protected:
         ASSERT_TRUE(m_area.isValid());
         m_working = m_area.filePath(QStringLiteral("fileBackup"));
         m_files = m_area.filePath(QStringLiteral("files"));
+        m_restoreWork = m_area.filePath(QStringLiteral("restore-work"));
         QDir().mkpath(m_working);
         QDir().mkpath(m_files);
+        QDir().mkpath(m_restoreWork);
     }
     // A fresh copy of a phone file in the working folder, as the backup leaves it.
     WSItemFile copied(const QString& name, const QByteArray& bytes)
@@ -86,6 +88,7 @@ protected:
     QTemporaryDir m_area;
     QString m_working;
     QString m_files;
+    QString m_restoreWork;
 };
 
 TEST_F(vaultraFileEncrypt, encryptedCopiesReadWithStockAesAndComeBackExactly)
@@ -121,8 +124,9 @@ TEST_F(vaultraFileEncrypt, encryptedCopiesReadWithStockAesAndComeBackExactly)
         EXPECT_EQ(stock->mid(c.size), QByteArray(stock->size() - c.size, ' '));
 
         commit(item);
-        ASSERT_TRUE(Encrypt::decryptFile(item, encryptTestKey));
-        EXPECT_EQ(item.tempTargetPath(), m_area.path() + u'/' + stored);
+        ASSERT_TRUE(Encrypt::decryptFile(item, encryptTestKey, m_restoreWork));
+        EXPECT_EQ(item.tempTargetPath(), m_restoreWork + u'/' + stored);
+        EXPECT_EQ(QDir(m_restoreWork).entryList(QDir::Files | QDir::Hidden), QStringList{stored});
         EXPECT_EQ(encryptTestRead(item.tempTargetPath()), bytes);
         EXPECT_EQ(QFileInfo(item.tempTargetPath()).size(), c.size);
         QFile::remove(item.tempTargetPath());
@@ -136,7 +140,7 @@ TEST_F(vaultraFileEncrypt, damagedStoredCopiesAreNeverHandedOn)
     ASSERT_TRUE(Encrypt::encryptFile(item, encryptTestKey));
     commit(item);
     const QByteArray encrypted = encryptTestRead(item.targetPath());
-    const QString sent = m_area.filePath(QFileInfo(item.targetPath()).fileName());
+    const QString sent = m_restoreWork + u'/' + QFileInfo(item.targetPath()).fileName();
 
     QByteArray otherTail = encrypted;
     otherTail[otherTail.size() - 1] = char(otherTail.at(otherTail.size() - 1) ^ 0x55);
@@ -156,12 +160,14 @@ TEST_F(vaultraFileEncrypt, damagedStoredCopiesAreNeverHandedOn)
         SCOPED_TRACE(c.name);
         encryptTestWrite(item.targetPath(), c.stored);
         item.setSize(c.size);
-        EXPECT_FALSE(Encrypt::decryptFile(item, encryptTestKey));
+        EXPECT_FALSE(Encrypt::decryptFile(item, encryptTestKey, m_restoreWork));
         EXPECT_FALSE(QFileInfo::exists(sent));
         EXPECT_TRUE(item.tempTargetPath().isEmpty());
+        // No partial copy is left in the work folder either.
+        EXPECT_EQ(QDir(m_restoreWork).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
     QFile::remove(item.targetPath());
-    EXPECT_FALSE(Encrypt::decryptFile(item, encryptTestKey));
+    EXPECT_FALSE(Encrypt::decryptFile(item, encryptTestKey, m_restoreWork));
 }
 
 TEST_F(vaultraFileEncrypt, plainJobsMoveCopiesUnderFreshNames)
