@@ -79,6 +79,9 @@ TEST(BackupResultView, returnOnARestoreKeepsTheBackup)
         EXPECT_FALSE(no->isDefault());
         EXPECT_FALSE(no->autoDefault());
         EXPECT_EQ(no->focusPolicy(), Qt::NoFocus);
+        // Return reaches only a dialog on the screen.
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_Return);
         return window.result();
     });
