@@ -2023,15 +2023,16 @@ TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
         // The result window comes when the backup has ended.
         ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", after, 300000), 0)
             << run.tail();
-        // A white list holding the categories backed up.
+        // A white list holding the categories backed up (the demo phone's
+        // contacts; its wallpaper cannot be read and is named below the list).
         const auto listed = [](const QImage& image) {
             const QRect list = backupResultList(image);
-            return !list.isNull() && inkBands(image, list).size() >= 2;
+            return !list.isNull() && inkBands(image, list).size() >= 1;
         };
         bool shown = false;
         const QImage screen = waitForScreen(listed, 60000, &shown);
         EXPECT_TRUE(screen.save(shot));
-        EXPECT_TRUE(shown) << "no white list of two rows or more; kept in " << shot.toStdString();
+        EXPECT_TRUE(shown) << "no white list of a row or more; kept in " << shot.toStdString();
 
         const QStringList phones = QDir(backupRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(phones.size(), 1) << phones.join(u' ').toStdString();
