@@ -3,6 +3,7 @@
 #include "CFileManager.h"
 #include "DCDevice.h"
 #include "DCError.h"
+#include "DCTransferProgress.h"
 #include "DeviceMapMedia.h"
 #include "NSString_FileType.h"
 #include "OBLClock.h"
@@ -325,6 +326,7 @@ bool DCServiceFiles::writeParts(const QString& devicePath, QFile& from, qint64* 
             return false;
         }
         *sent += part.size();
+        DCTransferProgress::report(*sent, from.size());
     } while (from.pos() < from.size());
     return true;
 }

@@ -182,6 +182,8 @@ public:
     // The cached playlists, read from the phone on first use (again after a
     // reload); the records are shared with the cache.
     virtual std::optional<DevicePlaylistList> devicePlaylists(bool reload);
+    // The cache as it stands: no read from the phone (none until a first read).
+    std::optional<DevicePlaylistList> cachedDevicePlaylists() const;
     virtual std::optional<DevicePlaylistList> devicePlaylistsForMapping();
     virtual bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
     virtual bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error);
@@ -468,8 +470,7 @@ protected:
     // Guards the playlist cache; the transports' playlist preparation holds
     // it too. Recursive: a transport's playlist read may run under it.
     std::recursive_mutex& playlistCondition() const { return m_playlistCondition; }
-    // The cache as it stands (no read from the phone), and its replacement.
-    std::optional<DevicePlaylistList> cachedDevicePlaylists() const;
+    // The cache's replacement.
     void setCachedDevicePlaylists(std::optional<DevicePlaylistList> playlists);
 
     // Logs the operation's "not implemented" text.

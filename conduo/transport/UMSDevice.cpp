@@ -10,6 +10,7 @@
 #include "CFileManager.h"
 #include "DCError.h"
 #include "DCPlaylistFile.h"
+#include "DCServicePlaylists.h"
 #include "DeviceMapMedia.h"
 #include "PCMediaPath.h"
 #include "RUDURDiverseService.h"
@@ -717,6 +718,8 @@ std::optional<QList<PCDeviceStorageInfoPtr>> UMSDevice::getExistStorage()
             continue;
         auto storage = std::make_shared<UMSDeviceStorageInfo>(*volume, storageKindOf(type, volume->mountPoint()));
         ids.append(storage->storageID());
+        if (m_keepsVolumes)
+            storage->setFree(keptVolumeFreeSize(*storage));
         result.append(storage);
     }
     QList<PCDeviceStorageInfoPtr> infos = storageInfoList();
@@ -728,6 +731,20 @@ std::optional<QList<PCDeviceStorageInfoPtr>> UMSDevice::getExistStorage()
         setStorageInfoList(infos);
     }
     return result;
+}
+
+quint64 UMSDevice::keptVolumeFreeSize(const UMSDeviceStorageInfo& storage)
+{
+    // A free space read lately stands; only a storage not read yet is asked for.
+    for (const auto& known : storages()) {
+        if (known->storageID() == storage.storageID() && known->freeSize() > 0)
+            return known->freeSize();
+    }
+    OBLError statsError;
+    const auto stats = RUDURFileServiceGetFSStats(*this, storage.mountPoint(), 0, &statsError);
+    if (!stats || isErrorSet(statsError))
+        return 0;
+    return quint64(std::max<qint64>(qint64(stats->availableBlocks()) * stats->blockSize(), 0));
 }
 
 bool UMSDevice::updateDeviceStorageSize()
@@ -1182,7 +1199,7 @@ bool UMSDevice::renameFileAtDevicePath(const QString& devicePath, const QString&
 bool UMSDevice::replaceFileAtDevicePath(const QString& devicePath, const QString& withFileAtHostPath, OBLError* error)
 {
     clearError(error);
-    const QString target = tryMapDevicePath(devicePath);
+    const QString target = m_keepsVolumes ? devicePath : tryMapDevicePath(devicePath);
     if (target.isNull()) {
         setError(error, DCErrorWithCode(8, nullptr, 0));
         return false;
@@ -1196,7 +1213,9 @@ bool UMSDevice::replaceFileAtDevicePath(const QString& devicePath, const QString
         return false;
     }
     OBLError copyError;
-    if (!CFileManager().copyItemAtPath(withFileAtHostPath, target, &copyError)) {
+    const bool copied = m_keepsVolumes ? sendFileFromApkByHttp(withFileAtHostPath, devicePath, &copyError)
+                                       : CFileManager().copyItemAtPath(withFileAtHostPath, target, &copyError);
+    if (!copied) {
         const OBLError failure = DCErrorWithCode(53, &copyError, 0);
         OBLError backError;
         if (renameFileAtDevicePath(parked, PCLastComponent(devicePath), &backError)) {
@@ -1207,7 +1226,8 @@ bool UMSDevice::replaceFileAtDevicePath(const QString& devicePath, const QString
         PCLogControl::outputLog("rename %s to %s failed", qUtf8Printable(parked), qUtf8Printable(devicePath));
         return false;
     }
-    recordChange(devicePath, target, {}, 1);
+    if (!m_keepsVolumes)
+        recordChange(devicePath, target, {}, 1);
     OBLError removeError;
     if (!removeFileAtDevicePath(parked, &removeError)) {
         const qint64 size = QFileInfo(withFileAtHostPath).size();
@@ -1219,6 +1239,10 @@ bool UMSDevice::replaceFileAtDevicePath(const QString& devicePath, const QString
 
 std::optional<QStringList> UMSDevice::subpathsOfDirectoryAtDevicePath(const QString& devicePath, OBLError* error)
 {
+    if (m_keepsVolumes) {
+        clearError(error);
+        return subpathsOfDirectoryAtDevicePathFromApkByHttp(devicePath, devicePath, error);
+    }
     clearError(error);
     const QString path = tryMapDevicePath(devicePath);
     if (path.isNull()) {
@@ -1230,6 +1254,14 @@ std::optional<QStringList> UMSDevice::subpathsOfDirectoryAtDevicePath(const QStr
 
 std::optional<QStringList> UMSDevice::contentsOfDirectoryAtPath(const QString& devicePath, OBLError* error)
 {
+    if (m_keepsVolumes) {
+        OBLError listError;
+        QStringList names = contentsOfDirectoryAtPathFromApkByHttp(devicePath, &listError);
+        setError(error, listError);
+        if (isErrorSet(listError))
+            return std::nullopt;
+        return names;
+    }
     clearError(error);
     const QString path = tryMapDevicePath(devicePath);
     if (path.isNull()) {
@@ -1337,6 +1369,8 @@ bool UMSDevice::writePlaylistText(const DevicePlaylistPtr& playlist, const QStri
 
 bool UMSDevice::writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return servicePlaylists().write(playlist, true, error);
     clearError(error);
     if (!playlist || playlist->playlistFile().isEmpty()) {
         setError(error, DCErrorWithCode(27));
@@ -1365,11 +1399,15 @@ bool UMSDevice::writeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError*
 
 bool UMSDevice::writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return servicePlaylists().write(playlist, false, error);
     return UMSDevice::writeDevicePlaylist(playlist, error);
 }
 
 bool UMSDevice::addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return servicePlaylists().add(playlist, false, error);
     clearError(error);
     auto storage = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(internalStorage());
     if (!storage || storage->volumePath().isEmpty())
@@ -1399,11 +1437,15 @@ bool UMSDevice::addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* e
 
 bool UMSDevice::addDevicePlaylistWithM3U(const DevicePlaylistPtr& playlist, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return servicePlaylists().add(playlist, true, error);
     return UMSDevice::addDevicePlaylist(playlist, error);
 }
 
 bool UMSDevice::removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error)
 {
+    if (m_keepsVolumes)
+        return servicePlaylists().remove(playlist, error);
     clearError(error);
     if (!playlist || playlist->playlistFile().isEmpty()) {
         setError(error, DCErrorWithCode(27));
@@ -1426,6 +1468,21 @@ bool UMSDevice::removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError
     }
     playlist->setPlaylistFile(deleted);
     return true;
+}
+
+DCServicePlaylists UMSDevice::servicePlaylists()
+{
+    const PCDeviceStorageInfoPtr storage = defaultStorage();
+    return DCServicePlaylists(*this, storage ? PCJoinPath(storage->mountPoint(), DCPlaylistFile::folderRelativePath)
+                                             : QString());
+}
+
+void UMSDevice::updateM3u()
+{
+    // The mounted volumes' files reach the media store when the phone takes
+    // its volumes back; a phone that kept them takes them in now.
+    if (m_keepsVolumes)
+        servicePlaylists().importIntoMediaStore();
 }
 
 void UMSDevice::removeU3ND()
@@ -1456,6 +1513,8 @@ DevicePlaylistPtr UMSDevice::readPlaylist(const QString& hostPath, OBLError* err
 
 std::optional<DevicePlaylistList> UMSDevice::getDevicePlaylists()
 {
+    if (m_keepsVolumes)
+        return servicePlaylists().playlists();
     if (!defaultStorage())
         return std::nullopt;
     const QList<UMSDeviceStorageInfoPtr> list = storages();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 
+class DCServicePlaylists;
 class PhoneSocketChannel;
 class VolumeService;
 
@@ -34,7 +35,11 @@ public:
 
     // 1: a mass-storage device.
     int getDeviceType() const { return 1; }
-    bool needUnplugNotify() override { return true; }
+    // Whether the phone's storage is the computer's now (mounted as disks),
+    // to be given back before the phone goes: not while the phone keeps its
+    // volumes and its files go through the phone service, as for any phone
+    // whose storage stays with it.
+    bool needUnplugNotify() override { return !m_keepsVolumes; }
     bool openApkFromMtp() override { return true; }
     // Removes the ".u3nd" files of every storage.
     void deviceMounted() override { removeU3ND(); }
@@ -130,6 +135,17 @@ public:
     bool createDirectoryAtDevicePath(const QString& devicePath, bool withIntermediateDirectories,
                                      const QVariantMap& attributes, OBLError* error) override;
 
+    // The file browser's primitives, on the device's own file operations.
+    std::optional<QList<PCFileAttrPtr>> kGetFileAndFoldersInFolder(const QString& devicePath,
+                                                                   OBLError* error) override;
+    bool kIsItemExist(const QString& devicePath, bool* isDir, OBLError* error) override;
+    PCFileAttrPtr kCopyItem(const QString& srcPath, const QString& toPath, bool isDir, int copyItemOp,
+                            FileOperationDelegate* delegate, OBLError* error) override;
+    bool kRemoveItem(const QString& devicePath, bool isDir, FileOperationDelegate* delegate, OBLError* error) override;
+    PCFileAttrPtr kCreateFolder(const QString& devicePath, OBLError* error) override;
+    bool kRenameItem(const QString& devicePath, const QString& newName, bool isDir, FileOperationDelegate* delegate,
+                     OBLError* error) override;
+
     // Playlist files ("_pavex_sync/__playlists" of each volume).
     std::optional<DevicePlaylistList> getDevicePlaylists() override;
     bool addDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
@@ -138,6 +154,7 @@ public:
     bool writeDevicePlaylistWithOutU3N(const DevicePlaylistPtr& playlist, OBLError* error) override;
     bool removeDevicePlaylist(const DevicePlaylistPtr& playlist, OBLError* error) override;
     void removeU3ND();
+    void updateM3u() override;
     DevicePlaylistPtr readPlaylist(const QString& hostPath, OBLError* error);
     QString findPlaylistFileInStorage(const UMSDeviceStorageInfoPtr& storage, const QString& hostPlaylistID,
                                       const QString& devicePlaylistID, OBLError* error);
@@ -162,6 +179,22 @@ private:
     bool setUMS(bool enabled, OBLError* error);
     bool writePlaylistText(const DevicePlaylistPtr& playlist, const QString& hostFile, const QByteArray& text);
     QString hostPlaylistFolder(const UMSDeviceStorageInfoPtr& storage) const;
+    // The playlists through the phone service, while the phone keeps its volumes.
+    DCServicePlaylists servicePlaylists();
+    // The free bytes of a storage the phone keeps, through its service.
+    quint64 keptVolumeFreeSize(const UMSDeviceStorageInfo& storage);
+    // The mount point of the storage that holds the device path; empty for none.
+    QString mountPointOf(const QString& devicePath) const;
+    PCFileAttrPtr browserAttr(const QString& devicePath, bool isFolder, const QVariantMap& attributes) const;
+    // The name itself when nothing holds it in the phone folder, else the
+    // first free "<base>_<n>[.<ext>]".
+    QString freeDeviceName(const QString& name, const QString& folder);
+    bool sendFileTo(const QString& hostPath, const QString& devicePath, FileOperationDelegate* delegate,
+                    OBLError* error);
+    bool sendFolderTo(const QString& hostFolder, const QString& devicePath, FileOperationDelegate* delegate,
+                      OBLError* error);
+    bool getFolderFrom(const QString& hostFolder, const QString& devicePath, FileOperationDelegate* delegate,
+                       OBLError* error);
     void recordChange(const QString& devicePath, const QString& hostPath, const QVariantMap& oldAttributes,
                       int updateType, const QString& newDevicePath = QString());
 

@@ -118,9 +118,9 @@ bool FilesOperationRecords::confirmDeletion(const FilesTreeItemList& items)
         message = recordsText("DELETE_FOLDERS_FROM_PHONE", "Do you want to delete these folders from your phone?");
     else
         message = recordsText("DELETE_FILES_FROM_PHONE", "Do you want to delete these files from your phone?");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         recordsText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
-        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
+        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message, true, true);
     return answer == 1;
 }
 

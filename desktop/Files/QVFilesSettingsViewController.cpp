@@ -216,22 +216,9 @@ void QVFilesSettingsViewController::Work::importDocumentThread(PCDocumentTask& t
     }
     QStringList ids;
     for (const QString& folder : std::as_const(folderPaths)) {
-        QString id;
-        database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-            auto rows = db.executeQuery(QStringLiteral("SELECT id FROM deviceDocument WHERE documentPath = ?"),
-                                        {folder.toLower()});
-            if (rows && rows->next())
-                id = rows->stringForColumn(QStringLiteral("id"));
-            if (rows)
-                rows.close();
-            if (id.isEmpty()) {
-                const QString made = newUUID();
-                if (db.executeUpdate(
-                        QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES(?,?,?)"),
-                        {made, folder, folder.toLower()}))
-                    id = made;
-            }
-        });
+        QString id = database->documentFolderID(folder);
+        if (id.isEmpty())
+            id = database->insertDocumentFolder(folder);
         ids.append(id);
     }
     const QString phoneRoot = phoneDocumentsRoot();
@@ -257,7 +244,8 @@ void QVFilesSettingsViewController::Work::importDocumentThread(PCDocumentTask& t
         }
         if (folderIndex < 0 || ids.at(folderIndex).isEmpty())
             continue;
-        const QString localPath = path.toLower();
+        // The path as on disk: the sync reads the file by it.
+        const QString& localPath = path;
         database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
             db.executeUpdate(QStringLiteral("INSERT INTO deviceDocumentFile (id,parentID,localFilePath,"
                                             "localModificationDate,deviceFilePath,deviceModificationDate,"
@@ -285,13 +273,7 @@ void QVFilesSettingsViewController::Work::removeDocumentThread(PCDocumentTask& t
         if (m_isCancel.load() || !database)
             break;
         database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-            QString id;
-            auto rows = db.executeQuery(QStringLiteral("SELECT id FROM deviceDocument WHERE documentPath = ?"),
-                                        {folder.toLower()});
-            if (rows && rows->next())
-                id = rows->stringForColumn(QStringLiteral("id"));
-            if (rows)
-                rows.close();
+            const QString id = db.documentFolderID(folder);
             if (id.isEmpty())
                 return;
             if (db.executeUpdate(QStringLiteral("DELETE FROM deviceDocument WHERE id = ?"), {id}))
@@ -475,11 +457,8 @@ void QVFilesSettingsViewController::loadIndexedFolders()
     if (!database)
         return;
     QStringList paths;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        auto rows = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
-        while (rows && rows->next())
-            paths.append(rows->stringForColumn(QStringLiteral("documentPath")));
-    });
+    for (const PCDeviceSyncDatabase::DocumentFolder& folder : database->documentFolders())
+        paths.append(folder.path);
     m_documentArrayController->setStringList(paths);
     updateRemoveButton();
 }
@@ -557,11 +536,8 @@ void QVFilesSettingsViewController::openPanelDidEnd(const QStringList& chosen)
     if (!database)
         return;
     QStringList listed;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        auto rows = db.executeQuery(QStringLiteral("SELECT documentPath FROM deviceDocument"));
-        while (rows && rows->next())
-            listed.append(rows->stringForColumn(QStringLiteral("documentPath")));
-    });
+    for (const PCDeviceSyncDatabase::DocumentFolder& folder : database->documentFolders())
+        listed.append(folder.path);
     // A folder already listed, one below a listed folder, or one holding a
     // listed folder would have its documents twice.
     if (std::any_of(listed.cbegin(), listed.cend(), [&](const QString& existing) { return overlaps(path, existing); })) {
@@ -585,13 +561,7 @@ void QVFilesSettingsViewController::openPanelDidEnd(const QStringList& chosen)
         return;
     }
     storeOperationName("SETTING_IMPORT");
-    bool inserted = false;
-    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-        inserted = db.executeUpdate(
-            QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES(?,?,?)"),
-            {newUUID(), path, path.toLower()});
-    });
-    if (!inserted)
+    if (database->insertDocumentFolder(path).isEmpty())
         return;
     const auto folder = PCLibraryFolder::createLibraryFolder(path, kDocumentFolderType, 0);
     m_documentTask = std::make_shared<PCDocumentTask>(m_work, PCDocumentTask::ImportFolders,

@@ -182,6 +182,9 @@ public:
     void updateSystemMenu();
     void about();
     void help();
+    // Shows a page of the program's own (its help) in the user's browser,
+    // or says where the page is when nothing here shows web pages.
+    static void openLocalPage(const QString& page);
     // The main window's own title bar (the window is frameless).
     PCWindowTitleBar* titleBar();
     void setupTitleBar();

@@ -13,15 +13,20 @@
 #include "QVOBLAboutViewController.h"
 #include "QVUpdateMessageViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace {
 
@@ -45,6 +50,43 @@ PCTitleBarButton* makeButton(const char* family, QSize size)
                                 size);
 }
 
+// The Edit menu's commands go to the widget that has the keyboard, as the
+// menu's keys do: the menu only shows the keys (its actions take none, so
+// the focused widget gets them), and a click on a command gives that widget
+// its text field's own command, or else the key itself, which lists and
+// tables handle as their commands. The click is answered once the menu has
+// closed and the window's focus is back.
+void forwardEditCommand(QKeySequence::StandardKey command, const char* slot)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [command, slot] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return;
+            if (focus->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot).constData()) >= 0) {
+                const QByteArray name(slot, qsizetype(std::strchr(slot, '(') - slot));
+                QMetaObject::invokeMethod(focus, name.constData());
+                return;
+            }
+            const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+            if (keys.isEmpty() || keys.first().isEmpty())
+                return;
+            const QKeyCombination combination = keys.first()[0];
+            QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(),
+                            QKeySequence(combination.key()).toString().toLower());
+            QCoreApplication::sendEvent(focus, &press);
+        },
+        Qt::QueuedConnection);
+}
+
+void addEditCommand(QMenu* menu, QAction** item, QKeySequence::StandardKey command, const char* slot)
+{
+    *item = menu->addAction(QString(), menu, [command, slot] { forwardEditCommand(command, slot); });
+    (*item)->setShortcut(command);
+    (*item)->setShortcutContext(Qt::WidgetShortcut);
+}
+
 } // namespace
 
 QMenuBar* HubrixAppDelegate::menuBar()
@@ -66,14 +108,10 @@ QMenuBar* HubrixAppDelegate::menuBar()
     application->addSeparator();
     m_menu.quitMenuItem = application->addAction(QString(), qApp, &QCoreApplication::quit);
     m_menu.editMenu = m_menuBar->addMenu(QString());
-    m_menu.cutMenuItem = m_menu.editMenu->addAction(QString());
-    m_menu.cutMenuItem->setShortcut(QKeySequence::Cut);
-    m_menu.copyMenuItem = m_menu.editMenu->addAction(QString());
-    m_menu.copyMenuItem->setShortcut(QKeySequence::Copy);
-    m_menu.pasteMenuItem = m_menu.editMenu->addAction(QString());
-    m_menu.pasteMenuItem->setShortcut(QKeySequence::Paste);
-    m_menu.selectAllMenuItem = m_menu.editMenu->addAction(QString());
-    m_menu.selectAllMenuItem->setShortcut(QKeySequence::SelectAll);
+    addEditCommand(m_menu.editMenu, &m_menu.cutMenuItem, QKeySequence::Cut, "cut()");
+    addEditCommand(m_menu.editMenu, &m_menu.copyMenuItem, QKeySequence::Copy, "copy()");
+    addEditCommand(m_menu.editMenu, &m_menu.pasteMenuItem, QKeySequence::Paste, "paste()");
+    addEditCommand(m_menu.editMenu, &m_menu.selectAllMenuItem, QKeySequence::SelectAll, "selectAll()");
     m_menu.helpMenu = m_menuBar->addMenu(QString());
     m_menu.helpMenuItem = m_menu.helpMenu->addAction(QString(), this, [this] { help(); });
     return m_menuBar;
@@ -103,8 +141,23 @@ void HubrixAppDelegate::about()
 
 void HubrixAppDelegate::help()
 {
-    const QString page = OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html");
-    OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
+    openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
+}
+
+void HubrixAppDelegate::openLocalPage(const QString& page)
+{
+    if (OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page)))
+        return;
+    // Nothing here shows web pages: the user is told where the page is.
+    OBLPresenter::MessageBox box;
+    box.title = OBLLocalization::localizedString(QStringLiteral("Help_Not_Shown_Title"), {},
+                                                 QStringLiteral("The help cannot be shown"));
+    box.text = OBLLocalization::localizedString(
+                      QStringLiteral("Help_Not_Shown_Body"), {},
+                      QStringLiteral("No web browser is set up on this computer to show it. The help page is %@"))
+                      .replace(QLatin1String("%@"), page);
+    box.key = QStringLiteral("Help_Not_Shown_Body");
+    OBLPresenter::shared()->showMessageBox(box);
 }
 
 PCWindowTitleBar* HubrixAppDelegate::titleBar()

@@ -3,6 +3,7 @@
 #include "HubrixAppDelegate.h"
 #include "HubrixLogindPower.h"
 #include "OBLSingleton.h"
+#include "OBLStallWatchdog.h"
 #include "PCGracnoteTaskRunner.h"
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
@@ -135,6 +136,8 @@ int HubrixProgram::run(QApplication& application)
     PCGracnoteTaskRunner::installAsDefault();
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;
+    // Journeys measure the main thread's stalls from the first event on.
+    const std::unique_ptr<OBLStallWatchdog> stallWatchdog = OBLStallWatchdog::startFromEnvironment();
 
     bool launchFailed = false;
     {

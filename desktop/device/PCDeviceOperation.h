@@ -312,7 +312,8 @@ private:
     void restoreOrBackup(bool isBackup, const QString& backupUUID, bool overWrite);
     // Runs the result sheet in place of the one last shown under its key;
     // the sheet's answer.
-    int showResultWindow(const QList<qint32>& result, bool isBackup, const QString& deviceName);
+    int showResultWindow(const QList<qint32>& result, bool isBackup, const QString& deviceName,
+                         const QList<qint32>& notDone = {});
     // Main-thread hops of the steps: a row marked as running (then a short
     // pause for the main thread to draw), and as done; a failed category
     // keeps its old date.

@@ -247,10 +247,11 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
             showBox(backupText(box->title), fillFormat(backupText(box->body), deviceName),
                     QString::fromLatin1(box->title));
         } else {
-            showResultWindow(result, true, deviceName);
+            showResultWindow(result, true, deviceName, BARManager::sharedBARManager()->whatFailedArray());
         }
     } else {
-        const int answer = showResultWindow(result, false, deviceName);
+        const int answer =
+            showResultWindow(result, false, deviceName, BARManager::sharedBARManager()->whatFailedArray());
         // Only the sheet's explicit delete button removes the backup; a sheet
         // closed any other way keeps it.
         if (answer == QVBackupResultViewController::ResultDeleteBackup) {
@@ -269,10 +270,11 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
     m_barType.store(0);
 }
 
-int PCDeviceOperation::showResultWindow(const QList<qint32>& result, bool isBackup, const QString& deviceName)
+int PCDeviceOperation::showResultWindow(const QList<qint32>& result, bool isBackup, const QString& deviceName,
+                                        const QList<qint32>& notDone)
 {
     const QString key = isBackup ? backupResultKey : restoreResultKey;
-    const auto sheet = std::make_shared<QVBackupResultViewController>(result, isBackup, deviceName);
+    const auto sheet = std::make_shared<QVBackupResultViewController>(result, isBackup, deviceName, notDone);
     QString previous;
     {
         const std::scoped_lock lock(m_lock);

@@ -330,15 +330,8 @@ void PCDocumentMonitorTask::addDocumentFolders()
 {
     for (const PCDeviceSyncDatabasePtr& database :
          PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray()) {
-        QList<std::pair<QString, QString>> rows;
-        database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
-            auto result = db.executeQuery(QStringLiteral("SELECT * FROM deviceDocument"));
-            while (result && result->next())
-                rows.append({result->stringForColumn(QStringLiteral("documentPath")),
-                             result->stringForColumn(QStringLiteral("id"))});
-        });
-        for (const auto& [path, id] : std::as_const(rows))
-            addMonitorFolder(path, id, 8);
+        for (const PCDeviceSyncDatabase::DocumentFolder& folder : database->documentFolders())
+            addMonitorFolder(folder.path, folder.id, 8);
     }
 }
 

@@ -79,7 +79,7 @@ std::optional<bool> askGalleryRemoval(qsizetype count)
     const QString title = galleryText(count == 1 ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS");
     const QString message = galleryText(count == 1 ? "DELETE_FILE_WARN" : "DELETE_FILES_WARN");
     const int answer =
-        QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(title, kGalleryDeleteStyle, true, message, message);
+        QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(title, kGalleryDeleteStyle, message, message, true);
     if (answer == kGalleryAnswerDelete)
         return false;
     if (answer == kGalleryAnswerKeep)
@@ -319,8 +319,9 @@ bool PCMediaOperation::removeGalleryAlbum(const QVariantList& groups)
     const bool one = groups.size() == 1;
     const QString title = galleryText(one ? "Mac_DELETE_ALBUM_TITLE" : "Mac_DELETE_ALBUMS_TITLE");
     const QString message = galleryText(one ? "DELETE_FILE_WARN" : "DELETE_FILES_WARN");
-    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
-                                                       message, message) != 1)
+    if (QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
+            title, QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message)
+        != 1)
         return false;
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
     for (const QVariant& entry : groups) {

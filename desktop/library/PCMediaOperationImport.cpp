@@ -376,13 +376,8 @@ bool PCMediaOperation::refreshImportedDocumentInBackground()
     for (const PCDeviceSyncDatabasePtr& phone : PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->deviceDBArray()) {
         if (!phone || !phone->isOpen())
             continue;
-        phone->executeSqlIngBlock([&folders](PCDeviceSyncDatabase& db) {
-            auto rows = db.executeQuery(QStringLiteral("SELECT * FROM deviceDocument"));
-            while (rows && rows->next()) {
-                folders.append(std::make_shared<PCLibraryFolder>(rows->stringForColumn(QStringLiteral("documentPath")),
-                                                                 PCLibraryFolder::folderTypeDocuments));
-            }
-        });
+        for (const PCDeviceSyncDatabase::DocumentFolder& folder : phone->documentFolders())
+            folders.append(std::make_shared<PCLibraryFolder>(folder.path, PCLibraryFolder::folderTypeDocuments));
     }
     if (!folders.isEmpty())
         PCMediaTaskQueue::sharedPCMediaTaskQueue()->startRefreshDocumentTask(folders);

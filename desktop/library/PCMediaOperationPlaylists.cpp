@@ -389,7 +389,7 @@ bool PCMediaOperation::removeMusicFromPlaylist(const QVariantList& musics, const
 {
     const bool plural = musics.size() >= 2;
     const QString message = playlistText(plural ? "REMOVE_FILES_PLAYLIST" : "REMOVE_FILE_PLAYLIST");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         playlistText(plural ? "DIALOGTITLE_REMOVEITEMS" : "DIALOGTITLE_REMOVEITEM"),
         QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message);
     if (answer != 1)
@@ -416,7 +416,7 @@ bool PCMediaOperation::removeMusicPlaylist(const QVariantList& groups)
 {
     const bool plural = groups.size() >= 2;
     const QString message = playlistText(plural ? "DELETE_PLAYLISTS" : "DELETE_PLAYLIST");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         playlistText(plural ? "DIALOGTITLE_DELETEPLAYLISTS" : "DIALOGTITLE_DELETEPLAYLIST"),
         QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message);
     if (answer != 1)

@@ -281,7 +281,12 @@ void DragOp::setProcess(double percent)
 {
     const double shown = std::max(percent, 1.0);
     const bool moving = m_dragType == KindAlbumDutToDut || m_dragType == KindNewAlbumDutToDut;
-    const QString title = dragText(moving ? "Moving_Infomation" : "Sending_File_To_Device");
+    // The bar says where the files go: from the phone to this computer for
+    // the kinds that bring phone media in, to the phone for the others.
+    const bool toComputer = m_dragType == KindMediaFromDeviceToLibrary || m_dragType == KindMediaFromDeviceToFolder
+                            || m_dragType == KindMusicToHostPlaylist;
+    const QString title =
+        dragText(moving ? "Moving_Infomation" : toComputer ? "Sending_FILE" : "Sending_File_To_Device");
     if (const auto bar = procBarVC())
         bar->progressing(shown / 100.0, QStringLiteral("%1 %2%").arg(title, QString::number(shown, 'f', 0)));
     OBLClock::current()->sleepFor(dragProgressPause);

@@ -1,5 +1,7 @@
 #include "IndicatorOp.h"
 
+#include "DCTransferProgress.h"
+
 #include "DCError.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
@@ -571,6 +573,14 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
     for (qsizetype i = 0; i < count && device && !isCancelled(); ++i) {
         const PCDeviceMediaPtr& record = media.at(i);
         OBLError error;
+        // The bar moves as the file's parts go, not only between files.
+        const DCTransferProgress::Scope moving([&](qint64 moved, qint64 total) {
+            if (total <= 0 || moved >= total)
+                return;
+            const float progress = (float(i) + float(moved) / float(total)) / float(count);
+            if (progressSteps.changesBar(progress, getTaskCount()))
+                setProcess(PCDeviceTaskTypeSendMedia, progress);
+        });
         if (device->sendMedia(record, phone->deviceStorage(), this, &error)) {
             sentRows.add(record);
         } else if (isErrorSet(error)) {

@@ -1,8 +1,11 @@
 #include "PCDeviceSyncDatabase.h"
+#include <QUuid>
+#include "PCMediaKey.h"
 
 #include "OBLClock.h"
 #include "PCLogControl.h"
 #include "PCMapPool.h"
+#include "PCMediaKey.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -835,3 +839,42 @@ bool PCDeviceSyncDatabase::updatePlaylistModifyDate(const QString& playlistID)
                          {now, playlistID});
 }
 
+QList<PCDeviceSyncDatabase::DocumentFolder> PCDeviceSyncDatabase::documentFolders()
+{
+    QList<DocumentFolder> folders;
+    executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+        auto rows = db.executeQuery(QStringLiteral("SELECT id, documentName, documentPath FROM deviceDocument"));
+        while (rows && rows->next()) {
+            const QString chosen = rows->stringForColumn(QStringLiteral("documentName"));
+            folders.append({rows->stringForColumn(QStringLiteral("id")),
+                            chosen.isEmpty() ? rows->stringForColumn(QStringLiteral("documentPath")) : chosen});
+        }
+    });
+    return folders;
+}
+
+QString PCDeviceSyncDatabase::documentFolderID(const QString& path)
+{
+    const auto keyOf = [](QString folder) {
+        while (folder.size() > 1 && folder.endsWith(u'/'))
+            folder.chop(1);
+        return PCMediaKey(folder);
+    };
+    const QString key = keyOf(path);
+    for (const DocumentFolder& folder : documentFolders()) {
+        if (keyOf(folder.path) == key)
+            return folder.id;
+    }
+    return QString();
+}
+
+QString PCDeviceSyncDatabase::insertDocumentFolder(const QString& path)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    bool inserted = false;
+    executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+        inserted = db.executeUpdate(
+            QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES(?,?,?)"), {id, path, path});
+    });
+    return inserted ? id : QString();
+}

@@ -9,6 +9,7 @@
 // until they are closed. Every value is bound. Steps of several statements
 // run in one transaction (BEGIN IMMEDIATE, nesting counted), so a crash
 // mid-step leaves the old rows.
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -148,6 +149,21 @@ public:
     std::shared_ptr<PCSyncDevice> fetchDeviceSync();
     // Chooses the storage in use when the phone has mounted.
     void updateSyncDeviceStorage(PCSyncDevice& syncDevice);
+
+    // Document folders (deviceDocument). A folder's path is kept as on disk
+    // and compared by its key (composed, case-folded); rows of earlier
+    // versions hold it lower-cased ("documentPath") beside the path as
+    // chosen ("documentName"), which is the one taken.
+    struct DocumentFolder
+    {
+        QString id;
+        QString path;
+    };
+    QList<DocumentFolder> documentFolders();
+    // The id of the folder stored under the path's key; empty when none.
+    QString documentFolderID(const QString& path);
+    // A new row for the folder; its id, empty when the insert failed.
+    QString insertDocumentFolder(const QString& path);
 
     // Playlists. Dates are seconds since 1970.
     // Replaces playlists of that name that wait for deletion (state 0), then

@@ -24,7 +24,9 @@ bool PCMediaOperation::isNewDevicePlaylistNameExist(const QString& name)
     const PhonePtr phone = namingDevice();
     if (!phone)
         return false;
-    for (const DevicePlaylistPtr& playlist : phone->device()->devicePlaylists(false).value_or(DevicePlaylistList())) {
+    // The name dialog asks on the main thread: the list the phone last gave
+    // (read in the background once the phone mounted), never a new reading.
+    for (const DevicePlaylistPtr& playlist : phone->device()->cachedDevicePlaylists().value_or(DevicePlaylistList())) {
         if (playlist && playlist->playlistName().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <cctype>
@@ -12,7 +13,10 @@
 #include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <map>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace fakeadb {
 
@@ -215,6 +219,89 @@ void walk(const fs::path& hostFolder, const std::string& deviceFolder,
     }
 }
 
+// A media store path as the volume lists show it: the phone's aliases of
+// its volumes ("/sdcard", "/mnt/sdcard", "/mnt/sdcard2") resolved.
+std::string volumePathOf(const std::string& data)
+{
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"/mnt/sdcard2", "/storage/sdcard1"}, {"/mnt/sdcard", "/storage/emulated/0"}, {"/sdcard", "/storage/emulated/0"}};
+    for (const auto& [alias, volume] : aliases) {
+        const std::string prefix(alias);
+        if (data.compare(0, prefix.size(), prefix) == 0 && (data.size() == prefix.size() || data[prefix.size()] == '/'))
+            return volume + data.substr(prefix.size());
+    }
+    return data;
+}
+
+// One file the phone's media store knows, with its tags when it is a song.
+struct StoreEntry
+{
+    long long id = 0;
+    bool song = false;
+    std::string title;
+    std::string artist;
+    std::string album;
+    long long duration = 0;
+};
+
+std::string columnText(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+// The phone's media store (its provider's database, read without writing)
+// by volume path; empty when the phone has none yet.
+std::map<std::string, StoreEntry> mediaStore(const std::string& phoneRoot)
+{
+    std::map<std::string, StoreEntry> entries;
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + phoneRoot + "/data/databases/media/external.db?mode=ro";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return entries;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    const auto each = [db](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                row(statement);
+        }
+        sqlite3_finalize(statement);
+    };
+    each("SELECT _id, _data FROM files", [&](sqlite3_stmt* statement) {
+        entries[volumePathOf(columnText(statement, 1))].id = sqlite3_column_int64(statement, 0);
+    });
+    each("SELECT _id, _data, title, artist, album, duration FROM audio", [&](sqlite3_stmt* statement) {
+        StoreEntry& entry = entries[volumePathOf(columnText(statement, 1))];
+        entry.id = sqlite3_column_int64(statement, 0);
+        entry.song = true;
+        entry.title = columnText(statement, 2);
+        entry.artist = columnText(statement, 3);
+        entry.album = columnText(statement, 4);
+        entry.duration = sqlite3_column_int64(statement, 5);
+    });
+    sqlite3_close(db);
+    return entries;
+}
+
+// A field of a tab-separated line: no tabs or line ends in it.
+std::string plainField(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+// A file's media id: the media store's, else (a file the phone has not
+// scanned) its inode, far above the store's ids.
+long long mediaIdOf(const std::map<std::string, StoreEntry>& store, const std::string& devicePath,
+                    const struct stat& status)
+{
+    const auto found = store.find(devicePath);
+    return found != store.end() ? found->second.id : (1LL << 40) + (long long)status.st_ino;
+}
+
 // The media store's plain-text list of the gallery's or the music's files:
 // id (the inode), modification (seconds), size, folder, name and device path.
 // Every file of the phone root's volumes as (device path, host path).
@@ -235,6 +322,7 @@ std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
     std::string reply;
     if (collection == 0)
         return reply;
+    const std::map<std::string, StoreEntry> store = mediaStore(phoneRoot);
     for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
         const std::string name = hostPath.filename().string();
         if (!(collection == 1 ? galleryName(name) : musicName(name)))
@@ -242,7 +330,7 @@ std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
         struct stat status{};
         if (::stat(hostPath.c_str(), &status) != 0)
             continue;
-        reply += std::to_string(status.st_ino) + '\t' + std::to_string(status.st_mtim.tv_sec) + '\t'
+        reply += std::to_string(mediaIdOf(store, devicePath, status)) + '\t' + std::to_string(status.st_mtim.tv_sec) + '\t'
                  + std::to_string(status.st_size) + '\t'
                  + encoded(hostPath.parent_path().filename().string(), {}, false) + '\t' + encoded(name, {}, true)
                  + '\t' + encoded(devicePath, "/", true) + '\n';
@@ -251,11 +339,13 @@ std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
 }
 
 // The media store's plain-text list of songs: id, album, artist, title and
-// duration (ms). The folders carry no tags here: the album is the song's
-// folder, the artist "<unknown>", the title its name without the extension,
-// the duration its length played at 128 kbit/s.
+// duration (ms), as the phone's media store holds them. A song the phone has
+// not scanned carries no tags: its folder as the album, the artist
+// "<unknown>", its name without the extension, its length played at
+// 128 kbit/s.
 std::string audios(const std::string& phoneRoot)
 {
+    const std::map<std::string, StoreEntry> store = mediaStore(phoneRoot);
     std::string reply;
     for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
         const std::string name = hostPath.filename().string();
@@ -264,9 +354,15 @@ std::string audios(const std::string& phoneRoot)
         struct stat status{};
         if (::stat(hostPath.c_str(), &status) != 0)
             continue;
-        std::string album = hostPath.parent_path().filename().string();
-        std::replace_if(album.begin(), album.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-        reply += std::to_string(status.st_ino) + '\t' + album + "\t<unknown>\t"
+        const auto found = store.find(devicePath);
+        if (found != store.end() && found->second.song) {
+            const StoreEntry& song = found->second;
+            reply += std::to_string(song.id) + '\t' + plainField(song.album) + '\t' + plainField(song.artist) + '\t'
+                     + encoded(song.title, {}, true) + '\t' + std::to_string(song.duration) + '\n';
+            continue;
+        }
+        reply += std::to_string(mediaIdOf(store, devicePath, status)) + '\t'
+                 + plainField(hostPath.parent_path().filename().string()) + "\t<unknown>\t"
                  + encoded(name.substr(0, name.rfind('.')), {}, true) + '\t'
                  + std::to_string(status.st_size / (128000 / 8 / 1000)) + '\n';
     }

@@ -1,6 +1,9 @@
 #include "OBLDialogPresenter.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <QAbstractButton>
@@ -15,6 +18,43 @@ namespace {
 
 // The pause before the dialog under one that ended is modal again.
 constexpr std::chrono::milliseconds resumeDelay{10};
+
+// Whether something on this computer shows web pages, as xdg-open looks
+// for one: a program the user named ($BROWSER), a handler of HTML pages in
+// the desktop's MIME lists, or a browser of the usual names. Files only
+// (no program is run), so asking costs nothing noticeable.
+bool hasPageViewer()
+{
+    if (!qEnvironmentVariableIsEmpty("BROWSER"))
+        return true;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+    QStringList lists;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        lists.append(folder + QStringLiteral("/mimeapps.list"));
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        lists.append(folder + QStringLiteral("/mimeapps.list"));
+        lists.append(folder + QStringLiteral("/defaults.list"));
+        lists.append(folder + QStringLiteral("/mimeinfo.cache"));
+    }
+    for (const QString& path : std::as_const(lists)) {
+        QFile list(path);
+        if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!list.atEnd()) {
+            const QByteArray line = list.readLine().trimmed();
+            if ((line.startsWith("text/html=") || line.startsWith("x-scheme-handler/http="))
+                && line.size() > line.indexOf('=') + 1)
+                return true;
+        }
+    }
+    static const char* const browsers[] = {"x-www-browser", "www-browser", "firefox", "firefox-esr", "chromium",
+                                           "chromium-browser", "google-chrome", "epiphany", "konqueror",
+                                           "falkon", "links2", "elinks", "links", "lynx", "w3m"};
+    return std::any_of(std::begin(browsers), std::end(browsers), [](const char* name) {
+        return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+    });
+}
 
 } // namespace
 
@@ -229,5 +269,9 @@ QStringList OBLDialogPresenter::presentPanel(const Panel& panel)
 
 bool OBLDialogPresenter::presentUrl(const QUrl& url)
 {
+    // A page with nothing to show it would open nowhere without a word: the
+    // caller tells the user instead.
+    if ((url.isLocalFile() || url.scheme().startsWith(QLatin1String("http"))) && !hasPageViewer())
+        return false;
     return QDesktopServices::openUrl(url);
 }

@@ -199,6 +199,7 @@ void BARManager::initObjectsBySelected(const std::shared_ptr<DCDevice>& device, 
     }
     m_failed.fill(false);
     m_whatDoneArray.clear();
+    m_whatFailedArray.clear();
     if (m_table.wire) {
         // The wiring reads the stores through the accessors, which lock.
         auto wire = m_table.wire;
@@ -245,6 +246,12 @@ QList<qint32> BARManager::whatDoneArray() const
 {
     const std::scoped_lock lock(m_lock);
     return m_whatDoneArray;
+}
+
+QList<qint32> BARManager::whatFailedArray() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_whatFailedArray;
 }
 
 // ---- notices --------------------------------------------------------------
@@ -435,6 +442,7 @@ void BARManager::backupOrRestoreOp(bool isBackup, const QString& restoreUUID, bo
     {
         const std::scoped_lock lock(m_lock);
         m_whatDoneArray.clear();
+        m_whatFailedArray.clear();
     }
     BackupFacts facts;
     if (!isBackup) {
@@ -488,8 +496,20 @@ void BARManager::backupOrRestoreOp(bool isBackup, const QString& restoreUUID, bo
         const std::scoped_lock lock(m_lock);
         m_whatDoneArray.append(value);
     };
+    // A category is reported done only when something of it was; one that
+    // failed is reported as not done, never as done.
     auto task = [&](Category category, std::optional<qint32> categoryCode) {
-        if (doTaskBySyncPhone(category, isBackup, restoreUUID, isOverWrite, operation) && categoryCode)
+        const bool done = doTaskBySyncPhone(category, isBackup, restoreUUID, isOverWrite, operation);
+        if (!categoryCode)
+            return;
+        bool failed = false;
+        {
+            const std::scoped_lock lock(m_lock);
+            failed = m_failed[slot(category)];
+            if (failed && !m_whatFailedArray.contains(*categoryCode))
+                m_whatFailedArray.append(*categoryCode);
+        }
+        if (done && !failed)
             code(*categoryCode);
     };
 

@@ -93,6 +93,9 @@ public:
     quint64 taskCount() const { return m_taskCount; }
     quint64 leftTaskCount() const { return m_leftTaskCount; }
     QList<qint32> whatDoneArray() const;
+    // The codes of the categories the last job could not do (listed, but
+    // nothing of them read or written); valid until the next job starts.
+    QList<qint32> whatFailedArray() const;
 
     // Whether the phone still has the instance ID of its last completed job.
     bool canAutoBackup();
@@ -180,6 +183,7 @@ private:
     std::array<bool, BARCategoryCount> m_failed{};
     std::shared_ptr<DCDevice> m_jobDevice;
     QList<qint32> m_whatDoneArray;
+    QList<qint32> m_whatFailedArray;
     BARRecords m_records;
     std::atomic<quint64> m_taskCount{0};
     std::atomic<quint64> m_leftTaskCount{0};

@@ -205,6 +205,10 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
         }
         reportMissing();
         cancelled = isStopped(operation);
+        if (!cancelled && missing >= done) {
+            m_failed = true; // listed, but not one item read
+            return false;
+        }
         return true;
     }
 
@@ -238,6 +242,11 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
     }
     reportMissing();
     cancelled = isStopped(operation);
+    if (!cancelled && missing >= n) {
+        // Listed, but not one item could be read: nothing was backed up.
+        m_failed = true;
+        return false;
+    }
     return true;
 }
 

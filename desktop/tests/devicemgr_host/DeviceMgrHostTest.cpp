@@ -18,7 +18,9 @@
 #include "OBLUserDefaults.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceDatabase.h"
+#include "FileProcessInfo.h"
 #include "PCDeviceMedia.h"
+#include "PCDeviceMusic.h"
 #include "PCDeviceStorageInfo.h"
 #include "UMSDevice.h"
 #include "USBScanner.h"
@@ -366,6 +368,60 @@ TEST_F(desktopDeviceMgrHost, theEmulatedPhoneKeepsItsVolumesTakesASongAndComesBa
     QFile landed(root + media->deviceMediaPath());
     ASSERT_TRUE(landed.open(QIODevice::ReadOnly)) << qPrintable(landed.fileName());
     EXPECT_EQ(landed.readAll(), bytes);
+
+    // Nothing of the phone is the computer's to give back: no unplugging
+    // safely, and the file browser works through the phone service.
+    EXPECT_FALSE(device->needUnplugNotify());
+    const QString mount = internal->mountPoint();
+    const auto topFolder = device->fmGetItemsInFolder(QStringLiteral("/"), internalStorageKey, &error);
+    ASSERT_TRUE(topFolder) << errorDescription(error).toStdString();
+    QStringList names;
+    for (const PCFileAttrPtr& item : *topFolder)
+        names.append(item->name() + (item->isFolder() ? QStringLiteral("/") : QString()));
+    EXPECT_TRUE(names.contains(QStringLiteral("mobile/"))) << qPrintable(names.join(' '));
+    const PCFileAttrPtr made = device->fmCreateFolder(QStringLiteral("/Journey Folder"), internalStorageKey, &error);
+    ASSERT_TRUE(made) << errorDescription(error).toStdString();
+    EXPECT_EQ(made->fullPath(), QStringLiteral("/Journey Folder"));
+    EXPECT_TRUE(made->isFolder());
+    EXPECT_TRUE(QFileInfo(root + mount + QStringLiteral("/Journey Folder")).isDir());
+    const QString note = homePath() + QStringLiteral("/Library/Field Note.txt");
+    QFile noteFile(note);
+    ASSERT_TRUE(noteFile.open(QIODevice::WriteOnly));
+    noteFile.write("carried both ways\n");
+    noteFile.close();
+    const QString onPhone = mount + QStringLiteral("/Journey Folder/Field Note.txt");
+    device->fmCopyItem(std::make_shared<FileProcessInfo>(note, onPhone, false), 1, internalStorageKey, nullptr, &error);
+    QFile sentNote(root + onPhone);
+    ASSERT_TRUE(sentNote.open(QIODevice::ReadOnly)) << errorDescription(error).toStdString();
+    EXPECT_EQ(sentNote.readAll(), QByteArray("carried both ways\n"));
+    const QString back = homePath() + QStringLiteral("/Back/Field Note.txt");
+    device->fmCopyItem(std::make_shared<FileProcessInfo>(onPhone, back, false), 2, internalStorageKey, nullptr, &error);
+    QFile backNote(back);
+    ASSERT_TRUE(backNote.open(QIODevice::ReadOnly)) << errorDescription(error).toStdString();
+    EXPECT_EQ(backNote.readAll(), QByteArray("carried both ways\n"));
+    EXPECT_TRUE(device->fmRenameItem(QStringLiteral("/Journey Folder/Field Note.txt"), QStringLiteral("Renamed.txt"),
+                                     false, internalStorageKey, nullptr, &error));
+    EXPECT_TRUE(QFileInfo::exists(root + mount + QStringLiteral("/Journey Folder/Renamed.txt")));
+    EXPECT_TRUE(device->fmRemoveItem(std::make_shared<FileProcessInfo>(mount + QStringLiteral("/Journey Folder"),
+                                                                       QString(), true),
+                                     internalStorageKey, nullptr, &error));
+    EXPECT_FALSE(QFileInfo::exists(root + mount + QStringLiteral("/Journey Folder")));
+
+    // Its playlists too: a new one reaches the phone's playlist folder and
+    // media store, and reads back; no retry of a folder on this computer.
+    const DevicePlaylistPtr playlist = device->getNewEmptyPlaylist(QStringLiteral("Road Trip"));
+    auto member = std::make_shared<PCDeviceMusic>();
+    member->setDeviceMediaPath(media->deviceMediaPath());
+    playlist->setMusics({member});
+    ASSERT_TRUE(device->addDevicePlaylistWithM3U(playlist, &error)) << errorDescription(error).toStdString();
+    const QStringList files = QDir(root + mount + QStringLiteral("/_pavex_sync/__playlists"))
+                                  .entryList({QStringLiteral("*.u3n")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const std::optional<DevicePlaylistList> read = device->devicePlaylists(true);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_EQ(read->first()->playlistName(), QStringLiteral("Road Trip"));
+    EXPECT_EQ(log.count("retry,get u3ns error*"), 0) << qPrintable(log.lines().join('\n'));
 
     // Unplugged and plugged again on the debug bridge, the USB device
     // staying: the phone leaves and comes back mounted.

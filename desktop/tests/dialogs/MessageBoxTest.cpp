@@ -221,3 +221,39 @@ TEST_F(dialogsMessageBox, theConflictBoxWritesItsCheckStateWhateverTheAnswer)
         EXPECT_EQ(yesToAll.load(), c.tick);
     }
 }
+
+TEST_F(dialogsMessageBox, aBoxAskingToDeleteAnswersCancelToReturnAndDeletesOnlyThroughItsButton)
+{
+    struct Case
+    {
+        const char* name;
+        int style;
+        bool clickOk;
+        int answer;
+    };
+    const Case cases[] = {
+        {"OK and Cancel, Return", 3, false, 0},
+        {"OK, Cancel and Keep, Return", 0x13, false, 0},
+        {"OK and Cancel, the OK button", 3, true, 1},
+    };
+    const auto boxes = QVMessageBox::sharedQVMessageBox();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = QString::fromLatin1(c.name);
+        Caller& caller = ask([&] { return boxes->messageBoxAskingToDelete(QStringLiteral("Delete"), c.style, key, key); });
+        ASSERT_TRUE(waitFor([&] { return windows().size() == 1 && isModal(dialogAt(0)); }));
+        const auto box = boxAt(0);
+        QDialog* window = windowOf(box);
+        auto* ok = box->view()->findChild<QPushButton*>(QStringLiteral("okButn"));
+        ASSERT_TRUE(ok);
+        EXPECT_FALSE(ok->isDefault());
+        EXPECT_FALSE(ok->autoDefault());
+        if (c.clickOk)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return caller.done(); }));
+        EXPECT_EQ(caller.result(), c.answer);
+        EXPECT_FALSE(delegate->hasOpenWindow());
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -99,15 +100,19 @@ protected:
 
 } // namespace
 
+// Paths as on disk: the folder and its documents keep their case (a
+// lower-cased path names no file on this computer, so nothing would sync).
 TEST_F(filesEngineDocumentSettings, aFolderRecordsItsDocumentsAndItsRemovalMarksThemGone)
 {
     const QString docs = folder.filePath(QStringLiteral("docs"));
     add(docs);
     EXPECT_EQ(page->folders(), QStringList{docs});
-    EXPECT_EQ(documentFolders(), QStringList{docs.toLower()});
-    const QString a = folder.filePath(QStringLiteral("docs/a.txt")).toLower();
-    const QString b = folder.filePath(QStringLiteral("docs/b.PDF")).toLower();
-    const QString d = folder.filePath(QStringLiteral("docs/work/d.docx")).toLower();
+    EXPECT_EQ(documentFolders(), QStringList{docs});
+    const QString a = folder.filePath(QStringLiteral("docs/a.txt"));
+    const QString b = folder.filePath(QStringLiteral("docs/b.PDF"));
+    const QString d = folder.filePath(QStringLiteral("docs/work/d.docx"));
+    for (const QString& path : {a, b, d})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(documentRows(), (QMap<QString, int>{{a, 1}, {b, 1}, {d, 1}}));
 
     page->loadIndexedFolders();
@@ -139,6 +144,28 @@ TEST_F(filesEngineDocumentSettings, aFolderBelowOrAboveAListedOneIsRefusedAndAQu
     add(john);
     add(folder.filePath(QStringLiteral("docs/wor")));
     EXPECT_EQ(boxKeys().count(QStringLiteral("ADDSAMEFOLDER_INFO")), 4);
-    EXPECT_TRUE(documentFolders().contains(john.toLower()));
-    EXPECT_EQ(documentRows().value(folder.filePath(QStringLiteral("John's docs/e.txt")).toLower(), -1), 1);
+    EXPECT_TRUE(documentFolders().contains(john));
+    EXPECT_EQ(documentRows().value(folder.filePath(QStringLiteral("John's docs/e.txt")), -1), 1);
+}
+
+// A folder stored by an earlier version (its path lower-cased beside the
+// path as chosen) is listed, watched and removed by the path as chosen.
+TEST_F(filesEngineDocumentSettings, aFolderStoredLowerCasedIsListedAndRemovedByThePathAsChosen)
+{
+    const QString docs = folder.filePath(QStringLiteral("docs"));
+    const QString mixed = docs + QStringLiteral("/Work");
+    QDir().rename(docs + QStringLiteral("/work"), mixed);
+    database->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
+        db.executeUpdate(QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES(?,?,?)"),
+                         {QStringLiteral("OLD-ROW"), mixed, mixed.toLower()});
+    });
+    page->loadIndexedFolders();
+    EXPECT_EQ(page->documentArrayController()->stringList(), QStringList{mixed});
+    EXPECT_EQ(database->documentFolderID(mixed), QStringLiteral("OLD-ROW"));
+    EXPECT_EQ(database->documentFolderID(mixed.toUpper()), QStringLiteral("OLD-ROW"));
+    page->watchedCollectionView()->selectionModel()->select(page->documentArrayController()->index(0),
+                                                            QItemSelectionModel::ClearAndSelect);
+    page->removeWatchFolder();
+    waitForTask();
+    EXPECT_TRUE(documentFolders().isEmpty());
 }

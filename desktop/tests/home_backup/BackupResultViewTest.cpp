@@ -6,8 +6,10 @@
 #include "QVBackupResultViewController.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +65,44 @@ TEST(BackupResultView, answersOneForYesAndEightForNoAndShrinksToItsList)
     });
     const auto backup = std::make_shared<QVBackupResultViewController>(QList<qint32>{}, true, QStringLiteral("C2"));
     EXPECT_EQ(backup->runModal(backup, {}), QVBackupResultViewController::ResultClose);
+}
+
+// Return keeps the restored backup: its keep button (Yes) is the default,
+// and the delete button (No) takes neither the focus nor Return.
+TEST(BackupResultView, returnOnARestoreKeepsTheBackup)
+{
+    const auto presenter = OBLScriptedPresenter::install();
+    presenter->answerWindow(QStringLiteral("QVBackupResultViewController_Restore"), [](QDialog& window) {
+        auto* yes = window.findChild<QPushButton*>(QStringLiteral("okbutton"));
+        auto* no = window.findChild<QPushButton*>(QStringLiteral("nobutton"));
+        EXPECT_TRUE(yes->isDefault());
+        EXPECT_FALSE(no->isDefault());
+        EXPECT_FALSE(no->autoDefault());
+        EXPECT_EQ(no->focusPolicy(), Qt::NoFocus);
+        // Return reaches only a dialog on the screen.
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_Return);
+        return window.result();
+    });
+    const auto restore = std::make_shared<QVBackupResultViewController>(QList<qint32>{0}, false, QStringLiteral("C2"));
+    EXPECT_EQ(restore->runModal(restore, {}), QVBackupResultViewController::ResultClose);
+}
+
+// What could not be done is named below the list, by the category's name.
+TEST(BackupResultView, theCategoriesNotDoneAreNamed)
+{
+    const auto presenter = OBLScriptedPresenter::install();
+    QString named;
+    presenter->answerWindow(QStringLiteral("QVBackupResultViewController_Backup"), [&named](QDialog& window) {
+        if (auto* field = window.findChild<QLabel*>(QStringLiteral("notDoneField")))
+            named = field->text();
+        window.findChild<QPushButton*>(QStringLiteral("okbutton"))->click();
+        return window.result();
+    });
+    const auto backup =
+        std::make_shared<QVBackupResultViewController>(QList<qint32>{0}, true, QStringLiteral("C2"), QList<qint32>{5});
+    EXPECT_EQ(backup->runModal(backup, {}), QVBackupResultViewController::ResultClose);
+    EXPECT_EQ(named, localized("Backup_NotDone") + u'\n' + localized("BRReport_Wallpaper"));
+    EXPECT_FALSE(QVBackupResultViewController::categoryList({0}).contains(localized("BRReport_Wallpaper")));
 }

@@ -237,6 +237,22 @@ TEST_F(homeSummaryPage, theLastSyncTextIsAShortDateAndTimeOrNeverInOurLanguage)
     EXPECT_EQ(shown.phoneLastSync()->text(), QStringLiteral("7.3.2026 14:05:09"));
 }
 
+// The firmware registry files a phone under its encoded USB serial, the
+// sync engine the date under the phone's device UUID: the summary shows
+// the connected phone's date whatever the registry's name for it.
+TEST_F(homeSummaryPage, theLastSyncIsTheConnectedPhonesWhateverTheRegistryCallsIt)
+{
+    connectPhone(4 * kGiB, 2 * kGiB);
+    QVariantMap info = homeInfo();
+    info.insert(QStringLiteral("SerialNumber"), QStringLiteral("REGISTRY-NAME-OF-IT"));
+    reportPhone(info);
+    OBLUserDefaults::setObject(kLastSyncKey, QStringLiteral("2026-03-07 14:05:09"));
+    auto& shown = open();
+    EXPECT_TRUE(shown.phoneLastSync()->text().endsWith(QStringLiteral(" 14:05:09")))
+        << shown.phoneLastSync()->text().toStdString();
+    EXPECT_FALSE(OBLUserDefaults::contains(QStringLiteral("REGISTRY-NAME-OF-ITkLastSyncDate")));
+}
+
 TEST_F(homeSummaryPage, theCarrierDescriptionAndTheNoPhonePanelMoveDownAsTheirTextsWrap)
 {
     // Without a phone: the notes panel hangs 17 points lower per wrapped line.

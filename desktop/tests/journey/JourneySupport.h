@@ -2,11 +2,37 @@
 // What the journeys share on top of the run tests' support: where each
 // job's screenshot is kept, and waits for a text of the script's output
 // after a given place in it. Keep additions small and append them.
+// Appended: the program's stall log (the watchdog the program runs when
+// ORBILO_STALL_LOG names a file) read for the time of one job, whether the
+// machine is quiet enough for a stall to count, one screenshot kept per
+// job, texts looked for on the screen as the program draws them, and a
+// stand-in for the file manager that takes a drop.
 #include "RunScriptSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
 #include <QString>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <vector>
 
 namespace journey {
 
@@ -32,5 +58,255 @@ inline qsizetype waitForAfter(Script& run, const QByteArray& text, qsizetype aft
         milliseconds);
     return found < 0 ? -1 : found + text.size();
 }
+
+// CLOCK_MONOTONIC in milliseconds, the clock of the program's stall log.
+inline qint64 monotonicMilliseconds()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// A stall counts only on a quiet machine: one whose load over the last
+// minute is below half its processors. On a loaded one it is reported.
+inline bool machineIsQuiet()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (!load.open(QIODevice::ReadOnly))
+        return false;
+    const double average = QString::fromLatin1(load.readAll()).section(u' ', 0, 0).toDouble();
+    return average < QThread::idealThreadCount() / 2.0;
+}
+
+// The longest stall of the main thread that began between two moments of
+// the monotonic clock, in milliseconds (0: none over the log's 50 ms).
+inline qint64 longestStall(const QString& stallLog, qint64 from, qint64 to)
+{
+    QFile log(stallLog);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    qint64 longest = 0;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 3 || fields[0] != "stall")
+            continue;
+        const qint64 length = fields[1].toLongLong();
+        const qint64 start = fields[2].toLongLong();
+        if (start >= from && start <= to)
+            longest = std::max(longest, length);
+    }
+    return longest;
+}
+
+// One job of a journey: its screenshot and the main thread's stalls while
+// it ran. The limit holds on a quiet machine; elsewhere the stall is only
+// reported.
+class Job
+{
+public:
+    static constexpr qint64 stallLimit = 200;
+
+    Job(QString name, QString stallLog) : m_name(std::move(name)), m_stallLog(std::move(stallLog)) {}
+
+    const QString& name() const { return m_name; }
+    QString screenshotPath() const { return QStringLiteral(ORBILO_JOURNEY_SCREENSHOTS "/%1.png").arg(m_name); }
+    // Keeps the screen as the job left it.
+    void keep(const QImage& screen) const
+    {
+        QDir().mkpath(QStringLiteral(ORBILO_JOURNEY_SCREENSHOTS));
+        EXPECT_TRUE(screen.save(screenshotPath())) << m_name.toStdString();
+    }
+    // The job's end: its longest stall, checked and told.
+    qint64 finish()
+    {
+        const qint64 longest = longestStall(m_stallLog, m_start, monotonicMilliseconds());
+        const bool quiet = machineIsQuiet();
+        std::printf("journey job %s: %lld ms, longest main-thread stall %lld ms%s\n", qPrintable(m_name),
+                    static_cast<long long>(monotonicMilliseconds() - m_start), static_cast<long long>(longest),
+                    quiet ? "" : " (loaded machine: not checked)");
+        std::fflush(stdout);
+        if (quiet) {
+            EXPECT_LE(longest, stallLimit) << "the main thread stalled during " << m_name.toStdString()
+                                            << "; kept in " << screenshotPath().toStdString();
+        }
+        return longest;
+    }
+
+private:
+    QString m_name;
+    QString m_stallLog;
+    qint64 m_start = monotonicMilliseconds();
+};
+
+// Where the screen shows the text inside the rectangle, drawn as the
+// program draws it (none when it does not): the text is rendered in the
+// default family of the tests' fonts at every size from 10 to 26 pixels,
+// plain and bold, and matched as ink against its rows' background,
+// wherever it sits in the rectangle.
+inline std::optional<QRect> findTextOnScreen(const QImage& screen, const QRect& area, const QString& text)
+{
+    const QRect inside = area.intersected(screen.rect());
+    if (inside.isEmpty() || text.isEmpty())
+        return std::nullopt;
+    // Ink is what stands out from its row's most common colour, so that text
+    // on a selected row's band counts as well as text on the page.
+    std::vector<QRgb> rowBackground(size_t(inside.height()));
+    for (int y = 0; y < inside.height(); ++y) {
+        QHash<QRgb, int> counts;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[screen.pixel(x, inside.top() + y) & 0xffffff];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(background))
+                background = it.key();
+        }
+        rowBackground[size_t(y)] = background;
+    }
+    const auto isInk = [&](QRgb pixel, int row) {
+        const QRgb background = rowBackground[size_t(row)];
+        return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background))
+                   + std::abs(qBlue(pixel) - qBlue(background))
+               > 160;
+    };
+    std::vector<char> ink(size_t(inside.width()) * inside.height());
+    for (int y = 0; y < inside.height(); ++y) {
+        for (int x = 0; x < inside.width(); ++x)
+            ink[size_t(y) * inside.width() + x] = isInk(screen.pixel(inside.left() + x, inside.top() + y), y);
+    }
+    for (int weight : {QFont::Normal, QFont::Bold}) {
+        for (int size = 10; size <= 26; ++size) {
+            QFont font = QApplication::font();
+            font.setPixelSize(size);
+            font.setWeight(QFont::Weight(weight));
+            const QFontMetrics metrics(font);
+            const int width = metrics.horizontalAdvance(text) + 2;
+            const int height = metrics.height();
+            if (width > inside.width() || height > inside.height())
+                continue;
+            QImage glyphs(width, height, QImage::Format_ARGB32);
+            glyphs.fill(Qt::transparent);
+            {
+                QPainter painter(&glyphs);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPoint(1, metrics.ascent()), text);
+            }
+            // The template's sure ink and sure background; edges are left out.
+            QList<QPoint> sureInk;
+            QList<QPoint> sureBlank;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int alpha = qAlpha(glyphs.pixel(x, y));
+                    if (alpha > 200)
+                        sureInk.append({x, y});
+                    else if (alpha == 0)
+                        sureBlank.append({x, y});
+                }
+            }
+            if (sureInk.size() < 15)
+                continue;
+            const qsizetype allowed = (sureInk.size() + sureBlank.size()) / 25;
+            for (int top = 0; top + height <= inside.height(); ++top) {
+                for (int left = 0; left + width <= inside.width(); ++left) {
+                    qsizetype misses = 0;
+                    for (const QPoint& point : std::as_const(sureInk)) {
+                        misses += !ink[size_t(top + point.y()) * inside.width() + left + point.x()];
+                        if (misses > allowed)
+                            break;
+                    }
+                    for (qsizetype i = 0; i < sureBlank.size() && misses <= allowed; ++i)
+                        misses += ink[size_t(top + sureBlank[i].y()) * inside.width() + left + sureBlank[i].x()];
+                    if (misses <= allowed)
+                        return QRect(inside.left() + left, inside.top() + top, width, height);
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+inline bool screenShowsText(const QImage& screen, const QRect& area, const QString& text)
+{
+    return findTextOnScreen(screen, area, text).has_value();
+}
+
+// Synthetic input while this program's own windows keep answering (a drop
+// window takes part in the drag it makes).
+inline bool xdotoolServing(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(30000))
+        return false;
+    const QDeadlineTimer guard(60000); // against a hang only
+    while (tool.state() != QProcess::NotRunning && !guard.hasExpired())
+        QTest::qWait(20);
+    return tool.state() == QProcess::NotRunning && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// Waits (serving events) until done() holds; false when the guard ran out.
+inline bool eventually(const std::function<bool()>& done, int milliseconds)
+{
+    const QDeadlineTimer guard(milliseconds); // against a hang only
+    while (!done()) {
+        if (guard.hasExpired())
+            return done();
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file manager's side of a drag out: a window that takes dropped
+// files (text/uri-list) and copies each into its folder at the drop, as a
+// file manager does; what it copied is in copied().
+class FileManagerDropWindow : public QWidget
+{
+public:
+    FileManagerDropWindow(const QString& folder, const QRect& place) : m_folder(folder)
+    {
+        setAcceptDrops(true);
+        setWindowFlag(Qt::FramelessWindowHint);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, QColor(255, 220, 0));
+        setPalette(colours);
+        setGeometry(place);
+        show();
+    }
+    const QStringList& copied() const { return m_copied; }
+    // A drag has come over the window.
+    bool entered() const { return m_entered; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        m_entered = true;
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override
+    {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            const QString target = QDir(m_folder).filePath(QFileInfo(url.toLocalFile()).fileName());
+            if (url.isLocalFile() && QFile::copy(url.toLocalFile(), target))
+                m_copied.append(target);
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+
+private:
+    QString m_folder;
+    QStringList m_copied;
+    bool m_entered = false;
+};
 
 } // namespace journey

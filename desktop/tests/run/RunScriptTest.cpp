@@ -2023,15 +2023,16 @@ TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
         // The result window comes when the backup has ended.
         ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", after, 300000), 0)
             << run.tail();
-        // A white list holding the categories backed up.
+        // A white list holding the categories backed up (the demo phone's
+        // contacts; its wallpaper cannot be read and is named below the list).
         const auto listed = [](const QImage& image) {
             const QRect list = backupResultList(image);
-            return !list.isNull() && inkBands(image, list).size() >= 2;
+            return !list.isNull() && inkBands(image, list).size() >= 1;
         };
         bool shown = false;
         const QImage screen = waitForScreen(listed, 60000, &shown);
         EXPECT_TRUE(screen.save(shot));
-        EXPECT_TRUE(shown) << "no white list of two rows or more; kept in " << shot.toStdString();
+        EXPECT_TRUE(shown) << "no white list of a row or more; kept in " << shot.toStdString();
 
         const QStringList phones = QDir(backupRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(phones.size(), 1) << phones.join(u' ').toStdString();
@@ -3236,13 +3237,18 @@ TEST_F(desktopRunScript, theClassicMusicPlaylistsShowANewPlaylistAsATileAndOpenI
     ASSERT_TRUE(shown) << "count line ink " << classicPlaylistsInk(screen, countLine, 80) << ", tile ink "
                        << classicPlaylistsInk(screen, firstTile, 200) << "; kept in " << tilesShot.toStdString();
 
-    // Opened: the detail page stands where the tiles were.
+    // Opened: the detail page stands where the tiles were, its songs table's
+    // header (the "Album" column's word) across the place below the tile row,
+    // where the tiles page is bare. (The detail's own picture stands where
+    // the tile was, so the tile's place alone cannot tell the pages apart.)
+    const QRect albumHeader(kWindow.left() + 690, kWindow.top() + 336, 60, 14);
+    ASSERT_EQ(classicPlaylistsInk(screen, albumHeader, 80), 0);
     ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTileCentre.x()), QString::number(firstTileCentre.y()),
                          "click", "--repeat", "2", "--delay", "80", "1"}));
-    screen = waitForScreen([&](const QImage& image) { return classicPlaylistsInk(image, firstTile, 200) == 0; }, 60000,
-                           &shown);
+    screen = waitForScreen([&](const QImage& image) { return classicPlaylistsInk(image, albumHeader, 80) > 15; },
+                           60000, &shown);
     EXPECT_TRUE(screen.save(openShot));
-    EXPECT_TRUE(shown) << "tile ink " << classicPlaylistsInk(screen, firstTile, 200) << "; kept in "
+    EXPECT_TRUE(shown) << "header ink " << classicPlaylistsInk(screen, albumHeader, 80) << "; kept in "
                        << openShot.toStdString();
 
     run.interrupt();

@@ -203,9 +203,9 @@ void QVGalleryPhoneViewUILogic::removeMedia(QObject*, const QList<int>&)
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     const bool one = center->selectedMediaCount() < 2;
     const QString message = galleryLogicText(one ? "DELETE_FILE_FROM_PHONE" : "DELETE_FILES_FROM_PHONE");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         galleryLogicText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
-        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
+        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message, true, true);
     if (answer != 1)
         return;
     galleryLoader()->terminateLoadThumbnailOperations();

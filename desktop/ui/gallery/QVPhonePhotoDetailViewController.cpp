@@ -287,9 +287,9 @@ void QVPhonePhotoDetailViewController::doAction(quint64 actionCode)
     const QVariantList selection = center->getSelection();
     const bool one = center->selectedMediaCount() < 2;
     const QString message = phoneDetailText(one ? "DELETE_FILE_FROM_PHONE" : "DELETE_FILES_FROM_PHONE");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         phoneDetailText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
-        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message);
+        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message, true);
     if (answer != 1)
         return;
     QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager()->terminateLoadThumbnailOperations();

@@ -46,8 +46,8 @@ bool QVBackupManageSteps::confirmRemoval(const QList<DeviceInfo>& selection, Tex
     const QString title = text("Backup_Remove_Backup_File_Title");
     QString message = text("Backup_Remove_Backup_File_Body");
     message.replace(QLatin1String("%@"), selection.first().deviceModel());
-    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message,
-                                                       QStringLiteral("Backup_Remove_Backup_File_Title"))
+    if (QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(title, 3, message,
+                                                                     QStringLiteral("Backup_Remove_Backup_File_Title"))
         != 1)
         return false;
     OBLUserDefaults::setObject(QStringLiteral("kConflictMessageBody"), title);

@@ -36,8 +36,8 @@ constexpr int mainFieldHeight = 180;
 } // namespace
 
 QVBackupResultViewController::QVBackupResultViewController(const QList<qint32>& info, bool isBackup,
-                                                           const QString& deviceName)
-    : m_info(info), m_isBackup(isBackup), m_deviceName(deviceName)
+                                                           const QString& deviceName, const QList<qint32>& notDone)
+    : m_info(info), m_notDone(notDone), m_isBackup(isBackup), m_deviceName(deviceName)
 {
 }
 
@@ -99,6 +99,17 @@ std::unique_ptr<QWidget> QVBackupResultViewController::loadView()
     mainField->setFixedSize(mainFieldWidth, std::max(measured, mainFieldHeight));
     m_changeSize = double(mainFieldHeight - measured);
     layout->addWidget(mainField);
+    // What could not be done is named too: a list of what was done alone
+    // would read as if everything had been.
+    const QString missed = categoryList(m_notDone);
+    if (!missed.isEmpty()) {
+        auto* notDoneField = new QLabel(resultText(m_isBackup ? "Backup_NotDone" : "Restore_NotDone") + QLatin1Char('\n')
+                                            + missed,
+                                        view.get());
+        notDoneField->setObjectName(QStringLiteral("notDoneField"));
+        notDoneField->setWordWrap(true);
+        layout->addWidget(notDoneField);
+    }
 
     auto* buttons = new QHBoxLayout;
     if (!m_isBackup) {
@@ -109,11 +120,15 @@ std::unique_ptr<QWidget> QVBackupResultViewController::loadView()
         layout->addWidget(deleteField);
         auto* no = new QPushButton(resultText("No"), view.get());
         no->setObjectName(QStringLiteral("nobutton"));
+        // Deleting the backup is never what a key press does.
+        no->setAutoDefault(false);
+        no->setFocusPolicy(Qt::NoFocus);
         connect(no, &QPushButton::clicked, this, [this] { noAction(); });
         buttons->addWidget(no);
     }
     auto* ok = new QPushButton(resultText(m_isBackup ? "OK" : "Yes"), view.get());
     ok->setObjectName(QStringLiteral("okbutton"));
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { closeAction(); });
     buttons->addWidget(ok);
     layout->addLayout(buttons);

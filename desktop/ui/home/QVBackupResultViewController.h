@@ -16,11 +16,14 @@ class QVBackupResultViewController : public QVBackupWindowViewController
 public:
     enum : int { ResultClose = 1, ResultDeleteBackup = 8 };
 
-    // initWithInfo:isBackup:deviceName:
-    QVBackupResultViewController(const QList<qint32>& info, bool isBackup, const QString& deviceName);
+    // initWithInfo:isBackup:deviceName:; notDone: the codes of the
+    // categories that could not be done, named below the list.
+    QVBackupResultViewController(const QList<qint32>& info, bool isBackup, const QString& deviceName,
+                                 const QList<qint32>& notDone = {});
     ~QVBackupResultViewController() override;
 
     const QList<qint32>& info() const { return m_info; }
+    const QList<qint32>& notDone() const { return m_notDone; }
     bool isBackup() const { return m_isBackup; }
     const QString& deviceName() const { return m_deviceName; }
     // Scripts answer the sheet by its kind: "QVBackupResultViewController_Backup"
@@ -35,6 +38,10 @@ public:
     static constexpr int slideshowInterval = 10; // ms
 
     void closeAction() { endDialog(ResultClose); closeWindow(); }
+    // Return answers OK (on a restore: keep the backup); Escape closes
+    // without an answer, which keeps it too. No, which deletes, is only a click.
+    bool respondsToOk() const override { return true; }
+    void ok() override { closeAction(); }
     void noAction() { endDialog(ResultDeleteBackup); closeWindow(); }
     void setWindow(QWidget* window) override;
 
@@ -52,6 +59,7 @@ private:
     void changeWindowHeight();
 
     const QList<qint32> m_info;
+    const QList<qint32> m_notDone;
     const bool m_isBackup;
     const QString m_deviceName;
     double m_changeSize = 0;

@@ -2,6 +2,7 @@
 
 #include "Basilo.h"
 #include "FOTADeviceMgr.h"
+#include "HubrixAppDelegate.h"
 #include "FOTAManager.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
@@ -605,7 +606,13 @@ bool QVHomeSummaryViewController::fotaStatusChange(const QVariantList& status)
 
 QString QVHomeSummaryViewController::changeLastSyncDateToLocalizable()
 {
-    const QString key = FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber() + kLastSyncDateSuffix;
+    // The date sits under the phone that synchronised (the sync engine keys
+    // it by the phone's device UUID); the firmware registry's serial number
+    // names a phone only while none is connected.
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    const QString owner =
+        phone ? phone->deviceUUID() : FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber();
+    const QString key = owner + kLastSyncDateSuffix;
     const QString stored = OBLUserDefaults::objectForKey(key).toString();
     const QString ours = text("NO_SYNC_HISTROY");
     QString result;
@@ -739,8 +746,7 @@ void QVHomeSummaryViewController::ckbDiaplayUpgradeRepair_Click()
 
 void QVHomeSummaryViewController::learnMoreAction()
 {
-    const QString page = OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html");
-    OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page));
+    HubrixAppDelegate::openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
 }
 
 void QVHomeSummaryViewController::updateAction()

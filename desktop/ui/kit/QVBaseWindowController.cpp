@@ -60,8 +60,13 @@ protected:
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (dialog->respondsToOk())
+            // A key press never deletes: Return is Cancel where OK would.
+            if (dialog->okIsDestructive()) {
+                if (dialog->respondsToCancel())
+                    dialog->cancel();
+            } else if (dialog->respondsToOk()) {
                 dialog->ok();
+            }
             break;
         case Qt::Key_Escape:
             escape(*dialog);

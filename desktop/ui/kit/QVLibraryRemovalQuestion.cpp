@@ -12,7 +12,7 @@ QString removalText(const char* key)
 
 bool askRemoval(const char* titleKey, const QString& message, const QString& key)
 {
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBox(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         removalText(titleKey), QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, key);
     return answer == 1;
 }

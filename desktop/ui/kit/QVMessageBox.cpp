@@ -54,6 +54,22 @@ int QVMessageBox::messageBoxIsSmaller(const QString& title, int style, bool isSm
                 options);
 }
 
+int QVMessageBox::messageBoxAskingToDelete(const QString& title, int style, const QString& message,
+                                           const QString& windowIdKey, bool isSmaller,
+                                           bool supportDeviceVanishedToClose)
+{
+    QVMessageViewController::Options question;
+    question.title = title;
+    question.style = style;
+    question.message = message;
+    question.isSmaller = isSmaller;
+    question.destructive = true;
+    RunOptions options;
+    options.form = Run::ModalWithFlags;
+    options.supportDeviceVanishedToClose = supportDeviceVanishedToClose;
+    return show(OBLViewController::make<QVMessageViewController>(std::move(question)), windowIdKey, options);
+}
+
 int QVMessageBox::messageBoxOkButnTitle(const QString& title, int style, const QString& message,
                                         const QString& okButnTitle, const QString& windowIdKey)
 {

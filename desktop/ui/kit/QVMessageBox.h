@@ -41,6 +41,11 @@ public:
     // goes away (supportDeviceVanishedToClose).
     int messageBoxIsSmaller(const QString& title, int style, bool isSmaller, const QString& message,
                             const QString& windowIdKey, bool supportTapToClose, bool supportDeviceVanishedToClose);
+    // A box whose OK deletes or removes something (style: OK and Cancel, and
+    // Keep where it has one): Return answers Cancel. Closed when the phone
+    // goes away with supportDeviceVanishedToClose.
+    int messageBoxAskingToDelete(const QString& title, int style, const QString& message, const QString& windowIdKey,
+                                 bool isSmaller = false, bool supportDeviceVanishedToClose = false);
     // With its own title on the OK button.
     int messageBoxOkButnTitle(const QString& title, int style, const QString& message, const QString& okButnTitle,
                               const QString& windowIdKey);

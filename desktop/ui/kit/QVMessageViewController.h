@@ -48,6 +48,8 @@ public:
         QString toolTipStr;
         bool isFolder = false;
         QString folderName;
+        // OK deletes or removes something: Return answers Cancel.
+        bool destructive = false;
     };
 
     explicit QVMessageViewController(Options options);
@@ -121,6 +123,7 @@ public:
     // Return reaches ok() only where the OK button is shown; Escape reaches
     // cancel() only where the Cancel button is.
     bool respondsToOk() const override;
+    bool okIsDestructive() const override { return m_options.destructive; }
     bool respondsToCancel() const override;
 
     // The height a text needs in the font at that width, wrapped by word.

@@ -48,6 +48,8 @@ public:
     virtual void ok() {}
     virtual bool respondsToCancel() const { return false; }
     virtual void cancel() {}
+    // A dialog whose OK deletes or removes something: Return answers Cancel.
+    virtual bool okIsDestructive() const { return false; }
 
     // The key the presenter knows the dialog by (scripts answer by it): the uuid.
     virtual QString presenterKey() const { return uuid(); }

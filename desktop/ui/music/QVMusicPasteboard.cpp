@@ -34,6 +34,7 @@ const QString kBoardMacPlaylistPath = QStringLiteral("NAVI_VIEWPATH_MAC_GROUP");
 const QString kBoardPhonePlaylistPath = QStringLiteral("NAVI_VIEWPATH_PHONE_GROUP");
 const QString kBoardMacAddPlaylistID = QStringLiteral("NAVI_NODEID_MAC_ADD_NEW_PLAYLIST");
 const QString kBoardPhoneAddPlaylistID = QStringLiteral("NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST");
+const QString kBoardPhoneNodeID = QStringLiteral("NAVI_NODEID_MUSIC_PHONE");
 
 template<class Item, class Encode>
 QByteArray boardArchiveList(const QList<Item>& items, Encode encode)
@@ -284,6 +285,8 @@ QVMusicPasteboard::NodeKind QVMusicPasteboard::nodeKind(const QString& viewPath,
         return NodeKind::MacAddPlaylist;
     if (nodeId == kBoardPhoneAddPlaylistID)
         return NodeKind::PhoneAddPlaylist;
+    if (nodeId == kBoardPhoneNodeID)
+        return NodeKind::Phone;
     if (viewPath == kBoardMacPlaylistPath)
         return NodeKind::MacPlaylist;
     if (viewPath == kBoardPhonePlaylistPath)
@@ -332,6 +335,11 @@ QVMusicPasteboard::TreeDropValidation QVMusicPasteboard::validateTreeDrop(bool h
     case NodeKind::MacAddPlaylist:
     case NodeKind::PhoneAddPlaylist:
         return {Qt::CopyAction, Cursor::DragCopy};
+    case NodeKind::Phone:
+        // Library songs go to the phone; the phone's own songs are there.
+        if (payload == PayloadType::DeviceMusicFiles)
+            return refused;
+        return {Qt::CopyAction, Cursor::DragCopy};
     case NodeKind::Other:
         break;
     }
@@ -341,8 +349,10 @@ QVMusicPasteboard::TreeDropValidation QVMusicPasteboard::validateTreeDrop(bool h
 QVMusicPasteboard::TreeDropCall QVMusicPasteboard::treeDropCall(NodeKind kind, PayloadType payload)
 {
     const bool library = kind == NodeKind::MacPlaylist || kind == NodeKind::MacAddPlaylist;
-    const bool phone = kind == NodeKind::PhonePlaylist || kind == NodeKind::PhoneAddPlaylist;
+    const bool phone = kind == NodeKind::PhonePlaylist || kind == NodeKind::PhoneAddPlaylist || kind == NodeKind::Phone;
     if (!library && !phone)
+        return TreeDropCall::Nothing;
+    if (kind == NodeKind::Phone && payload == PayloadType::DeviceMusicFiles)
         return TreeDropCall::Nothing;
     switch (payload) {
     case PayloadType::MusicFiles:

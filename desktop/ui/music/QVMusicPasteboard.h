@@ -101,7 +101,9 @@ public:
     static QList<int> playlistRows(const QMimeData& data);
 
     // The navigation tree.
-    enum class NodeKind { Other, MacPlaylist, PhonePlaylist, MacAddPlaylist, PhoneAddPlaylist };
+    // Phone: the phone's own row, whose drops send songs to the phone without
+    // putting them in a playlist.
+    enum class NodeKind { Other, MacPlaylist, PhonePlaylist, MacAddPlaylist, PhoneAddPlaylist, Phone };
     enum class PayloadType { None, MusicGroup, MusicFiles, MusicDetailGroup, DeviceMusicFiles };
     enum class Cursor { Unchanged, DragCopy, OperationNotAllowed };
     struct TreeDropValidation

@@ -218,6 +218,12 @@ void QVMusicPhoneViewController::showEmptyView()
         QVPhoneViewController::showEmptyView(false, phonePageText("NoData_Music_Files"));
         return;
     }
+    // Still reading the phone's songs: the page says so, not that there are none.
+    if (!QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->dataAvailable()
+        && phoneWithStorageIsAvailable()) {
+        QVPhoneViewController::showEmptyView(true, phonePageText("Loading_Data"));
+        return;
+    }
     QVPhoneViewController::showEmptyView(
         true, phonePageText(m_phoneViewDataSource->searchFilter().isEmpty() ? "NoData_Music_Files" : "SEARCH_CONTENT_WARN"));
 }

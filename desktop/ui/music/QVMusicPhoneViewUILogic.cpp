@@ -322,9 +322,9 @@ void QVMusicPhoneViewUILogic::removeMedia(QObject*, const QList<int>&)
         return;
     const bool one = center->selectedMediaCount() < 2;
     const QString message = phoneTableText(one ? "DELETE_FILE_FROM_PHONE" : "DELETE_FILES_FROM_PHONE");
-    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxIsSmaller(
+    const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         phoneTableText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
-        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, true, message, message, false, true);
+        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message, true, true);
     if (answer != 1)
         return;
     auto task = std::make_shared<PhoneVCOp>();

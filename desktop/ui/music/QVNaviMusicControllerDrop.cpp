@@ -70,6 +70,9 @@ bool QVNaviMusicController::outlineViewAcceptDrop(const QMimeData* data, const Q
     case MusicTreeBoard::NodeKind::PhonePlaylist:
         playlistName = item->nodeTitle();
         break;
+    case MusicTreeBoard::NodeKind::Phone:
+        // The songs go to the phone, in no playlist (an empty name).
+        break;
     case MusicTreeBoard::NodeKind::Other:
         return true;
     }

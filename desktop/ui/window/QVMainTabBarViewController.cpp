@@ -661,8 +661,17 @@ void QVMainTabBarViewController::disconnectPhone()
 void QVMainTabBarViewController::checkUpdate(bool silent)
 {
     const QString address = HubrixAppDelegate::updateCheckAddress();
-    // Without an address there is nowhere to ask, as without a network.
-    if (!silent && (address.isEmpty() || !hasConnectivity())) {
+    // Without an address there is nowhere to ask: the user is told that, not
+    // that the network failed.
+    if (!silent && address.isEmpty()) {
+        ShowMessageBox(localized(kUpdateKey), 1,
+                       OBLLocalization::localizedString(
+                           QStringLiteral("LiveUpdate_no_service"), {},
+                           QStringLiteral("No update service is set for this copy of Orbilo: there is nothing to "
+                                          "check.")));
+        return;
+    }
+    if (!silent && !hasConnectivity()) {
         ShowMessageBox(localized(kUpdateKey), 1, localized(QStringLiteral("LiveUpdate_latest_link_error_info")));
         return;
     }

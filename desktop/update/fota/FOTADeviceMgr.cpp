@@ -408,6 +408,7 @@ void FOTADeviceMgr::mountedWithBaseInfo(const PCSyncDevicePtr& phone, const QVar
             return;
         m_pendingSerialNumber.clear();
         m_homeInfo = info;
+        m_homeInfoPhone = phone->deviceUUID();
         m_osModeType = OsModeNormal;
     }
     PCLogControl::outputLog("FOTADeviceMgr deviceMounted: serialNumber(%s) WQPhone(%s)",
@@ -431,11 +432,13 @@ void FOTADeviceMgr::deviceGone(const QString& serialNumber)
         }
         if (m_homeInfo.isEmpty())
             return;
-        if (!serialNumber.isEmpty() && m_homeInfo.value(serialNumberKey).toString() != serialNumber)
+        if (!serialNumber.isEmpty() && m_homeInfo.value(serialNumberKey).toString() != serialNumber
+            && m_homeInfoPhone != serialNumber)
             return;
         PCLogControl::outputLog("FOTADeviceMgr deviceGone: serialNumber(%s)",
                                 qPrintable(m_homeInfo.value(serialNumberKey).toString()));
         m_homeInfo.clear();
+        m_homeInfoPhone.clear();
         m_osModeType = OsModeNone;
     }
     if (FOTADeviceMgrDelegate* delegate = fotaDeviceMgrDelegate())

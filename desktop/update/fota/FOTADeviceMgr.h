@@ -176,6 +176,9 @@ private:
     int m_workMode = WorkModeUpdate;
     QString m_currentSerialNumber;
     QVariantMap m_homeInfo;
+    // The device UUID of the phone whose home information is shown: the
+    // registry may file a phone under its encoded serial number instead.
+    QString m_homeInfoPhone;
     QVariantList m_wqDevices;
     QHash<QString, int> m_statuses;
     // Counts mounts and departures: a base-information answer that comes

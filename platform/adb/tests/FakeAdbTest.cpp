@@ -4,6 +4,7 @@
 #include "ShellWords.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -433,6 +434,27 @@ TEST_F(FakeAdbTest, aMissingPhoneRootIsMadeFreshAndTheServiceForwardCarriesTheAp
             << outside;
     EXPECT_NE(httpGet(local, "/MediaService/queryMediaAudiosInPlainText").find("\tMusic\t<unknown>\ta+b\t"),
               std::string::npos);
+    // A song the phone's media store holds is listed as the store has it:
+    // its id, album, artist, title and duration (the store names it by the
+    // phone's alias of the volume).
+    writeFile(root + "/storage/emulated/0/Music/01 Tagged.mp3", "tagged song");
+    {
+        sqlite3* db = nullptr;
+        fs::create_directories(root + "/data/databases/media");
+        ASSERT_EQ(sqlite3_open((root + "/data/databases/media/external.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE IF NOT EXISTS files (_id INTEGER PRIMARY KEY AUTOINCREMENT, _data TEXT "
+                               "UNIQUE, media_type INTEGER, title TEXT, artist TEXT, album TEXT, duration INTEGER);"
+                               "CREATE VIEW IF NOT EXISTS audio AS SELECT * FROM files WHERE media_type = 2;"
+                               "INSERT INTO files (_id, _data, media_type, title, artist, album, duration) VALUES "
+                               "(41, '/sdcard/Music/01 Tagged.mp3', 2, 'Tagged Song', 'The Band', 'The Album', 61000);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const std::string audios = httpGet(local, "/MediaService/queryMediaAudiosInPlainText");
+    EXPECT_NE(audios.find("\n41\tThe Album\tThe Band\tTagged+Song\t61000\n"), std::string::npos) << audios;
 
     // What the device file scripts reaches the forwards made after it: a
     // locked screen, and calls the application fails.

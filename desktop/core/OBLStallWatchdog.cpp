@@ -1,0 +1,139 @@
+#include "OBLStallWatchdog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// Where the main thread writes its stack when the watchdog asks for it.
+std::atomic<int> stackFd{-1};
+
+void writeMainStack(int)
+{
+    const int fd = stackFd.load();
+    if (fd < 0)
+        return;
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    static const char heading[] = "--- main thread\n";
+    (void)!::write(fd, heading, sizeof heading - 1);
+    ::backtrace_symbols_fd(frames, count, fd);
+}
+
+} // namespace
+
+std::int64_t OBLStallWatchdog::monotonicMilliseconds()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path) : m_receiver(receiver)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (m_fd < 0 || !receiver)
+        return;
+    // For the one who looks for a stall's cause: with ORBILO_STALL_STACKS
+    // set, the main thread's stack is written beside the log ("<log>.stacks")
+    // every quarter second of a stall.
+    if (!qEnvironmentVariableIsEmpty("ORBILO_STALL_STACKS")) {
+        m_stackFd = ::open(QFile::encodeName(path + QStringLiteral(".stacks")).constData(),
+                           O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (m_stackFd >= 0) {
+            void* warm[4];
+            ::backtrace(warm, 4); // loads the unwinder now, not in the handler
+            m_mainThread = ::pthread_self();
+            stackFd.store(m_stackFd);
+            struct sigaction action = {};
+            action.sa_handler = writeMainStack;
+            action.sa_flags = SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(SIGPROF, &action, nullptr);
+        }
+    }
+    m_thread = std::thread([this] { run(); });
+}
+
+OBLStallWatchdog::~OBLStallWatchdog()
+{
+    {
+        const std::scoped_lock lock(m_state->lock);
+        m_state->stopping = true;
+    }
+    m_state->changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_stackFd >= 0) {
+        stackFd.store(-1);
+        ::signal(SIGPROF, SIG_IGN);
+        ::close(m_stackFd);
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::unique_ptr<OBLStallWatchdog> OBLStallWatchdog::startFromEnvironment()
+{
+    const QString path = qEnvironmentVariable("ORBILO_STALL_LOG");
+    if (path.isEmpty() || !QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<OBLStallWatchdog>(QCoreApplication::instance(), path);
+}
+
+void OBLStallWatchdog::run()
+{
+    State& state = *m_state;
+    std::unique_lock lock(state.lock);
+    for (std::uint64_t tick = 1; !state.stopping; ++tick) {
+        const std::int64_t posted = monotonicMilliseconds();
+        lock.unlock();
+        // Through the receiver's event queue, behind every event posted
+        // before it, as the main thread's own work is.
+        QMetaObject::invokeMethod(
+            m_receiver,
+            [shared = m_state, tick] {
+                {
+                    const std::scoped_lock answered(shared->lock);
+                    shared->answered = std::max(shared->answered, tick);
+                }
+                shared->changed.notify_all();
+            },
+            Qt::QueuedConnection);
+        lock.lock();
+        if (m_stackFd >= 0) {
+            while (!state.changed.wait_for(lock, std::chrono::milliseconds(250),
+                                           [&] { return state.stopping || state.answered >= tick; })) {
+                char line[64];
+                const int length = std::snprintf(line, sizeof line, "stack %lld\n", static_cast<long long>(posted));
+                if (length > 0)
+                    (void)!::write(m_stackFd, line, size_t(length));
+                ::pthread_kill(m_mainThread, SIGPROF);
+            }
+        }
+        state.changed.wait(lock, [&] { return state.stopping || state.answered >= tick; });
+        if (state.answered < tick)
+            break; // stopping, the tick unanswered: the event loop has ended
+        const std::int64_t waited = monotonicMilliseconds() - posted;
+        if (waited > reportMilliseconds) {
+            char line[64];
+            const int length = std::snprintf(line, sizeof line, "stall %lld %lld\n", static_cast<long long>(waited),
+                                             static_cast<long long>(posted));
+            if (length > 0)
+                (void)!::write(m_fd, line, size_t(length));
+        }
+        state.changed.wait_for(lock, std::chrono::milliseconds(tickMilliseconds), [&] { return state.stopping; });
+    }
+}

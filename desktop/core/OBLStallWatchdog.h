@@ -1,0 +1,66 @@
+#pragma once
+// Measures how long the main thread keeps its event loop from running: a
+// thread of its own posts a tick to the main thread every 20 ms and waits
+// for it to be handled; every tick that waited more than 50 ms appends the
+// line "stall <ms> <monotonic ms at posting>" to the log file. Monotonic
+// milliseconds are CLOCK_MONOTONIC's, which every process of the machine
+// shares, so a test in another process can tell which of its steps a stall
+// belongs to.
+//
+// The program runs one when the environment variable ORBILO_STALL_LOG names
+// a file (startFromEnvironment); the file is made when missing and only ever
+// appended to. With ORBILO_STALL_STACKS set as well, the main thread's stack
+// goes to "<file>.stacks" every quarter second of a stall (SIGPROF), for the
+// one who looks for its cause. The watchdog's thread is joined by its
+// destructor.
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+class QObject;
+
+class OBLStallWatchdog
+{
+public:
+    static constexpr int tickMilliseconds = 20;
+    static constexpr int reportMilliseconds = 50;
+
+    // Watches the thread of receiver (the main thread's application object)
+    // and appends to path; nothing runs when the file cannot be opened.
+    OBLStallWatchdog(QObject* receiver, const QString& path);
+    ~OBLStallWatchdog();
+    OBLStallWatchdog(const OBLStallWatchdog&) = delete;
+    OBLStallWatchdog& operator=(const OBLStallWatchdog&) = delete;
+
+    bool isRunning() const { return m_thread.joinable(); }
+
+    // A watchdog on the application object when ORBILO_STALL_LOG is set,
+    // else none.
+    static std::unique_ptr<OBLStallWatchdog> startFromEnvironment();
+    static std::int64_t monotonicMilliseconds();
+
+private:
+    void run();
+
+    // Shared with the ticks in the event queue: a tick handled after the
+    // watchdog ended still has it.
+    struct State
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool stopping = false;
+        std::uint64_t answered = 0;
+    };
+
+    QObject* m_receiver;
+    int m_fd = -1;
+    int m_stackFd = -1;
+    pthread_t m_mainThread{};
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::thread m_thread;
+};
