@@ -346,12 +346,6 @@ bool clickAndWaitForChange(QPoint point, const QRect& area, int milliseconds)
     return shown;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Waits until a file is there and no longer grows.
 bool waitForFile(const QString& path, int milliseconds)
 {
