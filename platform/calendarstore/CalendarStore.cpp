@@ -332,24 +332,7 @@ icalcomponent* buildEvent(const CalendarEvent& event, const QDateTime& stamp, QS
     for (const CalendarAlarm& alarm : event.alarms) {
         if (!alarm.fromStart)
             continue;
-        icalproperty_action action = ICAL_ACTION_DISPLAY;
-        switch (alarm.action) {
-        case CalendarAlarm::Action::Audio: action = ICAL_ACTION_AUDIO; break;
-        case CalendarAlarm::Action::Email: action = ICAL_ACTION_EMAIL; break;
-        case CalendarAlarm::Action::None: action = ICAL_ACTION_NONE; break;
-        case CalendarAlarm::Action::Display: break;
-        }
-        icalcomponent* a = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(a, icalproperty_new_action(action));
-        icaltriggertype trigger = icaltriggertype_from_int(0);
-        trigger.duration = icaldurationtype_from_int(int(alarm.triggerSeconds));
-        icalcomponent_add_property(a, icalproperty_new_trigger(trigger));
-        // Display and e-mail alarms need a text to be valid iCalendar.
-        if (action == ICAL_ACTION_DISPLAY || action == ICAL_ACTION_EMAIL)
-            icalcomponent_add_property(a, icalproperty_new_description("Reminder"));
-        if (action == ICAL_ACTION_EMAIL)
-            icalcomponent_add_property(a, icalproperty_new_summary("Reminder"));
-        icalcomponent_add_component(c, a);
+        icalcomponent_add_component(c, newAlarmComponent(alarm));
     }
     return c;
 }

@@ -13,6 +13,9 @@
 
 #include <libical/ical.h>
 
+// A VALARM of the alarm, the caller's to free (or to add to an event).
+icalcomponent* newAlarmComponent(const CalendarAlarm& alarm);
+
 class CalendarText
 {
 public:

@@ -33,7 +33,9 @@ TEST(classicSettingsNewAlbumWindowPhone, aPhonePlaylistNameIsProposedFreeAndRefu
     auto onPhone = std::make_shared<DevicePlaylist>();
     const QString first = text("New_playlist_index").replace(QLatin1String("%d"), QStringLiteral("1"));
     onPhone->setPlaylistName(first);
-    device->script({{.operation = "devicePlaylists", .answer = QVariant::fromValue(DevicePlaylistList{onPhone})}});
+    // The phone's playlists as read in the background once it mounted: the
+    // name window, on the main thread, asks the phone nothing.
+    device->setPlaylistCache(DevicePlaylistList{onPhone});
 
     const QString key = QStringLiteral("PCNewAlbumWindowController");
     PCNewAlbumWindowController controller(key, PCNewAlbumWindowController::TypePhonePlaylist);

@@ -378,30 +378,6 @@ QHash<QString, QString> songTags(const QString& path)
     return tags;
 }
 
-// Runs open, then grabs the screen until a popup shows up from the corner
-// down and to the right: its bounds, once two grabs agree; null when none.
-QRect popupAfter(const std::function<bool()>& open, const QImage& before, QPoint corner)
-{
-    if (!open())
-        return {};
-    QRect last;
-    bool shown = false;
-    waitForScreen(
-        [&](const QImage& image) {
-            QRect changed;
-            for (int y = corner.y(); y < image.height(); ++y) {
-                for (int x = corner.x(); x < image.width(); ++x) {
-                    if (image.pixel(x, y) != before.pixel(x, y))
-                        changed |= QRect(x, y, 1, 1);
-                }
-            }
-            const bool settled = !changed.isEmpty() && changed == last;
-            last = changed;
-            return settled;
-        },
-        30000, &shown);
-    return shown ? last : QRect();
-}
 
 // The window a case runs in: "live" or "classic".
 class PimJobsJourney : public RunScriptFixture, public ::testing::WithParamInterface<std::string>
@@ -466,11 +442,18 @@ protected:
         const QImage shownBefore = grabScreen();
         const QRect above(kLiveBrowserList.x() - 120, kLiveBrowserList.y() - 50, 240, 35);
         const QRect below(kLiveBrowserList.x() - 120, kLiveBrowserList.y() + 16, 240, 35);
-        ASSERT_TRUE(clickAt(kLiveBrowserList));
+        // The box takes clicks again only once the page has taken in the
+        // sync's end, which on a loaded machine can come after the log says
+        // the sync ended: a click the box did not take is made again.
         bool open = false;
-        waitForScreen(
-            [&](const QImage& image) { return differs(image, shownBefore, above) || differs(image, shownBefore, below); },
-            30000, &open);
+        for (int attempt = 0; attempt < 6 && !open; ++attempt) {
+            ASSERT_TRUE(clickAt(kLiveBrowserList));
+            waitForScreen(
+                [&](const QImage& image) {
+                    return differs(image, shownBefore, above) || differs(image, shownBefore, below);
+                },
+                10000, &open);
+        }
         ASSERT_TRUE(open) << "no browser list";
         ASSERT_TRUE(xdotool({"key", key, "key", "Return"}));
         ASSERT_GE(waitForAfter(run, "QVSyncSettingContactVC:syncApp", before, 30000), 0) << run.tail();

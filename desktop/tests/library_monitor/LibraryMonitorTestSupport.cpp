@@ -72,7 +72,7 @@ std::shared_ptr<PCDeviceSyncDatabase> LibraryMonitorTest::phoneWithDocumentFolde
     if (!folderPath.isEmpty())
         database->executeUpdate(
             QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES(?,?,?)"),
-            {folderID, QFileInfo(folderPath).fileName(), folderPath});
+            {folderID, folderPath, folderPath.toLower()});
     for (const QString& file : files)
         database->executeUpdate(QStringLiteral("INSERT INTO deviceDocumentFile (id,parentID,localFilePath,"
                                                "localModificationDate,deviceFilePath,deviceModificationDate,"

@@ -72,7 +72,7 @@ TEST_F(libraryOpsDocuments, refreshRecordsNewMarksGoneAndKeepsFoldersApart)
         // Docs is synchronised by both phones, Docs2 by none.
         ASSERT_TRUE(phone->executeUpdate(
             QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES (?,?,?)"),
-            {QStringLiteral("folder-") + phone->deviceUUID(), QStringLiteral("Docs"), docs}));
+            {QStringLiteral("folder-") + phone->deviceUUID(), docs, docs.toLower()}));
         ASSERT_TRUE(phone->executeUpdate(
             QStringLiteral("INSERT INTO deviceDocumentFile (id,parentID,localFilePath,localModificationDate,"
                            "deviceFilePath,deviceModificationDate,localFileState) VALUES (?,?,?,?,?,?,?)"),
@@ -110,7 +110,7 @@ TEST_F(libraryOpsDocuments, folderHoldsOnlyFilesBelowItsOwnPath)
     const auto phone = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("PHONE-A"));
     ASSERT_TRUE(phone->executeUpdate(
         QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES (?,?,?)"),
-        {QStringLiteral("outer"), QStringLiteral("Docs"), outer}));
+        {QStringLiteral("outer"), outer, outer.toLower()}));
     runDocumentTask({std::make_shared<PCLibraryFolder>(inner, PCLibraryFolder::folderTypeDocuments)});
     EXPECT_TRUE(documentRows(phone).isEmpty());
 }

@@ -285,7 +285,7 @@ TEST_F(libraryOpsEntryPoints, documentRefreshCoversEveryPhonesFolders)
     file.close();
     const auto phone = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(QStringLiteral("PHONE-A"));
     ASSERT_TRUE(phone->executeUpdate(
-        QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES ('d','Docs',?)"), {docs}));
+        QStringLiteral("INSERT INTO deviceDocument (id,documentName,documentPath) VALUES ('d',?,?)"), {docs, docs.toLower()}));
     EXPECT_TRUE(operations()->refreshImportedDocumentInBackground());
     PCMediaTaskQueue::sharedPCMediaTaskQueue()->waitUntilAllOperationsAreFinished();
     auto rows = phone->executeQuery(QStringLiteral("SELECT localFilePath,parentID FROM deviceDocumentFile"));

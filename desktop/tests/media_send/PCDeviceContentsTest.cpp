@@ -228,7 +228,9 @@ TEST_F(desktopDeviceContents, phonePlaylistProposalsSkipTakenNamesInAnyCase)
     first->setPlaylistName(QStringLiteral("untitled playlist 1"));
     auto second = std::make_shared<DevicePlaylist>();
     second->setPlaylistName(QStringLiteral("UNTITLED Playlist 2"));
-    device->script({{.operation = "devicePlaylists", .answer = QVariant::fromValue(DevicePlaylistList{first, second})}});
+    // The phone's playlists as read in the background once it mounted: the
+    // name dialog, on the main thread, asks the phone nothing.
+    device->setPlaylistCache(DevicePlaylistList{first, second});
     const auto operation = PCMediaOperation::sharedPCMediaOperation();
     EXPECT_EQ(operation->getNewDevicePlaylistName(), QStringLiteral("untitled playlist 3"));
     EXPECT_TRUE(operation->isNewDevicePlaylistNameExist(QStringLiteral("Untitled playlist 2")));

@@ -550,7 +550,8 @@ TEST_F(MusicTreeDropTest, rowsAnswerDragsByKindAndSource)
         {"phone songs on another phone playlist", fromRoad.get(), gymNode, Qt::MoveAction},
         {"phone songs on the phone's add row", fromRoad.get(), NAVI_NODEID_PHONE_ADD_NEW_PLAYLIST, Qt::CopyAction},
         {"a playlist on the display row", fromA.get(), NAVI_NODEID_MUSIC_DISPLAY, Qt::IgnoreAction},
-        {"a playlist on the phone row", fromA.get(), NAVI_NODEID_MUSIC_PHONE, Qt::IgnoreAction},
+        // The phone's row takes songs for the phone, in no playlist.
+        {"a playlist's songs on the phone row", fromA.get(), NAVI_NODEID_MUSIC_PHONE, Qt::CopyAction},
         {"file-manager files", files.get(), QStringLiteral("PL-A"), Qt::IgnoreAction},
     };
     for (const Case& c : cases) {

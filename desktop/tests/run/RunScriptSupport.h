@@ -320,4 +320,32 @@ inline QList<QPair<int, int>> inkBands(const QImage& image, const QRect& area)
     return bands;
 }
 
+// Runs open, then grabs the screen until a popup shows up from the corner
+// down and to the right: the bounds of what changed there against before,
+// once two grabs agree. Null when nothing does.
+inline QRect popupAfter(const std::function<bool()>& open, const QImage& before, QPoint corner, QImage* after = nullptr)
+{
+    if (!open())
+        return {};
+    QRect last;
+    bool shown = false;
+    const QImage settledScreen = waitForScreen(
+        [&](const QImage& image) {
+            QRect changed;
+            for (int y = corner.y(); y < image.height(); ++y) {
+                for (int x = corner.x(); x < image.width(); ++x) {
+                    if (image.pixel(x, y) != before.pixel(x, y))
+                        changed |= QRect(x, y, 1, 1);
+                }
+            }
+            const bool settled = !changed.isEmpty() && changed == last;
+            last = changed;
+            return settled;
+        },
+        30000, &shown);
+    if (after)
+        *after = settledScreen;
+    return shown ? last : QRect();
+}
+
 } // namespace runscript

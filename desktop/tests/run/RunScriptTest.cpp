@@ -337,31 +337,6 @@ bool isHighlighted(const QImage& image, QPoint point)
     return qBlue(pixel) > 180 && qRed(pixel) < 100;
 }
 
-// Runs open, then grabs the screen until a popup shows up from the corner
-// down and to the right: the bounds of what changed there against before,
-// once two grabs agree. Null when nothing does.
-QRect popupAfter(const std::function<bool()>& open, const QImage& before, QPoint corner, QImage* after)
-{
-    if (!open())
-        return {};
-    QRect last;
-    bool shown = false;
-    *after = waitForScreen(
-        [&](const QImage& image) {
-            QRect changed;
-            for (int y = corner.y(); y < image.height(); ++y) {
-                for (int x = corner.x(); x < image.width(); ++x) {
-                    if (image.pixel(x, y) != before.pixel(x, y))
-                        changed |= QRect(x, y, 1, 1);
-                }
-            }
-            const bool settled = !changed.isEmpty() && changed == last;
-            last = changed;
-            return settled;
-        },
-        30000, &shown);
-    return shown ? last : QRect();
-}
 
 // The emulated phone as the user meets it after the window: both storages
 // shown with their free space, no call the phone does not know, and an

@@ -26,6 +26,7 @@ namespace {
 
 const QString kNoLink =
     QStringLiteral("Cannot reach the update service. Please check your network connection and try again.");
+const QString kNoService = QStringLiteral("No update service is set for this copy of Orbilo: there is nothing to check.");
 
 QList<qint64> tagsOf(const QList<std::shared_ptr<PCMenuItem>>& items)
 {
@@ -94,17 +95,17 @@ TEST_F(TabBarTest, settingsPopUpClosesOnAnOutsideClickAndAChosenItemRunsAFifthOf
     EXPECT_FALSE(QVMainTabBarViewController::currentPopupWindow());
     EXPECT_TRUE(tabBar->menuViewController()->menuItems().isEmpty());
 
-    // Check for update, without an update address: the no-link box.
-    presenter->answer(kNoLink, 1);
+    // Check for update, without an update address: the box that says so.
+    presenter->answer(kNoService, 1);
     tabBar->setting();
     const auto items = tabBar->menuViewController()->menuItems();
     ASSERT_EQ(items.size(), 2);
     tabBar->menuItemDidSelected(*items.at(1));
     EXPECT_TRUE(until([] { return !QVMainTabBarViewController::currentPopupWindow(); }));
     clock->advance(std::chrono::milliseconds(199));
-    EXPECT_EQ(boxes(*presenter, kNoLink), 0);
+    EXPECT_EQ(boxes(*presenter, kNoService), 0);
     clock->advance(std::chrono::milliseconds(1));
-    EXPECT_TRUE(until([&] { return boxes(*presenter, kNoLink) == 1; }));
+    EXPECT_TRUE(until([&] { return boxes(*presenter, kNoService) == 1; }));
 }
 
 TEST_F(TabBarTest, disconnectTellsTheRootFirstStopsTheSyncAndDisconnectsTheNamedPhoneLast)
@@ -122,6 +123,7 @@ TEST_F(TabBarTest, disconnectTellsTheRootFirstStopsTheSyncAndDisconnectsTheNamed
 TEST_F(TabBarTest, updateCheckAndItsResults)
 {
     presenter->answer(kNoLink, 1);
+    presenter->answer(kNoService, 1);
     struct Case
     {
         const char* name;
@@ -129,17 +131,22 @@ TEST_F(TabBarTest, updateCheckAndItsResults)
         bool address;
         bool silent;
         int noLinkBoxes;
+        int noServiceBoxes;
         bool started;
     };
+    // Without an address the user is told there is no service, not that
+    // the network failed.
     const Case cases[] = {
-        {"no network", false, true, false, 1, false},
-        {"no address", true, false, false, 1, false},
-        {"silent without network", false, true, true, 0, false},
-        {"network and address", true, true, false, 0, true},
+        {"no network", false, true, false, 1, 0, false},
+        {"no address", true, false, false, 0, 1, false},
+        {"no address and no network", false, false, false, 0, 1, false},
+        {"silent without network", false, true, true, 0, 0, false},
+        {"network and address", true, true, false, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = boxes(*presenter, kNoLink);
+        const int serviceBefore = boxes(*presenter, kNoService);
         tabBar->network = c.network;
         if (c.address)
             OBLUserDefaults::setObject(QStringLiteral("OBLUpdateAddress"), QStringLiteral("https://update.invalid/info"));
@@ -147,6 +154,7 @@ TEST_F(TabBarTest, updateCheckAndItsResults)
             OBLUserDefaults::removeObject(QStringLiteral("OBLUpdateAddress"));
         tabBar->checkUpdate(c.silent);
         EXPECT_EQ(boxes(*presenter, kNoLink) - before, c.noLinkBoxes);
+        EXPECT_EQ(boxes(*presenter, kNoService) - serviceBefore, c.noServiceBoxes);
         if (c.started) {
             EXPECT_EQ(tabBar->appUpdateMgr().isBackground(), c.silent);
         }

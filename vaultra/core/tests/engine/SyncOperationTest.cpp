@@ -59,6 +59,9 @@ TEST(SyncOperationBackup, EachItemComesFromWhereItsStampsSay)
         bool phoneReadable;
         const char* expectedTitle; // "phone", "old" or nullptr for none
         QVariant expectedStamp;
+        // Not one item listed could be read: nothing was backed up, and the
+        // run says so.
+        bool fails = false;
     };
     const Case cases[] = {
         {"unchanged", qint64(5), qint64(5), true, true, "old", qint64(5)},
@@ -67,7 +70,7 @@ TEST(SyncOperationBackup, EachItemComesFromWhereItsStampsSay)
         {"new", qint64(8), QVariant(), true, true, "phone", qint64(8)},
         {"old copy unreadable", qint64(5), qint64(5), false, true, "phone", qint64(5)},
         {"phone fails, old copy kept", qint64(7), qint64(6), true, false, "old", qint64(6)},
-        {"phone fails, nothing old", qint64(7), QVariant(), true, false, nullptr, QVariant()},
+        {"phone fails, nothing old", qint64(7), QVariant(), true, false, nullptr, QVariant(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +83,7 @@ TEST(SyncOperationBackup, EachItemComesFromWhereItsStampsSay)
         if (!c.oldReadable)
             t.mac->unreadable.insert(1);
 
-        EXPECT_TRUE(t.run(true));
+        EXPECT_EQ(t.run(true), !c.fails);
         if (c.expectedTitle) {
             ASSERT_TRUE(t.mac->written.contains(1));
             EXPECT_EQ(t.mac->written.value(1).title, c.expectedTitle);
@@ -89,7 +92,7 @@ TEST(SyncOperationBackup, EachItemComesFromWhereItsStampsSay)
             EXPECT_TRUE(t.mac->written.isEmpty());
         }
         EXPECT_EQ(t.delegate.ends, QList<bool>{false});
-        EXPECT_FALSE(t.failed);
+        EXPECT_EQ(t.failed, c.fails);
     }
 }
 
