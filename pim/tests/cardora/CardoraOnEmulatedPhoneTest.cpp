@@ -10,6 +10,7 @@
 #include "ABAddressBook.h"
 #include "ABGroup.h"
 #include "ABPerson.h"
+#include "ChildProgram.h"
 #include "DCLogCapture.h"
 #include "DCStubServer.h"
 #include "FolderDevice.h"
@@ -26,9 +27,9 @@
 #include "WSremoveRawContactRetval.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QSettings>
 #include <QTimeZone>
 
@@ -708,16 +709,28 @@ QByteArray bytesOf(const QString& path)
 }
 
 // Runs python3 (Debian's, with vobject) on a script; its standard output,
-// or the failure.
+// or the failure. A child of posix_spawn, which the thread checker follows
+// (a QProcess child starts from a thread of Qt's it cannot see).
 QByteArray python(const QString& script, const QStringList& arguments, QString* failure)
 {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *failure = QString::fromUtf8(process.readAllStandardError());
+    ChildProgram child(QStringList{QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), script} + arguments);
+    if (!child.start()) {
+        *failure = QStringLiteral("python3 could not be started");
         return {};
     }
-    return process.readAllStandardOutput();
+    // Its output is read as it comes, so that a long one never blocks it;
+    // the limit only guards against a hang.
+    QElapsedTimer running;
+    running.start();
+    while (child.running() && running.elapsed() < 120000)
+        child.output(std::chrono::milliseconds(200));
+    const std::optional<int> code = child.waitExit(std::chrono::seconds(5));
+    const QByteArray output = child.output();
+    if (code != 0) {
+        *failure = QStringLiteral("python3 ended with %1").arg(code ? *code : -1);
+        return {};
+    }
+    return output;
 }
 
 } // namespace
