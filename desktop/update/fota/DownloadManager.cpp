@@ -707,16 +707,16 @@ bool parseContentRange(const QByteArray& text, qint64* first, qint64* last, qint
     const QByteArray value = text.simplified();
     if (!value.startsWith("bytes "))
         return false;
-    const QByteArray spec = value.mid(6);
-    const qsizetype dash = spec.indexOf('-');
-    const qsizetype slash = spec.indexOf('/');
+    const QByteArray range = value.mid(6);
+    const qsizetype dash = range.indexOf('-');
+    const qsizetype slash = range.indexOf('/');
     if (dash <= 0 || slash <= dash + 1)
         return false;
     bool okFirst = false;
     bool okLast = false;
-    *first = spec.left(dash).toLongLong(&okFirst);
-    *last = spec.mid(dash + 1, slash - dash - 1).toLongLong(&okLast);
-    const QByteArray wholeText = spec.mid(slash + 1);
+    *first = range.left(dash).toLongLong(&okFirst);
+    *last = range.mid(dash + 1, slash - dash - 1).toLongLong(&okLast);
+    const QByteArray wholeText = range.mid(slash + 1);
     bool okWhole = true;
     *whole = wholeText == "*" ? -1 : wholeText.toLongLong(&okWhole);
     return okFirst && okLast && okWhole && *first >= 0 && *last >= *first;
