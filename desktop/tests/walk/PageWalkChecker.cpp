@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -206,6 +207,7 @@ struct TextOnScreen
     const QWidget* widget = nullptr;
     ShownText shown;
     QRect rect; // in the window's coordinates, cut to what is visible
+    QRect whole; // in the window's coordinates, as laid out
 };
 
 // The background is the colour most of the text's box has; the text's own
@@ -343,7 +345,9 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
     QList<TextOnScreen> texts;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : std::as_const(widgets)) {
-        if (!widget->isVisible() || widget->isWindow() || widget->visibleRegion().isEmpty())
+        // Widgets of a window of its own are that window's (checked below).
+        if (!widget->isVisible() || widget->isWindow() || widget->window() != window
+            || widget->visibleRegion().isEmpty())
             continue;
 
         // Beyond the window: only the outermost widget that leaves it.
@@ -431,7 +435,8 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
             }
         }
 
-        TextOnScreen onScreen{widget, shown, inWindow(widget, window, shown.rect).intersected(visiblePart(widget, window))};
+        TextOnScreen onScreen{widget, shown, inWindow(widget, window, shown.rect).intersected(visiblePart(widget, window)),
+                              inWindow(widget, window, shown.rect).intersected(window->rect())};
 
         // A title that runs past the face its button draws: the face's
         // colour under the title, the page's just beyond its ends.
@@ -455,6 +460,21 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         }
         if (!onScreen.rect.isEmpty())
             texts.append(onScreen);
+    }
+
+    // Controls drawn over a text: the text's part under them is lost.
+    for (const TextOnScreen& text : std::as_const(texts)) {
+        for (const TextOnScreen& other : std::as_const(texts)) {
+            const auto* control = other.widget;
+            if (control == text.widget || !qobject_cast<const QAbstractButton*>(control)
+                || control->isAncestorOf(text.widget) || text.widget->isAncestorOf(control))
+                continue;
+            const QRect both = text.whole.intersected(visiblePart(control, window));
+            if (both.width() > kOverlapSlack && both.height() > kOverlapSlack
+                && !other.whole.intersects(text.whole))
+                add(Fault::Overlap, text.widget, text.shown.text,
+                    QStringLiteral("covered by %1").arg(describe(control, other.shown.text)));
+        }
     }
 
     // Texts on texts: pairs where neither widget holds the other.
@@ -497,21 +517,34 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                     .arg(colourName(ink), colourName(background)).arg(ratio, 0, 'f', 2).arg(bound, 0, 'f', 1));
     }
 
-    // Windows of their own that belong to this one stay inside it.
+    // Windows of their own that belong to this one (hints, bubbles) stay
+    // inside it and are read as windows of their own; the picture kept
+    // shows them where they are.
     if (m_options.withSatellites) {
         const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QList<QWidget*> satellites;
         const auto topLevels = QApplication::topLevelWidgets();
         for (QWidget* other : topLevels) {
-            if (other == window || !other->isVisible() || !other->parentWidget()
-                || other->parentWidget()->window() != window)
-                continue;
-            const QRect place = other->geometry();
+            if (other != window && other->isVisible() && other->parentWidget()
+                && other->parentWidget()->window() == window)
+                satellites.append(other);
+        }
+        QImage composed = m_picture;
+        for (QWidget* other : std::as_const(satellites)) {
+            const QRect place(other->mapToGlobal(QPoint(0, 0)), other->size());
             if (!frame.contains(place))
                 add(Fault::OutsideWindow, other, shownText(other).text,
                     QStringLiteral("at (%1,%2 %3x%4), the window at (%5,%6 %7x%8)")
                         .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+            Options own = m_options;
+            own.withSatellites = false;
+            PageWalkChecker inner(own);
+            findings.append(inner.check(other));
+            QPainter painter(&composed);
+            painter.drawPixmap(QPoint(place.topLeft() - frame.topLeft()) * scale, other->grab());
         }
+        m_picture = composed;
     }
     return findings;
 }

@@ -96,6 +96,12 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              label(w, QStringLiteral("Yesterday"), {40, 14, 120, 20});
          },
          Fault::Overlap},
+        {"a button laid over the end of a label",
+         [](QWidget* w) {
+             label(w, QStringLiteral("No phone connected"), {10, 10, 200, 24});
+             (new QPushButton(QStringLiteral("Sync"), w))->setGeometry(100, 8, 60, 28);
+         },
+         Fault::Overlap},
         {"a hint half past the window's edge",
          [](QWidget* w) { label(w, QStringLiteral("Drop files here"), {220, 150, 160, 40}); }, Fault::OutsideWindow},
         {"a button with only an image",
@@ -128,7 +134,7 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              auto* remove = new QPushButton(QStringLiteral("Removing library folders"), w);
              remove->resize(remove->sizeHint());
              remove->move(10, 70);
-             (new FacedButton(QStringLiteral("Add..."), 90, w))->setGeometry(150, 70, 140, 28);
+             (new FacedButton(QStringLiteral("Add..."), 60, w))->setGeometry(220, 160, 75, 28);
              auto* send = new QPushButton(w);
              send->setIcon(squareIcon());
              send->setToolTip(QStringLiteral("Send to phone"));

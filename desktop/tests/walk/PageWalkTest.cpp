@@ -23,12 +23,21 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCMainWindow.h"
 #include "PCSyncDevice.h"
+#include "QVAlbumCountTextField.h"
+#include "QVCollectionViewController.h"
+#include "QVCollectionViewDataSource.h"
+#include "QVDeviceIndicatorImageView.h"
+#include "QVGalleryViewController.h"
 #include "QVMainViewController.h"
+#include "QVMediaSplitViewController.h"
+#include "QVMusicViewController.h"
 #include "QVNaviActionSplitViewController.h"
 #include "QVNaviBackViewController.h"
 #include "QVNaviHomeDataManager.h"
 #include "QVNaviViewController.h"
 #include "QVOBLMainWindow.h"
+#include "QVSongDataSource.h"
+#include "QVSongViewController.h"
 #include "QVOutlineView.h"
 #include "QVViewPathMgr.h"
 #include "TervaneHostRunner.h"
@@ -64,6 +73,29 @@ bool settle()
             return false;
     }
     return true;
+}
+
+// A page of the live window settled: the queries of its grids and counts
+// ended and what they handed back shown.
+bool settlePage()
+{
+    if (!settle())
+        return false;
+    const auto centre = QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC();
+    if (auto* music = dynamic_cast<QVMusicViewController*>(centre.get())) {
+        QVCollectionViewController* grid = music->collectionVC();
+        if (grid && grid->dataSource())
+            grid->dataSource()->queue()->waitUntilAllOperationsAreFinished();
+        if (const auto songs = music->songViewController(); songs && songs->songCVDataSource()) {
+            if (!QTest::qWaitFor([&] { return songs->songCVDataSource()->queryStatus() == 2; }, kWaitCap))
+                return false;
+        }
+        QVMusicViewController::waitForBackgroundWork();
+    }
+    QVGalleryViewController::waitForBackgroundWork();
+    QVAlbumCountTextField::waitForCounts();
+    QVDeviceIndicatorImageView::waitForQueries();
+    return settle();
 }
 
 QString fileName(const QString& page)
@@ -257,7 +289,7 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
         paths->resetViewPathForLevel0forKeys({QString::fromLatin1(area.key)}, {QStringLiteral("nil")}, false,
                                              [&] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitCap));
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(settlePage());
         walked.visit(QStringLiteral("live %1").arg(QLatin1String(area.name)), &window);
 
         QVNaviViewController* outline = navigation->activeController();
@@ -278,9 +310,41 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
             view->scrollTo(view->indexOfRow(row));
             const QRect shown = view->visualRect(view->indexOfRow(row));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 3, shown.center().y()));
-            ASSERT_TRUE(settle()) << qPrintable(title);
+            ASSERT_TRUE(settlePage()) << qPrintable(title);
             walked.visit(QStringLiteral("live %1 %2").arg(QLatin1String(area.name), title), &window);
         }
+    }
+    // The groupings of this computer's music and pictures, which the page's
+    // own menu chooses.
+    struct Grouping
+    {
+        const char* name;
+        const char* area;
+        QStringList keys;
+        QStringList values;
+    };
+    const Grouping groupings[] = {
+        {"Music Artists", "2", {QStringLiteral("64")}, {QStringLiteral("Category_MusicArtist")}},
+        {"Music Albums", "2", {QStringLiteral("64")}, {QStringLiteral("Category_MusicAlbum")}},
+        {"Music Genres", "2", {QStringLiteral("64")}, {QStringLiteral("Category_MusicGenre")}},
+        {"Music Songs", "2", {QStringLiteral("64")}, {QStringLiteral("Category_MusicSong")}},
+        {"Gallery Albums", "4", {QStringLiteral("64")}, {QStringLiteral("Category_GalleryAlbum")}},
+        {"Gallery Timeline by day", "4", {QStringLiteral("64"), QStringLiteral("256")},
+         {QStringLiteral("Category_GalleryTimeline"), QStringLiteral("GroupBy_Day")}},
+        {"Gallery Timeline by month", "4", {QStringLiteral("64"), QStringLiteral("256")},
+         {QStringLiteral("Category_GalleryTimeline"), QStringLiteral("GroupBy_Month")}},
+        {"Gallery Timeline by year", "4", {QStringLiteral("64"), QStringLiteral("256")},
+         {QStringLiteral("Category_GalleryTimeline"), QStringLiteral("GroupBy_Year")}},
+    };
+    for (const Grouping& grouping : groupings) {
+        SCOPED_TRACE(grouping.name);
+        bool done = false;
+        paths->resetViewPathForLevel0forKeys({QString::fromLatin1(grouping.area)}, {QStringLiteral("nil")},
+                                             {QStringLiteral("1")}, {QStringLiteral("nil")}, grouping.keys,
+                                             grouping.values, false, [&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitCap));
+        ASSERT_TRUE(settlePage());
+        walked.visit(QStringLiteral("live %1").arg(QLatin1String(grouping.name)), &window);
     }
     EXPECT_GE(walked.pages(), 8);
     delegate.setWindow(nullptr);

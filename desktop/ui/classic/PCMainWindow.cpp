@@ -1,4 +1,5 @@
 #include "PCMainWindow.h"
+#include "PCControlName.h"
 
 #include "Basilo.h"
 #include "FOTAClient.h"
@@ -209,6 +210,7 @@ void PCMainWindow::buildInterface()
     m_deviceImageButn = new PCHoverButton(m_titlebarView);
     m_deviceImageButn->setObjectName(QStringLiteral("deviceImageButn"));
     m_deviceImageButn->setFixedSize(40, 60);
+    PCControlName::name(m_deviceImageButn, "ControlName_Phone");
     titleRow->addWidget(m_deviceImageButn, 0, Qt::AlignVCenter);
     m_deviceButn = new PCStdTitleButton(m_titlebarView);
     m_deviceButn->setObjectName(QStringLiteral("deviceButn"));

@@ -2,6 +2,7 @@
 // storage figures and their hover menu, and the reaction to every phone
 // event with the message box that tells the user what went wrong.
 #include "PCMediaToolbarViewController.h"
+#include "PCControlName.h"
 
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
@@ -105,6 +106,7 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadDeviceView(QWidget* p
     m_deviceImageButn->setObjectName(QStringLiteral("deviceImageButn"));
     m_deviceImageButn->setAutoRaise(true);
     m_deviceImageButn->setIconSize(QSize(28, 40));
+    PCControlName::name(m_deviceImageButn, "ControlName_Phone_Menu");
     grid->addWidget(m_deviceImageButn, 0, 0, 2, 1);
     m_deviceNameButton = new PCDeviceTitleButton(area.get());
     m_deviceNameButton->setObjectName(QStringLiteral("deviceNameButton"));

@@ -1,6 +1,7 @@
 // The Music page's header: its set-up, the notifications it follows, and
 // the header kept in step with the sub-page that reports its activation.
 #include "PCMusicViewController.h"
+#include "PCControlName.h"
 
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
@@ -54,6 +55,8 @@ std::unique_ptr<QWidget> PCMusicViewController::loadView()
 
     m_listChck = new PCCheckBox(m_groupView);
     m_gridChck = new PCCheckBox(m_groupView);
+    PCControlName::name(m_listChck, "ControlName_View_List");
+    PCControlName::name(m_gridChck, "ControlName_View_Grid");
     for (auto [box, stem] : {std::pair{m_listChck, "icon_list"}, std::pair{m_gridChck, "icon_grid"}}) {
         const QString name = QString::fromLatin1(stem);
         box->setCheckedImage(imageNamed_2(name + QStringLiteral("_checked")));

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 PCCheckBox_LineBreak::PCCheckBox_LineBreak(QWidget* parent)
     : QWidget(parent)
     , m_ckb(new PCStdCheckBox(this))
@@ -38,6 +40,9 @@ void PCCheckBox_LineBreak::setTitle(const QString& title)
 {
     m_ckbTitle->setText(title);
     setAccessibleName(title);
+    // The box is the control a screen reader lands on: it says what it sets.
+    m_ckb->setAccessibleName(title);
+    m_ckb->setToolTip(title);
     updateControl();
 }
 
@@ -67,7 +72,8 @@ void PCCheckBox_LineBreak::updateControl()
     if (height() != lineHeight)
         resize(width(), lineHeight);
     m_ckb->setGeometry(5, 0, 20, 20);
-    m_ckbTitle->setGeometry(30, 0, width(), lineHeight);
+    // The title fills the rest of the control beside the box, never past its edge.
+    m_ckbTitle->setGeometry(30, 0, std::max(0, width() - 30), lineHeight);
 }
 
 void PCCheckBox_LineBreak::changeEvent(QEvent* event)
