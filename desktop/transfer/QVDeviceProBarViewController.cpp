@@ -10,6 +10,7 @@
 #include "PCGenerallyButton.h"
 #include "PCLogControl.h"
 #include "PCPopupMouseEnteredWindow.h"
+#include "PCElidedText.h"
 #include "PCTextField.h"
 #include "QVLeftSplitViewController.h"
 #include "QVProcBarDelegate.h"
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -97,6 +99,7 @@ void QVDeviceProBarViewController::viewDidLoad()
     m_syncButn->move(width - m_syncButn->width() - 8, 28);
     m_syncButn->setHidden(true);
     m_syncButn->setEnabled(false);
+    fitTitleBesideSyncButton();
     m_progressIndicator->setHidden(true);
     m_hasShowToolTip = false;
 }
@@ -128,7 +131,8 @@ void QVDeviceProBarViewController::setProgressBarTitle(const QString& title)
 {
     setTitleState(title);
     view();
-    m_progressTitle->setText(title);
+    // Cut with an ellipsis where the Sync button leaves it too little room.
+    PCElidedText::setText(m_progressTitle, title);
     m_progressTitle->setToolTipString(title);
 }
 
@@ -230,6 +234,7 @@ void QVDeviceProBarViewController::restoreToInitial()
     view();
     m_syncButn->setHidden(true);
     m_syncButn->setEnabled(false);
+    fitTitleBesideSyncButton();
     setProgressBarTitle(OBLLocalization::localizedString(QStringLiteral("No_Phone")));
     m_progressIndicator->setHidden(true);
     m_progressIndicator->setRange(0, 100);
@@ -293,6 +298,15 @@ void QVDeviceProBarViewController::updateSyncButnState(bool)
     m_progressIndicator->setRange(0, 100);
     m_progressIndicator->setHidden(true);
     m_syncButn->setHidden(false);
+    fitTitleBesideSyncButton();
+}
+
+void QVDeviceProBarViewController::fitTitleBesideSyncButton()
+{
+    QRect frame = m_progressTitle->geometry();
+    const int end = m_syncButn->isHidden() ? view()->width() - 10 : m_syncButn->x() - 4;
+    frame.setWidth(std::max(0, end - frame.x()));
+    m_progressTitle->setGeometry(frame);
 }
 
 int QVDeviceProBarViewController::calculateToolTipCount() const

@@ -41,6 +41,8 @@ constexpr double kNothingDrawn = 1.05;
 // The drawn height of capitals and ascenders in the test fonts, per pixel of
 // font size.
 constexpr double kCapHeight = 0.73;
+// A column's values may start this far beyond its title's end.
+constexpr int kColumnSlack = 16;
 // Colours closer than this (sum over the channels) are one colour.
 constexpr int kSameColour = 24;
 
@@ -152,11 +154,14 @@ QRect inWindow(const QWidget* widget, const QWidget* window, const QRect& rect)
     return QRect(widget->mapTo(window, rect.topLeft()), rect.size());
 }
 
-// The part of the widget the user can see, in the window's coordinates.
+// The part of the widget its parents leave in sight, in the window's
+// coordinates (a scroll area's viewport cuts what is scrolled away).
 QRect visiblePart(const QWidget* widget, const QWidget* window)
 {
-    const QRect shown = widget->visibleRegion().boundingRect();
-    return inWindow(widget, window, shown).intersected(window->rect());
+    QRect shown = inWindow(widget, window, widget->rect());
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        shown = shown.intersected(inWindow(up, window, up->rect()));
+    return shown.intersected(window->rect());
 }
 
 // The colour most of a box has.
@@ -232,6 +237,29 @@ std::pair<QRgb, QRgb> textAndBackground(const QImage& picture, const QRect& rect
     return {text, background};
 }
 
+// The columns of the box where something stands out of the box's own
+// background, row by row (a selected row has a background of its own); an
+// empty pair when nothing does.
+std::pair<int, int> inkSpan(const QImage& picture, const QRect& box, int rowHeight)
+{
+    constexpr int kInk = 90;
+    int first = -1;
+    int last = -1;
+    for (int top = box.top(); top <= box.bottom(); top += std::max(1, rowHeight)) {
+        const QRect row(box.left(), top, box.width(), std::min(rowHeight, box.bottom() - top + 1));
+        const QRgb background = modeColour(picture, row);
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                if (colourDistance(picture.pixel(x, y), background) > kInk) {
+                    first = first < 0 ? x : std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+    }
+    return {first, last};
+}
+
 double luminance(QRgb colour)
 {
     const auto channel = [](int value) {
@@ -257,6 +285,7 @@ QString faultName(Fault fault)
     case Fault::OutsideWindow: return QStringLiteral("outside window");
     case Fault::Unnamed: return QStringLiteral("unnamed control");
     case Fault::LowContrast: return QStringLiteral("low contrast");
+    case Fault::Misaligned: return QStringLiteral("misaligned column");
     }
     return {};
 }
@@ -304,7 +333,10 @@ ShownText shownText(const QWidget* widget)
             shown.rect = room;
         } else {
             const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
-            shown.rect = label->style()->itemTextRect(metrics, room, int(align), label->isEnabled(), shown.text);
+            // What runs past the label's edge is not drawn.
+            shown.rect = label->style()
+                             ->itemTextRect(metrics, room, int(align), label->isEnabled(), shown.text)
+                             .intersected(room);
         }
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         if (!showsText(button))
@@ -347,7 +379,7 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
     for (QWidget* widget : std::as_const(widgets)) {
         // Widgets of a window of its own are that window's (checked below).
         if (!widget->isVisible() || widget->isWindow() || widget->window() != window
-            || widget->visibleRegion().isEmpty())
+            || visiblePart(widget, window).isEmpty())
             continue;
 
         // Beyond the window: only the outermost widget that leaves it.
@@ -397,6 +429,46 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                     if (!header->isSectionHidden(section))
                         keyCheck(header, model->headerData(section, header->orientation()).toString(),
                                  QStringLiteral("header %1").arg(section));
+                }
+            }
+        }
+        // A column's values stand under its header's title: their drawn
+        // spans meet.
+        if (const auto* header = qobject_cast<const QHeaderView*>(widget);
+            header && header->orientation() == Qt::Horizontal) {
+            const auto* table = qobject_cast<const QAbstractItemView*>(header->parentWidget());
+            const QAbstractItemModel* model = table ? table->model() : nullptr;
+            if (model && model->rowCount(table->rootIndex()) > 0) {
+                const QWidget* cells = table->viewport();
+                const int rows = std::min(model->rowCount(table->rootIndex()), 8);
+                const QRect firstRow = table->visualRect(model->index(0, 0, table->rootIndex()));
+                for (int section = 0; section < header->count(); ++section) {
+                    if (header->isSectionHidden(section) || header->sectionSize(section) < 8)
+                        continue;
+                    const int x = header->sectionViewportPosition(section);
+                    // Inside the section's edges, where its separators and
+                    // bevels are drawn.
+                    const QRect title = inWindow(header, window, QRect(x, 0, header->sectionSize(section), header->height()))
+                                            .adjusted(3, 3, -3, -3)
+                                            .intersected(pictureRect);
+                    const QRect band = inWindow(cells, window,
+                                                QRect(x, firstRow.top(), header->sectionSize(section),
+                                                      firstRow.height() * rows))
+                                           .adjusted(2, 0, -2, 0)
+                                           .intersected(visiblePart(cells, window));
+                    if (title.isEmpty() || band.isEmpty() || firstRow.height() <= 0)
+                        continue;
+                    const auto scaled = [&](const QRect& r) { return QRect(r.topLeft() * scale, r.size() * scale); };
+                    const auto [titleFirst, titleLast] = inkSpan(m_picture, scaled(title), int(title.height() * scale));
+                    const auto [valuesFirst, valuesLast] = inkSpan(m_picture, scaled(band), int(firstRow.height() * scale));
+                    if (titleFirst < 0 || valuesFirst < 0)
+                        continue;
+                    const int gap = std::max(valuesFirst - titleLast, titleFirst - valuesLast);
+                    if (gap > kColumnSlack * scale)
+                        add(Fault::Misaligned, header, model->headerData(section, Qt::Horizontal).toString(),
+                            QStringLiteral("column %1: the title drawn at x %2..%3, its values at %4..%5")
+                                .arg(section).arg(titleFirst / scale).arg(titleLast / scale)
+                                .arg(valuesFirst / scale).arg(valuesLast / scale));
                 }
             }
         }
@@ -508,8 +580,11 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         // Controls that paint their own title may use another font than
         // their own: the glyphs' drawn height tells its size then.
         int pixelSize = text.shown.pixelSize;
-        if (paintsOwnTitle(text.widget))
-            pixelSize = std::max(pixelSize, int(inkHeight(m_picture, pixels, ink, background) / scale / kCapHeight));
+        if (paintsOwnTitle(text.widget)) {
+            const QRect own = visiblePart(text.widget, window).intersected(pictureRect);
+            const QRect ownPixels(own.topLeft() * scale, own.size() * scale);
+            pixelSize = std::max(pixelSize, int(inkHeight(m_picture, ownPixels, ink, background) / scale / kCapHeight));
+        }
         const double bound = pixelSize >= 18 ? 3.0 : 4.5;
         if (ratio < bound)
             add(Fault::LowContrast, text.widget, text.shown.text,

@@ -25,6 +25,7 @@ enum class Fault {
     OutsideWindow, // a widget (or a window of its own) past the window's edge
     Unnamed,       // a control without text, tool tip or accessible name
     LowContrast,   // text under 4.5:1 against its background (3:1 from 18 px)
+    Misaligned,    // a table column's values away from its header's title
 };
 
 QString faultName(Fault fault);

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -59,6 +61,27 @@ private:
     int m_faceWidth;
 };
 
+// Songs and their times, the times at the right end of the last column,
+// which fills the table; its title on the given side.
+QTableWidget* timesTable(QWidget* window, Qt::Alignment titleSide)
+{
+    auto* table = new QTableWidget(2, 2, window);
+    table->setGeometry(10, 10, 280, 120);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, 100);
+    table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Time")});
+    table->horizontalHeaderItem(1)->setTextAlignment(titleSide | Qt::AlignVCenter);
+    for (int row = 0; row < 2; ++row) {
+        table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Song %1").arg(row)));
+        auto* time = new QTableWidgetItem(QStringLiteral("0:0%1").arg(row + 2));
+        time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, 1, time);
+    }
+    return table;
+}
+
 struct Case
 {
     const char* name;
@@ -90,6 +113,8 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              (new FacedButton(QStringLiteral("Removing library folders"), 80, w))->setGeometry(10, 10, 280, 28);
          },
          Fault::Clipped},
+        {"times far right of their column's title",
+         [](QWidget* w) { timesTable(w, Qt::AlignLeft); }, Fault::Misaligned},
         {"two texts on each other",
          [](QWidget* w) {
              label(w, QStringLiteral("Holiday"), {10, 10, 120, 20});
@@ -143,6 +168,7 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              // Large text may be lighter: 3:1 is enough from 18 px.
              label(w, QStringLiteral("Music"), {10, 120, 200, 30})
                  ->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 22px"));
+             timesTable(w, Qt::AlignRight)->move(10, 250);
              label(w, QStringLiteral("IMG_20251012_0930"), {10, 160, 200, 20})
                  ->setStyleSheet(QStringLiteral("color: #202020"));
          },
@@ -151,7 +177,7 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         auto window = std::make_unique<QWidget>();
-        window->resize(300, 200);
+        window->resize(300, 400);
         test.build(window.get());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -39,8 +39,10 @@ const QString summaryKNoSyncHistory = QStringLiteral("NO_SYNC_HISTROY");
 const QString summaryKProductName = QStringLiteral("Orbilo");
 const QString summaryKPhoneImage = QStringLiteral("phoneImage");
 // The gap between a label and its value, and between the stacked rows.
-constexpr qreal summaryValueGap = 2;
+// A word space between a row's title and its value ("Android version: 4.1.2").
+constexpr qreal summaryValueGap = 6;
 constexpr qreal summaryRowGap = 15;
+constexpr qreal summaryRowHeight = 20;
 constexpr qreal summaryLabelFontSize = 13;
 
 QString summaryText(const char* key, const char* defaultText = nullptr)
@@ -188,8 +190,9 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
                 {&m_softwareVerson, "softwareVerson", &m_softwareVersonNumber, "softwareVersonNumber", 61},
                 {&m_lastSyncedField, "lastSyncedField", &m_syncDate, "syncDate", 29}};
     for (const auto& row : rows) {
-        *row.label = summaryField(m_deviceView, row.labelName, QRectF(0, row.y, 150, 17));
-        *row.value = summaryField(m_deviceView, row.valueName, QRectF(152, row.y, 400, 17));
+        // As high as the rows' font draws its line.
+        *row.label = summaryField(m_deviceView, row.labelName, QRectF(0, row.y, 150, summaryRowHeight));
+        *row.value = summaryField(m_deviceView, row.valueName, QRectF(152, row.y, 400, summaryRowHeight));
     }
 
     m_wequoraWirelessView = summaryPanel(m_backgroundView, "wequoraWirelessView", QRectF(340, 110, 620, 130));
