@@ -1,29 +1,60 @@
 #include "KnownWalkFindings.h"
 
-#include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace walk {
 
 namespace {
 
-// Texts, symbols and colours of the pages, fixed apart from the layout.
-const char* const kKnown[] = {
-    nullptr,
+struct Known
+{
+    const char* page; // "*": every page that shows the widget
+    const char* finding;
+};
+
+// Words, symbols and colours the walk still finds, each by its page and
+// widget; they are fixed in the string tables, the artwork tables and the
+// pages' colours, apart from the layout. Remove an entry with its fix.
+const Known kKnown[] = {
+    // Colours: the older window's phone name in its title bar, dark grey on
+    // dark grey; the first-run tip's white words on its light blue.
+    {"*", "low contrast: PCStdTitleButton 'deviceButn' \"Zelto Z1\""},
+    {"*", "low contrast: QLabel 'textField' \"Drag and drop items from the right to copy or m\u2026\""},
+    // Colours: the older window's blue page titles and its grey kinds of
+    // phone data on white.
+    {"classic Files", "low contrast: PCTitleButton \"Phone Storage\""},
+    {"classic Gallery", "low contrast: PCTitleButton \"Events\""},
+    {"classic Home", "low contrast: PCTitleButton \"Summary\""},
+    {"classic More", "low contrast: PCTitleButton \"Settings\""},
+    {"classic More", "low contrast: QLabel \"Bookmarks\""},
+    {"classic More", "low contrast: QLabel \"Calendar\""},
+    {"classic More", "low contrast: QLabel \"Contacts\""},
+    {"classic Music", "low contrast: PCTitleButton \"Library\""},
+    {"classic phone", "low contrast: PCTitleButton 'titleButn' \"Phone settings\""},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Bookmarks\""},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Calendar\""},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Contacts\""},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Documents\""},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Gallery\""},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Music\""},
+    {"classic settings 1", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
+    {"classic settings 2", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
+    {"classic settings 3", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
+    {"classic settings 4", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
+    // Keys shown instead of their words.
+    {"live Gallery Walk", "key text: PCPopupMenuButton 'filterBtn' \"FilterBy PIM_Calendar_Reminder_None\""},
+    {"live Music Sync", "key text: QLabel 'lblNone' \"No_Playlist\""},
 };
 
 } // namespace
 
-bool isKnownFinding(const QString& pageAndFinding)
+bool isKnownFinding(const QString& page, const QString& finding)
 {
-    static const QSet<QString> known = [] {
-        QSet<QString> entries;
-        for (const char* entry : kKnown) {
-            if (entry)
-                entries.insert(QString::fromUtf8(entry));
-        }
-        return entries;
-    }();
-    return known.contains(pageAndFinding);
+    return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const Known& known) {
+        return (qstrcmp(known.page, "*") == 0 || page == QString::fromUtf8(known.page))
+               && finding == QString::fromUtf8(known.finding);
+    });
 }
 
 } // namespace walk

@@ -43,6 +43,7 @@
 #include "TervaneHostRunner.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,9 +131,9 @@ public:
         EXPECT_TRUE(checker.lastPicture().save(folder() + QLatin1Char('/') + file)) << qPrintable(file);
         m_pages << QStringLiteral("%1\t%2").arg(file, page);
         for (const walk::Finding& finding : findings) {
-            const QString named = page + QStringLiteral(" | ") + finding.key();
-            if (walk::isKnownFinding(named))
+            if (walk::isKnownFinding(page, finding.key()))
                 continue;
+            const QString named = page + QStringLiteral(" | ") + finding.key();
             ADD_FAILURE() << qPrintable(named) << "\n  " << qPrintable(finding.detail) << "\n  in "
                           << qPrintable(folder() + QLatin1Char('/') + file);
         }
@@ -277,6 +278,18 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
                                 kWaitCap))
         << "the mount never reached the left column";
     ASSERT_TRUE(settle());
+
+    // The windows the left column's rows open are walked as they come, then
+    // cancelled.
+    for (const char* key : {"NEW_MEDIA_PLAYLIST", "NEW_MEDIA_ALBUM"}) {
+        presenter->answerWindow(QString::fromLatin1(key), [&walked, key](QDialog& dialog) {
+            dialog.show();
+            if (QTest::qWaitForWindowExposed(&dialog) && settle())
+                walked.visit(QStringLiteral("live window %1").arg(QLatin1String(key)), &dialog);
+            dialog.hide();
+            return 0;
+        });
+    }
 
     const auto column = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
     auto* navigation = dynamic_cast<QVNaviBackViewController*>(column->centerVC().get());
