@@ -45,6 +45,9 @@ const Known kKnown[] = {
     // Keys shown instead of their words.
     {"live Gallery Walk", "key text: PCPopupMenuButton 'filterBtn' \"FilterBy PIM_Calendar_Reminder_None\""},
     {"live Music Sync", "key text: QLabel 'lblNone' \"No_Playlist\""},
+    // Layout still open: the older music grid's album name is a read-only
+    // line field that scrolls a long name instead of cutting it with "…".
+    {"classic Music", "clipped: PCMouseDownTextField 'stringField' \"Songs for a long walk in the park\""},
 };
 
 } // namespace

@@ -207,6 +207,20 @@ int inkHeight(const QImage& picture, const QRect& rect, QRgb ink, QRgb backgroun
     return first < 0 ? 0 : last - first + 1;
 }
 
+// The part of the widget its containers leave in sight, up to the nearest
+// scrolled area (what that cuts is only scrolled away), in the window's
+// coordinates.
+QRect keptByContainers(const QWidget* widget, const QWidget* window)
+{
+    QRect kept = inWindow(widget, window, widget->rect());
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget()); area && area->viewport() == up)
+            break;
+        kept = kept.intersected(inWindow(up, window, up->rect()));
+    }
+    return kept;
+}
+
 struct TextOnScreen
 {
     const QWidget* widget = nullptr;
@@ -350,7 +364,10 @@ ShownText shownText(const QWidget* widget)
                                                    QString(shown.text).remove(QLatin1Char('&')));
     } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         shown.text = field->text().isEmpty() ? field->placeholderText() : field->text();
-        // An editable field scrolls its text: only the words are checked.
+        // An editable field scrolls its text: only the words are checked. A
+        // read-only one without a frame is a label, and read as one.
+        if (field->isReadOnly() && !field->hasFrame())
+            shown.rect = field->contentsRect().adjusted(2, 0, -2, 0);
     } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
         shown.text = box->title();
     } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
@@ -499,6 +516,19 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                 else if (neededHeight > (label->wordWrap() ? label->height() : room.height()) + 2)
                     add(Fault::Clipped, widget, shown.text,
                         QStringLiteral("needs %1 px high, has %2").arg(neededHeight).arg(room.height()));
+                else if (const QRect drawn = inWindow(widget, window, shown.rect);
+                         !keptByContainers(widget, window).contains(drawn))
+                    add(Fault::Clipped, widget, shown.text,
+                        QStringLiteral("cut by its container: drawn at (%1,%2 %3x%4), kept (%5,%6 %7x%8)")
+                            .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                            .arg(keptByContainers(widget, window).x()).arg(keptByContainers(widget, window).y())
+                            .arg(keptByContainers(widget, window).width())
+                            .arg(keptByContainers(widget, window).height()));
+            } else if (qobject_cast<const QLineEdit*>(widget)) {
+                const int needed = metrics.horizontalAdvance(shown.text);
+                if (needed > shown.rect.width() + 1)
+                    add(Fault::Clipped, widget, shown.text,
+                        QStringLiteral("needs %1 px, has %2").arg(needed).arg(shown.rect.width()));
             } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
                 const ButtonRoom room = buttonRoom(button);
                 if (room.needed > room.contents.width() + 1)

@@ -104,6 +104,13 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
         {"an unfilled format", [](QWidget* w) { label(w, QStringLiteral("Delete %d songs?"), {10, 10, 200, 20}); },
          Fault::KeyText},
         {"a label cut without an ellipsis", [&](QWidget* w) { label(w, date, {10, 10, 90, 20}); }, Fault::Clipped},
+        {"a caption cut by the tile that holds it",
+         [](QWidget* w) {
+             auto* tile = new QWidget(w);
+             tile->setGeometry(10, 10, 120, 60);
+             label(tile, QStringLiteral("Songs for a long walk"), {0, 40, 200, 20});
+         },
+         Fault::Clipped},
         {"a button's text spilling out",
          [](QWidget* w) { (new QPushButton(QStringLiteral("Removing library folders"), w))->setGeometry(10, 10, 80, 28); },
          Fault::Clipped},

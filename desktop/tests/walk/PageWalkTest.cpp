@@ -19,6 +19,7 @@
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "OBLTemporaryHome.h"
+#include "PCCheckBox.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCMainWindow.h"
@@ -130,6 +131,12 @@ public:
         const QString file = fileName(page) + QStringLiteral(".png");
         EXPECT_TRUE(checker.lastPicture().save(folder() + QLatin1Char('/') + file)) << qPrintable(file);
         m_pages << QStringLiteral("%1\t%2").arg(file, page);
+        // A check box shows its box: a bare one draws nothing to click.
+        for (const PCCheckBox* box : window->findChildren<PCCheckBox*>()) {
+            if (box->isVisible() && box->image().isNull())
+                ADD_FAILURE() << qPrintable(page) << " | a check box draws no box: "
+                              << qPrintable(box->objectName() + QLatin1Char(' ') + box->text());
+        }
         for (const walk::Finding& finding : findings) {
             if (walk::isKnownFinding(page, finding.key()))
                 continue;

@@ -2,13 +2,13 @@
 // notifications, and the header kept in step with the sub-page that
 // reports its activation.
 #include "PCGalleryViewController.h"
-#include "PCControlName.h"
 
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
 #include "PCCheckBox.h"
+#include "PCControlName.h"
 #include "PCDeviceMgr.h"
 #include "PCGalleryAlbumViewController.h"
 #include "PCGroupViewController.h"

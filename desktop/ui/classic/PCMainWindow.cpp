@@ -1,5 +1,4 @@
 #include "PCMainWindow.h"
-#include "PCControlName.h"
 
 #include "Basilo.h"
 #include "FOTAClient.h"
@@ -13,6 +12,7 @@
 #include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
 #include "PCCDRipViewController.h"
+#include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceViewController.h"

@@ -2,7 +2,6 @@
 // storage figures and their hover menu, and the reaction to every phone
 // event with the message box that tells the user what went wrong.
 #include "PCMediaToolbarViewController.h"
-#include "PCControlName.h"
 
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
@@ -11,6 +10,7 @@
 #include "OBLLocalization.h"
 #include "OBLOperationQueue.h"
 #include "OBLUserDefaults.h"
+#include "PCControlName.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceStorageInfo.h"

@@ -1,13 +1,13 @@
 // The toolbar's player half: it forwards every request to the one music
 // player and repaints itself from the player's notifications.
 #include "PCMediaToolbarViewController.h"
-#include "PCControlName.h"
 
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
+#include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCHoverButton.h"
 #include "PCMediaCollection.h"

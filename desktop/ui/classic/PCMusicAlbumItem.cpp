@@ -1,6 +1,6 @@
 #include "PCMusicAlbumItem.h"
-#include "PCControlName.h"
 
+#include "PCControlName.h"
 #include "PCHoverButton.h"
 #include "PCImageView.h"
 #include "PCMusicListViewItem.h"

@@ -1,12 +1,12 @@
 // The Music page's header: its set-up, the notifications it follows, and
 // the header kept in step with the sub-page that reports its activation.
 #include "PCMusicViewController.h"
-#include "PCControlName.h"
 
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
 #include "PCCheckBox.h"
+#include "PCControlName.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCMusicLibraryDisplayViewController.h"

@@ -18,6 +18,7 @@
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
 #include "PCStdButton.h"
+#include "PCStdCheckBox.h"
 #include "PCSyncDevice.h"
 #include "QVHomeSummaryLanguageTables.h"
 
@@ -208,7 +209,8 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
     connect(m_updateButn, &QAbstractButton::clicked, this, [this] { updateAction(); });
     connect(m_repairButn, &QAbstractButton::clicked, this, [this] { repairAction(); });
 
-    m_openOBL = new PCCheckBox(m_backgroundView);
+    // The standard box's artwork: a bare check box draws no box at all.
+    m_openOBL = new PCStdCheckBox(m_backgroundView);
     m_openOBL->setObjectName(QStringLiteral("openOBL"));
     OBLViewFrame::setFrame(m_openOBL, QRectF(340, 40, 620, 22));
     connect(m_openOBL, &QAbstractButton::clicked, this, [this] { openOBLAction(m_openOBL->state() >= 1 ? 0 : 1); });

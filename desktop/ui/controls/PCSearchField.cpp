@@ -1,7 +1,7 @@
 #include "PCSearchField.h"
-#include "PCControlName.h"
 
 #include "NSImage_Utility.h"
+#include "PCControlName.h"
 #include "PCSearchFieldDelegate.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "QVToolTipViewController.h"
-#include "PCControlName.h"
 
 #include "HubrixConstants.h"
 #include "NSImage_Utility.h"
 #include "OBLMainThread.h"
+#include "PCControlName.h"
 #include "PCLogControl.h"
 
 #include <QLabel>

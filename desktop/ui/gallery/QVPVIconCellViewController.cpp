@@ -1,10 +1,10 @@
 #include "QVPVIconCellViewController.h"
-#include "PCElidedText.h"
 
 #include "DCCollectionView.h"
 #include "NSImage_Utility.h"
 #include "OBLMainThread.h"
 #include "OBLViewFrame.h"
+#include "PCElidedText.h"
 #include "PCGalleryContent.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"

@@ -1,10 +1,10 @@
 #include "QVArtistsCellViewController.h"
-#include "PCElidedText.h"
 
 #include "NSImage_Utility.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLMainThread.h"
 #include "OBLViewFrame.h"
+#include "PCElidedText.h"
 #include "PCHoverButton.h"
 #include "PCLogControl.h"
 #include "PCMediaOperation.h"

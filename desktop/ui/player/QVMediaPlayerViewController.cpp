@@ -1,5 +1,4 @@
 #include "QVMediaPlayerViewController.h"
-#include "PCControlName.h"
 
 #include "DCCollectionView.h"
 #include "HubrixNotifications.h"
@@ -8,6 +7,7 @@
 #include "OBLNotification.h"
 #include "OBLOperationQueue.h"
 #include "PCCheckBox.h"
+#include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCHoverButton.h"
 #include "OBLError.h"

@@ -1,4 +1,5 @@
 #include "PCWindowTitleBar.h"
+
 #include "PCControlName.h"
 
 #include <QMouseEvent>

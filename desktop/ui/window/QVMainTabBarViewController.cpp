@@ -1,5 +1,4 @@
 #include "QVMainTabBarViewController.h"
-#include "PCControlName.h"
 
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
@@ -13,6 +12,7 @@
 #include "OBLPresenter.h"
 #include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
+#include "PCControlName.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceTask.h"
