@@ -344,7 +344,9 @@ ShownText shownText(const QWidget* widget)
         const int margin = label->margin();
         room.adjust(margin, margin, -margin, -margin);
         if (label->wordWrap()) {
-            shown.rect = room;
+            // Where the wrapped lines fall, not the whole room.
+            const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+            shown.rect = metrics.boundingRect(room, int(align) | Qt::TextWordWrap, shown.text).intersected(room);
         } else {
             const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
             // What runs past the label's edge is not drawn.

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include <algorithm>
-
 PCCheckBox_LineBreak::PCCheckBox_LineBreak(QWidget* parent)
     : QWidget(parent)
     , m_ckb(new PCStdCheckBox(this))
@@ -72,8 +70,7 @@ void PCCheckBox_LineBreak::updateControl()
     if (height() != lineHeight)
         resize(width(), lineHeight);
     m_ckb->setGeometry(5, 0, 20, 20);
-    // The title fills the rest of the control beside the box, never past its edge.
-    m_ckbTitle->setGeometry(30, 0, std::max(0, width() - 30), lineHeight);
+    m_ckbTitle->setGeometry(30, 0, width(), lineHeight);
 }
 
 void PCCheckBox_LineBreak::changeEvent(QEvent* event)
