@@ -128,13 +128,8 @@ constexpr std::size_t kKeptLocalBytes = 24;
 
 // Names are short: compared in registers, eight bytes at a time, without a
 // call.
-bool sameText(const std::string& kept, std::string_view text)
+bool sameBytes(const char* a, const char* b, std::size_t left)
 {
-    std::size_t left = text.size();
-    if (kept.size() != left)
-        return false;
-    const char* a = kept.data();
-    const char* b = text.data();
     for (; left >= 8; a += 8, b += 8, left -= 8) {
         std::uint64_t x;
         std::uint64_t y;
@@ -148,6 +143,11 @@ bool sameText(const std::string& kept, std::string_view text)
             return false;
     }
     return true;
+}
+
+bool sameText(const std::string& kept, std::string_view text)
+{
+    return kept.size() == text.size() && sameBytes(kept.data(), text.data(), text.size());
 }
 
 const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
@@ -173,7 +173,7 @@ const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
     if (recent.localName == localName.data() && recent.nameSpace == nameSpace.data() && recent.entry &&
         recent.namespaceSize == nameSpace.size() && recent.localSize == localName.size()) {
         if (localName.size() <= kKeptLocalBytes) {
-            if (std::memcmp(recent.local.data(), localName.data(), localName.size()) == 0)
+            if (sameBytes(recent.local.data(), localName.data(), localName.size()))
                 return recent.entry;
         } else if (sameText(recent.entry->localName, localName)) {
             return recent.entry;
