@@ -265,11 +265,13 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
 {
     if (openSimple) {
         const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
-        if (nameSpace && openSimple->onFinishElement(*nameSpace, localName)) {
+        if (nameSpace && openSimple->isNamed(*nameSpace, localName)) {
+            SimpleElementContext* const finished = openSimple;
             openSimple = nullptr;
+            finished->finish();
             return;
         }
-        openSimpleOnStacks();
+        openSimpleOnStacks(); // the general road reports what does not match
     }
     if (resolvers.empty()) {
         PARSER_LOG(5, "no name-resolver for the end-element %s:%s", namespaceUri.c_str(), localName.c_str());
