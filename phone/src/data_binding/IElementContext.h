@@ -34,7 +34,7 @@ public:
     {
         // The parser hands on the namespace as the shared text of names.
         return (&nameSpace == &name.getNameSpace() || nameSpace == name.getNameSpace()) &&
-               localName == name.getName();
+               sameShortText(localName, name.getName());
     }
     // True for the context of an element that makes an object.
     virtual bool buildsObject() const { return false; }

@@ -160,7 +160,10 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
         // anything else happens inside it).
         if (const std::string* nameSpace = resolveNamespace(prefix, namespaceUri)) {
             auto& parent = static_cast<ComplexElementContext&>(*contexts.back().context);
-            if (SimpleElementContext* simple = parent.startSimpleChild(AbsoluteXmlName(*nameSpace, localName))) {
+            SimpleElementContext* simple = parent.startNextSimpleChild(*nameSpace, localName);
+            if (!simple)
+                simple = parent.startSimpleChild(AbsoluteXmlName(*nameSpace, localName));
+            if (simple) {
                 openSimple = simple;
                 return;
             }
