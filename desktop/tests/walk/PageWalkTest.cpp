@@ -48,6 +48,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -288,7 +289,7 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
 
     // The windows the left column's rows open are walked as they come, then
     // cancelled.
-    for (const char* key : {"NEW_MEDIA_PLAYLIST", "NEW_MEDIA_ALBUM"}) {
+    for (const char* key : {"NEW_MEDIA_PLAYLIST", "NEW_DEVICE_PLAYLIST", "NEW_MEDIA_ALBUM"}) {
         presenter->answerWindow(QString::fromLatin1(key), [&walked, key](QDialog& dialog) {
             dialog.show();
             if (QTest::qWaitForWindowExposed(&dialog) && settle())
@@ -314,15 +315,27 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
 
         QVNaviViewController* outline = navigation->activeController();
         ASSERT_TRUE(outline);
-        QSet<QString> seen;
+        // Every folded row opened, as a user opens them to reach their pages.
+        for (int row = 0; row < 60 && outline->itemAtRow(row); ++row) {
+            const QVOutlineBaseNodePtr node = outline->itemAtRow(row);
+            if (node->hasDisclosure() && !node->children().isEmpty() && !outline->isItemExpanded(node.get())) {
+                outline->expandItem(node);
+                ASSERT_TRUE(settlePage());
+            }
+        }
+        // Each row once; a title met again (the phone's own "New playlist")
+        // is told apart by its count.
+        QSet<const QVOutlineBaseNode*> seen;
+        QHash<QString, int> titles;
         for (int row = 0; row < 60; ++row) {
             const QVOutlineBaseNodePtr node = outline->itemAtRow(row);
             if (!node)
                 break;
-            const QString title = node->nodeTitle();
-            if (node->isDisable() || seen.contains(title))
+            if (node->isDisable() || seen.contains(node.get()))
                 continue;
-            seen.insert(title);
+            seen.insert(node.get());
+            const int times = ++titles[node->nodeTitle()];
+            const QString title = times == 1 ? node->nodeTitle() : QStringLiteral("%1 %2").arg(node->nodeTitle()).arg(times);
             QVOutlineView* view = outline->outlineView();
             const QRect rect = view->visualRect(view->indexOfRow(row));
             if (rect.isEmpty())
