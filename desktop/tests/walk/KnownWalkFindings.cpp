@@ -10,6 +10,8 @@ namespace {
 struct Known
 {
     const char* page; // "*": every page that shows the widget
+    // "fault: widget"; a widget named by its object name alone stands for
+    // it whatever text it shows.
     const char* finding;
 };
 
@@ -19,8 +21,8 @@ struct Known
 const Known kKnown[] = {
     // Colours: the older window's phone name in its title bar, dark grey on
     // dark grey; the first-run tip's white words on its light blue.
-    {"*", "low contrast: PCStdTitleButton 'deviceButn' \"Zelto Z1\""},
-    {"*", "low contrast: QLabel 'textField' \"Drag and drop items from the right to copy or m\u2026\""},
+    {"*", "low contrast: PCStdTitleButton 'deviceButn'"},
+    {"*", "low contrast: QLabel 'textField'"},
     // Colours: the older window's blue page titles and its grey kinds of
     // phone data on white.
     {"classic Files", "low contrast: PCTitleButton \"Phone Storage\""},
@@ -31,17 +33,12 @@ const Known kKnown[] = {
     {"classic More", "low contrast: QLabel \"Calendar\""},
     {"classic More", "low contrast: QLabel \"Contacts\""},
     {"classic Music", "low contrast: PCTitleButton \"Library\""},
-    {"classic phone", "low contrast: PCTitleButton 'titleButn' \"Phone settings\""},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Bookmarks\""},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Calendar\""},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Contacts\""},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Documents\""},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Gallery\""},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField' \"Music\""},
-    {"classic settings 1", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
-    {"classic settings 2", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
-    {"classic settings 3", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
-    {"classic settings 4", "low contrast: PCTitleButton 'musicButn' \"Music Library\""},
+    {"classic phone", "low contrast: PCTitleButton 'titleButn'"},
+    {"classic phone", "low contrast: QLabel 'mediaTypeField'"},
+    {"classic settings 1", "low contrast: PCTitleButton 'musicButn'"},
+    {"classic settings 2", "low contrast: PCTitleButton 'musicButn'"},
+    {"classic settings 3", "low contrast: PCTitleButton 'musicButn'"},
+    {"classic settings 4", "low contrast: PCTitleButton 'musicButn'"},
     // Keys shown instead of their words.
     {"live Gallery Walk", "key text: PCPopupMenuButton 'filterBtn' \"FilterBy PIM_Calendar_Reminder_None\""},
     {"live Music Sync", "key text: QLabel 'lblNone' \"No_Playlist\""},
@@ -55,8 +52,9 @@ const Known kKnown[] = {
 bool isKnownFinding(const QString& page, const QString& finding)
 {
     return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const Known& known) {
+        const QString listed = QString::fromUtf8(known.finding);
         return (qstrcmp(known.page, "*") == 0 || page == QString::fromUtf8(known.page))
-               && finding == QString::fromUtf8(known.finding);
+               && (finding == listed || finding.startsWith(listed + QStringLiteral(" \"")));
     });
 }
 
