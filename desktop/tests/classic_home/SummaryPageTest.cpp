@@ -154,9 +154,9 @@ TEST_F(SummaryPageTest, aRUVPhoneShowsItsTwoRowsInThePlacesOfTheFirstTwo)
         }
         EXPECT_EQ(software.width(), 7 * page->softwareVerson()->text().size());
         const QRectF value = OBLViewFrame::frame(page->softwareVersonNumber());
-        EXPECT_EQ(value.x(), software.x() + software.width() + 6);
+        EXPECT_EQ(value.x(), software.x() + software.width() + 2);
         EXPECT_EQ(value.y(), software.y());
-        EXPECT_EQ(OBLViewFrame::frame(page->syncDate()).x(), lastSync.x() + lastSync.width() + 6);
+        EXPECT_EQ(OBLViewFrame::frame(page->syncDate()).x(), lastSync.x() + lastSync.width() + 2);
     }
 }
 

@@ -134,8 +134,8 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     m_muteButn = new QToolButton(area.get());
     m_muteButn->setObjectName(QStringLiteral("muteButn"));
     m_muteButn->setCheckable(true);
-    PCControlName::name(m_muteButn, "ControlName_Mute");
     connect(m_muteButn, &QToolButton::clicked, this, [this] { mute(); });
+    PCControlName::name(m_muteButn, "ControlName_Mute");
     row->addWidget(m_muteButn);
     m_volumeSlider = new QSlider(Qt::Horizontal, area.get());
     m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));

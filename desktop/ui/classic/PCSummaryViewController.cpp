@@ -40,8 +40,7 @@ const QString summaryKNoSyncHistory = QStringLiteral("NO_SYNC_HISTROY");
 const QString summaryKProductName = QStringLiteral("Orbilo");
 const QString summaryKPhoneImage = QStringLiteral("phoneImage");
 // The gap between a label and its value, and between the stacked rows.
-// A word space between a row's title and its value ("Android version: 4.1.2").
-constexpr qreal summaryValueGap = 6;
+constexpr qreal summaryValueGap = 2;
 constexpr qreal summaryRowGap = 15;
 constexpr qreal summaryRowHeight = 20;
 constexpr qreal summaryLabelFontSize = 13;
@@ -191,9 +190,8 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
                 {&m_softwareVerson, "softwareVerson", &m_softwareVersonNumber, "softwareVersonNumber", 61},
                 {&m_lastSyncedField, "lastSyncedField", &m_syncDate, "syncDate", 29}};
     for (const auto& row : rows) {
-        // As high as the rows' font draws its line.
-        *row.label = summaryField(m_deviceView, row.labelName, QRectF(0, row.y, 150, summaryRowHeight));
-        *row.value = summaryField(m_deviceView, row.valueName, QRectF(152, row.y, 400, summaryRowHeight));
+        *row.label = summaryField(m_deviceView, row.labelName, QRectF(0, row.y, 150, 17));
+        *row.value = summaryField(m_deviceView, row.valueName, QRectF(152, row.y, 400, 17));
     }
 
     m_wequoraWirelessView = summaryPanel(m_backgroundView, "wequoraWirelessView", QRectF(340, 110, 620, 130));
@@ -214,6 +212,14 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
     m_openOBL->setObjectName(QStringLiteral("openOBL"));
     OBLViewFrame::setFrame(m_openOBL, QRectF(340, 40, 620, 22));
     connect(m_openOBL, &QAbstractButton::clicked, this, [this] { openOBLAction(m_openOBL->state() >= 1 ? 0 : 1); });
+    // The phone's figures as high as their font draws a line: at 17 points
+    // the line's foot was cut off.
+    for (QLabel* field : {m_androidVerson, m_androidVersonNumber, m_zeltoVeldraVerson, m_zeltoVeldraVersonNumber,
+                          m_softwareVerson, m_softwareVersonNumber, m_lastSyncedField, m_syncDate}) {
+        QRectF frame = OBLViewFrame::frame(field);
+        frame.setHeight(summaryRowHeight);
+        OBLViewFrame::setFrame(field, frame);
+    }
     return view;
 }
 
