@@ -10,7 +10,6 @@
 #include "PCGenerallyButton.h"
 #include "PCLogControl.h"
 #include "PCPopupMouseEnteredWindow.h"
-#include "PCElidedText.h"
 #include "PCTextField.h"
 #include "QVLeftSplitViewController.h"
 #include "QVProcBarDelegate.h"
@@ -132,7 +131,7 @@ void QVDeviceProBarViewController::setProgressBarTitle(const QString& title)
     setTitleState(title);
     view();
     // Cut with an ellipsis where the Sync button leaves it too little room.
-    PCElidedText::setText(m_progressTitle, title);
+    m_progressTitle->setElidedText(title);
     m_progressTitle->setToolTipString(title);
 }
 
