@@ -4,6 +4,7 @@
 // storage switches and observers that follow activation.
 #include "ClassicFilesTestSupport.h"
 
+#include "FileProcessInfo.h"
 #include "FilesPasteboard.h"
 #include "FilesTreeItem.h"
 #include "OBLUserDefaults.h"
@@ -497,4 +498,56 @@ TEST_F(ClassicFilesPage, anOperationRefusedAsBusyByTheEngineIsShownAndOthersOnly
     EXPECT_EQ(presenter->requests().back().title, tr("Unable_file_operation"));
     engine->setIsRunning(false);
     EXPECT_FALSE(exists(internal, "a 1.txt"));
+}
+
+// A folder that cannot be listed is not shown as an empty folder: the list
+// is covered by the reason, in turn the folder gone from the phone and no
+// phone at all; a listing that works again uncovers it, and the busy cover
+// keeps its own text over a failure.
+TEST_F(ClassicFilesPage, aFolderThatCannotBeListedSaysWhyInsteadOfShowingAnEmptyList)
+{
+    showFiles();
+    browser()->openAction(itemNamed("A"));
+    ASSERT_EQ(names(), QStringList{"B"});
+    EXPECT_FALSE(browser()->isCovered());
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* key; // null: listed, not covered
+        QStringList listed;
+    };
+    const QList<Step> steps{
+        {"the folder removed from the phone meanwhile",
+         [&] {
+             OBLError error;
+             EXPECT_TRUE(device->fmRemoveItem(std::make_shared<FileProcessInfo>(QStringLiteral("/mnt/sdcard/A"), QString(), true),
+                                              QStringLiteral("internalStorage"), nullptr, &error));
+             browser()->updateCurrentItem();
+         },
+         "Files_CannotList_Gone", {}},
+        {"back at the root", [&] { page->onBackAction(); }, nullptr, {"a.txt", "c.txt"}},
+        {"the phone gone",
+         [&] {
+             PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+             browser()->updateCurrentItem();
+         },
+         "Files_CannotList_NoPhone", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(names(), step.listed);
+        EXPECT_EQ(browser()->isCovered(), step.key != nullptr);
+        EXPECT_EQ(browser()->coverText(), step.key ? tr(step.key) : QString());
+        if (step.key) {
+            EXPECT_NE(browser()->coverText(), QLatin1String(step.key)) << "the key has a text";
+        }
+    }
+    // The busy cover says the phone is in use; when it goes, the reason is back.
+    browser()->updateNoAvailableView(true);
+    EXPECT_EQ(browser()->coverText(), tr("Unable_Browser_Files_InUseDevice"));
+    browser()->updateNoAvailableView(false);
+    EXPECT_EQ(browser()->coverText(), tr("Files_CannotList_NoPhone"));
 }
