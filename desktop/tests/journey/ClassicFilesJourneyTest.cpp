@@ -34,6 +34,8 @@ const QPoint kFilesTab(kWindow.left() + 463, kWindow.top() + 72);
 // The switch row above the list, and the list's names, below its header.
 const QRect kSwitchRow(kWindow.left(), kWindow.top() + 155, 620, 45);
 const QRect kNames(kWindow.left(), kWindow.top() + 238, 360, 420);
+// The page below the switch row, where a reason would cover the list.
+const QRect kPage(kWindow.left(), kWindow.top() + 200, kWindow.width(), 400);
 // A place in the list below its rows.
 const QPoint kBelowRows(kWindow.left() + 600, kWindow.bottom() - 60);
 // The box over the page (delete's confirmation).
@@ -341,6 +343,26 @@ TEST_F(ClassicFilesJourney, theDemoPhonesFilesGoBothWaysAndAFolderComesAndGoes)
             EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(folder); }, 60000)) << run.tail();
             waitForName(QStringLiteral("Journey Folder"), false);
             job.keep(box);
+            job.finish();
+        }
+
+        {
+            // The demo phone's memory card has a switch of its own: its root
+            // lists instead of the phone storage's, with no reason shown in
+            // place of a list; Phone Storage shows the phone storage again.
+            Job job(QStringLiteral("classic-files-memory-card"), stallLog());
+            const std::optional<QRect> card = findTextOnScreen(grabScreen(), kSwitchRow, QStringLiteral("SD Card"));
+            ASSERT_TRUE(card.has_value()) << "no memory card switch";
+            ASSERT_TRUE(clickAt(card->center()));
+            const QImage shown = waitForName(QStringLiteral("DCIM"), false);
+            EXPECT_GT(litPixels(shown.copy(*card), shown.copy(*card).rect()), 20) << "SD Card is not marked as shown";
+            for (const char* reason : {"The phone", "This folder"})
+                EXPECT_FALSE(screenShowsText(shown, kPage, QString::fromLatin1(reason))) << reason;
+            job.keep(shown);
+            const std::optional<QRect> phone = findTextOnScreen(grabScreen(), kSwitchRow, QStringLiteral("Phone Storage"));
+            ASSERT_TRUE(phone.has_value());
+            ASSERT_TRUE(clickAt(phone->center()));
+            waitForName(QStringLiteral("DCIM"));
             job.finish();
         }
 
