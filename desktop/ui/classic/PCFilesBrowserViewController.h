@@ -96,8 +96,6 @@ public:
     // The cover's text as shown now (the busy text, or why the folder
     // shown could not be listed).
     QString coverText() const;
-    // Why the folder shown could not be listed; empty when it was.
-    const QString& listingFailure() const { return m_listingFailure; }
 
     void outlineViewSelectionDidChange();
     // FilesOutlineViewDelegate
