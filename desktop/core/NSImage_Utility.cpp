@@ -1,5 +1,7 @@
 #include "NSImage_Utility.h"
 
+#include "OBLSymbolArtwork.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -277,8 +279,8 @@ QImage resourceImageNamed(const QString& name)
     QImage image(QStringLiteral(":/") + name);
     if (image.isNull())
         image.load(QStringLiteral(":/%1.png").arg(name));
-    if (image.isNull())
-        image.load(QStringLiteral(":/images/%1.png").arg(name));
+    if (image.isNull() && image.load(QStringLiteral(":/images/%1.png").arg(name)))
+        return symbolArtwork(name, image);
     return image;
 }
 
