@@ -1,5 +1,7 @@
 #include "QVHomeSummaryViewController.h"
 
+#include "OBLSizeText.h"
+
 #include "Basilo.h"
 #include "FOTADeviceMgr.h"
 #include "HubrixAppDelegate.h"
@@ -481,9 +483,7 @@ void QVHomeSummaryViewController::setInfomation(const QVariantMap& homeInfo)
 
 QString QVHomeSummaryViewController::storageText(double megabytes)
 {
-    if (megabytes > 1024)
-        return QString::asprintf("%.2fGB", megabytes / 1024);
-    return QString::asprintf("%.0fMB", megabytes);
+    return OBLSizeText::megabytesText(megabytes);
 }
 
 void QVHomeSummaryViewController::setStorageUI()
@@ -505,8 +505,11 @@ void QVHomeSummaryViewController::setStorageUI()
     const float fraction = total > 0 ? float(used) / float(total) : 0.0f;
     PCLogControl::outputLog("storage:%llu/%llu,[%.2f%%]", static_cast<unsigned long long>(used),
                             static_cast<unsigned long long>(total), double(100 * fraction));
-    m_phoneUseStorage->setText(storageText(double(used >> 10) / 1024));
-    m_phoneTotalStorage->setText(storageText(double(total >> 10) / 1024));
+    // Each figure says what it counts: the used share under the bar's filled
+    // end, what is left under its empty end.
+    // A phone that reports no size shows no figures rather than "0 MB".
+    m_phoneUseStorage->setText(total > 0 ? OBLSizeText::usedOfTotal(used, total) : QString());
+    m_phoneTotalStorage->setText(total > 0 ? OBLSizeText::freeText(total - used) : QString());
     m_progressIndicator->setDoubleValue(fraction);
     m_phoneViewStorage->show();
 }
