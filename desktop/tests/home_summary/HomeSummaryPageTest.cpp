@@ -142,6 +142,25 @@ TEST_F(homeSummaryPage, aPhoneMountedBeforeItsHomeInformationIsNeverShownAsNoPho
     EXPECT_EQ(shown.phoneDeviceName()->text(), QStringLiteral("Zelto Nova"));
 }
 
+TEST_F(homeSummaryPage, aValueThePhoneLeavesEmptyIsLeftOutWithItsTitle)
+{
+    connectPhone(4 * kGiB, 2 * kGiB);
+    QVariantMap info = homeInfo();
+    info.insert(QStringLiteral("ZeltoVeldraVersion"), QString());
+    reportPhone(info);
+    auto& shown = open();
+    const auto field = [&](const char* name) { return shown.view()->findChild<QLabel*>(QLatin1String(name)); };
+    ASSERT_NE(field("phoneVeldraVersionTitle"), nullptr);
+    const QRectF veldraPlace = OBLViewFrame::frame(field("phoneVeldraVersionTitle"));
+    shown.setInfomation(info);
+    EXPECT_TRUE(field("phoneVeldraVersionTitle")->isHidden());
+    EXPECT_TRUE(shown.phoneVeldraVersion()->isHidden());
+    EXPECT_FALSE(field("phoneAndroidVersionTitle")->isHidden());
+    // The software number moves up into the empty row's place.
+    EXPECT_EQ(OBLViewFrame::frame(field("phoneSoftwareNumberTitle")).y(), veldraPlace.y());
+    EXPECT_EQ(OBLViewFrame::frame(shown.phoneSoftwareNumber()).y(), veldraPlace.y());
+}
+
 TEST_F(homeSummaryPage, aPhoneReportingNoSizeShowsAnEmptyBar)
 {
     connectPhone(4 * kGiB, 2 * kGiB);

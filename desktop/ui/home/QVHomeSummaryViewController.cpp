@@ -458,6 +458,27 @@ void QVHomeSummaryViewController::setInfomation(const QVariantMap& homeInfo)
     m_phoneVeldraVersion->setText(value("ZeltoVeldraVersion"));
     m_phoneSoftwareNumber->setText(value("SoftwareNumber"));
     m_phoneLastSync->setText(changeLastSyncDateToLocalizable());
+    // A value the phone left empty is left out with its title; the rows
+    // below move up into its place.
+    const std::pair<QLabel*, QLabel*> rows[] = {{m_phoneAndroidVersionTitle, m_phoneAndroidVersion},
+                                                {m_phoneVeldraVersionTitle, m_phoneVeldraVersion},
+                                                {m_phoneSoftwareNumberTitle, m_phoneSoftwareNumber},
+                                                {m_phoneLastSyncTitle, m_phoneLastSync}};
+    const qreal places[] = {84, 58, 32, 6};
+    int placed = 0;
+    for (const auto& [title, shown] : rows) {
+        const bool kept = !shown->text().isEmpty();
+        title->setVisible(kept);
+        shown->setVisible(kept);
+        if (!kept)
+            continue;
+        for (QLabel* field : {title, shown}) {
+            QRectF frame = OBLViewFrame::frame(field);
+            frame.moveTo(frame.x(), places[placed]);
+            OBLViewFrame::setFrame(field, frame);
+        }
+        ++placed;
+    }
 
     const bool carrier = isCarrier(homeInfo);
     showHasPhone();
