@@ -49,7 +49,7 @@ TEST(SymbolArtwork, artworkNamesFindTheirSymbolByTheStartOfTheirName)
         {"sync_btn_stop_hover", "process-stop-symbolic"},
         {"sync_btn_disable", "emblem-synchronizing-symbolic"},
         {"addPhone-mouseover", "send-to-symbolic"},
-        {"phoneImage", "phone-symbolic"},
+        {"leftmenu_phone_hover", "phone-symbolic"},
         {"icon_grid_checked_hover", "view-grid-symbolic"},
         // A name that only begins like a mapped one keeps its artwork.
         {"pc-phone-connected", ""},
@@ -92,7 +92,7 @@ TEST(SymbolArtwork, eachLookShowsTheSymbolInItsOwnColourAtTheArtworksSize)
         {"MiniRotateLeft_disable", 0xc4c8cc},
         {"icon_shuffle_on", 0x28afe1},
         {"phone-white", 0x9a9a9a},
-        {"phoneImage", 0xc4c8cc},
+        {"leftmenu_phone_normal", 0x5a8a5a},
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.artwork);
@@ -112,4 +112,25 @@ TEST(SymbolArtwork, eachLookShowsTheSymbolInItsOwnColourAtTheArtworksSize)
     const QImage track(QStringLiteral(":/images/bg_player_progress.png"));
     EXPECT_EQ(resourceImageNamed(QStringLiteral("bg_player_progress")).convertToFormat(QImage::Format_ARGB32),
               track.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(SymbolArtwork, thePhonePicturesShowABodyItsScreenAndItsButton)
+{
+    for (const char* name : {"phoneImage", "phoneImage_new", "icon_zelto_phone", "deviceServerPreview"}) {
+        SCOPED_TRACE(name);
+        const QImage phone = resourceImageNamed(QLatin1String(name));
+        ASSERT_FALSE(phone.isNull());
+        EXPECT_GT(phone.height(), phone.width()) << "a phone stands upright";
+        const int w = phone.width();
+        const int h = phone.height();
+        const QColor body = phone.pixelColor(w / 20 + 1, h / 2);
+        const QColor screen = phone.pixelColor(w / 2, h / 2);
+        const QColor button = phone.pixelColor(w / 2, h * 915 / 1000);
+        const QColor belowScreen = phone.pixelColor(w / 5, h * 9 / 10);
+        EXPECT_EQ(body.alpha(), 255);
+        EXPECT_NE(screen.rgb(), body.rgb()) << "the screen stands out of the body";
+        EXPECT_EQ(button.rgb(), screen.rgb());
+        EXPECT_EQ(belowScreen.rgb(), body.rgb());
+        EXPECT_EQ(phone.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    }
 }

@@ -314,8 +314,9 @@ void PCDeviceDetailViewController::showStorage(const QList<PCDarwPartPtr>& parts
 void PCDeviceDetailViewController::setStorageText(quint64 used, quint64 total)
 {
     m_deviceStorageField->setText(gigabytes(used, total));
-    // The figures a user reads, for whoever follows a run in the log.
-    PCLogControl::outputLog("PCDeviceDetailViewController storage[%s]", qPrintable(m_deviceStorageField->text()));
+    // The figures (used and total), in one fixed form for whoever follows a run in the log.
+    PCLogControl::outputLog("PCDeviceDetailViewController storage[%.2f/%.2f GB]", double(used) / 1073741824.0,
+                            double(total) / 1073741824.0);
 }
 
 void PCDeviceDetailViewController::updateDevice()

@@ -329,8 +329,9 @@ void PCMediaToolbarViewController::updateDeviceMediaInfo()
     m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
     m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
     setDeviceStorageTitle(storageFigures(m_availableSize, m_totalSize));
-    PCLogControl::outputLog("PCMediaToolbarViewController storage[%s] name[%s]", qPrintable(m_deviceStorageTitle),
-                            qPrintable(m_deviceNameTitle));
+    // The figures (free and total), in one fixed form for whoever follows a run in the log.
+    PCLogControl::outputLog("PCMediaToolbarViewController storage[%.2f/%.2f GB] name[%s]", double(m_availableSize),
+                            double(m_totalSize), qPrintable(m_deviceNameTitle));
 }
 
 void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
