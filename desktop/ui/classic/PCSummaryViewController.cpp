@@ -252,7 +252,8 @@ void PCSummaryViewController::viewDidLoad()
                         QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_assistantTitle->setText(QStringLiteral("Wequora Wireless Assistant"));
     m_assistantDiscription->setText(summaryText(
-        "Upgrade_repair_device", "To upgrade or repair your device, please tap button below and connect your device."));
+        "Upgrade_repair_device",
+        "To upgrade or repair the software of your phone, click a button below and connect your phone."));
     m_updateButn->setTitle(summaryText("Upgrade", "Upgrade"));
     m_repairButn->setTitle(summaryText("Repair", "Repair"));
     m_deviceTitle->setText(summaryText("No_Phone", "No Phone connected"));

@@ -272,7 +272,8 @@ std::unique_ptr<QWidget> QVHomeSummaryViewController::loadView()
                            QRectF(0, 116, 740, 24), 16);
     m_phoneWQDes = label(m_wequoraWirelessView, "phoneWQDes",
                          text("Upgrade_repair_device",
-                              "To upgrade or repair your device, please tap button below and connect your device."),
+                              "To upgrade or repair the software of your phone, click a button below and "
+                              "connect your phone."),
                          QRectF(0, 54, 740, 42));
     m_phoneWQDes->setWordWrap(true);
     m_phoneWQDes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
