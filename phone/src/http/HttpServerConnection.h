@@ -195,6 +195,8 @@ private:
     boost::shared_ptr<request_parser> parser;
     tInternalState state = eCreated;
     boost::shared_ptr<requesthead> head;
+    // The head of the request before, once its handler has let go of it.
+    boost::shared_ptr<requesthead> spareHead;
     IHttpAsyncOut& out;
     bool requestChunked = false;
     int32_t chunkRemaining = -1;
