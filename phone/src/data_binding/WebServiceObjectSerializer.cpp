@@ -24,9 +24,17 @@ void append(const char* text, std::vector<unsigned char>& buffer)
 // record, and byte-wise appends cost more than the copies themselves.
 void appendTag(bool closing, const std::string& prefix, const std::string& name, std::vector<unsigned char>& buffer)
 {
-    const std::size_t at = buffer.size();
-    buffer.resize(at + 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size());
-    unsigned char* out = buffer.data() + at;
+    const std::size_t size = 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size();
+    // Most tags are short: made on the stack and copied in once, so that
+    // the buffer's new bytes are not zeroed first.
+    unsigned char shortTag[128];
+    std::vector<unsigned char> longTag;
+    unsigned char* tag = shortTag;
+    if (size > sizeof shortTag) {
+        longTag.resize(size);
+        tag = longTag.data();
+    }
+    unsigned char* out = tag;
     *out++ = '<';
     if (closing)
         *out++ = '/';
@@ -37,6 +45,7 @@ void appendTag(bool closing, const std::string& prefix, const std::string& name,
     }
     std::memcpy(out, name.data(), name.size());
     out[name.size()] = '>';
+    buffer.insert(buffer.end(), tag, tag + size);
 }
 
 const std::string& xsiNamespace()
