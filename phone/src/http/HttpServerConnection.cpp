@@ -164,6 +164,13 @@ bool isOwnAuthority(std::string authority, std::string host)
            || authority.rfind("127.", 0) == 0;
 }
 
+// Two texts that may be missing: the same when both are, or both say the
+// same.
+bool sameText(const char* first, const char* second)
+{
+    return first == second || (first && second && std::strcmp(first, second) == 0);
+}
+
 bool sameNameIgnoringCase(const std::string& name, const char* wanted)
 {
     return toLower(name) == wanted;
@@ -1124,19 +1131,31 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     bool chunked = false;
     int64_t length = -1;
     enum { undecided, keep, close } closeByHeader = undecided;
-    for (const auto& [name, value] : responseHead.headerMap) {
-        if (name == header::HEADER_TRANSFER_ENCODING) {
-            chunked = toLower(value) == "chunked";
-        } else if (name == header::HEADER_CONTENT_LENGTH) {
-            if (scanDecimal(value, length) != NumberScan::ok) {
-                RUV_LOG(4, "invalid content-length %s", value.c_str());
-                length = -1;
+    const bool remembered = headMemo.head && headMemo.head->status == responseHead.status
+                            && headMemo.head->versionMajor == responseHead.versionMajor
+                            && headMemo.head->versionMinor == responseHead.versionMinor
+                            && headMemo.head->reason == responseHead.reason
+                            && headMemo.head->headerMap == responseHead.headerMap;
+    if (remembered) {
+        chunked = headMemo.chunked;
+        length = headMemo.length;
+        closeByHeader = static_cast<decltype(closeByHeader)>(headMemo.closeByHeader);
+    } else {
+        for (const auto& [name, value] : responseHead.headerMap) {
+            if (name == header::HEADER_TRANSFER_ENCODING) {
+                chunked = toLower(value) == "chunked";
+            } else if (name == header::HEADER_CONTENT_LENGTH) {
+                if (scanDecimal(value, length) != NumberScan::ok) {
+                    RUV_LOG(4, "invalid content-length %s", value.c_str());
+                    length = -1;
+                }
+            } else if (name == header::HEADER_CONNECTION) {
+                closeByHeader = isCloseValue(value) ? close : keep;
             }
-        } else if (name == header::HEADER_CONNECTION) {
-            closeByHeader = isCloseValue(value) ? close : keep;
         }
     }
     const bool headSaysClose = closeByHeader == close;
+    const int closeByHeaderOfHead = closeByHeader;
 
     if (!responseHead.isFinal()) {
         // An HTTP/1.0 client knows no interim heads: it would take one for
@@ -1195,9 +1214,29 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     }
     // A client is told when the connection closes after the reply.
     const char* connectionValue = sayKeepAlive ? "keep-alive" : (closeAfter && !headSaysClose ? "close" : nullptr);
-    serializeHead(responseHead, connectionValue, false, -1, headText);
-    const int32_t size = static_cast<int32_t>(headText.size());
-    appendOutput(headText.data(), headText.size());
+    const std::string* text = &headText;
+    if (remembered && sameText(headMemo.connectionValue, connectionValue)) {
+        text = &headMemo.text;
+    } else {
+        serializeHead(responseHead, connectionValue, false, -1, headText);
+        // A head seen at the same place twice in a row (a handler's fixed
+        // head) is remembered with its text: the next reply of the same
+        // head neither reads nor writes it again.
+        if (remembered || lastHeadSeen == &responseHead) {
+            if (!headMemo.head)
+                headMemo.head = std::make_unique<responsehead>(responseHead);
+            else if (!remembered)
+                *headMemo.head = responseHead;
+            headMemo.chunked = chunked;
+            headMemo.length = length;
+            headMemo.closeByHeader = closeByHeaderOfHead;
+            headMemo.connectionValue = connectionValue;
+            headMemo.text = headText;
+        }
+    }
+    lastHeadSeen = &responseHead;
+    const int32_t size = static_cast<int32_t>(text->size());
+    appendOutput(text->data(), text->size());
     // The head waits for the first content unless the response is complete.
     const tInternalState next = nextStateAfterWrite();
     if (next == eWritingResponse && !outputBatchFull())
