@@ -21,19 +21,15 @@ void append(const char* text, std::vector<unsigned char>& buffer)
 
 // "<prefix:name>" or "</prefix:name>" (no "prefix:" for an empty prefix) in
 // one growth of the buffer: a listing writes two tags per member of every
-// record, and byte-wise appends cost more than the copies themselves.
+// record, and byte-wise appends cost more than the copies themselves. The
+// tag is put together on the stack and inserted, so that the buffer's new
+// bytes are written once (a resize would clear them first).
 void appendTag(bool closing, const std::string& prefix, const std::string& name, std::vector<unsigned char>& buffer)
 {
-    const std::size_t size = 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size();
-    // Most tags are short: made on the stack and copied in once, so that
-    // the buffer's new bytes are not zeroed first.
-    unsigned char shortTag[128];
-    std::vector<unsigned char> longTag;
-    unsigned char* tag = shortTag;
-    if (size > sizeof shortTag) {
-        longTag.resize(size);
-        tag = longTag.data();
-    }
+    const std::size_t length = 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size();
+    unsigned char onStack[128];
+    std::vector<unsigned char> large;
+    unsigned char* const tag = length <= sizeof onStack ? onStack : (large.resize(length), large.data());
     unsigned char* out = tag;
     *out++ = '<';
     if (closing)
@@ -45,7 +41,7 @@ void appendTag(bool closing, const std::string& prefix, const std::string& name,
     }
     std::memcpy(out, name.data(), name.size());
     out[name.size()] = '>';
-    buffer.insert(buffer.end(), tag, tag + size);
+    buffer.insert(buffer.end(), tag, tag + length);
 }
 
 const std::string& xsiNamespace()
