@@ -19,9 +19,7 @@ struct Known
 // widget; they are fixed in the string tables, the artwork tables and the
 // pages' colours, apart from the layout. Remove an entry with its fix.
 const Known kKnown[] = {
-    // Colours: the older window's phone name in its title bar, dark grey on
-    // dark grey; the first-run tip's white words on its light blue.
-    {"*", "low contrast: PCStdTitleButton 'deviceButn'"},
+    // Colours: the first-run tip's white words on its light blue.
     {"*", "low contrast: QLabel 'textField'"},
     // Colours: the older window's blue page titles and its grey kinds of
     // phone data on white.
@@ -39,9 +37,6 @@ const Known kKnown[] = {
     {"classic settings 2", "low contrast: PCTitleButton 'musicButn'"},
     {"classic settings 3", "low contrast: PCTitleButton 'musicButn'"},
     {"classic settings 4", "low contrast: PCTitleButton 'musicButn'"},
-    // Keys shown instead of their words.
-    {"live Gallery Walk", "key text: PCPopupMenuButton 'filterBtn' \"FilterBy PIM_Calendar_Reminder_None\""},
-    {"live Music Sync", "key text: QLabel 'lblNone' \"No_Playlist\""},
     // Layout still open: the older music grid's album name is a read-only
     // line field that scrolls a long name instead of cutting it with "…".
     {"classic Music", "clipped: PCMouseDownTextField 'stringField' \"Songs for a long walk in the park\""},
