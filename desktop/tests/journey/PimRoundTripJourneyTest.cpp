@@ -347,7 +347,18 @@ protected:
         EXPECT_GE(waitForAfter(run, "PIM step: mode 2 synchronised", before, 300000), 0) << run.tail();
         EXPECT_GE(waitForAfter(run, "PIM step: mode 3 synchronised", before, 300000), 0) << run.tail();
         EXPECT_GE(waitForAfter(run, "syncDeviceThread: files and PIM synchronised", before, 120000), 0) << run.tail();
-        return QDateTime::currentSecsSinceEpoch();
+        const qint64 ended = QDateTime::currentSecsSinceEpoch();
+        // The window takes the end in after the log says it: its page's
+        // check box comes on again and the device bar offers Sync again.
+        bool taken = false;
+        waitForScreen(
+            [](const QImage& image) {
+                return image.pixel(kPageSyncBox) == kBoxOn
+                       && screenShowsText(image, QRect(kSyncButton - QPoint(45, 15), QSize(90, 30)), QStringLiteral("Sync"));
+            },
+            120000, &taken);
+        EXPECT_TRUE(taken) << "the window still shows the sync running";
+        return ended;
     }
 
     // The series' first day: three days on, well inside the two weeks the
@@ -510,6 +521,8 @@ TEST_F(PimRoundTripJourney, cardsAndCalendarsOfOtherProgramsTravelBothWaysThroug
 
     run.interrupt();
     EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    // The stalls read above were the program's own: it kept its log.
+    EXPECT_TRUE(QFileInfo::exists(stallLog)) << "the program kept no stall log";
     std::printf("[ journey  ] PIM round trip case wall time %.1f s\n", wall.elapsed() / 1000.0);
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
