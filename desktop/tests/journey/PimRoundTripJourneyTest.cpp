@@ -343,21 +343,25 @@ protected:
             EXPECT_TRUE(clickAt(kSyncButton));
             started = waitForAfter(run, "printSyncButonState", before, 60000) >= 0;
         }
-        EXPECT_TRUE(started) << run.tail();
+        EXPECT_TRUE(started) << "the Sync button starts no sync:\n"
+                             << run.linesWith({"syncFinished", "finishProgress begin", "setProgressBarTitle",
+                                               "SyncStart", "PIM synchronised"});
         EXPECT_GE(waitForAfter(run, "PIM step: mode 2 synchronised", before, 300000), 0) << run.tail();
         EXPECT_GE(waitForAfter(run, "PIM step: mode 3 synchronised", before, 300000), 0) << run.tail();
         EXPECT_GE(waitForAfter(run, "syncDeviceThread: files and PIM synchronised", before, 120000), 0) << run.tail();
         const qint64 ended = QDateTime::currentSecsSinceEpoch();
         // The window takes the end in after the log says it: its page's
-        // check box comes on again and the device bar offers Sync again.
+        // check box comes on again and the device bar offers Sync again,
+        // once the library has taken in the pictures the sync brought.
         bool taken = false;
         waitForScreen(
-            [](const QImage& image) {
+            [&](const QImage& image) {
+                run.drain();
                 return image.pixel(kPageSyncBox) == kBoxOn
                        && screenShowsText(image, QRect(kSyncButton - QPoint(45, 15), QSize(90, 30)), QStringLiteral("Sync"));
             },
-            120000, &taken);
-        EXPECT_TRUE(taken) << "the window still shows the sync running";
+            300000, &taken);
+        EXPECT_TRUE(taken) << "the window still shows the sync or the import running\n" << run.tail();
         return ended;
     }
 
