@@ -17,7 +17,7 @@ QString moreMediaText(const char* key)
 
 void setTextColour(QLabel* label, bool enabled)
 {
-    label->setStyleSheet(enabled ? QStringLiteral("color: rgb(0, 0, 0);") : QStringLiteral("color: rgb(168, 168, 168);"));
+    label->setStyleSheet(enabled ? QStringLiteral("color: rgb(0, 0, 0);") : QStringLiteral("color: rgb(106, 106, 106);")); // off, still readable
 }
 
 } // namespace

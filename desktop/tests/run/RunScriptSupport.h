@@ -283,7 +283,7 @@ inline const QPoint kFirstRunTipClose(614, 14);
 inline void closeFirstRunTip()
 {
     const QRgb tip = grabScreen().pixel(kFirstRunTip);
-    if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
+    if (std::abs(qRed(tip) - 21) + std::abs(qGreen(tip) - 117) + std::abs(qBlue(tip) - 152) <= 30)
         clickAt(kFirstRunTipClose);
 }
 

@@ -15,28 +15,25 @@ struct Known
     const char* finding;
 };
 
-// Words, symbols and colours the walk still finds, each by its page and
-// widget; they are fixed in the string tables, the artwork tables and the
-// pages' colours, apart from the layout. Remove an entry with its fix.
+// What the walk still finds, each by its page and widget. Remove an entry
+// with its fix.
 const Known kKnown[] = {
-    // Colours: the first-run tip's white words on its light blue.
-    {"*", "low contrast: QLabel 'textField'"},
-    // Colours: the older window's blue page titles and its grey kinds of
-    // phone data on white.
+    // Colours: the older window's blue page titles on white and light grey
+    // (the program's blue; the demo's run tests find the pages by it).
     {"classic Files", "low contrast: PCTitleButton \"Phone Storage\""},
     {"classic Gallery", "low contrast: PCTitleButton \"Events\""},
     {"classic Home", "low contrast: PCTitleButton \"Summary\""},
     {"classic More", "low contrast: PCTitleButton \"Settings\""},
-    {"classic More", "low contrast: QLabel \"Bookmarks\""},
-    {"classic More", "low contrast: QLabel \"Calendar\""},
-    {"classic More", "low contrast: QLabel \"Contacts\""},
     {"classic Music", "low contrast: PCTitleButton \"Library\""},
     {"classic phone", "low contrast: PCTitleButton 'titleButn'"},
-    {"classic phone", "low contrast: QLabel 'mediaTypeField'"},
     {"classic settings 1", "low contrast: PCTitleButton 'musicButn'"},
     {"classic settings 2", "low contrast: PCTitleButton 'musicButn'"},
     {"classic settings 3", "low contrast: PCTitleButton 'musicButn'"},
     {"classic settings 4", "low contrast: PCTitleButton 'musicButn'"},
+    // Layout still open: the first-run tip stands where its place is
+    // measured from, above the media column, partly outside the window; the
+    // demo's run tests close it there before their first click.
+    {"*", "outside window: PCPopupMouseEnteredWindow"},
     // Layout still open: the older music grid's album name is a read-only
     // line field that scrolls a long name instead of cutting it with "…".
     {"classic Music", "clipped: PCMouseDownTextField 'stringField' \"Songs for a long walk in the park\""},

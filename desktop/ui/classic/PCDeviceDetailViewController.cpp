@@ -63,7 +63,8 @@ QString readyPhoneUUID()
 void setGrey(QLabel* field)
 {
     QPalette colours = field->palette();
-    colours.setColor(QPalette::WindowText, QColor(168, 168, 168));
+    // Grey that still reads on the page's white and light grey.
+    colours.setColor(QPalette::WindowText, QColor(106, 106, 106));
     field->setPalette(colours);
 }
 

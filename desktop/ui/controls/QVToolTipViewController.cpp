@@ -12,7 +12,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-const QColor QVToolTipViewController::backgroundColor(40, 175, 225);
+// Dark enough for the tip's white words.
+const QColor QVToolTipViewController::backgroundColor(21, 117, 152);
 
 namespace {
 

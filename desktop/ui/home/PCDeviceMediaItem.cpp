@@ -28,7 +28,8 @@ PCDeviceMediaItem::PCDeviceMediaItem(QWidget* parent) : QWidget(parent)
     m_colorView->setObjectName(QStringLiteral("colorView"));
     m_colorView->setAutoFillBackground(true);
     OBLViewFrame::setFrame(m_colorView, QRectF(8, 14, 12, 12));
-    const QString grey = QStringLiteral("color: rgb(168, 168, 168);");
+    // Grey that still reads on the page's white and light grey.
+    const QString grey = QStringLiteral("color: rgb(106, 106, 106);");
     m_mediaTypeField = new QLabel(this);
     m_mediaTypeField->setObjectName(QStringLiteral("mediaTypeField"));
     m_mediaTypeField->setStyleSheet(grey);
