@@ -247,11 +247,11 @@ TEST_F(playerBar, repeatCyclesThroughItsThreeLooks)
     const QList<Look> cycle{{1, QColor(0x28, 0xaf, 0xe1), "Tips_For_Repeatall"},
                             {2, QColor(0xe1, 0x64, 0x2a), "Tips_For_Repeatone"},
                             {0, QColor(0xb4, 0xb4, 0xb4), nullptr}};
-    EXPECT_EQ(middleColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
+    EXPECT_EQ(inkColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
     for (const Look& look : cycle) {
         QTest::mouseClick(bar->repeatButn(), Qt::LeftButton);
         EXPECT_EQ(engine->loopMode(), look.loop);
-        EXPECT_EQ(middleColour(bar->repeatButn()), look.colour) << look.loop;
+        EXPECT_EQ(inkColour(bar->repeatButn()), look.colour) << look.loop;
         EXPECT_EQ(bar->repeatButn()->toolTip(),
                   look.tip ? OBLLocalization::localizedString(QString::fromLatin1(look.tip)) : QString());
     }
@@ -259,7 +259,7 @@ TEST_F(playerBar, repeatCyclesThroughItsThreeLooks)
     engine->setLoopMode(2);
     QTest::mouseClick(bar->shuffleButn(), Qt::LeftButton);
     EXPECT_EQ(engine->loopMode(), 0);
-    EXPECT_EQ(middleColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
+    EXPECT_EQ(inkColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
 }
 
 TEST_F(playerBar, aRequestPlaysByTheSelection)

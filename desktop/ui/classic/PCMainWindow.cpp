@@ -212,6 +212,8 @@ void PCMainWindow::buildInterface()
     titleRow->addWidget(m_deviceImageButn, 0, Qt::AlignVCenter);
     m_deviceButn = new PCStdTitleButton(m_titlebarView);
     m_deviceButn->setObjectName(QStringLiteral("deviceButn"));
+    // The phone's name stands on the dark title bar.
+    m_deviceButn->setNormalTitleColor(PCStdTitleButton::normalColorOnDark());
     m_deviceButn->setFixedSize(96, 24);
     titleRow->addWidget(m_deviceButn, 0, Qt::AlignVCenter);
     m_deviceIconButn = new PCHoverButton(m_titlebarView);

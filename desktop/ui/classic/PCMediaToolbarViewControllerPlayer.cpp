@@ -129,6 +129,13 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     m_muteButn = new QToolButton(area.get());
     m_muteButn->setObjectName(QStringLiteral("muteButn"));
     m_muteButn->setCheckable(true);
+    {
+        // The loudspeaker while the sound plays, the silenced one while muted.
+        QIcon looks;
+        looks.addPixmap(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_player_volume_4"))), QIcon::Normal, QIcon::Off);
+        looks.addPixmap(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_player_volume_1"))), QIcon::Normal, QIcon::On);
+        m_muteButn->setIcon(looks);
+    }
     connect(m_muteButn, &QToolButton::clicked, this, [this] { mute(); });
     row->addWidget(m_muteButn);
     m_volumeSlider = new QSlider(Qt::Horizontal, area.get());

@@ -539,7 +539,8 @@ QList<std::shared_ptr<PCMenuItem>> QVMainTabBarViewController::menuItemsForState
         item->setMenuColor(Qt::white, Qt::white);
         items.append(item);
     };
-    add(refreshLibraryCommand, localized(QStringLiteral("Refresh_Library")));
+    // The command's own title: "Refresh_Library" is the busy text of the refresh it starts.
+    add(refreshLibraryCommand, localized(QStringLiteral("Refresh_Library_Command")));
     add(checkUpdateCommand, localized(QStringLiteral("CheckUpdate")));
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const auto device = phone ? phone->device() : nullptr;
