@@ -65,6 +65,10 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The title's width: up to the Sync button while it shows, the whole
+    // bar otherwise.
+    void fitTitleBesideSyncButton();
+
     void progress();
     // The title's bottom edge centred vertically.
     float centredTitleY();

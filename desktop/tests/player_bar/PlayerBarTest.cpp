@@ -232,7 +232,8 @@ TEST_F(playerBar, theControlsDriveTheEngineAndTheStore)
     QTest::mouseClick(bar->shuffleButn(), Qt::LeftButton);
     EXPECT_EQ(engine->playMode(), 0);
     EXPECT_FALSE(PCSettings::isShuffle());
-    EXPECT_TRUE(bar->shuffleButn()->toolTip().isEmpty());
+    // Off, the button still says what it does.
+    EXPECT_EQ(bar->shuffleButn()->toolTip(), OBLLocalization::localizedString(QStringLiteral("ControlName_Shuffle")));
 }
 
 TEST_F(playerBar, repeatCyclesThroughItsThreeLooks)
@@ -253,7 +254,7 @@ TEST_F(playerBar, repeatCyclesThroughItsThreeLooks)
         EXPECT_EQ(engine->loopMode(), look.loop);
         EXPECT_EQ(inkColour(bar->repeatButn()), look.colour) << look.loop;
         EXPECT_EQ(bar->repeatButn()->toolTip(),
-                  look.tip ? OBLLocalization::localizedString(QString::fromLatin1(look.tip)) : QString());
+                  OBLLocalization::localizedString(QString::fromLatin1(look.tip ? look.tip : "ControlName_Repeat")));
     }
     // Shuffle switches repeat-one off, and the button follows.
     engine->setLoopMode(2);

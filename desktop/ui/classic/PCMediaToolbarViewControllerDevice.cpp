@@ -12,6 +12,7 @@
 #include "OBLLocalization.h"
 #include "OBLOperationQueue.h"
 #include "OBLUserDefaults.h"
+#include "PCControlName.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceStorageInfo.h"
@@ -108,6 +109,7 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadDeviceView(QWidget* p
     m_deviceImageButn->setObjectName(QStringLiteral("deviceImageButn"));
     m_deviceImageButn->setAutoRaise(true);
     m_deviceImageButn->setIconSize(QSize(28, 40));
+    PCControlName::name(m_deviceImageButn, "ControlName_Phone_Menu");
     grid->addWidget(m_deviceImageButn, 0, 0, 2, 1);
     m_deviceNameButton = new PCDeviceTitleButton(area.get());
     m_deviceNameButton->setObjectName(QStringLiteral("deviceNameButton"));

@@ -18,6 +18,7 @@
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
 #include "PCStdButton.h"
+#include "PCStdCheckBox.h"
 #include "PCSyncDevice.h"
 #include "QVHomeSummaryLanguageTables.h"
 
@@ -41,6 +42,7 @@ const QString summaryKPhoneImage = QStringLiteral("phoneImage");
 // The gap between a label and its value, and between the stacked rows.
 constexpr qreal summaryValueGap = 2;
 constexpr qreal summaryRowGap = 15;
+constexpr qreal summaryRowHeight = 20;
 constexpr qreal summaryLabelFontSize = 13;
 
 QString summaryText(const char* key, const char* defaultText = nullptr)
@@ -207,10 +209,19 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
     connect(m_updateButn, &QAbstractButton::clicked, this, [this] { updateAction(); });
     connect(m_repairButn, &QAbstractButton::clicked, this, [this] { repairAction(); });
 
-    m_openOBL = new PCCheckBox(m_backgroundView);
+    // The standard box's artwork: a bare check box draws no box at all.
+    m_openOBL = new PCStdCheckBox(m_backgroundView);
     m_openOBL->setObjectName(QStringLiteral("openOBL"));
     OBLViewFrame::setFrame(m_openOBL, QRectF(340, 40, 620, 22));
     connect(m_openOBL, &QAbstractButton::clicked, this, [this] { openOBLAction(m_openOBL->state() >= 1 ? 0 : 1); });
+    // The phone's figures as high as their font draws a line: at 17 points
+    // the line's foot was cut off.
+    for (QLabel* field : {m_androidVerson, m_androidVersonNumber, m_zeltoVeldraVerson, m_zeltoVeldraVersonNumber,
+                          m_softwareVerson, m_softwareVersonNumber, m_lastSyncedField, m_syncDate}) {
+        QRectF frame = OBLViewFrame::frame(field);
+        frame.setHeight(summaryRowHeight);
+        OBLViewFrame::setFrame(field, frame);
+    }
     return view;
 }
 

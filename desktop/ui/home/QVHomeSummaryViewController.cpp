@@ -233,7 +233,8 @@ std::unique_ptr<QWidget> QVHomeSummaryViewController::loadView()
     m_scNoPhoneView->hide();
 
     // The phone's name, state and figures, from the top down.
-    m_phoneDeviceName = label(hasPhone, "phoneDeviceName", QString(), QRectF(30, 468, 740, 34), 24);
+    // Tall enough for the 24-point name's whole line.
+    m_phoneDeviceName = label(hasPhone, "phoneDeviceName", QString(), QRectF(30, 468, 740, 40), 24);
     m_phoneDeviceState = label(hasPhone, "phoneDeviceState", QString(), QRectF(30, 444, 740, 22));
     m_phoneDeviceState->setStyleSheet(QStringLiteral("color: #5a6066;"));
 

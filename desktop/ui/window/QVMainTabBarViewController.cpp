@@ -12,6 +12,7 @@
 #include "OBLPresenter.h"
 #include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
+#include "PCControlName.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceTask.h"
@@ -168,6 +169,10 @@ std::unique_ptr<QWidget> QVMainTabBarViewController::loadView()
     m_settingButn = imageButton("settingButn", QStringLiteral("setting_normal"), QStringLiteral("setting_hover"), {});
     m_undoBtn = imageButton("undoBtn", {}, {}, {});
     m_redoBtn = imageButton("redoBtn", {}, {}, {});
+    PCControlName::name(m_backButn, "ControlName_Back");
+    PCControlName::name(m_settingButn, "ControlName_Settings");
+    PCControlName::name(m_undoBtn, "ControlName_Undo");
+    PCControlName::name(m_redoBtn, "ControlName_Redo");
     connect(m_backButn, &QAbstractButton::clicked, this, [this] { back(); });
     connect(m_settingButn, &QAbstractButton::clicked, this, [this] { setting(); });
 
