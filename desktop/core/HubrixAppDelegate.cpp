@@ -13,6 +13,7 @@
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLOperationQueue.h"
+#include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
@@ -25,6 +26,7 @@
 #include "PCMediaTaskQueue.h"
 #include "PCPlaylistCollection.h"
 #include "PCMediaOperation.h"
+#include "PCMusicPlayerControl.h"
 #include "PCOpRemoveFolder.h"
 #include "PCSettings.h"
 #include "PCUpdater.h"
@@ -348,6 +350,13 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
         // here blocking hops return unrun and boxes get their cancel answer.
         {"begin quit", [] { OBLMainThread::beginQuit(); }},
         {"closing", [this] { setAppClosing(true); }},
+        // Before the stores close: a song's end would look up the next song
+        // in them, and the player's pipeline must not outlive the windows.
+        {"stop the music",
+         [] {
+             if (const auto engine = OBLSingleton<PCMusicPlayerControl>::existing())
+                 engine->stopForQuit();
+         }},
         {"touchDownControl", [this] { touchDownControl(); }},
         {"close the splash window", [this] { m_splashWC.reset(); }},
         {"close the windows",

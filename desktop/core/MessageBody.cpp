@@ -162,6 +162,12 @@ QString MessageBody::loadingMessageBodyFromTask() const
     return tasks.empty() ? QString() : messageBodyForTaskType(tasks.front()->opType());
 }
 
+QString MessageBody::loadingTaskDescription() const
+{
+    const auto tasks = queuedTasks();
+    return tasks.empty() ? QString() : tasks.front()->taskDescription();
+}
+
 QString MessageBody::loadingMessageBodyFromTaskExceptImport() const
 {
     const auto tasks = queuedTasks();

@@ -29,6 +29,9 @@ public:
     // The text for the first task's type; null for an empty queue or a type
     // without text.
     QString loadingMessageBodyFromTask() const;
+    // What the first task is doing, in its own words (what a send sends);
+    // empty when it does not say or the queue is empty.
+    QString loadingTaskDescription() const;
     // The text for the last task that is not an import or a refresh.
     QString loadingMessageBodyFromTaskExceptImport() const;
     // The text for the operation name stored under kConflictMessageBody.

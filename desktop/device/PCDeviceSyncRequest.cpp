@@ -45,9 +45,14 @@ void PCDeviceSyncRequest::deviceSyncStarted(const std::shared_ptr<PCDevice>& dev
     const auto busy = MessageBody::sharedMessageBody();
     if (busy->isTaskRun()) {
         device->syncStopped(false);
-        const QString message = busy->loadingMessageBodyFromTask();
+        const QString waitText = busy->loadingMessageBodyFromTask();
+        // Nothing else on screen may say what runs: the box names it too.
+        QString message = waitText;
+        const QString running = busy->loadingTaskDescription();
+        if (!running.isEmpty())
+            message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + running;
         QVMessageBox::sharedQVMessageBox()->messageBox(OBLLocalization::localizedString(QStringLiteral("Unabletosync")),
-                                                       1, message, message);
+                                                       1, message, waitText);
     } else if (phone->syncTest() == 1) {
         phone->deviceOperation()->syncTest();
         phone->startSync();

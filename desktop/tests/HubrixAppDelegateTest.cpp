@@ -283,6 +283,7 @@ TEST_F(desktopHubrixAppDelegate, stepsRunInTheLaunchAndQuitOrder)
         // applicationWillTerminate:
         QStringLiteral("step begin quit"),
         QStringLiteral("step closing"),
+        QStringLiteral("step stop the music"),
         QStringLiteral("step touchDownControl"),
         //   touchDownControl:
         QStringLiteral("step wait for the running device task"),

@@ -47,8 +47,12 @@ inline void settle()
 class GatedTask : public QVOBLTask
 {
 public:
-    explicit GatedTask(qint32 type, std::shared_ptr<Gate> gate = nullptr) : QVOBLTask(type), m_gate(std::move(gate)) {}
+    explicit GatedTask(qint32 type, std::shared_ptr<Gate> gate = nullptr, QString description = {})
+        : QVOBLTask(type), m_gate(std::move(gate)), m_description(std::move(description))
+    {
+    }
     std::atomic<bool> ran{false};
+    QString taskDescription() const override { return m_description; }
 
 protected:
     void main() override
@@ -60,6 +64,7 @@ protected:
 
 private:
     std::shared_ptr<Gate> m_gate;
+    QString m_description;
 };
 
 // Counts rescans; with a queue hook it queues a refresh task (type 6), as

@@ -29,8 +29,10 @@
 #include "QVProcBarViewController.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include "VLResultSet.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -290,9 +292,49 @@ qint32 IndicatorOp::nextTask(QVariantMap* taskParams)
         return PCDeviceTaskTypeNone;
     }
     auto [type, params] = m_waitingTasks.takeFirst();
+    m_runningParams = params;
     if (taskParams)
         *taskParams = std::move(params);
     return type;
+}
+
+QString IndicatorOp::taskDescription() const
+{
+    if (opType() != TaskTypeSendToPhone)
+        return {};
+    QStringList names;
+    const auto addNames = [&names](const QVariantMap& params) {
+        for (const PCDeviceMediaPtr& record : params.value(PCDeviceTaskKey::media).value<QList<PCDeviceMediaPtr>>()) {
+            const QString name = record ? QFileInfo(record->hostMediaPath()).fileName() : QString();
+            if (!name.isEmpty())
+                names.append(name);
+        }
+        names.append(params.value(PCDeviceTaskKey::playlists).toStringList());
+        const QString playlist = params.value(PCDeviceTaskKey::playlistName).toString();
+        if (!playlist.isEmpty())
+            names.append(playlist);
+    };
+    {
+        const std::scoped_lock lock(m_tasksMutex);
+        addNames(m_runningParams);
+        for (const auto& waiting : m_waitingTasks)
+            addNames(waiting.second);
+    }
+    if (names.isEmpty())
+        return {};
+    // Three names say enough; the rest are counted.
+    constexpr qsizetype shown = 3;
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(shown, names.size()); ++i)
+        quoted.append(QStringLiteral("\u201c%1\u201d").arg(names.at(i)));
+    const QString list = quoted.join(QStringLiteral(", "));
+    if (names.size() <= shown)
+        return OBLLocalization::localizedString(QStringLiteral("Sending_to_phone"), {}, QStringLiteral("Sending %@."))
+            .replace(QLatin1String("%@"), list);
+    return OBLLocalization::localizedString(QStringLiteral("Sending_to_phone_more"), {},
+                                            QStringLiteral("Sending %@ and %d more."))
+        .replace(QLatin1String("%@"), list)
+        .replace(QLatin1String("%d"), QString::number(names.size() - shown));
 }
 
 int IndicatorOp::getTaskCount() const

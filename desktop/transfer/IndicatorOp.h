@@ -94,6 +94,10 @@ public:
     qint32 nextTask(QVariantMap* taskParams);
     // The waiting tasks; the running one is not counted.
     int getTaskCount() const override;
+    // For a send: what it sends, the running task's first and the waiting
+    // ones' after, by file or playlist name ("Sending “a.jpg”, “b.jpg” and
+    // 3 more."); empty for a removal or nothing named.
+    QString taskDescription() const override;
 
     // Progress of the running task (type t, fraction 0 to 1) in the bar.
     void setProcess(qint32 type, float progress);
@@ -170,6 +174,7 @@ private:
     // will still be read or finds it closed.
     mutable std::mutex m_tasksMutex;
     QList<std::pair<qint32, QVariantMap>> m_waitingTasks;
+    QVariantMap m_runningParams; // the task nextTask handed out last
     bool m_tasksClosed = false;
 
     // The operation's monitor: task bodies, their finishes and the playlist

@@ -85,7 +85,11 @@ void PCMapPool::updatePlaylistStatusWithMusics(const QList<PCMapItem>& songs)
     const PCSyncDevicePtr phone = usablePhone();
     if (!phone)
         return;
-    const DevicePlaylistList playlists = phone->device()->devicePlaylists(false).value_or(DevicePlaylistList());
+    // The cached list, never a read of the phone: a send ends here on the
+    // main thread, and a phone whose playlists could not be listed would be
+    // listed again, with its retries, after every send. Playlists never
+    // listed have no statuses to recompute.
+    const DevicePlaylistList playlists = phone->device()->cachedDevicePlaylists().value_or(DevicePlaylistList());
     if (playlists.isEmpty())
         return;
 

@@ -50,6 +50,9 @@ public:
         return s.object;
     }
 
+    // The object when one was made, without making one (the quit stops
+    // what runs, and makes nothing to stop).
+    static std::shared_ptr<T> existing() { return current(slot()); }
     // Tests put a double in place of the shared object.
     static void replace(std::shared_ptr<T> object)
     {

@@ -10,9 +10,13 @@
 #include "PCHoverButton.h"
 #include "PCMediaSelectionCenter.h"
 #include "NSImage_Utility.h"
+#include "OBLTaskQueue.h"
+#include "QVOBLTask.h"
 
 #include <QImage>
 #include <QLabel>
+
+#include <future>
 
 using namespace classictoolbar;
 
@@ -346,4 +350,41 @@ TEST_F(ToolbarSyncTest, theHintShowsThreeTimesPerPhoneOncePerConnection)
     }
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(OBLUserDefaults::objectForKey(countKey).toInt(), 3);
+}
+
+// Sync while a send runs: the refusal names what is being sent, as nothing
+// else in the window may.
+TEST_F(ToolbarSyncTest, syncWhileASendRunsNamesWhatIsBeingSent)
+{
+    class SendingTask : public QVOBLTask
+    {
+    public:
+        SendingTask() : QVOBLTask(TaskTypeSendToPhone) {}
+        QString taskDescription() const override { return QStringLiteral("Sending \u201cbeach.jpg\u201d."); }
+        std::promise<void> started;
+        std::promise<void> release;
+
+    protected:
+        void main() override
+        {
+            started.set_value();
+            release.get_future().wait();
+        }
+    };
+    const auto phone = makePhone(QStringLiteral("SENDING-1"));
+    phones = {phone};
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray(phones);
+    toolbar->deviceDetected(phone);
+    const auto task = std::make_shared<SendingTask>();
+    std::future<void> started = task->started.get_future();
+    OBLTaskQueue::sharedOBLTaskQueue()->addOperation(task);
+    started.wait();
+
+    const QString busy = text("Wait_send_phone").replace(QLatin1String("%@"), QStringLiteral("Orbilo"));
+    presenter->answer(busy + QStringLiteral("\n\nSending \u201cbeach.jpg\u201d."), 1);
+    toolbar->sync();
+    task->release.set_value();
+    OBLTaskQueue::sharedOBLTaskQueue()->waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(boxTitles(), QStringList{text("Unabletosync")});
+    EXPECT_EQ(boxTexts(), QStringList{busy + QStringLiteral("\n\nSending \u201cbeach.jpg\u201d.")});
 }

@@ -104,16 +104,21 @@ public:
     }
     std::optional<DevicePlaylistList> devicePlaylists(bool reload) override
     {
+        ++playlistReads;
         if (m_playlistsFromFiles)
             return FolderDevice::devicePlaylists(reload);
         const std::scoped_lock lock(m_lock);
         return playlists;
     }
+    // How often the playlists were asked for through devicePlaylists.
+    std::atomic<int> playlistReads{0};
     // From here on the playlists are read from the phone's own playlist
     // files, as a phone lists what a sync wrote, not from setPlaylists.
     void readPlaylistsFromFiles() { m_playlistsFromFiles = true; }
+    // The phone's playlists, as if just listed: the cache holds them too.
     void setPlaylists(DevicePlaylistList list)
     {
+        setCachedDevicePlaylists(list);
         const std::scoped_lock lock(m_lock);
         playlists = std::move(list);
     }

@@ -241,6 +241,29 @@ TEST_F(desktopMapPool, playlistUpdatesFollowTheLibraryAndThePhone)
     EXPECT_EQ(pool()->fetchPlaylistMapStatus(playlistID), 0);
 }
 
+// A send ends on the main thread with the playlists' recomputation: it uses
+// what is known of the phone's playlists and never lists them (a phone
+// whose listing fails would be listed again, retries and all, after every
+// send).
+TEST_F(desktopMapPool, aSendsEndRecomputesFromTheKnownPlaylistsWithoutListingThem)
+{
+    const QString b = putOnPhone(songB, QStringLiteral("music"));
+    ASSERT_TRUE(database->createDevicePlaylist(QStringLiteral("Mum's"), playlistID, 0, 0, 5));
+    pool()->updateAllMediasMapStatus();
+    const int readsBefore = device->playlistReads.load();
+
+    // Never listed: nothing to recompute, and nothing read.
+    pool()->updatePlaylistStatusWithMusics({songB});
+    EXPECT_EQ(device->playlistReads.load(), readsBefore);
+    EXPECT_EQ(pool()->fetchPlaylistMapStatus(playlistID), 0);
+
+    // Listed once: the send's end recomputes from that list.
+    device->setPlaylists({phonePlaylist(QStringLiteral("Mum's"), {QStringLiteral("/sdcard/mobile/music/a.mp3"), b})});
+    pool()->updatePlaylistStatusWithMusics({songB});
+    EXPECT_EQ(device->playlistReads.load(), readsBefore);
+    EXPECT_EQ(pool()->fetchPlaylistMapStatus(playlistID), 1);
+}
+
 // Two library songs of the same file name and size share the phone copy:
 // recomputing one stores the other too and reports it as related, unless
 // it was handed in itself.

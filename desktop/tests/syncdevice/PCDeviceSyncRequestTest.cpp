@@ -17,6 +17,8 @@ using namespace syncdevice;
 namespace {
 
 const QString kWaitText = QStringLiteral("Please wait for Orbilo to finish importing and then try again.");
+const QString kSendWaitText = QStringLiteral("Please wait for Orbilo to finish sending to the phone and then try again.");
+const QString kSending = QStringLiteral("Sending \u201cbeach.jpg\u201d.");
 
 std::shared_ptr<PCSyncDevice> listed(quint32 pid, qint32 state)
 {
@@ -40,12 +42,13 @@ TEST_F(desktopDeviceSyncRequest, theRequestIsAnsweredByStateQueueAndList)
 {
     const auto presenter = OBLScriptedPresenter::install();
     presenter->answer(kWaitText, 1);
+    presenter->answer(kSendWaitText, 1);
     struct Case
     {
         const char* name;
         qint32 requesterState;
         qint32 otherState;
-        bool taskQueued;
+        int taskQueued; // 0 none, else the task's type
         bool listedRequester;
         qint32 requesterStateAfter;
         int requesterStops;
@@ -54,12 +57,14 @@ TEST_F(desktopDeviceSyncRequest, theRequestIsAnsweredByStateQueueAndList)
         bool boxShown;
     };
     const QList<Case> cases{
-        {"mounted phone starts", 3, 3, false, true, 4, 0, 0, false, false},
-        {"task queued", 3, 3, true, true, 3, 1, 0, false, true},
-        {"another phone syncing", 3, 4, false, true, 3, 0, 1, true, false},
-        {"another phone syncing playlists", 3, 5, true, true, 3, 0, 1, true, false},
-        {"ready but not mounted", 2, 3, false, true, 2, 1, 0, false, false},
-        {"not listed", 3, 3, false, false, 3, 0, 0, false, false},
+        {"mounted phone starts", 3, 3, 0, true, 4, 0, 0, false, false},
+        {"task queued", 3, 3, 3, true, 3, 1, 0, false, true},
+        // The box names what a send sends.
+        {"send queued", 3, 3, QVOBLTask::TaskTypeSendToPhone, true, 3, 1, 0, false, true},
+        {"another phone syncing", 3, 4, 0, true, 3, 0, 1, true, false},
+        {"another phone syncing playlists", 3, 5, 3, true, 3, 0, 1, true, false},
+        {"ready but not mounted", 2, 3, 0, true, 2, 1, 0, false, false},
+        {"not listed", 3, 3, 0, false, 3, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,8 +78,9 @@ TEST_F(desktopDeviceSyncRequest, theRequestIsAnsweredByStateQueueAndList)
         {
             auto gate = std::make_shared<queuetest::Gate>();
             std::shared_ptr<queuetest::GatedTask> task;
-            if (c.taskQueued) {
-                task = std::make_shared<queuetest::GatedTask>(3, gate);
+            if (c.taskQueued != 0) {
+                task = std::make_shared<queuetest::GatedTask>(
+                    c.taskQueued, gate, c.taskQueued == QVOBLTask::TaskTypeSendToPhone ? kSending : QString());
                 OBLTaskQueue::sharedOBLTaskQueue()->addOperation(task);
                 gate->waitEntered();
             }
@@ -94,8 +100,9 @@ TEST_F(desktopDeviceSyncRequest, theRequestIsAnsweredByStateQueueAndList)
         ASSERT_EQ(requests.size(), boxesBefore + (c.boxShown ? 1 : 0));
         if (c.boxShown) {
             EXPECT_EQ(requests.back().title, QStringLiteral("Unable to synchronise"));
-            EXPECT_EQ(requests.back().text, kWaitText);
-            EXPECT_EQ(requests.back().key, kWaitText);
+            const bool send = c.taskQueued == QVOBLTask::TaskTypeSendToPhone;
+            EXPECT_EQ(requests.back().text, send ? kSendWaitText + QStringLiteral("\n\n") + kSending : kWaitText);
+            EXPECT_EQ(requests.back().key, send ? kSendWaitText : kWaitText);
         }
     }
 }

@@ -141,7 +141,11 @@ TEST_F(IndicatorOpMediaTest, aLongTaskShowsWholePercentsAndNewWaitingTasks)
     EXPECT_EQ(barOf(op)->title(), sending + QStringLiteral(" 50% "));
     // The bar may trail the files done by less than the percent it shows.
     EXPECT_NEAR(barOf(op)->fraction(), 0.5, 0.01);
+    // What a busy box names: the running task's files, then the waiting ones'.
+    const QString firstThree = QStringLiteral("\u201csong 0.mp3\u201d, \u201csong 1.mp3\u201d, \u201csong 2.mp3\u201d");
+    EXPECT_EQ(op->taskDescription(), QStringLiteral("Sending %1 and 297 more.").arg(firstThree));
     handOver(PCDeviceTaskTypeSendMedia, mediaTask({sendRecord(photo2, 2)}, {}));
+    EXPECT_EQ(op->taskDescription(), QStringLiteral("Sending %1 and 298 more.").arg(firstThree));
     half->open();
 
     // 151 of 300 still reads 50 %, but one task now waits.

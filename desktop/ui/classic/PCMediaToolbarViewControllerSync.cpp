@@ -197,7 +197,12 @@ void PCMediaToolbarViewController::sync()
     }
     const auto body = MessageBody::sharedMessageBody();
     if (body->isTaskRun()) {
-        ShowMessageBox(syncText("Unabletosync"), 1, body->loadingMessageBodyFromTask());
+        // Nothing else on screen may say what runs: the box names it.
+        QString busy = body->loadingMessageBodyFromTask();
+        const QString running = body->loadingTaskDescription();
+        if (!running.isEmpty())
+            busy += (busy.isEmpty() ? QString() : QStringLiteral("\n\n")) + running;
+        ShowMessageBox(syncText("Unabletosync"), 1, busy);
     } else if (const PCSyncDevicePtr phone = devices->queryPhoneDevice(m_activedDeviceUUID)) {
         if (const auto database = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->openDeviceDB(phone->deviceUUID()))
             database->backupSyncDevice(*phone);

@@ -474,6 +474,28 @@ void PCMusicPlayerControl::closeAudioTrack()
     });
 }
 
+void PCMusicPlayerControl::stopForQuit()
+{
+    // A queued end that waits on the main thread is let go by the quit, so
+    // this wait is short.
+    d->sound.cancelAllOperations();
+    d->sound.waitUntilAllOperationsAreFinished();
+    OBLClock::TimerId timer = 0;
+    {
+        const std::scoped_lock lock(d->lock);
+        timer = d->takeTimer();
+        d->isPlaying = false;
+    }
+    if (timer)
+        OBLClock::current()->stopTimer(timer);
+    // Not through closeAudioTrack: once the quit has begun, hops to the main
+    // thread return unrun, even from it.
+    if (std::unique_ptr<PCMusicTrack> track = std::move(d->musicTrack)) {
+        track->setDelegate(nullptr);
+        track->stop();
+    }
+}
+
 // --- The toggle, pausing and seeking -------------------------------------------------
 
 void PCMusicPlayerControl::play()

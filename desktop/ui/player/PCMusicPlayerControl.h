@@ -127,6 +127,11 @@ public:
     // Stops, forgets and frees the loaded track (any thread; hops to the
     // main thread).
     void closeAudioTrack();
+    // The quit: the ends of songs already queued are dropped (none starts
+    // the next song against stores about to close), the progress timer
+    // stops and the track is stopped and freed. Main thread; the engine
+    // plays nothing afterwards unless asked again.
+    void stopForQuit();
     // The progress timer's tick.
     void progress();
     // The track's end: the next song on the "sound" queue when finished.
