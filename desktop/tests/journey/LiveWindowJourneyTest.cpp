@@ -52,7 +52,6 @@ const QRect kGroupMenu(365, 180, 200, 130);
 // Inside the small box that reports a copy: a box narrower than the area
 // would leave its own background taken for ink on the rows of its text.
 const QRect kCopyBoxText(475, 340, 330, 120);
-const QRgb kSelectedRow = qRgb(0x28, 0xaf, 0xe1);
 const QRect kContent(kWindow.left() + 275, kWindow.top() + 105, kWindow.width() - 276, 530);
 const QRect kDialogArea(320, 150, 640, 500);
 const QRect kLastSyncValue(590, 305, 300, 26);
@@ -84,6 +83,12 @@ protected:
         return QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
                || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty();
     }
+    // The end of what the script said by now, for failure messages.
+    static std::string tail(Script& run)
+    {
+        run.drain();
+        return run.tail();
+    }
     QString demo() const { return homePath() + QStringLiteral("/.local/share/Orbilo/demo"); }
     QString phoneRoot() const { return demo() + QStringLiteral("/phone-root"); }
     QString internalStorage() const { return phoneRoot() + QStringLiteral("/storage/emulated/0"); }
@@ -101,12 +106,12 @@ protected:
     void startDemo(Script& run)
     {
         ASSERT_TRUE(run.start({"--no-build", "--socket", socketName("live")}));
-        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
-        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 180000)) << run.tail();
+        ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << tail(run);
+        ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 180000)) << tail(run);
         bool shown = false;
         waitForScreen([](const QImage& image) { return screenShowsText(image, kDeviceBar, "Phone connected"); },
                       120000, &shown);
-        ASSERT_TRUE(shown) << run.tail();
+        ASSERT_TRUE(shown) << tail(run);
         closeFirstRunTip();
     }
     // A click on a tab or a row, then the screen until it shows the text in
@@ -191,7 +196,7 @@ protected:
     void endDemo(Script& run)
     {
         run.interrupt();
-        EXPECT_EQ(run.waitForExit(120000), 0) << run.tail();
+        EXPECT_EQ(run.waitForExit(120000), 0) << tail(run);
     }
 
     qint64 m_caseStart = 0;
@@ -230,24 +235,29 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             clipboard.closeWriteChannel();
             clickUntilText(kFilesTab, kContent, QStringLiteral("All Files"));
             const QImage listing = clickUntilText(kPhoneStorageRow, kContent, QStringLiteral("DCIM"));
-            // The list takes the keys once it has taken a click: a row is
-            // clicked until it shows selected (a late tip takes a click).
+            // Pasted through the listing's menu: a first-run tip (a popup)
+            // takes the click and the keys meant for the page while it
+            // shows, so the menu is asked for until it shows its Paste.
             const std::optional<QRect> folder = findTextOnScreen(listing, kContent, QStringLiteral("DCIM"));
             ASSERT_TRUE(folder.has_value());
-            const QPoint rowStart(kContent.left() + 3, folder->center().y());
-            bool selected = false;
+            const QRect menuArea(folder->left(), folder->top(), 300, 220);
+            std::optional<QRect> pasteItem;
             int clicks = 0;
-            for (; clicks < 8 && !selected; ++clicks) {
+            for (; clicks < 8 && !pasteItem; ++clicks) {
                 closeFirstRunTip();
-                clickAt(folder->center());
-                waitForScreen([&](const QImage& screen) { return screen.pixel(rowStart) == kSelectedRow; }, 15000,
-                              &selected);
+                clickAt(folder->center(), 3);
+                bool shown = false;
+                const QImage menu = waitForScreen(
+                    [&](const QImage& screen) { return screenShowsText(screen, menuArea, QStringLiteral("Paste")); },
+                    15000, &shown);
+                if (shown)
+                    pasteItem = findTextOnScreen(menu, menuArea, QStringLiteral("Paste"));
             }
-            ASSERT_TRUE(selected) << "the listing's row does not take a click";
-            std::printf("journey: the listing's row took click %d\n", clicks);
-            ASSERT_TRUE(xdotool({"key", "ctrl+v"}));
+            ASSERT_TRUE(pasteItem.has_value()) << "the listing's menu does not show";
+            std::printf("journey: the listing's menu showed after click %d\n", clicks);
+            ASSERT_TRUE(clickAt(pasteItem->center()));
             const QString landed = internalStorage() + QStringLiteral("/Journey Note.txt");
-            EXPECT_TRUE(eventually([&] { return fileBytes(landed) == noteBytes; }, 120000)) << run.tail();
+            EXPECT_TRUE(eventually([&] { return fileBytes(landed) == noteBytes; }, 120000)) << tail(run);
             job.keep(waitForText(kContent, QStringLiteral("Journey Note.txt")));
             clipboard.kill();
             clipboard.waitForFinished(10000);
@@ -265,7 +275,7 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             const std::optional<QRect> row = textNow(kContent, QStringLiteral("Journey Note.txt"));
             ASSERT_TRUE(row.has_value());
             dragFromTo(row->center(), kFileManagerPlace.center(), [&] { return fileManager.entered(); });
-            EXPECT_TRUE(eventually([&] { return !fileManager.copied().isEmpty(); }, 60000)) << run.tail();
+            EXPECT_TRUE(eventually([&] { return !fileManager.copied().isEmpty(); }, 60000)) << tail(run);
             const QString back = received + QStringLiteral("/Journey Note.txt");
             EXPECT_EQ(fileBytes(back), fileBytes(internalStorage() + QStringLiteral("/Journey Note.txt")));
             job.keep(grabScreen());
@@ -289,7 +299,7 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             ASSERT_TRUE(xdotool({"key", "Return"}));
             waitForText(kContent, QStringLiteral("My Papers"), 120000);
             // The import runs as a task: the check box waits for it.
-            ASSERT_TRUE(run.waitFor("PCMediaMonitorTask restartMonitor", 120000)) << run.tail();
+            ASSERT_TRUE(run.waitFor("PCMediaMonitorTask restartMonitor", 120000)) << tail(run);
             clickAt(kDocumentsCheckBox);
             const QString onPhone = internalStorage() + QStringLiteral("/My Documents/Documents") + folder
                                     + QStringLiteral("/Journey Plan.txt");
@@ -299,7 +309,7 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
                 clickAt(kSyncButton);
                 eventually([&] { return QFileInfo::exists(onPhone); }, 20000);
             }
-            EXPECT_TRUE(eventually([&] { return QFileInfo::exists(onPhone); }, 120000)) << run.tail();
+            EXPECT_TRUE(eventually([&] { return QFileInfo::exists(onPhone); }, 120000)) << tail(run);
             EXPECT_EQ(fileBytes(onPhone), QByteArray("The plan, kept on the phone\n"));
             job.keep(grabScreen());
             job.finish();
@@ -439,7 +449,7 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone
                 }
                 return false;
             };
-            EXPECT_TRUE(eventually(playlistFile, 120000)) << run.tail();
+            EXPECT_TRUE(eventually(playlistFile, 120000)) << tail(run);
             const auto members = [&] {
                 return query(mediaStore(), "SELECT p.name, a._data FROM audio_playlists p "
                                            "JOIN audio_playlists_map m ON m.playlist_id = p._id "
@@ -475,7 +485,7 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone
                                   QDirIterator::Subdirectories);
                 return walk.hasNext() ? walk.next() : QString();
             };
-            EXPECT_TRUE(eventually([&] { return !landed().isEmpty(); }, 120000)) << run.tail();
+            EXPECT_TRUE(eventually([&] { return !landed().isEmpty(); }, 120000)) << tail(run);
             EXPECT_EQ(fileBytes(landed()),
                       fileBytes(libraryHome() + QStringLiteral("/Music/Orbilo Demo Library/03 Salt and Cedar.mp3")));
             job.keep(waitForText(kCopyBoxText, QStringLiteral("Zelto Z5")));
