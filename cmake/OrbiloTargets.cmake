@@ -18,6 +18,10 @@ function(orbilo_add_test)
   orbilo_test_build_settings(${T_NAME})
   orbilo_sanitizer_labels(${T_NAME} "${T_LABELS}")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if("vaultra" IN_LIST T_LIBS OR "orbilo_app" IN_LIST T_LIBS)
+    # Programs that can run a backup: free space of the tests' own (vaultra/file).
+    target_link_libraries(${T_NAME} PRIVATE $<TARGET_NAME_IF_EXISTS:orbilo_pinned_backup_space>)
+  endif()
   if(T_MAIN)
     # An object library: its main() is linked in before gtest_main's is looked for.
     target_link_libraries(${T_NAME} PRIVATE orbilo_test_main_${T_MAIN})

@@ -199,11 +199,15 @@ void QVProcBarViewController::removeBarView(const std::shared_ptr<QVBaseProcBarV
         bar->releaseViewFromParent();
 }
 
-void QVProcBarViewController::cleanCommonPBVC()
+void QVProcBarViewController::cleanCommonPBVC(const QVBaseProcBarViewController* only)
 {
     std::shared_ptr<QVCommonProBarViewController> bar;
     {
         const std::scoped_lock lock(m_mutex);
+        // A task may have put up its own bar since the caller looked: that
+        // one stays.
+        if (only && m_commonPBVC.get() != only)
+            return;
         bar.swap(m_commonPBVC);
     }
     if (!bar)
@@ -259,7 +263,7 @@ void QVProcBarViewController::finishProgress(const QVProcBarPtr& bar)
     PCLogControl::outputLog("in:QVProcBarController method:finishProgress begin");
     if (bar->commonType() == 2)
         syncFinished();
-    cleanCommonPBVC();
+    cleanCommonPBVC(bar.get());
     finish();
     PCLogControl::outputLog("in:QVProcBarController method:finishProgress end");
 }

@@ -58,8 +58,9 @@ public:
     std::shared_ptr<QVCommonProBarViewController> commonPBVC() const;
     std::shared_ptr<QVDeviceProBarViewController> devicePBVC() const;
     std::shared_ptr<QVWaitProBarViewController> waitPBVC() const;
-    // Main thread: each lets its bar go (delegate cleared, view out of the strip).
-    void cleanCommonPBVC();
+    // Main thread: each lets its bar go (delegate cleared, view out of the
+    // strip); the common one, given a bar, only while that bar is still it.
+    void cleanCommonPBVC(const QVBaseProcBarViewController* only = nullptr);
     void cleanDevicePBVC();
     void cleanWaitPBVC();
     // Lets go of the bar when the strip holds it (on the main thread).

@@ -152,8 +152,9 @@ std::string writePlain(const std::vector<PlainRecord>& records)
 }
 
 // Ours: the list element and one serialised object after another into one
-// buffer (the result stream sends each object as a chunk of its own).
-std::string writeObjects(const std::vector<boost::shared_ptr<BenchRecord>>& records)
+// buffer (the result stream sends each object as a chunk of its own). The
+// buffer is what goes out, as the plain writer's string is.
+std::vector<unsigned char> writeObjects(const std::vector<boost::shared_ptr<BenchRecord>>& records)
 {
     static const auto resolver = boost::make_shared<XmlNameResolver>(urn);
     WebServiceObjectSerializer serializer(resolver);
@@ -166,7 +167,7 @@ std::string writeObjects(const std::vector<boost::shared_ptr<BenchRecord>>& reco
     for (const auto& record : records)
         serializer.serializeObject(*record, false, buffer);
     WebServiceObjectSerializer::serializeEndElement(urn, listName, buffer, *resolver);
-    return std::string(buffer.begin(), buffer.end());
+    return buffer;
 }
 
 std::vector<boost::shared_ptr<BenchRecord>> parseObjects(const std::string& body)
@@ -266,7 +267,8 @@ void BM_SerializeRecords(benchmark::State& state)
     const auto plain = makePlainRecords();
     const std::string expected = writePlain(plain);
     const auto records = parseObjects(expected);
-    if (writeObjects(records) != expected) {
+    const auto written = writeObjects(records);
+    if (std::string(written.begin(), written.end()) != expected) {
         state.SkipWithError("the two writers disagree");
         return;
     }

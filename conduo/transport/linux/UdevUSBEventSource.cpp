@@ -1,5 +1,7 @@
 #include "UdevUSBEventSource.h"
 
+#include "PCLogControl.h"
+
 #include <libudev.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -50,16 +52,49 @@ UdevUSBEventSource::~UdevUSBEventSource()
 
 bool UdevUSBEventSource::open()
 {
-    m_udev = udev_new();
-    if (m_wakeFd < 0 || !m_udev)
+    if (m_wakeFd < 0)
         return false;
+    // The netlink socket may be refused for a moment (no buffer space yet, a
+    // mocked bus still setting itself up): a few tries, each a little later,
+    // and a stop ends the wait at once.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0) {
+            pollfd wake = {m_wakeFd, POLLIN, 0};
+            if (::poll(&wake, 1, 200 * attempt) > 0)
+                return false;
+        }
+        errno = 0;
+        if (openMonitor())
+            return true;
+        PCLogControl::outputLog("udev monitor not opened (try %d): %s", attempt + 1,
+                                errno ? std::strerror(errno) : "no reason given");
+    }
+    return false;
+}
+
+bool UdevUSBEventSource::openMonitor()
+{
+    if (!m_udev)
+        m_udev = udev_new();
+    if (!m_udev)
+        return false;
+    if (m_monitor) {
+        udev_monitor_unref(m_monitor);
+        m_monitor = nullptr;
+    }
     m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
     if (!m_monitor)
         return false;
     // The monitor listens before the enumeration, so that a device plugged in
     // between is seen (possibly twice; the scanner keeps the first).
-    return udev_monitor_filter_add_match_subsystem_devtype(m_monitor, Subsystem, DeviceType) >= 0
-           && udev_monitor_enable_receiving(m_monitor) >= 0;
+    if (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, Subsystem, DeviceType) >= 0
+        && udev_monitor_enable_receiving(m_monitor) >= 0)
+        return true;
+    const int error = errno;
+    udev_monitor_unref(m_monitor);
+    m_monitor = nullptr;
+    errno = error;
+    return false;
 }
 
 std::vector<USBDeviceEvent> UdevUSBEventSource::enumerate()

@@ -29,6 +29,8 @@ public:
     static quint32 locationID(int busnum, const QString& sysname);
 
 private:
+    // One try at the netlink monitor, with its filter and receiving on.
+    bool openMonitor();
     static USBDeviceEvent eventOf(udev_device* device, USBDeviceEvent::Action action);
 
     udev* m_udev = nullptr;

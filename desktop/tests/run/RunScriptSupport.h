@@ -299,6 +299,25 @@ inline QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int
     return image;
 }
 
+// Clicks at the point until the screen shows what the click opens: a click
+// that lands while the window is still busy, or on a tip that came up just
+// before it, is lost as it would be for a user, who clicks again. Closes the
+// first-run tip before each try after the first. The last grab.
+inline QImage clickUntilScreen(QPoint point, const std::function<bool(const QImage&)>& shows, bool* shown,
+                               int tries = 3, int milliseconds = 15000)
+{
+    QImage image;
+    *shown = false;
+    for (int attempt = 0; attempt < tries && !*shown; ++attempt) {
+        if (attempt > 0)
+            closeFirstRunTip();
+        if (!clickAt(point))
+            continue;
+        image = waitForScreen(shows, milliseconds, shown);
+    }
+    return image;
+}
+
 // The bands of rows of a rectangle that hold ink: pixels far from white.
 inline QList<QPair<int, int>> inkBands(const QImage& image, const QRect& area)
 {

@@ -770,9 +770,9 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
         const QImage artists =
             waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
         ASSERT_TRUE(shown) << "tiles: " << tilesShown(artists);
-        ASSERT_TRUE(clickAt(kGroupButton));
-        waitForScreen([&](const QImage& image) { return differs(image, artists, QRect(kAlbumsItem, QSize(36, 8))); },
-                      30000, &shown);
+        clickUntilScreen(
+            kGroupButton,
+            [&](const QImage& image) { return differs(image, artists, QRect(kAlbumsItem, QSize(36, 8))); }, &shown);
         ASSERT_TRUE(shown) << "no grouping menu";
         // The pointer leaves the grid, whose tile shows its play button under it.
         ASSERT_TRUE(clickAt(kAlbumsItem));
@@ -1002,9 +1002,10 @@ TEST_F(desktopRunScript, songInformationFindsTheDemoSongsAndSaveWritesTheirTags)
         QImage screen = waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
         ASSERT_TRUE(shown) << "tiles: " << tilesShown(screen);
         const QImage artists = screen;
-        ASSERT_TRUE(clickAt(kGroupButton));
-        waitForScreen([&](const QImage& image) { return differs(image, artists, QRect(kSongsItem - QPoint(18, 6), QSize(36, 12))); },
-                      30000, &shown);
+        clickUntilScreen(
+            kGroupButton,
+            [&](const QImage& image) { return differs(image, artists, QRect(kSongsItem - QPoint(18, 6), QSize(36, 12))); },
+            &shown);
         ASSERT_TRUE(shown) << "no grouping menu";
         ASSERT_TRUE(clickAt(kSongsItem));
         const auto threeRows = [](const QImage& image) { return inkBands(image, kIndicatorColumn).size() == 3; };

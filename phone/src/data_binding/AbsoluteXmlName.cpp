@@ -123,15 +123,13 @@ InternTable& table()
 
 const Entry* hashedEntry(std::string_view nameSpace, std::string_view localName);
 
+// How much of a local name the address cache keeps beside it.
+constexpr std::size_t kKeptLocalBytes = 24;
+
 // Names are short: compared in registers, eight bytes at a time, without a
 // call.
-bool sameText(const std::string& kept, std::string_view text)
+bool sameBytes(const char* a, const char* b, std::size_t left)
 {
-    std::size_t left = text.size();
-    if (kept.size() != left)
-        return false;
-    const char* a = kept.data();
-    const char* b = text.data();
     for (; left >= 8; a += 8, b += 8, left -= 8) {
         std::uint64_t x;
         std::uint64_t y;
@@ -147,16 +145,25 @@ bool sameText(const std::string& kept, std::string_view text)
     return true;
 }
 
+bool sameText(const std::string& kept, std::string_view text)
+{
+    return kept.size() == text.size() && sameBytes(kept.data(), text.data(), text.size());
+}
+
 const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
 {
     // Most names are made again and again from the same two places: the
     // shared namespace text of another name and a literal local name (a
     // record's getters and setters, its declarations). Those are found by
-    // the two addresses, the local name's text still compared (the same
-    // buffer may hold another text by now), without hashing either text.
+    // the two addresses and the two lengths, the local name's text still
+    // compared (the same buffer may hold another text by now) with the copy
+    // kept beside them, without hashing either text or reading the entry.
     struct ByAddress {
         const char* nameSpace = nullptr; // always an interned entry's shared namespace text
         const char* localName = nullptr;
+        std::uint32_t namespaceSize = 0;
+        std::uint32_t localSize = 0;
+        std::array<char, kKeptLocalBytes> local{}; // the local name's first bytes
         const Entry* entry = nullptr;
     };
     thread_local std::array<ByAddress, 256> byAddress{};
@@ -164,11 +171,23 @@ const Entry* cachedEntry(std::string_view nameSpace, std::string_view localName)
         reinterpret_cast<std::uintptr_t>(localName.data()) ^ (reinterpret_cast<std::uintptr_t>(nameSpace.data()) >> 3);
     ByAddress& recent = byAddress[(addresses ^ (addresses >> 8)) & (byAddress.size() - 1)];
     if (recent.localName == localName.data() && recent.nameSpace == nameSpace.data() && recent.entry &&
-        recent.entry->nameSpace->size() == nameSpace.size() && sameText(recent.entry->localName, localName))
-        return recent.entry;
+        recent.namespaceSize == nameSpace.size() && recent.localSize == localName.size()) {
+        if (localName.size() <= kKeptLocalBytes) {
+            if (sameBytes(recent.local.data(), localName.data(), localName.size()))
+                return recent.entry;
+        } else if (sameText(recent.entry->localName, localName)) {
+            return recent.entry;
+        }
+    }
     const Entry* found = hashedEntry(nameSpace, localName);
-    if (found->interned && !nameSpace.empty() && found->nameSpace->data() == nameSpace.data())
-        recent = ByAddress{nameSpace.data(), localName.data(), found};
+    if (found->interned && !nameSpace.empty() && found->nameSpace->data() == nameSpace.data()) {
+        recent.nameSpace = nameSpace.data();
+        recent.localName = localName.data();
+        recent.namespaceSize = static_cast<std::uint32_t>(nameSpace.size());
+        recent.localSize = static_cast<std::uint32_t>(localName.size());
+        std::memcpy(recent.local.data(), localName.data(), std::min(localName.size(), kKeptLocalBytes));
+        recent.entry = found;
+    }
     return found;
 }
 

@@ -6,6 +6,21 @@
 
 namespace com_pavex_ruv::data_binding {
 
+// Two short texts (names) compared in registers, without a call.
+inline bool sameShortText(const std::string& a, const std::string& b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (std::size_t at = 0; at < size; ++at) {
+        if (x[at] != y[at])
+            return false;
+    }
+    return true;
+}
+
 // A qualified XML name. The key ("<namespace> <localName>") is what log lines
 // print for a name.
 //

@@ -50,6 +50,16 @@ public:
         return &simpleChild;
     }
 
+    // The same for the child the object declares next, found without a name
+    // of its own (see IWebServiceObject::nextSimpleChildNamed).
+    SimpleElementContext* startNextSimpleChild(const std::string& nameSpace, const std::string& localName)
+    {
+        const AbsoluteXmlName* childName = object ? object->nextSimpleChildNamed(nameSpace, localName) : nullptr;
+        if (!childName)
+            return nullptr;
+        simpleChild.restart(*childName);
+        return &simpleChild;
+    }
     const WebServiceObjectPtr& getObject() const { return object; }
 
     // A finished top-level context made ready for the next top-level object,

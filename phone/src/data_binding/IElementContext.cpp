@@ -13,8 +13,7 @@ IElementContext::~IElementContext() = default;
 
 bool IElementContext::onFinishElement(const std::string& nameSpace, const std::string& localName)
 {
-    // The parser hands on the namespace as the shared text of names.
-    if ((&nameSpace == &name.getNameSpace() || nameSpace == name.getNameSpace()) && localName == name.getName())
+    if (isNamed(nameSpace, localName))
         return true;
     RUV_LOG_TAG("WebServiceObjectParser", 4, "the element %s:%s does not match me %s", nameSpace.c_str(),
                 localName.c_str(), name.getKey().c_str());

@@ -29,6 +29,13 @@ public:
     }
     // True when the end element is this context's own element.
     virtual bool onFinishElement(const std::string& nameSpace, const std::string& localName);
+    // True when the element of that name is this context's own (no log).
+    bool isNamed(const std::string& nameSpace, const std::string& localName) const
+    {
+        // The parser hands on the namespace as the shared text of names.
+        return (&nameSpace == &name.getNameSpace() || nameSpace == name.getNameSpace()) &&
+               sameShortText(localName, name.getName());
+    }
     // True for the context of an element that makes an object.
     virtual bool buildsObject() const { return false; }
 

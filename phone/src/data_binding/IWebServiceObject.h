@@ -36,6 +36,15 @@ public:
 
     virtual bool isPredefinedAttribute(const std::string& attributeName) const = 0;
     virtual bool isPredefinedSimpleChild(const AbsoluteXmlName& name) const = 0;
+    // The simple child declared after the one read last, when it has these
+    // texts (the namespace as the shared text of names): the parser's guess,
+    // since bodies list a record's members in the order it declares them.
+    // Null when it does not; isPredefinedSimpleChild then answers.
+    virtual const AbsoluteXmlName* nextSimpleChildNamed(const std::string& /*nameSpace*/,
+                                                        const std::string& /*localName*/) const
+    {
+        return nullptr;
+    }
     virtual bool isPredefinedComplexChild(const AbsoluteXmlName& name) const = 0;
     virtual bool isPredefinedCollectionOfChildren(const AbsoluteXmlName& name) const = 0;
     virtual void getNamesOfAllPredefinedChildren(std::vector<AbsoluteXmlName>& names) const = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <exception>
+#include <optional>
 
 namespace com_pavex_ruv::data_binding {
 
@@ -123,9 +124,15 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
 {
     SaxEvents& state = events(userData);
     guarded(state.receiver, [&] {
-        ISaxParserCallback::tNamespaces declared;
-        for (int i = 0; i < namespaceCount; ++i)
-            declared.emplace(text(namespaces[2 * i]), text(namespaces[2 * i + 1]));
+        // Most elements declare nothing: they share one empty map.
+        static const ISaxParserCallback::tNamespaces none;
+        std::optional<ISaxParserCallback::tNamespaces> own;
+        if (namespaceCount > 0) {
+            own.emplace();
+            for (int i = 0; i < namespaceCount; ++i)
+                own->emplace(text(namespaces[2 * i]), text(namespaces[2 * i + 1]));
+        }
+        const ISaxParserCallback::tNamespaces& declared = own ? *own : none;
 
         // libxml2 counts the defaulted attributes in attributeCount; each
         // attribute is five pointers: local name, prefix, URI, value start,

@@ -29,9 +29,14 @@ bool SimpleElementContext::onFinishElement(const std::string& nameSpace, const s
 {
     if (!IElementContext::onFinishElement(nameSpace, localName))
         return false;
+    finish();
+    return true;
+}
+
+void SimpleElementContext::finish()
+{
     if (parent && parent->getObject())
         parent->getObject()->setChildValue(name, text);
-    return true;
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -25,6 +25,9 @@ public:
                                                            const ISaxParserCallback::tNamespaces& namespaces,
                                                            const ISaxParserCallback::tAttributes& attributes) override;
     bool onFinishElement(const std::string& nameSpace, const std::string& localName) override;
+    // What onFinishElement does once the element is known to be this one:
+    // the text goes to the parent's object.
+    void finish();
 
 private:
     std::string text;

@@ -403,6 +403,22 @@ bool WebServiceObjectBase::isPredefinedSimpleChild(const AbsoluteXmlName& childN
     return true;
 }
 
+const AbsoluteXmlName* WebServiceObjectBase::nextSimpleChildNamed(const std::string& nameSpace,
+                                                                  const std::string& localName) const
+{
+    // Declared names are unique per kind: the member found here is the one
+    // a search by name would find.
+    const std::uint32_t next = recentMember.load(std::memory_order_relaxed);
+    if (!table || next >= slots.size())
+        return nullptr;
+    const Declared& member = table->members[next];
+    if (member.kind != Kind::Simple || &member.name.getNameSpace() != &nameSpace || !sameShortText(member.name.getName(), localName))
+        return nullptr;
+    // Its value, set as it ends, is looked up by the same name.
+    recentMember.store(next + 1, std::memory_order_relaxed);
+    return &member.name;
+}
+
 bool WebServiceObjectBase::isPredefinedComplexChild(const AbsoluteXmlName& childName) const
 {
     return find(childName, Kind::Complex) >= 0;
@@ -680,8 +696,8 @@ bool WebServiceObjectBase::setChildren(const AbsoluteXmlName& childName, const W
 
 void WebServiceObjectBase::setXmlValue(const std::string& text)
 {
-    if (contentHolder)
-        contentHolder->readValue(text);
+    if (IXmlValueHolder* holder = getXmlValue())
+        holder->readValue(text);
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -78,6 +78,8 @@ public:
     const std::string& getRootName() const override { return rootName; }
     bool isPredefinedAttribute(const std::string& attributeName) const override;
     bool isPredefinedSimpleChild(const AbsoluteXmlName& childName) const override;
+    const AbsoluteXmlName* nextSimpleChildNamed(const std::string& nameSpace,
+                                                const std::string& localName) const override;
     bool isPredefinedComplexChild(const AbsoluteXmlName& childName) const override;
     bool isPredefinedCollectionOfChildren(const AbsoluteXmlName& childName) const override;
     void getNamesOfAllPredefinedChildren(std::vector<AbsoluteXmlName>& names) const override;
@@ -91,7 +93,7 @@ public:
     bool setChildObject(const AbsoluteXmlName& childName, const WebServiceObjectPtr& child) override;
     bool setChildren(const AbsoluteXmlName& childName, const WebServiceObjectList& items) override;
     void setXmlValue(const std::string& text) override;
-    IXmlValueHolder* getXmlValue() const override { return contentHolder.get(); }
+    IXmlValueHolder* getXmlValue() const override { return emptyContent ? _EmptyXmlValue.get() : contentHolder.get(); }
     WebServiceObjectFactory getComplexChildFactory(const AbsoluteXmlName& childName) const override;
     WebServiceObjectFactory getCollectionChildFactory(const AbsoluteXmlName& childName) const override;
     const AbsoluteXmlName* getPredefinedChildNameInCollection(const AbsoluteXmlName& childName) const override;
@@ -161,7 +163,16 @@ public:
     void initializeComplexChild(const AbsoluteXmlName& childName, const WebServiceObjectFactory& factory);
     void initializeChildren(const AbsoluteXmlName& childName, const AbsoluteXmlName& itemName,
                             const WebServiceObjectFactory& itemFactory);
-    void setXmlValueHolder(const boost::shared_ptr<IXmlValueHolder>& holder) { contentHolder = holder; }
+    // The shared empty holder is kept without a count: most records have
+    // it, and every thread's records would otherwise count on one line.
+    void setXmlValueHolder(const boost::shared_ptr<IXmlValueHolder>& holder)
+    {
+        emptyContent = holder == _EmptyXmlValue;
+        if (emptyContent)
+            contentHolder.reset();
+        else
+            contentHolder = holder;
+    }
 
     // How many member tables all objects share at most (see MemberTable).
     static constexpr std::size_t MaxSharedTables = 4096;
@@ -320,6 +331,7 @@ private:
     std::unique_ptr<Undeclared> others;
     std::string rootName;
     HolderPtr contentHolder;
+    bool emptyContent = false; // the own-text holder is _EmptyXmlValue
     WsValue internalValue;
     // The member (index + 1; 0: none) whose holder the object ran last, while
     // it writes or reads its members: that holder's getter or setter asks

@@ -31,6 +31,7 @@ WebServiceObjectParserBase::~WebServiceObjectParserBase() = default;
 
 bool WebServiceObjectParserBase::startParsing()
 {
+    openSimple = nullptr;
     headState = 0;
     headDone = false;
     objectCount = 0;
@@ -133,10 +134,41 @@ const std::string* WebServiceObjectParserBase::resolveNamespace(const std::strin
     return resolvers.empty() ? nullptr : resolvers.back()->getNamespace(prefix);
 }
 
+void WebServiceObjectParserBase::openSimpleOnStacks()
+{
+    // As the stacks would have held it: the parent's resolver, its context
+    // (owned by the parent's) and its name.
+    SimpleElementContext* const simple = openSimple;
+    openSimple = nullptr;
+    resolvers.push_back(resolvers.back());
+    resolverMade.push_back(false);
+    contexts.push_back(OpenContext{nullptr, simple});
+    names.push_back(simple->getName());
+}
+
 void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const std::string& namespaceUri,
                                                 const std::string& localName, const tNamespaces& namespaces,
                                                 const tAttributes& attributes)
 {
+    if (openSimple)
+        openSimpleOnStacks(); // an element inside a simple child: the general road rejects it
+    if (namespaces.empty() && !contexts.empty() && resolvers.size() < MaxElementDepth &&
+        contexts.back().context->buildsObject()) {
+        // Most elements are simple children of an object: their context is
+        // the object's own, and they declare no namespace, so the stacks
+        // need not hold them (openSimpleOnStacks puts one there when
+        // anything else happens inside it).
+        if (const std::string* nameSpace = resolveNamespace(prefix, namespaceUri)) {
+            auto& parent = static_cast<ComplexElementContext&>(*contexts.back().context);
+            SimpleElementContext* simple = parent.startNextSimpleChild(*nameSpace, localName);
+            if (!simple)
+                simple = parent.startSimpleChild(AbsoluteXmlName(*nameSpace, localName));
+            if (simple) {
+                openSimple = simple;
+                return;
+            }
+        }
+    }
     if (resolvers.size() >= MaxElementDepth) {
         PARSER_LOG(5, "the element %s is nested deeper than %zu levels", localName.c_str(), MaxElementDepth);
         reportError("the XML elements are nested deeper than " + std::to_string(MaxElementDepth) + " levels");
@@ -234,6 +266,16 @@ bool WebServiceObjectParserBase::admitObject(const IElementContext& context, con
 void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const std::string& namespaceUri,
                                               const std::string& localName)
 {
+    if (openSimple) {
+        const std::string* nameSpace = resolveNamespace(prefix, namespaceUri);
+        if (nameSpace && openSimple->isNamed(*nameSpace, localName)) {
+            SimpleElementContext* const finished = openSimple;
+            openSimple = nullptr;
+            finished->finish();
+            return;
+        }
+        openSimpleOnStacks(); // the general road reports what does not match
+    }
     if (resolvers.empty()) {
         PARSER_LOG(5, "no name-resolver for the end-element %s:%s", namespaceUri.c_str(), localName.c_str());
         reportError("no name-resolver for the end-element " + localName);
@@ -277,6 +319,10 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
 
 void WebServiceObjectParserBase::onCharacters(std::string_view text)
 {
+    if (openSimple) {
+        openSimple->onCharacters(text);
+        return;
+    }
     if (contexts.empty()) {
         if (expectedRootName.empty())
             PARSER_LOG(4, "no open root element, ignore the txt %.*s", static_cast<int>(text.size()), text.data());

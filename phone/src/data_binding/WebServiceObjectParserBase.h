@@ -16,6 +16,7 @@ namespace com_pavex_ruv::data_binding {
 
 class ComplexElementContext;
 class IElementContext;
+class SimpleElementContext;
 class XmlNameResolver;
 
 // Everything of WebServiceObjectParser<T> that does not depend on T: the
@@ -77,6 +78,7 @@ private:
     // limit.
     bool admitObject(const IElementContext& context, const std::string& localName);
     void popResolver();
+    void openSimpleOnStacks();
     const std::string* resolveNamespace(const std::string& prefix, const std::string& namespaceUri) const;
 
     std::string expectedNamespace;
@@ -97,6 +99,9 @@ private:
     // The last top-level object's context, made ready for the next one.
     boost::shared_ptr<ComplexElementContext> spareTop;
     std::vector<AbsoluteXmlName> names;
+    // The open simple child of the innermost object, while it is not on the
+    // stacks (see onStartElement); null: none, or it is on them.
+    SimpleElementContext* openSimple = nullptr;
     std::string errorMessage;
     std::vector<unsigned char> headBuffer;
     int headState = 0;

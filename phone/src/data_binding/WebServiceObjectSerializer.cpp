@@ -21,12 +21,16 @@ void append(const char* text, std::vector<unsigned char>& buffer)
 
 // "<prefix:name>" or "</prefix:name>" (no "prefix:" for an empty prefix) in
 // one growth of the buffer: a listing writes two tags per member of every
-// record, and byte-wise appends cost more than the copies themselves.
+// record, and byte-wise appends cost more than the copies themselves. The
+// tag is put together on the stack and inserted, so that the buffer's new
+// bytes are written once (a resize would clear them first).
 void appendTag(bool closing, const std::string& prefix, const std::string& name, std::vector<unsigned char>& buffer)
 {
-    const std::size_t at = buffer.size();
-    buffer.resize(at + 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size());
-    unsigned char* out = buffer.data() + at;
+    const std::size_t length = 2 + (closing ? 1 : 0) + (prefix.empty() ? 0 : prefix.size() + 1) + name.size();
+    unsigned char onStack[128];
+    std::vector<unsigned char> large;
+    unsigned char* const tag = length <= sizeof onStack ? onStack : (large.resize(length), large.data());
+    unsigned char* out = tag;
     *out++ = '<';
     if (closing)
         *out++ = '/';
@@ -37,6 +41,7 @@ void appendTag(bool closing, const std::string& prefix, const std::string& name,
     }
     std::memcpy(out, name.data(), name.size());
     out[name.size()] = '>';
+    buffer.insert(buffer.end(), tag, tag + length);
 }
 
 const std::string& xsiNamespace()

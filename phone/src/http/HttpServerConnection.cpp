@@ -1058,10 +1058,13 @@ void HttpServerConnection::flushDeferredLocked()
     sending.swap(pending);
     sendingFraming.swap(framing);
     pendingBytes = 0;
+    // Read under the lock: a close from the dispatcher may change the state
+    // while the segments go out.
+    const auto instruction = instructionFor(state);
     bool sent;
     {
         ScopedMutexUnlock unlocked(&lock);
-        sent = sendSegments(instructionFor(state));
+        sent = sendSegments(instruction);
     }
     sending.clear();
     sendingFraming.clear();

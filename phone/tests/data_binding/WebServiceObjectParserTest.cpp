@@ -229,6 +229,23 @@ TEST(WebServiceObjectParser, errorsThatOnlyBrokenEventsCanCause)
     EXPECT_EQ(parser.getErrorMessage(), "no start-element for the end-element x");
     EXPECT_EQ(log.count(5, "no start-element matches x"), 1);
 
+    // A simple child closed under another name (after one closed under its
+    // own) is refused, and said so once.
+    {
+        WebServiceObjectParser<TestRecord> records("", "");
+        ASSERT_TRUE(records.startParsing());
+        records.onStartElement("", urn, "TestRecord", {}, {});
+        records.onStartElement("", urn, "title", {}, {});
+        records.onCharacters("kept");
+        records.onEndElement("", urn, "title");
+        records.onStartElement("", urn, "number", {}, {});
+        records.onEndElement("", urn, "flag");
+        EXPECT_EQ(records.getErrorMessage(), "the end-element does not match the start-element");
+        EXPECT_EQ(log.count(4, "the element " + urn + ":flag does not match me " + urn + " number"), 1);
+        records.onEndElement("", urn, "TestRecord");
+        EXPECT_EQ(records.getErrorMessage(), "the end-element does not match the start-element");
+    }
+
     // A collection refuses a child that is not named like its items.
     struct Reporter : IParserErrorReporter {
         std::vector<std::string> texts;
