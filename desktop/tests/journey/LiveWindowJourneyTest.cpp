@@ -235,26 +235,42 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             clipboard.closeWriteChannel();
             clickUntilText(kFilesTab, kContent, QStringLiteral("All Files"));
             const QImage listing = clickUntilText(kPhoneStorageRow, kContent, QStringLiteral("DCIM"));
-            // Pasted through the listing's menu: a first-run tip (a popup)
-            // takes the click and the keys meant for the page while it
-            // shows, so the menu is asked for until it shows its Paste.
+            // Pasted through the listing's menu, asked for until its Paste
+            // is on: a first-run tip (a popup) takes the click and the keys
+            // meant for the page while it shows, and the program's first
+            // read of a clipboard that another program has just taken may
+            // offer no files (Paste greyed), where the next read does.
             const std::optional<QRect> folder = findTextOnScreen(listing, kContent, QStringLiteral("DCIM"));
             ASSERT_TRUE(folder.has_value());
             const QRect menuArea(folder->left(), folder->top(), 300, 220);
+            const auto darkest = [](const QImage& screen, const QRect& where) {
+                int least = 765;
+                for (int y = where.top(); y <= where.bottom(); ++y) {
+                    for (int x = where.left(); x <= where.right(); ++x) {
+                        const QRgb pixel = screen.pixel(x, y);
+                        least = std::min(least, qRed(pixel) + qGreen(pixel) + qBlue(pixel));
+                    }
+                }
+                return least;
+            };
             std::optional<QRect> pasteItem;
-            int clicks = 0;
-            for (; clicks < 8 && !pasteItem; ++clicks) {
+            int menus = 0;
+            for (; menus < 8 && !pasteItem; ++menus) {
+                if (menus > 0)
+                    xdotool({"key", "Escape"});
                 closeFirstRunTip();
                 clickAt(folder->center(), 3);
                 bool shown = false;
                 const QImage menu = waitForScreen(
                     [&](const QImage& screen) { return screenShowsText(screen, menuArea, QStringLiteral("Paste")); },
                     15000, &shown);
-                if (shown)
-                    pasteItem = findTextOnScreen(menu, menuArea, QStringLiteral("Paste"));
+                const std::optional<QRect> item =
+                    shown ? findTextOnScreen(menu, menuArea, QStringLiteral("Paste")) : std::nullopt;
+                if (item && darkest(menu, *item) < 200) // black, not the greyed item's ink
+                    pasteItem = item;
             }
-            ASSERT_TRUE(pasteItem.has_value()) << "the listing's menu does not show";
-            std::printf("journey: the listing's menu showed after click %d\n", clicks);
+            ASSERT_TRUE(pasteItem.has_value()) << "the listing's menu offers no Paste";
+            std::printf("journey: the listing's menu offered Paste the %d. time\n", menus);
             ASSERT_TRUE(clickAt(pasteItem->center()));
             const QString landed = internalStorage() + QStringLiteral("/Journey Note.txt");
             EXPECT_TRUE(eventually([&] { return fileBytes(landed) == noteBytes; }, 120000)) << tail(run);
