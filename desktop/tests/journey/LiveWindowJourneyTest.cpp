@@ -23,7 +23,8 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
+// A namespace of its own: the journeys share one unity source.
+namespace livewindowjourney {
 
 using namespace journey;
 
@@ -109,8 +110,10 @@ protected:
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << tail(run);
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 180000)) << tail(run);
         bool shown = false;
-        waitForScreen([](const QImage& image) { return screenShowsText(image, kDeviceBar, "Phone connected"); },
-                      120000, &shown);
+        const QImage screen = waitForScreen(
+            [](const QImage& image) { return screenShowsText(image, kDeviceBar, "Phone connected"); }, 120000, &shown);
+        if (!shown)
+            Job(QStringLiteral("live-start-failed"), stallLog()).keep(screen);
         ASSERT_TRUE(shown) << tail(run);
         closeFirstRunTip();
     }
@@ -547,4 +550,4 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
-} // namespace
+} // namespace livewindowjourney
