@@ -4,12 +4,18 @@
 // storage switches and observers that follow activation.
 #include "ClassicFilesTestSupport.h"
 
+#include "DCStubServer.h"
+#include "FileProcessInfo.h"
 #include "FilesPasteboard.h"
 #include "FilesTreeItem.h"
+#include "FolderVolumeService.h"
+#include "OBLInstantClock.h"
+#include "OBLSingleton.h"
 #include "OBLUserDefaults.h"
 #include "PCFilesSyncSettingViewController.h"
 #include "PCHoverButton.h"
 #include "PCTitleButton.h"
+#include "UMSDevice.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -497,4 +503,122 @@ TEST_F(ClassicFilesPage, anOperationRefusedAsBusyByTheEngineIsShownAndOthersOnly
     EXPECT_EQ(presenter->requests().back().title, tr("Unable_file_operation"));
     engine->setIsRunning(false);
     EXPECT_FALSE(exists(internal, "a 1.txt"));
+}
+
+// A folder that cannot be listed is not shown as an empty folder: the list
+// is covered by the reason, in turn the folder gone from the phone and no
+// phone at all; a listing that works again uncovers it, and the busy cover
+// keeps its own text over a failure.
+TEST_F(ClassicFilesPage, aFolderThatCannotBeListedSaysWhyInsteadOfShowingAnEmptyList)
+{
+    showFiles();
+    browser()->openAction(itemNamed("A"));
+    ASSERT_EQ(names(), QStringList{"B"});
+    EXPECT_FALSE(browser()->isCovered());
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* key; // null: listed, not covered
+        QStringList listed;
+    };
+    const QList<Step> steps{
+        {"the folder removed from the phone meanwhile",
+         [&] {
+             OBLError error;
+             EXPECT_TRUE(device->fmRemoveItem(std::make_shared<FileProcessInfo>(QStringLiteral("/mnt/sdcard/A"), QString(), true),
+                                              QStringLiteral("internalStorage"), nullptr, &error));
+             browser()->updateCurrentItem();
+         },
+         "Files_CannotList_Gone", {}},
+        {"back at the root", [&] { page->onBackAction(); }, nullptr, {"a.txt", "c.txt"}},
+        {"the phone gone",
+         [&] {
+             PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+             browser()->updateCurrentItem();
+         },
+         "Files_CannotList_NoPhone", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(names(), step.listed);
+        EXPECT_EQ(browser()->isCovered(), step.key != nullptr);
+        EXPECT_EQ(browser()->coverText(), step.key ? tr(step.key) : QString());
+        if (step.key) {
+            EXPECT_NE(browser()->coverText(), QLatin1String(step.key)) << "the key has a text";
+        }
+    }
+    // The busy cover says the phone is in use; when it goes, the reason is back.
+    browser()->updateNoAvailableView(true);
+    EXPECT_EQ(browser()->coverText(), tr("Unable_Browser_Files_InUseDevice"));
+    browser()->updateNoAvailableView(false);
+    EXPECT_EQ(browser()->coverText(), tr("Files_CannotList_NoPhone"));
+}
+
+namespace {
+
+// The phone service's volume list of a two-storage phone.
+QByteArray twoVolumes()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VolumeInfoExs xmlns=\"urn:pavex:ruv:webservices\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    for (const char* mount : {"/mnt/sdcard", "/mnt/sdcard/ext_sd"})
+        xml += QByteArray("<item xsi:type=\"FileService.VolumeEx\"><mountPoint>") + mount
+               + "</mountPoint><size>1048576</size><nVolumeID>" + QByteArray(mount).toHex()
+               + "</nVolumeID><mounted>true</mounted></item>";
+    return xml + "</VolumeInfoExs>";
+}
+
+} // namespace
+
+// A mass-storage phone's storages count on the Files page where they can
+// be browsed: one that keeps its volumes (its files go through the phone
+// service) has both, lit for the storage in use; one whose volumes are not
+// on this computer yet has none.
+TEST_F(ClassicFilesPage, aMassStoragePhoneThatKeepsItsVolumesHasItsStoragesOnThePage)
+{
+    OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
+    struct Case
+    {
+        const char* phone;
+        const char* answer; // to the mass storage switch
+        bool keeps;
+    };
+    for (const Case& c : {Case{"keeps its volumes", "false", true}, Case{"hands them over, not mounted yet", "true", false}}) {
+        SCOPED_TRACE(c.phone);
+        DCStubServer front;
+        front.serveHandler("FileService/getVolumeInfos", [](const DCStubRequest&) { return DCStubReply::ok(twoVolumes()); });
+        // A phone with a memory card slot ("ro.sdcard2").
+        front.serveHandler("PlatformService/getSystemProperty", [](const DCStubRequest& request) {
+            const bool set = request.query.contains("ro.sdcard2");
+            return DCStubReply::ok(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PSSystemProperty "
+                                              "xmlns=\"urn:pavex:ruv:webservices\">")
+                                   + (set ? "1" : "0") + "</PSSystemProperty>");
+        });
+        front.serveHandler("DiverseService/setUsbMassStorageEnabled",
+                           [&](const DCStubRequest&) { return DCStubReply::ok(c.answer); });
+        const auto ums = std::make_shared<UMSDevice>(QStringLiteral("SER1"), 0x02140000, 1.0,
+                                                     std::make_shared<FolderVolumeService>());
+        ums->setDeviceAddress(front.port());
+        ums->setInOBL();
+        ums->enableDevice(2.0);
+        ASSERT_TRUE(ums->getDeviceStorageInfos());
+        OBLError error;
+        ums->_mount(&error);
+        ASSERT_EQ(ums->keepsVolumes(), c.keeps);
+        const auto umsPhone = std::make_shared<PCSyncDevice>(ums);
+        umsPhone->setDeviceStorage(QStringLiteral("internalStorage"));
+        umsPhone->setDeviceState(3);
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({umsPhone});
+
+        page->enableFilesBrowser(true);
+        EXPECT_EQ(page->hasPhoneStorage(), c.keeps);
+        EXPECT_EQ(page->hasSDStorage(), c.keeps);
+        EXPECT_EQ(page->SDButn()->isVisibleTo(page->view()), c.keeps);
+        // The storage in use is marked: its switch shows the lit title.
+        EXPECT_EQ(page->phoneButn()->attributedTitle().colour == page->phoneButn()->checkedString().colour, c.keeps);
+        PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
+    }
 }

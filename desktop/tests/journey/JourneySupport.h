@@ -309,6 +309,43 @@ private:
     bool m_entered = false;
 };
 
+// Appended: a file manager that copies in the background: at the drop it
+// only notes the dropped files' addresses; readDropped() copies them into
+// its folder later, once the drag is over (a source whose files are gone
+// when its drop returns fails it).
+class LateReadingDropWindow : public FileManagerDropWindow
+{
+public:
+    LateReadingDropWindow(const QString& folder, const QRect& place) : FileManagerDropWindow(folder, place), m_into(folder)
+    {
+    }
+    const QList<QUrl>& dropped() const { return m_dropped; }
+    // The copies made of the files still there to read.
+    QStringList readDropped() const
+    {
+        QDir().mkpath(m_into);
+        QStringList copies;
+        for (const QUrl& url : m_dropped) {
+            const QString target = QDir(m_into).filePath(QFileInfo(url.toLocalFile()).fileName());
+            if (url.isLocalFile() && QFile::copy(url.toLocalFile(), target))
+                copies.append(target);
+        }
+        return copies;
+    }
+
+protected:
+    void dropEvent(QDropEvent* event) override
+    {
+        m_dropped = event->mimeData()->urls();
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+
+private:
+    QString m_into;
+    QList<QUrl> m_dropped;
+};
+
 // Appended: the sleeps of the clock on the main thread that the program's
 // stall log holds between two moments of the monotonic clock, as
 // "<ms> ms at <monotonic ms>" (a sleep there is a fault whatever the load).

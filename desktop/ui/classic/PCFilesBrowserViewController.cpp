@@ -1,5 +1,6 @@
 #include "PCFilesBrowserViewController.h"
 
+#include "DCError.h"
 #include "FileProcessInfo.h"
 #include "FilesOutlineModel.h"
 #include "FilesOutlineSetup.h"
@@ -9,10 +10,12 @@
 #include "OBLLocalization.h"
 #include "OBLUserDefaults.h"
 #include "PCBackgroundView.h"
+#include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCFilesViewController.h"
 #include "PCLogControl.h"
 #include "PCMessageWindowController.h"
+#include "PCMTPFileManager.h"
 #include "PCNavigationCenter.h"
 #include "PCSyncDevice.h"
 #include "QVClearView.h"
@@ -188,11 +191,37 @@ void PCFilesBrowserViewController::setRootItem(const FilesTreeItemPtr& item)
     view();
     m_deviceFilesOutlineView->endEditing();
     m_rootItem = item;
-    if (!m_rootItem->getNodes())
+    if (!m_rootItem->getNodes()) {
         PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");
+        // An empty list would read as an empty folder: the user is told why
+        // nothing is listed instead.
+        m_listingFailure = listingFailureReason(m_rootItem);
+    } else {
+        m_listingFailure.clear();
+    }
     rearrangeItems();
     m_deviceFilesOutlineView->filesModel()->setItems(&rootArray());
     m_deviceFilesOutlineView->clearSelection();
+    applyCover();
+}
+
+QString PCFilesBrowserViewController::listingFailureReason(const FilesTreeItemPtr& folder) const
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    if (!device || !device->available())
+        return browserText("Files_CannotList_NoPhone", "The phone's files cannot be listed: no phone is ready.");
+    const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
+    const QString storage = engine->getStorage();
+    if (storage.isEmpty() || !device->storageForKey(storage))
+        return browserText("Files_CannotList_NoStorage",
+                           "The phone's files cannot be listed: the phone does not offer this storage.");
+    bool isDir = false;
+    OBLError error;
+    if (folder && folder->nodePath() != u'/' && !engine->isItemExist(folder->nodePath(), &isDir, &error)
+        && !isErrorSet(error))
+        return browserText("Files_CannotList_Gone", "This folder is no longer on the phone.");
+    return browserText("Files_CannotList_NoAnswer", "The phone did not list this folder. Try again later.");
 }
 
 void PCFilesBrowserViewController::refreshRootItem(const FilesTreeItemPtr& item)
@@ -323,7 +352,17 @@ void PCFilesBrowserViewController::updateFilesBrowser(const OBLNotification& not
 void PCFilesBrowserViewController::updateNoAvailableView(bool cover)
 {
     view();
-    if (cover) {
+    m_busyCovered = cover;
+    applyCover();
+}
+
+void PCFilesBrowserViewController::applyCover()
+{
+    view();
+    if (m_busyCovered || !m_listingFailure.isEmpty()) {
+        m_loadingField->setText(m_busyCovered ? browserText("Unable_Browser_Files_InUseDevice",
+                                                            "Unable to browse files while the phone is in use")
+                                              : m_listingFailure);
         m_filesScrollView->hide();
         m_progressLoadingView->setGeometry(m_filesScrollView->geometry());
         m_progressLoadingView->show();
@@ -332,6 +371,11 @@ void PCFilesBrowserViewController::updateNoAvailableView(bool cover)
         m_filesScrollView->show();
         m_progressLoadingView->hide();
     }
+}
+
+QString PCFilesBrowserViewController::coverText() const
+{
+    return isCovered() && m_loadingField ? m_loadingField->text() : QString();
 }
 
 bool PCFilesBrowserViewController::isCovered() const

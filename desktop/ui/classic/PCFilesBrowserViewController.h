@@ -93,6 +93,9 @@ public:
     void progressBarStart();
     void progressBarFinished();
     bool isCovered() const;
+    // The cover's text as shown now (the busy text, or why the folder
+    // shown could not be listed).
+    QString coverText() const;
 
     void outlineViewSelectionDidChange();
     // FilesOutlineViewDelegate
@@ -148,6 +151,12 @@ protected:
 
 private:
     void postButtonState(int state);
+    // What the user is told when a folder cannot be listed, from what
+    // stands in the way: no usable phone, no such storage, the folder gone.
+    QString listingFailureReason(const FilesTreeItemPtr& folder) const;
+    // Covers the list while the phone is busy or the folder shown could
+    // not be listed, each with its own text.
+    void applyCover();
     void startOperation(int operation, const QList<std::shared_ptr<FileProcessInfo>>& files);
     std::optional<QString> destinationFor(const FilesTreeItemPtr& item, const QString& folderPath);
     QString mountPoint() const;
@@ -172,6 +181,9 @@ private:
     bool m_sortAscending = true;
     bool m_isCutAction = false;
     bool m_progressViewIsLoading = false;
+    // The cover asked for by the busy state and the full sync.
+    bool m_busyCovered = false;
+    QString m_listingFailure;
     QStringList m_illegalCharactorArray;
     OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
 };

@@ -503,7 +503,9 @@ void PCFilesViewController::initStorageState()
             if (!info)
                 continue;
             const bool internal = info->storageType() == internalStorageKey;
-            if (massStorage && massStorage->getStoragePath(internal ? 1 : 2).isNull())
+            // A phone that keeps its volumes has no path on this computer for
+            // them: its storages are there all the same, through its service.
+            if (massStorage && !massStorage->keepsVolumes() && massStorage->getStoragePath(internal ? 1 : 2).isNull())
                 continue;
             if (choice == NoStorage && info->storageType() == phone->deviceStorage())
                 choice = internal ? PhoneStorage : (info->storageType() == externalStorageKey ? MemoryCard : NoStorage);
