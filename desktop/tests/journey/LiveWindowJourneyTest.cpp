@@ -4,10 +4,8 @@
 // folders, the screen), one screenshot per job, and the main thread's
 // stalls of each job from the program's own stall log. Two demos: the
 // phone's files, documents, the last sync and a restore; then the phone's
-// songs, a playlist made on the phone and a drop on the phone's row. The
-// device bar through unplug, replug and Disconnect is not here: under load
-// the bar can come up without its text at all, so a check of it would fail
-// for that fault, not for the cable's.
+// songs, a playlist made on the phone, a drop on the phone's row and the
+// phone's cable.
 #include "JourneySupport.h"
 
 #include <QDir>
@@ -406,16 +404,15 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
 }
 
 // The phone's songs as its media store holds them, a playlist made on the
-// phone from a library song, and a library song dropped on the phone's row.
-TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsAndDropsWorkOnTheDemoPhone)
+// phone from a library song, a library song dropped on the phone's row, and
+// the phone's cable pulled and plugged, before and after a Disconnect.
+TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone)
 {
     if (skipped())
         GTEST_SKIP() << "runs on an X server with xdotool and xclip (scripts/install-deps)";
     {
         Script run(journeyEnvironment());
-        // Under load the device bar may come up without its text: these
-        // jobs do not read it.
-        startDemo(run, false);
+        startDemo(run);
         if (HasFatalFailure())
             return;
 
@@ -517,6 +514,37 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsAndDropsWorkOnTheDemoPhone)
                       fileBytes(libraryHome() + QStringLiteral("/Music/Orbilo Demo Library/03 Salt and Cedar.mp3")));
             job.keep(waitForText(kCopyBoxText, QStringLiteral("Zelto Z5")));
             ASSERT_TRUE(xdotool({"key", "Return"}));
+            job.finish();
+        }
+
+        {
+            // The device bar follows the cable, also after a Disconnect.
+            Job job(QStringLiteral("live-unplug-replug-disconnect"), stallLog());
+            const auto barShows = [&](const char* text, const char* notShown) {
+                bool shown = false;
+                const QImage image = waitForScreen(
+                    [&](const QImage& screen) {
+                        return screenShowsText(screen, kDeviceBar, QString::fromLatin1(text))
+                               && (!notShown || !screenShowsText(screen, kDeviceBar, QString::fromLatin1(notShown)));
+                    },
+                    120000, &shown);
+                EXPECT_TRUE(shown) << "the device bar does not read \"" << text << "\"";
+                return image;
+            };
+            ASSERT_TRUE(run.writeLine("unplug"));
+            barShows("No phone connected", nullptr);
+            ASSERT_TRUE(run.writeLine("plug"));
+            barShows("Phone connected", "No phone");
+            clickUntilText(kSettingsButton, QRect(1060, 140, 215, 120), QStringLiteral("Disconnect"));
+            clickAt(kDisconnectItem);
+            barShows("No phone connected", nullptr);
+            ASSERT_TRUE(run.writeLine("unplug"));
+            // Out of the USB bus before it goes in again.
+            ASSERT_TRUE(run.waitUntil([](const QByteArray& output) { return output.count("usb-plug: unplugged") == 2; },
+                                      60000))
+                << run.tail();
+            ASSERT_TRUE(run.writeLine("plug"));
+            job.keep(barShows("Phone connected", "No phone"));
             job.finish();
         }
 
