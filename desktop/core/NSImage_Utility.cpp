@@ -1,7 +1,11 @@
 #include "NSImage_Utility.h"
 
+#include "OBLSymbolArtwork.h"
+
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 
 #include <QColor>
 #include <QFontDatabase>
@@ -277,8 +281,8 @@ QImage resourceImageNamed(const QString& name)
     QImage image(QStringLiteral(":/") + name);
     if (image.isNull())
         image.load(QStringLiteral(":/%1.png").arg(name));
-    if (image.isNull())
-        image.load(QStringLiteral(":/images/%1.png").arg(name));
+    if (image.isNull() && image.load(QStringLiteral(":/images/%1.png").arg(name)))
+        return symbolArtwork(name, image);
     return image;
 }
 
@@ -302,6 +306,11 @@ QImage imageNamed_2(const QString& name)
             return *found;
     }
     const QImage image = resourceImageNamed(name);
+    // A symbol is drawn on the GUI thread only: what a worker read first must
+    // not stand in for it later.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread() && !symbolNameForArtwork(name).isEmpty())
+        return image;
     QMutexLocker lock(&decodedLock);
     decoded.insert(name, image);
     return image;

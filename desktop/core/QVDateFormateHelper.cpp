@@ -25,10 +25,12 @@ std::shared_ptr<QVDateFormateHelper> QVDateFormateHelper::sharedQVDateFormateHel
 QString QVDateFormateHelper::patternForLocale(const QLocale& locale)
 {
     // The locale's short date keeps its order and separators; the template
-    // asks for unpadded numeric day and month and the full year.
+    // asks for unpadded numeric day and month and the full year. A locale
+    // whose short date names the month ("d MMM yyyy" of the C locale) keeps
+    // the name: its separators are spaces, and "29 12 2026" reads as no date.
     QString pattern = locale.dateFormat(QLocale::ShortFormat);
     static const QRegularExpression year(QStringLiteral("y+"));
-    static const QRegularExpression month(QStringLiteral("M+"));
+    static const QRegularExpression month(QStringLiteral("(?<!M)M{1,2}(?!M)"));
     static const QRegularExpression day(QStringLiteral("d+"));
     pattern.replace(year, QStringLiteral("yyyy"));
     pattern.replace(month, QStringLiteral("M"));

@@ -248,6 +248,10 @@ TEST(desktopQVDateFormateHelper, numericDateOfTheLocale)
 {
     EXPECT_EQ(QVDateFormateHelper::patternForLocale(QLocale(QStringLiteral("en_US"))), QStringLiteral("M/d/yyyy"));
     EXPECT_EQ(QVDateFormateHelper::patternForLocale(QLocale(QStringLiteral("de_DE"))), QStringLiteral("d.M.yyyy"));
+    // A short date that names its month keeps the name.
+    EXPECT_EQ(QVDateFormateHelper::patternForLocale(QLocale::c()), QStringLiteral("d MMM yyyy"));
+    EXPECT_EQ(QVDateFormateHelper(QLocale::c()).defaultDateStr(QDateTime(QDate(2026, 12, 29), QTime(12, 0))),
+              QStringLiteral("29 Dec 2026"));
     QVDateFormateHelper helper(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(helper.defaultDateStr(QDateTime(QDate(2024, 3, 7), QTime(12, 0))), QStringLiteral("3/7/2024"));
     EXPECT_TRUE(helper.defaultDateStr(QDateTime()).isNull());

@@ -68,14 +68,19 @@ TEST_F(desktopVersionNumber, systemVersionDecidesNames)
     EXPECT_EQ(VersionNumber::getOSMinorVersion(), 8);
 }
 
-TEST_F(desktopVersionNumber, helpLinksNameTheProduct)
+// The firmware windows' help links are about the phone's software, not the
+// desktop program, whatever product name their format is given.
+TEST_F(desktopVersionNumber, helpLinksSpeakOfThePhonesSoftware)
 {
     const VersionNumber facts;
     const QVariantMap names = facts.getApplicationName();
     EXPECT_EQ(names.value(QStringLiteral("iCalName")).toString(), QStringLiteral("Calendar"));
     EXPECT_EQ(names.value(QStringLiteral("addressbookName")).toString(), QStringLiteral("Contacts"));
-    EXPECT_TRUE(facts.displayLink(true).contains(QLatin1String("Orbilo")));
-    EXPECT_FALSE(facts.displayLink(true).contains(QLatin1String("%@")));
+    for (const bool upgrade : {true, false}) {
+        EXPECT_TRUE(facts.displayLink(upgrade).contains(QLatin1String("phone"))) << facts.displayLink(upgrade).toStdString();
+        EXPECT_FALSE(facts.displayLink(upgrade).contains(QLatin1String("Orbilo")));
+        EXPECT_FALSE(facts.displayLink(upgrade).contains(QLatin1String("%@")));
+    }
     EXPECT_NE(facts.displayLink(true), facts.displayLink(false));
 }
 

@@ -55,6 +55,9 @@ PCMoreMediaItem::PCMoreMediaItem(PCDeviceMediaDataPtr item, PCMoreMediaItemDeleg
         return;
     m_isloadView = true;
     m_mediaTypeField->setText(categoryName(m_item->storageType()));
+    // The box beside the kind has no title of its own: it is named by it.
+    m_mediaSyncChck->setToolTip(m_mediaTypeField->text());
+    m_mediaSyncChck->setAccessibleName(m_mediaTypeField->text());
     m_mediaSyncDateField->setText(m_item->syncDescriptor());
     m_mediaSyncChck->setChecked(m_item->syncOption().syncON());
     // The initial values, as an observer registered with them would see.

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -99,6 +100,7 @@ void QVDeviceProBarViewController::viewDidLoad()
     m_syncButn->move(width - m_syncButn->width() - 8, 28);
     m_syncButn->setHidden(true);
     m_syncButn->setEnabled(false);
+    fitTitleBesideSyncButton();
     m_progressIndicator->setHidden(true);
     m_hasShowToolTip = false;
 }
@@ -130,7 +132,8 @@ void QVDeviceProBarViewController::setProgressBarTitle(const QString& title)
 {
     setTitleState(title);
     view();
-    m_progressTitle->setText(title);
+    // Cut with an ellipsis where the Sync button leaves it too little room.
+    m_progressTitle->setElidedText(title);
     m_progressTitle->setToolTipString(title);
 }
 
@@ -232,6 +235,7 @@ void QVDeviceProBarViewController::restoreToInitial()
     view();
     m_syncButn->setHidden(true);
     m_syncButn->setEnabled(false);
+    fitTitleBesideSyncButton();
     setProgressBarTitle(OBLLocalization::localizedString(QStringLiteral("No_Phone")));
     m_progressIndicator->setHidden(true);
     m_progressIndicator->setRange(0, 100);
@@ -312,6 +316,15 @@ void QVDeviceProBarViewController::updateSyncButnState(bool)
     m_progressIndicator->setRange(0, 100);
     m_progressIndicator->setHidden(true);
     m_syncButn->setHidden(false);
+    fitTitleBesideSyncButton();
+}
+
+void QVDeviceProBarViewController::fitTitleBesideSyncButton()
+{
+    QRect frame = m_progressTitle->geometry();
+    const int end = m_syncButn->isHidden() ? view()->width() - 10 : m_syncButn->x() - 4;
+    frame.setWidth(std::max(0, end - frame.x()));
+    m_progressTitle->setGeometry(frame);
 }
 
 int QVDeviceProBarViewController::calculateToolTipCount() const

@@ -67,6 +67,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The title's width: up to the Sync button while it shows, the whole
+    // bar otherwise.
+    void fitTitleBesideSyncButton();
+
     void progress();
     // The title's bottom edge centred vertically.
     float centredTitleY();

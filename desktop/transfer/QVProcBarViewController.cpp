@@ -111,9 +111,19 @@ std::shared_ptr<QVBaseProcBarViewController> QVProcBarViewController::showProBar
     return shown;
 }
 
+bool QVProcBarViewController::isSyncBar(const QVBaseProcBarViewController& bar)
+{
+    return bar.kind() == QVBaseProcBarViewController::CommonBar && bar.commonType() == 2;
+}
+
 void QVProcBarViewController::letGo(QVBaseProcBarViewController& bar)
 {
-    bar.setProgressDelegate(nullptr);
+    // The sync's bar still tells the sync's end, which frees the Sync
+    // button: another task's bar may take its place while the sync ends
+    // (the library's import of the pictures the sync brought starts then),
+    // and a sync never ended here would leave the button dead.
+    if (!isSyncBar(bar))
+        bar.setProgressDelegate(nullptr);
     if (auto* device = dynamic_cast<QVDeviceProBarViewController*>(&bar))
         device->setDevicePBVCDelegate(nullptr);
     if (auto* wait = dynamic_cast<QVWaitProBarViewController*>(&bar))
@@ -258,8 +268,14 @@ void QVProcBarViewController::removeBar(const QVBaseProcBarViewController* bar)
 
 void QVProcBarViewController::finishProgress(const QVProcBarPtr& bar)
 {
-    if (!bar || bar != std::static_pointer_cast<QVBaseProcBarViewController>(commonPBVC()))
-        return; // a bar let go already: its end concerns nobody
+    if (!bar)
+        return;
+    if (bar != std::static_pointer_cast<QVBaseProcBarViewController>(commonPBVC())) {
+        // A bar let go already: of its end only a sync's concerns the strip.
+        if (isSyncBar(*bar))
+            syncFinished();
+        return;
+    }
     PCLogControl::outputLog("in:QVProcBarController method:finishProgress begin");
     if (bar->commonType() == 2)
         syncFinished();

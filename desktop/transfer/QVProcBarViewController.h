@@ -119,8 +119,11 @@ protected:
 private:
     void syncStop();
     void monitorAutoImport(const QString& preferences, const QString& phoneUUID);
-    // Clears the bar's delegates and wakes a task waiting for it to fill.
+    // Clears the bar's delegates (but the sync bar's end) and wakes a task
+    // waiting for it to fill.
     static void letGo(QVBaseProcBarViewController& bar);
+    // A common bar of a sync (type 2).
+    static bool isSyncBar(const QVBaseProcBarViewController& bar);
     // Main thread: the view of a bar just made joins the strip.
     void placeBar(int kind, const std::shared_ptr<QVBaseProcBarViewController>& bar,
                   const std::shared_ptr<QVBaseProcBarViewController>& dropped);

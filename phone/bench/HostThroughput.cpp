@@ -325,6 +325,11 @@ namespace {
 // whether every case measured.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a reader of the output (scripts/bench)
+    // finds each "RATIO" line at the start of its line, not behind the
+    // last row's colour reset.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);

@@ -44,7 +44,7 @@ RequestCancellations::Scope::Scope(RequestCancellations& owner, uint64_t connect
             signal->cancel();
         kept = {&owner, connectionId, signal};
     }
-    binding = std::make_unique<zuza::core::CancellationSignal::Binding>(*signal);
+    binding.emplace(*signal);
 }
 
 // The signal stays filed for the connection's next request; it goes with

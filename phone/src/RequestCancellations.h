@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace com_pavex_ruv {
 
@@ -34,7 +35,8 @@ public:
 
     private:
         std::shared_ptr<zuza::core::CancellationSignal> signal;
-        std::unique_ptr<zuza::core::CancellationSignal::Binding> binding;
+        // In place: a request's scope costs no allocation.
+        std::optional<zuza::core::CancellationSignal::Binding> binding;
     };
 
     // Cancels every request's signal, now and from now on.

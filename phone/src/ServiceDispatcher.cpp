@@ -211,25 +211,40 @@ namespace {
 // every "/" and "?" separates and a last piece left empty does not count;
 // a target of one piece names the service's "/" method. False when it
 // names no service at all.
+bool isSeparator(char c)
+{
+    return c == '/' || c == '?';
+}
+
+// One pass over the target; find_first_of with a set of characters would
+// search the set once per character of the target.
 bool serviceAndMethod(std::string_view target, std::string_view& service, std::string& method)
 {
     if (!target.empty() && target[0] == '/')
         target.remove_prefix(1);
     size_t pieces = 1;
-    for (const char c : target)
-        pieces += c == '/' || c == '?';
-    if (target.empty() || target.back() == '/' || target.back() == '?')
+    size_t first = std::string_view::npos;
+    size_t second = std::string_view::npos;
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (!isSeparator(target[i]))
+            continue;
+        ++pieces;
+        if (first == std::string_view::npos)
+            first = i;
+        else if (second == std::string_view::npos)
+            second = i;
+    }
+    if (target.empty() || isSeparator(target.back()))
         --pieces;
     if (pieces == 0)
         return false;
-    const size_t first = target.find_first_of("/?");
     service = target.substr(0, first);
     if (pieces == 1) {
         method = "/";
         return true;
     }
-    const std::string_view rest = target.substr(first + 1);
-    method.assign(rest.substr(0, rest.find_first_of("/?")));
+    const size_t methodEnd = second == std::string_view::npos ? target.size() : second;
+    method.assign(target.substr(first + 1, methodEnd - first - 1));
     return true;
 }
 
@@ -253,7 +268,9 @@ void ServiceDispatcher::OnRequestReceived(const boost::shared_ptr<http::IHttpSer
         const std::string& uri = head->uri;
         RUV_LOG(3, "ServiceDispatcher.OnRequestReceived %p url: %s", static_cast<void*>(connection.get()), uri.c_str());
         std::string_view serviceName;
-        std::string method;
+        // Kept by the thread: a method name longer than a string holds in
+        // place costs no allocation per request.
+        thread_local std::string method;
         if (uri == "/") {
             respondWebRoot(request, response);
         } else if (IRuvService* service = serviceAndMethod(uri, serviceName, method) ? findService(serviceName) : nullptr) {

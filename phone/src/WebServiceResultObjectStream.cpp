@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <array>
 
 namespace com_pavex_ruv {
 
@@ -28,6 +29,46 @@ const boost::shared_ptr<WebServiceObjectSerializer>& defaultSerializer()
     static const boost::shared_ptr<WebServiceObjectSerializer> serializer =
         boost::make_shared<WebServiceObjectSerializer>(WebServiceResultObjectStream::DefaultXmlNameResolver);
     return serializer;
+}
+
+// The buffers a thread's replies are written into, kept for its next
+// replies once the connection has sent them (the frame sends a buffer as it
+// was given, so one is refilled only when nobody else holds it): a small
+// answer costs no allocation and no growth step by step. Buffers that grew
+// large are let go.
+constexpr std::size_t kKeptBuffers = 2;
+constexpr std::size_t kKeptBufferBytes = 16 * 1024;
+
+http::ByteBufferPtr reusableBuffer()
+{
+    thread_local std::array<http::ByteBufferPtr, kKeptBuffers> kept;
+    for (http::ByteBufferPtr& candidate : kept) {
+        if (candidate && candidate.use_count() == 1 && candidate->capacity() <= kKeptBufferBytes) {
+            candidate->clear();
+            return candidate;
+        }
+    }
+    http::ByteBufferPtr fresh = boost::make_shared<http::ByteBuffer>();
+    fresh->reserve(512);
+    for (http::ByteBufferPtr& candidate : kept) {
+        if (!candidate || candidate.use_count() == 1) {
+            candidate = fresh;
+            break;
+        }
+    }
+    return fresh;
+}
+
+// The head of every whole 200 answer of one object, made once.
+const http::responsehead& objectAnswerHead()
+{
+    static const http::responsehead head = [] {
+        http::responsehead made(200);
+        made.addHeader(http::header::HEADER_TRANSFER_ENCODING, "chunked");
+        made.addHeader(http::header::HEADER_CONTENT_TYPE, "application/xml; charset=UTF-8");
+        return made;
+    }();
+    return head;
 }
 } // namespace
 
@@ -55,46 +96,46 @@ void WebServiceResultObjectStream::prepareProcessInstructions(std::vector<unsign
     declarationWritten = true;
 }
 
-bool WebServiceResultObjectStream::send(std::vector<unsigned char>&& buffer)
+bool WebServiceResultObjectStream::send(const http::ByteBufferPtr& buffer)
 {
-    return response.writeResponseContent(boost::make_shared<std::vector<unsigned char>>(std::move(buffer))) > 0;
+    return response.writeResponseContent(buffer) > 0;
 }
 
 bool WebServiceResultObjectStream::BeginCollection(const std::string& nameSpace, const std::string& name)
 {
     collectionNamespace = nameSpace;
     collectionName = name;
-    std::vector<unsigned char> buffer;
-    prepareProcessInstructions(buffer);
-    buffer.push_back('<');
-    WebServiceObjectSerializer::serializeElementNameWithPrefix(nameSpace, name, buffer, *DefaultXmlNameResolver);
-    WebServiceObjectSerializer::serializeAllPrefixAttributes(buffer, *DefaultXmlNameResolver);
-    buffer.push_back('>');
-    return send(std::move(buffer));
+    const http::ByteBufferPtr buffer = reusableBuffer();
+    prepareProcessInstructions(*buffer);
+    buffer->push_back('<');
+    WebServiceObjectSerializer::serializeElementNameWithPrefix(nameSpace, name, *buffer, *DefaultXmlNameResolver);
+    WebServiceObjectSerializer::serializeAllPrefixAttributes(*buffer, *DefaultXmlNameResolver);
+    buffer->push_back('>');
+    return send(buffer);
 }
 
 bool WebServiceResultObjectStream::SendObject(const data_binding::IWebServiceObject& object)
 {
-    std::vector<unsigned char> buffer;
-    buffer.reserve(std::min<std::size_t>(lastObjectSize, 16384) + 64);
-    prepareProcessInstructions(buffer);
-    if (!serializer->serializeObject(object, !isCollectionOpen(), buffer))
+    const http::ByteBufferPtr buffer = reusableBuffer();
+    buffer->reserve(std::min<std::size_t>(lastObjectSize, 16384) + 64);
+    prepareProcessInstructions(*buffer);
+    if (!serializer->serializeObject(object, !isCollectionOpen(), *buffer))
         return false;
-    lastObjectSize = buffer.size();
-    return send(std::move(buffer));
+    lastObjectSize = buffer->size();
+    return send(buffer);
 }
 
 bool WebServiceResultObjectStream::EndCollection()
 {
     if (!isCollectionOpen())
         return true;
-    std::vector<unsigned char> buffer;
-    prepareProcessInstructions(buffer);
-    WebServiceObjectSerializer::serializeEndElement(collectionNamespace, collectionName, buffer,
+    const http::ByteBufferPtr buffer = reusableBuffer();
+    prepareProcessInstructions(*buffer);
+    WebServiceObjectSerializer::serializeEndElement(collectionNamespace, collectionName, *buffer,
                                                     *DefaultXmlNameResolver);
     collectionNamespace.clear();
     collectionName.clear();
-    return send(std::move(buffer));
+    return send(buffer);
 }
 
 bool WebServiceResultObjectStream::EndResponse()
@@ -107,8 +148,7 @@ bool WebServiceResultObjectStream::sendObject(http::IHttpRequestChannel& request
                                               const data_binding::IWebServiceObject& object)
 {
     WebServiceResultObjectStream out(request, response);
-    http::responsehead head(200);
-    const bool sent = out.BeginResponse(head) && out.SendObject(object);
+    const bool sent = response.writeResponseHead(objectAnswerHead()) >= 0 && out.SendObject(object);
     return out.EndResponse() && sent;
 }
 

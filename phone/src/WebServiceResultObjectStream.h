@@ -13,6 +13,8 @@
 //
 // A single-object answer sends the object right after BeginResponse; its
 // element then carries the namespace declarations.
+#include "http/ByteBuffer.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -71,7 +73,7 @@ public:
 
 private:
     void prepareProcessInstructions(std::vector<unsigned char>& buffer);
-    bool send(std::vector<unsigned char>&& buffer);
+    bool send(const http::ByteBufferPtr& buffer);
 
     http::IHttpRequestChannel& request;
     http::IHttpResponseChannel& response;

@@ -127,7 +127,7 @@ TEST_F(classicDeviceDetail, anEightGiBPhoneDividesItsBarAndReadsThreePointZeroTh
     EXPECT_EQ(drawn.at(0), PCDeviceMediaItem::colorOfType(2));
     EXPECT_EQ(drawn.at(1), PCDeviceMediaItem::colorOfType(1));
     EXPECT_EQ(drawn.at(5), PCDeviceMediaItem::colorOfType(6));
-    EXPECT_EQ(page->deviceStorageField()->text(), QStringLiteral("3.03/8.00 GB"));
+    EXPECT_EQ(page->deviceStorageField()->text(), QStringLiteral("3 GB used of 8 GB"));
     EXPECT_FALSE(page->deviceStorageField()->isHidden());
     // Documents (no size) draws no part and takes no room.
     EXPECT_EQ(PCMultiPartSlideView::partFrames(bar.drawPartArray(), QRectF(0, 0, 402, 14)).size(), 5);
@@ -144,9 +144,9 @@ TEST_F(classicDeviceDetail, theFirstActivationShowsWhatEachCategoryTakesOnThePho
     };
     const quint64 pim = 10737418;
     const Case cases[] = {
-        {"music, gallery and documents", {2 * GiB, GiB, 0, 0, GiB / 2, 0}, "3.53/8.00 GB"},
+        {"music, gallery and documents", {2 * GiB, GiB, 0, 0, GiB / 2, 0}, "3.5 GB used of 8 GB"},
         // Nothing in the sync folders yet: only the nominal PIM rows.
-        {"nothing synchronised", {}, "0.03/8.00 GB"},
+        {"nothing synchronised", {}, "31 MB used of 8 GB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

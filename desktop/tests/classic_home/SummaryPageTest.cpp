@@ -154,10 +154,32 @@ TEST_F(SummaryPageTest, aRUVPhoneShowsItsTwoRowsInThePlacesOfTheFirstTwo)
         }
         EXPECT_EQ(software.width(), 7 * page->softwareVerson()->text().size());
         const QRectF value = OBLViewFrame::frame(page->softwareVersonNumber());
-        EXPECT_EQ(value.x(), software.x() + software.width() + 2);
+        // A value stands a space (seven points here) and two points right of its label.
+        EXPECT_EQ(value.x(), software.x() + software.width() + 2 + 7);
         EXPECT_EQ(value.y(), software.y());
-        EXPECT_EQ(OBLViewFrame::frame(page->syncDate()).x(), lastSync.x() + lastSync.width() + 2);
+        EXPECT_EQ(OBLViewFrame::frame(page->syncDate()).x(), lastSync.x() + lastSync.width() + 2 + 7);
     }
+}
+
+TEST_F(SummaryPageTest, aValueThePhoneLeavesEmptyIsLeftOutWithItsLabel)
+{
+    const FixedTextMeasure measure(7);
+    connectPhone();
+    FOTADeviceMgr::sharedFOTADeviceMgr()->setOsModeType(FOTADeviceMgr::OsModeNormal);
+    device->setIsRuv(false);
+    const auto page = open();
+    const QRectF veldra = OBLViewFrame::frame(page->zeltoVeldraVerson());
+    QVariantMap info = details();
+    info.insert(QStringLiteral("ZeltoVeldraVersion"), QString());
+    page->setDeviceInfo(info);
+    page->activate();
+    ASSERT_TRUE(page->deviceView()->isVisibleTo(page->view()));
+    EXPECT_TRUE(page->androidVerson()->isVisibleTo(page->view()));
+    EXPECT_FALSE(page->zeltoVeldraVerson()->isVisibleTo(page->view()));
+    EXPECT_FALSE(page->zeltoVeldraVersonNumber()->isVisibleTo(page->view()));
+    // The rows below move up into the empty row's place.
+    EXPECT_EQ(OBLViewFrame::frame(page->softwareVerson()).y(), veldra.y());
+    EXPECT_EQ(OBLViewFrame::frame(page->softwareVersonNumber()).y(), veldra.y());
 }
 
 TEST_F(SummaryPageTest, anotherLanguagesNoSyncTextIsRewrittenInOurs)

@@ -220,7 +220,7 @@ TEST_F(classicMusicDetails, aStoreThatRefusesTheRemovalGivesTheBoxAndKeepsTheSon
     const auto page = albumPage(QStringLiteral("A"));
     page->musicArrayController()->setSelectionIndexes({0});
     presenter->answer(text("IDS_Unexist_File"), 1);
-    presenter->answer(QStringLiteral("CoreData save error."), 1);
+    presenter->answer(QStringLiteral("The library could not be saved."), 1);
     const auto context = PCCoreDataMgr::sharedPCCoreDataMgr()->contextForCurrentThread();
     {
         auto lock = context->lock();
@@ -235,7 +235,7 @@ TEST_F(classicMusicDetails, aStoreThatRefusesTheRemovalGivesTheBoxAndKeepsTheSon
     }
     const auto requests = presenter->requests();
     ASSERT_EQ(requests.size(), before + 2);
-    EXPECT_EQ(requests.back().key, QStringLiteral("CoreData save error."));
+    EXPECT_EQ(requests.back().key, QStringLiteral("The library could not be saved."));
     EXPECT_TRUE(inStore("Aube"));
     EXPECT_EQ(shown(*page), (QStringList{"Aube", "ardeur", "Ávila"}));
     EXPECT_EQ(played.count, 0);

@@ -178,7 +178,7 @@ TEST_F(classicMusicSheet, aStoreThatRefusesTheRemovalGivesTheBoxAndKeepsTheSong)
     const int missing = rowNamed(*page, "b2");
     page->songsArrayController()->setSelectionIndexes({missing});
     presenter->answer(text("IDS_Unexist_File"), 1);
-    presenter->answer(QStringLiteral("CoreData save error."), 1);
+    presenter->answer(QStringLiteral("The library could not be saved."), 1);
     const auto context = PCCoreDataMgr::sharedPCCoreDataMgr()->contextForCurrentThread();
     {
         auto lock = context->lock();
@@ -193,7 +193,7 @@ TEST_F(classicMusicSheet, aStoreThatRefusesTheRemovalGivesTheBoxAndKeepsTheSong)
     }
     const auto requests = presenter->requests();
     ASSERT_EQ(requests.size(), before + 2);
-    EXPECT_EQ(requests.back().key, QStringLiteral("CoreData save error."));
+    EXPECT_EQ(requests.back().key, QStringLiteral("The library could not be saved."));
     EXPECT_TRUE(inStore("b2"));
     EXPECT_EQ(rowNamed(*page, "b2"), missing);
     EXPECT_EQ(played.count, 0);

@@ -59,7 +59,7 @@ TEST_F(ToolbarPhoneAreaTest, aMountShowsTheStorageFiguresAndReachesTheWindow)
 {
     const auto phone = makePhone(QStringLiteral("PHONE-A"), 64424509440ULL, 21474836480ULL);
     connect(phone);
-    EXPECT_EQ(toolbar->deviceStorageTitle(), QStringLiteral("20.00/60.00 GB"));
+    EXPECT_EQ(toolbar->deviceStorageTitle(), QStringLiteral("20 GB free of 60 GB"));
     EXPECT_FLOAT_EQ(toolbar->totalSize(), 60.0f);
     EXPECT_FLOAT_EQ(toolbar->availableSize(), 20.0f);
     EXPECT_EQ(mapStatusUpdates.load(), 1);

@@ -144,9 +144,28 @@ TEST_F(ToolbarSyncTest, theSyncPlaceShowsTheButtonOfItsStateInItsLook)
             EXPECT_EQ(sync->isEnabled(), c.enabled);
         }
         QWidget* shown = c.syncShown ? static_cast<QWidget*>(sync) : stop;
-        const QImage strip = toolbar->view()->grab().toImage();
-        const QPoint middle = shown->mapTo(toolbar->view(), shown->rect().center());
-        EXPECT_EQ(strip.pixel(middle) & 0xffffff, picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffff);
+        // The picture's ink (its opaque pixels are of one colour) is the
+        // colour the button's area draws farthest from its ground.
+        QRgb pictureInk = 0;
+        for (int y = 0; y < picture.height() && !pictureInk; ++y)
+            for (int x = 0; x < picture.width() && !pictureInk; ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255)
+                    pictureInk = picture.pixel(x, y);
+        const QImage area = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = area.pixel(0, 0);
+        QRgb ink = ground;
+        int farthest = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb c = area.pixel(x, y);
+                const int distance = std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground))
+                    + std::abs(qBlue(c) - qBlue(ground));
+                if (distance > farthest) {
+                    farthest = distance;
+                    ink = c;
+                }
+            }
+        EXPECT_EQ(ink & 0xffffff, pictureInk & 0xffffff);
         toolbar->deviceVanished(phone);
     }
 }

@@ -245,8 +245,8 @@ TEST(CheckBoxes, switchCellDrawsItsImageAndLabelsByEnabledFlagAndState)
         }
         EXPECT_EQ(canvas.pixelColor(1, 1).rgb(), colourOf(QString::fromLatin1(c.image))) << c.image;
         const auto [off, on] = cell.labelsFor(c.enabled, c.state);
-        EXPECT_EQ(off.text, QStringLiteral("Disable"));
-        EXPECT_EQ(on.text, QStringLiteral("Enable"));
+        EXPECT_EQ(off.text, QStringLiteral("Off"));
+        EXPECT_EQ(on.text, QStringLiteral("On"));
         EXPECT_EQ(off.colour, c.off) << c.image;
         EXPECT_EQ(on.colour, c.on) << c.image;
     }

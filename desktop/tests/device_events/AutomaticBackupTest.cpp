@@ -57,8 +57,8 @@ TEST_F(desktopDeviceEventsAutomaticBackup, resetPhoneTurnsTheSettingOffAndSaysWh
     OBLUserDefaults::setObject(uuid + QStringLiteral("AutomaticallyVaultra"), true);
 
     const QString message = QStringLiteral(
-        "Your phone has been factory reset. Orbilo automatically backup function has been disabled to prevent from "
-        "overwriting the backup files. Please manually enable it again after phone restored or backup.");
+        "Your phone has been reset to its factory settings. Orbilo has turned off automatic backup so that the backup "
+        "files are not overwritten. Turn it on again after the phone is restored or backed up.");
     presenter->answer(message, 1);
     main->deviceMounted(phone);
     ASSERT_TRUE(pumpUntil([&] { return !boxes().isEmpty(); }));

@@ -51,7 +51,7 @@ TEST_F(desktopDeviceEventsFailures, everyFailureShowsItsBoxUnderItsKey)
                         "locked.\n\u2022 Unlock the phone's screen.\n\u2022 Allow the connection to Orbilo on the phone."),
          QStringLiteral("deviceConnectRefuse")},
         {"unavailable (48)", [](QVMainViewController& m, const PCSyncDevicePtr&) { m.deviceConnectRefused(dcError(48)); },
-         QStringLiteral("New_ScreenLock_Body|Connection status|Device is unavailable. Please reconnect your device."),
+         QStringLiteral("New_ScreenLock_Body|Connection status|The phone is unavailable. Please reconnect it."),
          QStringLiteral("deviceConnectRefuse")},
         {"adb off (49)", [](QVMainViewController& m, const PCSyncDevicePtr&) { m.deviceConnectRefused(dcError(49)); },
          QStringLiteral("New_ScreenLock_Body|Unable to connect|To connect your phone with Orbilo, please turn on the "
@@ -68,8 +68,8 @@ TEST_F(desktopDeviceEventsFailures, everyFailureShowsItsBoxUnderItsKey)
          QStringLiteral("deviceUnPlugged")},
         {"application missing (29)",
          [](QVMainViewController& m, const PCSyncDevicePtr& p) { m.deviceConnectFailed(p, dcError(29)); },
-         QStringLiteral("deviceConnectFailed_apkNotAvailable|Need an update|This device needs to connect with the "
-                        "latest version of Orbilo Please check for update or download."),
+         QStringLiteral("deviceConnectFailed_apkNotAvailable|Update needed|This phone needs the latest version of "
+                        "Orbilo. Please check for updates."),
          QStringLiteral("deviceUnPlugged")},
         {"any other code", [](QVMainViewController& m, const PCSyncDevicePtr& p) { m.deviceConnectFailed(p, dcError(7)); },
          QStringLiteral("deviceConnectFailed_default|Connection|The phone could not be connected. Please unplug it and "

@@ -12,14 +12,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString sendOne = QStringLiteral(
-    "Unable to send to phone|SD card is not available. Would you like to copy this item to Phone storage instead?");
-const QString sendMany = QStringLiteral(
-    "Unable to send to phone|SD card is not available. Would you like to copy these items to Phone storage instead?");
-const QString sendReload =
-    QStringLiteral("Unable to send to phone|SD card is not available. We will load the content again.");
-const QString removeReload =
-    QStringLiteral("Unable to remove from phone|SD card is not available. We will load the content again.");
+const QString sendOne = QStringLiteral("Unable to send to phone|The SD card is not available. Would you like to copy this "
+                                       "item to the phone storage instead?");
+const QString sendMany = QStringLiteral("Unable to send to phone|The SD card is not available. Would you like to copy "
+                                        "these items to the phone storage instead?");
+const QString sendReload = QStringLiteral(
+    "Unable to send to phone|The SD card is not available. The phone's contents will be loaded again.");
+const QString removeReload = QStringLiteral(
+    "Unable to remove from phone|The SD card is not available. The phone's contents will be loaded again.");
 
 class desktopDeviceEventsStorageCheck : public DeviceEventsTest
 {

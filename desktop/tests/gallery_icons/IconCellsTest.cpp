@@ -3,6 +3,7 @@
 // in the gallery's colour, and the play button opening the video page.
 #include "GalleryIconsTestSupport.h"
 
+#include "PCElidedText.h"
 #include "QVPVIconCellViewController.h"
 
 #include <QLabel>
@@ -37,7 +38,13 @@ TEST_F(GalleryIconsTest, eachKindOfIconShowsItsBadgeAndPlayButton)
         EXPECT_EQ(cell->badgeName(), QString::fromLatin1(c.badge)) << c.name;
         EXPECT_EQ(cell->burstOrQuovaView()->isHidden(), !*c.badge) << c.name;
         EXPECT_EQ(cell->videoPlayButn()->isHidden(), !c.play) << c.name;
-        EXPECT_EQ(cell->nameLabel()->text(), QString::fromLatin1(c.name));
+        // A name wider than the cell is cut with "…"; the whole name stays
+        // in the tool tip.
+        const QString shown = cell->nameLabel()->text();
+        EXPECT_EQ(PCElidedText::fullText(cell->nameLabel()), QString::fromLatin1(c.name));
+        EXPECT_TRUE(shown == QString::fromLatin1(c.name)
+                    || (shown.endsWith(QChar(0x2026)) && QString::fromLatin1(c.name).startsWith(shown.chopped(1))))
+            << qPrintable(shown);
         EXPECT_EQ(cell->nameLabel()->toolTip(), QString::fromLatin1(c.name));
         EXPECT_EQ(cell->dateLabel()->text(), entry->dateStr());
         cell->clearContentViews();

@@ -31,11 +31,12 @@ using namespace filesengine;
 namespace {
 
 // A mass-storage phone whose internal volume is not mounted: its first
-// storage record has no volume path.
+// storage record has no volume path. Without its SD card mounted either, it
+// is a phone that kept its volumes (its files go through its service).
 class UnmountedInternalPhone : public UMSDevice
 {
 public:
-    UnmountedInternalPhone()
+    explicit UnmountedInternalPhone(bool sdCardMounted = true)
         : UMSDevice(QStringLiteral("UMS-1"), 0x02140000, 1.0, std::make_shared<FolderVolumeService>())
     {
         setDeviceUUID(QStringLiteral("UMS-1"));
@@ -43,7 +44,8 @@ public:
         const WSFileService_VolumeEx volume;
         internal = std::make_shared<UMSDeviceStorageInfo>(volume, QStringLiteral("internalStorage"));
         external = std::make_shared<UMSDeviceStorageInfo>(volume, QStringLiteral("externalStorage"));
-        external->setVolumePath(QStringLiteral("/media/zelto-sd"));
+        if (sdCardMounted)
+            external->setVolumePath(QStringLiteral("/media/zelto-sd"));
         setInternalStorage(internal);
         setExternalStorage(external);
     }
@@ -151,6 +153,30 @@ TEST_F(homeSettingsPage, aMassStoragePhoneWithItsInternalVolumeUnmountedSavesIts
             stored = found->stringForColumn(QStringLiteral("deviceStorage"));
     });
     EXPECT_EQ(stored, QStringLiteral("externalStorage"));
+}
+
+// A mass-storage phone that refused to hand its volumes over mounts none:
+// both storages it lists stand, shown by name, the one in use chosen.
+TEST_F(homeSettingsPage, aMassStoragePhoneThatKeptItsVolumesListsBothStorages)
+{
+    const auto ums = std::make_shared<PCSyncDevice>(std::make_shared<UnmountedInternalPhone>(false));
+    ums->setDeviceStorage(QStringLiteral("externalStorage"));
+    ums->setDeviceState(3);
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({ums});
+    const auto umsDatabase = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(ums->deviceUUID());
+    ASSERT_TRUE(umsDatabase);
+    umsDatabase->insertDeviceSyncTable(*ums);
+
+    auto& shown = open();
+    ASSERT_EQ(shown.ddlStorage()->numberOfItems(), 2);
+    EXPECT_TRUE(shown.ddlStorage()->isEnabled());
+    EXPECT_EQ(shown.storageRecordOfItem(), (QList<int>{0, 1}));
+    EXPECT_EQ(shown.ddlStorage()->indexOfSelectedItem(), 1);
+    EXPECT_EQ(shown.ddlStorage()->comboItems(),
+              (QStringList{OBLLocalization::localizedString(QStringLiteral("PHONE_STORAGE")),
+                           OBLLocalization::localizedString(QStringLiteral("SDCARD"))}));
+    EXPECT_EQ(shown.ddlStorage()->objectValueOfSelectedItem(), OBLLocalization::localizedString(QStringLiteral("SDCARD")));
+    EXPECT_EQ(ums->deviceStorage(), QStringLiteral("externalStorage"));
 }
 
 // A phone reached through its service alone: both storages listed, the

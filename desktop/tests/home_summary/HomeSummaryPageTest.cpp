@@ -90,8 +90,8 @@ TEST_F(homeSummaryPage, storageFiguresTurnToGigabytesOnlyAbove1024Megabytes)
         double megabytes;
         const char* shown;
     };
-    for (const Case& c : {Case{0, "0MB"}, Case{512.4, "512MB"}, Case{1024, "1024MB"}, Case{1024.5, "1.00GB"},
-                          Case{1536, "1.50GB"}, Case{30720, "30.00GB"}})
+    for (const Case& c : {Case{0, "0 MB"}, Case{512.4, "512 MB"}, Case{1024, "1024 MB"}, Case{1024.5, "1 GB"},
+                          Case{1536, "1.5 GB"}, Case{30720, "30 GB"}, Case{184586.2, "180.3 GB"}})
         EXPECT_EQ(QVHomeSummaryViewController::storageText(c.megabytes), QLatin1String(c.shown)) << c.megabytes;
 }
 
@@ -104,9 +104,9 @@ TEST_F(homeSummaryPage, aMountedPhoneShowsItsNameVersionsAndStorage)
         const char* usedText;
         const char* totalText;
     };
-    const Case cases[] = {{4 * kGiB, 3 * kGiB / 2, "1.50GB", "4.00GB"},
-                          {2 * kGiB, 1024 * kMiB, "1024MB", "2.00GB"},
-                          {1024 * kMiB, 256 * kMiB, "256MB", "1024MB"}};
+    const Case cases[] = {{4 * kGiB, 3 * kGiB / 2, "1.5 GB used of 4 GB", "2.5 GB free"},
+                          {2 * kGiB, 1024 * kMiB, "1024 MB used of 2 GB", "1024 MB free"},
+                          {1024 * kMiB, 256 * kMiB, "256 MB used of 1024 MB", "768 MB free"}};
     for (const Case& c : cases) {
         connectPhone(c.total, c.total - c.used);
         reportPhone(homeInfo());
@@ -142,6 +142,25 @@ TEST_F(homeSummaryPage, aPhoneMountedBeforeItsHomeInformationIsNeverShownAsNoPho
     EXPECT_EQ(shown.phoneDeviceName()->text(), QStringLiteral("Zelto Nova"));
 }
 
+TEST_F(homeSummaryPage, aValueThePhoneLeavesEmptyIsLeftOutWithItsTitle)
+{
+    connectPhone(4 * kGiB, 2 * kGiB);
+    QVariantMap info = homeInfo();
+    info.insert(QStringLiteral("ZeltoVeldraVersion"), QString());
+    reportPhone(info);
+    auto& shown = open();
+    const auto field = [&](const char* name) { return shown.view()->findChild<QLabel*>(QLatin1String(name)); };
+    ASSERT_NE(field("phoneVeldraVersionTitle"), nullptr);
+    const QRectF veldraPlace = OBLViewFrame::frame(field("phoneVeldraVersionTitle"));
+    shown.setInfomation(info);
+    EXPECT_TRUE(field("phoneVeldraVersionTitle")->isHidden());
+    EXPECT_TRUE(shown.phoneVeldraVersion()->isHidden());
+    EXPECT_FALSE(field("phoneAndroidVersionTitle")->isHidden());
+    // The software number moves up into the empty row's place.
+    EXPECT_EQ(OBLViewFrame::frame(field("phoneSoftwareNumberTitle")).y(), veldraPlace.y());
+    EXPECT_EQ(OBLViewFrame::frame(shown.phoneSoftwareNumber()).y(), veldraPlace.y());
+}
+
 TEST_F(homeSummaryPage, aPhoneReportingNoSizeShowsAnEmptyBar)
 {
     connectPhone(4 * kGiB, 2 * kGiB);
@@ -150,8 +169,8 @@ TEST_F(homeSummaryPage, aPhoneReportingNoSizeShowsAnEmptyBar)
     reportPhone(homeInfo());
     auto& shown = open();
     shown.setStorageUI();
-    EXPECT_EQ(shown.phoneUseStorage()->text(), QStringLiteral("0MB"));
-    EXPECT_EQ(shown.phoneTotalStorage()->text(), QStringLiteral("0MB"));
+    EXPECT_EQ(shown.phoneUseStorage()->text(), QString());
+    EXPECT_EQ(shown.phoneTotalStorage()->text(), QString());
     EXPECT_EQ(shown.progressIndicator()->doubleValue(), 0.0);
 }
 
@@ -180,7 +199,7 @@ TEST_F(homeSummaryPage, theConnectionEventsLeadFromLoadingToConnectedAndBackToNo
     EXPECT_EQ(shown.phoneDeviceState()->text(), QStringLiteral("Connected"));
     EXPECT_FALSE(shown.phoneViewInfo()->isHidden());
     EXPECT_EQ(shown.phoneAndroidVersion()->text(), QStringLiteral("4.4.2"));
-    EXPECT_EQ(shown.phoneUseStorage()->text(), QStringLiteral("2.00GB"));
+    EXPECT_EQ(shown.phoneUseStorage()->text(), QStringLiteral("2 GB used of 4 GB"));
     EXPECT_EQ(shown.openView()->parentWidget(), shown.phoneViewStorage());
 
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});

@@ -42,7 +42,8 @@ TEST_F(homeSummaryScreenshot, thePhoneViewDrawsItsFiguresAndTheUsedShareOfTheBar
                                 shown.phoneVeldraVersion(), shown.phoneSoftwareNumber(), shown.phoneUseStorage(),
                                 shown.phoneTotalStorage()})
         EXPECT_TRUE(hasInk(field)) << field->objectName().toStdString();
-    EXPECT_EQ(shown.phoneUseStorage()->text(), QStringLiteral("1024MB"));
+    EXPECT_EQ(shown.phoneUseStorage()->text(), QStringLiteral("1024 MB used of 4 GB"));
+    EXPECT_EQ(shown.phoneTotalStorage()->text(), QStringLiteral("3 GB free"));
     EXPECT_EQ(shown.phoneDeviceState()->text(), QStringLiteral("Connected"));
 
     // A quarter used: the used artwork up to a quarter of the bar, the track after.

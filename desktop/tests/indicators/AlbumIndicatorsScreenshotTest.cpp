@@ -48,13 +48,24 @@ static bool drawsShipped(QVDeviceIndicatorImageView* indicator, const QImage& sh
     const QImage shipped = resourceImageNamed(QString::fromLatin1(name));
     if (shipped.isNull())
         return false;
-    // The middle and the middle of the left edge: a framed image and the
-    // page behind it may share the middle's colour.
-    const QPoint at[] = {indicator->rect().center(), QPoint(0, indicator->height() / 2)};
-    const QPoint in[] = {QPoint(shipped.width() / 2, shipped.height() / 2), QPoint(0, shipped.height() / 2)};
-    for (int i = 0; i < 2; ++i) {
-        const QColor drawn = shot.pixelColor(indicator->mapTo(shotOf, at[i]));
-        const QColor expected = shipped.pixelColor(in[i]);
+    // Where the image is opaque the screen shows it, whatever the page
+    // behind: its first and last opaque pixels and the one nearest its middle.
+    QList<QPoint> opaque;
+    for (int y = 0; y < shipped.height(); ++y)
+        for (int x = 0; x < shipped.width(); ++x)
+            if (shipped.pixelColor(x, y).alpha() == 255)
+                opaque.append(QPoint(x, y));
+    if (opaque.isEmpty())
+        return false;
+    const QPoint middle(shipped.width() / 2, shipped.height() / 2);
+    QPoint nearest = opaque.first();
+    for (const QPoint& p : opaque)
+        if ((p - middle).manhattanLength() < (nearest - middle).manhattanLength())
+            nearest = p;
+    for (const QPoint& in : {opaque.first(), opaque.last(), nearest}) {
+        const QPoint at(in.x() * indicator->width() / shipped.width(), in.y() * indicator->height() / shipped.height());
+        const QColor drawn = shot.pixelColor(indicator->mapTo(shotOf, at));
+        const QColor expected = shipped.pixelColor(in);
         if (qAbs(drawn.red() - expected.red()) > 8 || qAbs(drawn.green() - expected.green()) > 8
             || qAbs(drawn.blue() - expected.blue()) > 8)
             return false;

@@ -7,6 +7,9 @@
 // machine is quiet enough for a stall to count, one screenshot kept per
 // job, texts looked for on the screen as the program draws them, and a
 // stand-in for the file manager that takes a drop.
+// Appended: a python3 script run as the test's child (how the journeys
+// write files as other programs write them and read stores from outside).
+#include "ChildProgram.h"
 #include "RunScriptSupport.h"
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -345,6 +349,34 @@ private:
     QString m_into;
     QList<QUrl> m_dropped;
 };
+
+// A python3 script run by Debian's interpreter (its vobject, icalendar and
+// pytz) as the test's child, started with posix_spawn through ChildProgram,
+// no shell: its standard output, its errors among it. Empty, with the
+// failure and what it said, when it did not end well.
+inline QByteArray runPython(const QString& script, const QStringList& arguments, QString* failure)
+{
+    ChildProgram child(QStringList{QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                                   QStringLiteral("import sys\nsys.stderr = sys.stdout\n") + script}
+                       + arguments);
+    if (!child.start()) {
+        *failure = QStringLiteral("python3 could not be started");
+        return {};
+    }
+    // Its output is read as it comes, so that a long one never blocks it;
+    // the limit only guards against a hang.
+    QElapsedTimer running;
+    running.start();
+    while (child.running() && running.elapsed() < 300000)
+        child.output(std::chrono::milliseconds(200));
+    const std::optional<int> code = child.waitExit(std::chrono::seconds(5));
+    const QByteArray output = child.output();
+    if (code != 0) {
+        *failure = QStringLiteral("python3 ended with %1: %2").arg(code ? *code : -1).arg(QString::fromUtf8(output));
+        return {};
+    }
+    failure->clear();
+    return output;
 
 // Appended: the sleeps of the clock on the main thread that the program's
 // stall log holds between two moments of the monotonic clock, as

@@ -329,7 +329,7 @@ TEST_F(desktopMapPool, missingFilesAskOnceForTheWholeCall)
                                      writeFile(homePath() + QStringLiteral("/Volume"), QStringLiteral("u.mp3"), 800));
     QDir(homePath() + QStringLiteral("/Volume")).removeRecursively();
     items.append(unmounted);
-    const QString message = QStringLiteral("Some files of the library no longer exist on this Mac. Remove them from the library?");
+    const QString message = QStringLiteral("Some files of the library no longer exist on this computer. Remove them from the library?");
     const auto asked = [&] {
         int count = 0;
         for (const auto& request : presenter->requests())

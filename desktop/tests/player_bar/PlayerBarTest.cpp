@@ -232,7 +232,8 @@ TEST_F(playerBar, theControlsDriveTheEngineAndTheStore)
     QTest::mouseClick(bar->shuffleButn(), Qt::LeftButton);
     EXPECT_EQ(engine->playMode(), 0);
     EXPECT_FALSE(PCSettings::isShuffle());
-    EXPECT_TRUE(bar->shuffleButn()->toolTip().isEmpty());
+    // Off, the button still says what it does.
+    EXPECT_EQ(bar->shuffleButn()->toolTip(), OBLLocalization::localizedString(QStringLiteral("ControlName_Shuffle")));
 }
 
 TEST_F(playerBar, repeatCyclesThroughItsThreeLooks)
@@ -247,19 +248,19 @@ TEST_F(playerBar, repeatCyclesThroughItsThreeLooks)
     const QList<Look> cycle{{1, QColor(0x28, 0xaf, 0xe1), "Tips_For_Repeatall"},
                             {2, QColor(0xe1, 0x64, 0x2a), "Tips_For_Repeatone"},
                             {0, QColor(0xb4, 0xb4, 0xb4), nullptr}};
-    EXPECT_EQ(middleColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
+    EXPECT_EQ(inkColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
     for (const Look& look : cycle) {
         QTest::mouseClick(bar->repeatButn(), Qt::LeftButton);
         EXPECT_EQ(engine->loopMode(), look.loop);
-        EXPECT_EQ(middleColour(bar->repeatButn()), look.colour) << look.loop;
+        EXPECT_EQ(inkColour(bar->repeatButn()), look.colour) << look.loop;
         EXPECT_EQ(bar->repeatButn()->toolTip(),
-                  look.tip ? OBLLocalization::localizedString(QString::fromLatin1(look.tip)) : QString());
+                  OBLLocalization::localizedString(QString::fromLatin1(look.tip ? look.tip : "ControlName_Repeat")));
     }
     // Shuffle switches repeat-one off, and the button follows.
     engine->setLoopMode(2);
     QTest::mouseClick(bar->shuffleButn(), Qt::LeftButton);
     EXPECT_EQ(engine->loopMode(), 0);
-    EXPECT_EQ(middleColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
+    EXPECT_EQ(inkColour(bar->repeatButn()), QColor(0xb4, 0xb4, 0xb4));
 }
 
 TEST_F(playerBar, aRequestPlaysByTheSelection)

@@ -143,10 +143,27 @@ protected:
     }
 
     // The colour drawn in the middle of a widget.
-    static QColor middleColour(QWidget* widget)
+    // The colour a button's picture draws in: of its pixels the one farthest
+    // from the ground at its corner (a symbol's ink rather than its
+    // antialiased edge or the clear ground around it).
+    static QColor inkColour(QWidget* widget)
     {
-        const QImage shot = widget->grab().toImage();
-        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = shot.pixelColor(0, 0);
+        QColor ink = ground;
+        int farthest = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const int distance = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                    + std::abs(c.blue() - ground.blue());
+                if (distance > farthest) {
+                    farthest = distance;
+                    ink = c;
+                }
+            }
+        }
+        return ink;
     }
 
     std::shared_ptr<OBLManualClock> clock;

@@ -253,9 +253,13 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
         EXPECT_GE(probe.outline.height(), 300) << "kept in " ORBILO_RUN_SCREENSHOT;
         EXPECT_GT(probe.outlineBackground, 0.8) << "kept in " ORBILO_RUN_SCREENSHOT;
         ASSERT_EQ(probe.rows.size(), 3) << "kept in " ORBILO_RUN_SCREENSHOT;
+        // Each row's ink is its symbol and its name, whose shapes differ from
+        // row to row: their middles are a row height apart, to the pixel the
+        // rounding of a middle leaves.
         for (int row = 1; row < 3; ++row) {
-            EXPECT_EQ(probe.rows[row].first - probe.rows[row - 1].first, kHomeRowPitch) << row;
-            EXPECT_EQ(probe.rows[row].second - probe.rows[row - 1].second, kHomeRowPitch) << row;
+            const double middle = (probe.rows[row].first + probe.rows[row].second) / 2.0;
+            const double above = (probe.rows[row - 1].first + probe.rows[row - 1].second) / 2.0;
+            EXPECT_NEAR(middle - above, kHomeRowPitch, 1.0) << row;
         }
 
         run.interrupt();

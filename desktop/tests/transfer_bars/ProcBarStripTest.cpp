@@ -161,6 +161,29 @@ TEST_F(desktopTransferBarsTest, syncButtonPressedTwiceStartsOneSync)
     EXPECT_FALSE(strip->isSyncing());
 }
 
+// The library's import of the pictures a sync brought starts as the sync
+// ends: its bar takes the sync bar's place before the sync's end arrives,
+// which still ends the sync here (the Sync button works again) and leaves
+// the import's bar as it is.
+TEST_F(desktopTransferBarsTest, aSyncEndsEvenWhenAnImportsBarTookTheSyncBarsPlace)
+{
+    const auto phone = listPhone(PhoneOptions{});
+    const auto device = std::dynamic_pointer_cast<QVDeviceProBarViewController>(strip->showProBarVC(0, QStringLiteral("d")));
+    device->syncAction();
+    // The sync's own bar, then the import's in its place.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto bar = strip->commonPBVC();
+        return bar && bar->commonType() == 2;
+    }));
+    const std::shared_ptr<QVBaseProcBarViewController> syncBar = strip->commonPBVC();
+    const auto importBar = strip->showProBarVC(1, 1, QStringLiteral("import"));
+    ASSERT_TRUE(spinUntil([&] { return syncBar->isFinished(); }));
+    EXPECT_TRUE(spinUntil([&] { return !strip->isSyncing(); }));
+    EXPECT_EQ(strip->commonPBVC(), importBar);
+    onTaskThread([&] { importBar->finishProgress(); });
+    EXPECT_TRUE(spinUntil([&] { return !strip->commonPBVC() && inStrip(*strip, strip->devicePBVC()); }));
+}
+
 TEST_F(desktopTransferBarsTest, aRefusedSyncStartLeavesTheSyncButtonWorking)
 {
     const auto presenter = OBLScriptedPresenter::install();

@@ -1,5 +1,7 @@
 #include "PCDeviceDetailViewController.h"
 
+#include "OBLSizeText.h"
+
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "OBLLocalization.h"
@@ -74,8 +76,7 @@ void setBlack(QLabel* field)
 
 QString gigabytes(quint64 used, quint64 total)
 {
-    const float scale = 1.0f / 1073741824.0f;
-    return QString::asprintf("%.2f/%.2f GB", double(float(used) * scale), double(float(total) * scale));
+    return OBLSizeText::usedOfTotal(used, total);
 }
 
 // The part of a row: its colour by its place in the list, its share of the
@@ -313,8 +314,9 @@ void PCDeviceDetailViewController::showStorage(const QList<PCDarwPartPtr>& parts
 void PCDeviceDetailViewController::setStorageText(quint64 used, quint64 total)
 {
     m_deviceStorageField->setText(gigabytes(used, total));
-    // The figures a user reads, for whoever follows a run in the log.
-    PCLogControl::outputLog("PCDeviceDetailViewController storage[%s]", qPrintable(m_deviceStorageField->text()));
+    // The figures (used and total), in one fixed form for whoever follows a run in the log.
+    PCLogControl::outputLog("PCDeviceDetailViewController storage[%.2f/%.2f GB]", double(used) / 1073741824.0,
+                            double(total) / 1073741824.0);
 }
 
 void PCDeviceDetailViewController::updateDevice()

@@ -12,6 +12,7 @@
 #include "OBLUserDefaults.h"
 #include "PCAPPUpdateManager.h"
 #include "PCCDRipViewController.h"
+#include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceViewController.h"
@@ -209,9 +210,12 @@ void PCMainWindow::buildInterface()
     m_deviceImageButn = new PCHoverButton(m_titlebarView);
     m_deviceImageButn->setObjectName(QStringLiteral("deviceImageButn"));
     m_deviceImageButn->setFixedSize(40, 60);
+    PCControlName::name(m_deviceImageButn, "ControlName_Phone");
     titleRow->addWidget(m_deviceImageButn, 0, Qt::AlignVCenter);
     m_deviceButn = new PCStdTitleButton(m_titlebarView);
     m_deviceButn->setObjectName(QStringLiteral("deviceButn"));
+    // The phone's name stands on the dark title bar.
+    m_deviceButn->setNormalTitleColor(PCStdTitleButton::normalColorOnDark());
     m_deviceButn->setFixedSize(96, 24);
     titleRow->addWidget(m_deviceButn, 0, Qt::AlignVCenter);
     m_deviceIconButn = new PCHoverButton(m_titlebarView);

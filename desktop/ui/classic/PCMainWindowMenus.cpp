@@ -104,7 +104,8 @@ void PCMainWindow::settingOption(QWidget* sender)
 {
     createMenu();
     QList<std::shared_ptr<PCMenuItem>> items;
-    items.append(menuCommonItem(menuText(QStringLiteral("Refresh_Library")), RefreshLibraryCommand, 13));
+    // The command's own title: "Refresh_Library" is the busy text of the refresh it starts.
+    items.append(menuCommonItem(menuText(QStringLiteral("Refresh_Library_Command")), RefreshLibraryCommand, 13));
     items.append(menuCommonItem(menuText(QStringLiteral("CheckUpdate")), CheckUpdateCommand, 13));
     if (!m_activedDeviceUUID.isEmpty()) {
         const PCSyncDevicePtr phone = listedPhone(m_activedDeviceUUID);

@@ -3,6 +3,8 @@
 // event with the message box that tells the user what went wrong.
 #include "PCMediaToolbarViewController.h"
 
+#include "OBLSizeText.h"
+
 #include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
@@ -10,6 +12,7 @@
 #include "OBLLocalization.h"
 #include "OBLOperationQueue.h"
 #include "OBLUserDefaults.h"
+#include "PCControlName.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceStorageInfo.h"
@@ -82,7 +85,8 @@ void updateAllMediasMapStatus()
 
 QString storageFigures(float available, float total)
 {
-    return QString::asprintf("%.2f/%.2f GB", double(available), double(total));
+    const auto bytes = [](float gigabytes) { return quint64(std::max(0.0, double(gigabytes)) * double(1ULL << 30)); };
+    return OBLSizeText::freeOfTotal(bytes(available), bytes(total));
 }
 
 } // namespace
@@ -105,6 +109,7 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadDeviceView(QWidget* p
     m_deviceImageButn->setObjectName(QStringLiteral("deviceImageButn"));
     m_deviceImageButn->setAutoRaise(true);
     m_deviceImageButn->setIconSize(QSize(28, 40));
+    PCControlName::name(m_deviceImageButn, "ControlName_Phone_Menu");
     grid->addWidget(m_deviceImageButn, 0, 0, 2, 1);
     m_deviceNameButton = new PCDeviceTitleButton(area.get());
     m_deviceNameButton->setObjectName(QStringLiteral("deviceNameButton"));
@@ -326,8 +331,9 @@ void PCMediaToolbarViewController::updateDeviceMediaInfo()
     m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
     m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
     setDeviceStorageTitle(storageFigures(m_availableSize, m_totalSize));
-    PCLogControl::outputLog("PCMediaToolbarViewController storage[%s] name[%s]", qPrintable(m_deviceStorageTitle),
-                            qPrintable(m_deviceNameTitle));
+    // The figures (free and total), in one fixed form for whoever follows a run in the log.
+    PCLogControl::outputLog("PCMediaToolbarViewController storage[%.2f/%.2f GB] name[%s]", double(m_availableSize),
+                            double(m_totalSize), qPrintable(m_deviceNameTitle));
 }
 
 void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
@@ -617,7 +623,8 @@ void PCMediaToolbarViewController::mouseEntered()
     PCMenuViewController::Items items;
     for (const auto& [key, size] : {std::pair{"Available_space", m_availableSize}, std::pair{"Total_space", m_totalSize}}) {
         auto item = std::make_shared<PCMenuItem>();
-        item->setMenuTitle(QString::asprintf("%s:%.2f GB", qPrintable(deviceText(key)), double(size)), normal,
+        const quint64 bytes = quint64(std::max(0.0, double(size)) * double(1ULL << 30));
+        item->setMenuTitle(QStringLiteral("%1: %2").arg(deviceText(key), OBLSizeText::bytesText(bytes)), normal,
                            highlight, Qt::AlignLeft, PCMenuItem::titleAttribute());
         item->setMenuColor(Qt::white, Qt::white);
         items.append(item);

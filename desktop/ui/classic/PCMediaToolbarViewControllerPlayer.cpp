@@ -7,6 +7,7 @@
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
+#include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCHoverButton.h"
 #include "PCMediaCollection.h"
@@ -84,6 +85,10 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     setupButton(m_pauseButn, "icon_player_pause_normal", "icon_player_pause_hover", "icon_player_pause_down");
     setupButton(m_playButn, "icon_player_play_normal", "icon_player_play_hover", "icon_player_play_down");
     m_pauseButn->hide();
+    PCControlName::name(m_perviousButn, "ControlName_Previous");
+    PCControlName::name(m_playButn, "ControlName_Play");
+    PCControlName::name(m_pauseButn, "ControlName_Pause");
+    PCControlName::name(m_nextButn, "ControlName_Next");
     connect(m_perviousButn, &QAbstractButton::clicked, this, [this] { previous(); });
     connect(m_nextButn, &QAbstractButton::clicked, this, [this] { next(); });
     connect(m_playButn, &QAbstractButton::clicked, this, [this] { play(); });
@@ -129,7 +134,15 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     m_muteButn = new QToolButton(area.get());
     m_muteButn->setObjectName(QStringLiteral("muteButn"));
     m_muteButn->setCheckable(true);
+    {
+        // The loudspeaker while the sound plays, the silenced one while muted.
+        QIcon looks;
+        looks.addPixmap(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_player_volume_4"))), QIcon::Normal, QIcon::Off);
+        looks.addPixmap(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_player_volume_1"))), QIcon::Normal, QIcon::On);
+        m_muteButn->setIcon(looks);
+    }
     connect(m_muteButn, &QToolButton::clicked, this, [this] { mute(); });
+    PCControlName::name(m_muteButn, "ControlName_Mute");
     row->addWidget(m_muteButn);
     m_volumeSlider = new QSlider(Qt::Horizontal, area.get());
     m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
@@ -140,12 +153,14 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     m_shuffleButn = new QToolButton(area.get());
     m_shuffleButn->setObjectName(QStringLiteral("shuffleButn"));
     m_shuffleButn->setCheckable(true);
+    PCControlName::name(m_shuffleButn, "ControlName_Shuffle");
     m_shuffleButn->setIcon(QIcon(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_shuffle_off")))));
     connect(m_shuffleButn, &QToolButton::clicked, this, [this](bool checked) { shuffle(checked ? 1 : 0); });
     row->addWidget(m_shuffleButn);
     m_repeatButn = new PCHoverButton(area.get());
     m_repeatButn->setObjectName(QStringLiteral("repeatButn"));
     m_repeatButn->setFixedSize(24, 24);
+    PCControlName::name(m_repeatButn, "ControlName_Repeat");
     connect(m_repeatButn, &QAbstractButton::clicked, this, [this] { repeat(); });
     row->addWidget(m_repeatButn);
 
@@ -410,17 +425,22 @@ void PCMediaToolbarViewController::updatePlayLoopMode()
         const QImage image = imageNamed_2(QString::fromLatin1(looks[loop].image));
         m_repeatButn->setNormalImage(image);
         m_repeatButn->setImage(image);
-        m_repeatButn->setToolTip(looks[loop].tip ? playerText(looks[loop].tip) : QString());
+        // Off, the button still says what it does.
+        if (looks[loop].tip)
+            m_repeatButn->setToolTip(playerText(looks[loop].tip));
+        else
+            PCControlName::name(m_repeatButn, "ControlName_Repeat");
     }
     const int mode = engine->playMode();
     if (mode == PCMusicPlayerControl::PlayShuffle) {
         m_shuffleButn->setChecked(true);
         m_shuffleButn->setIcon(QIcon(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_shuffle_on")))));
         m_shuffleButn->setToolTip(playerText("Tips_For_Shuffleall"));
+        m_shuffleButn->setAccessibleName(m_shuffleButn->toolTip());
     } else if (mode == PCMusicPlayerControl::PlayInOrder) {
         m_shuffleButn->setChecked(false);
         m_shuffleButn->setIcon(QIcon(QPixmap::fromImage(imageNamed_2(QStringLiteral("icon_shuffle_off")))));
-        m_shuffleButn->setToolTip(QString());
+        PCControlName::name(m_shuffleButn, "ControlName_Shuffle");
     }
 }
 

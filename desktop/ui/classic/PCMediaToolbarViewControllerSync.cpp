@@ -4,6 +4,8 @@
 // hint that points new users to the sync button.
 #include "PCMediaToolbarViewController.h"
 
+#include "OBLSizeText.h"
+
 #include "BARManager.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
@@ -372,7 +374,7 @@ void PCMediaToolbarViewController::updateDevice()
     PCLogControl::outputLog("OBLDevice.DeviceFreeSize:%llu", static_cast<unsigned long long>(phone->deviceFreeSize()));
     m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
     m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
-    setDeviceStorageTitle(QString::asprintf("%.2f/%.2f GB", double(m_availableSize), double(m_totalSize)));
+    setDeviceStorageTitle(OBLSizeText::freeOfTotal(phone->deviceFreeSize(), phone->deviceTotalSize()));
 }
 
 // ---- backup and restore ------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "PCMusicAlbumItem.h"
 
+#include "PCControlName.h"
 #include "PCHoverButton.h"
 #include "PCImageView.h"
 #include "PCMusicListViewItem.h"
@@ -52,6 +53,8 @@ std::unique_ptr<QWidget> PCMusicAlbumItem::loadView()
     m_ratingView = new QWidget(view.get());
     m_ratingView->hide();
     m_phoneIndicatorButn = new PCHoverButton(view.get());
+    m_phoneIndicatorButn->setObjectName(QStringLiteral("phoneIndicatorButn"));
+    PCControlName::name(m_phoneIndicatorButn, "ControlName_Phone_Indicator");
     m_phoneIndicatorButn->hide();
     connect(m_phoneIndicatorButn, &QAbstractButton::clicked, this, [this] { indicatorAction(); });
     layoutTile();

@@ -6,6 +6,7 @@
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
 #include "PCCheckBox.h"
+#include "PCControlName.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMediaToolbarViewController.h"
 #include "PCMusicLibraryDisplayViewController.h"
@@ -54,6 +55,8 @@ std::unique_ptr<QWidget> PCMusicViewController::loadView()
 
     m_listChck = new PCCheckBox(m_groupView);
     m_gridChck = new PCCheckBox(m_groupView);
+    PCControlName::name(m_listChck, "ControlName_View_List");
+    PCControlName::name(m_gridChck, "ControlName_View_Grid");
     for (auto [box, stem] : {std::pair{m_listChck, "icon_list"}, std::pair{m_gridChck, "icon_grid"}}) {
         const QString name = QString::fromLatin1(stem);
         box->setCheckedImage(imageNamed_2(name + QStringLiteral("_checked")));

@@ -18,6 +18,7 @@
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
 #include "PCStdButton.h"
+#include "PCStdCheckBox.h"
 #include "PCSyncDevice.h"
 #include "QVHomeSummaryLanguageTables.h"
 
@@ -41,6 +42,7 @@ const QString summaryKPhoneImage = QStringLiteral("phoneImage");
 // The gap between a label and its value, and between the stacked rows.
 constexpr qreal summaryValueGap = 2;
 constexpr qreal summaryRowGap = 15;
+constexpr qreal summaryRowHeight = 20;
 constexpr qreal summaryLabelFontSize = 13;
 
 QString summaryText(const char* key, const char* defaultText = nullptr)
@@ -191,6 +193,8 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
         *row.label = summaryField(m_deviceView, row.labelName, QRectF(0, row.y, 150, 17));
         *row.value = summaryField(m_deviceView, row.valueName, QRectF(152, row.y, 400, 17));
     }
+    m_firstRowY = rows[0].y;
+    m_secondRowY = rows[1].y;
 
     m_wequoraWirelessView = summaryPanel(m_backgroundView, "wequoraWirelessView", QRectF(340, 110, 620, 130));
     m_assistantTitle = summaryField(m_wequoraWirelessView, "assistantTitle", QRectF(0, 100, 620, 22), 15);
@@ -205,10 +209,19 @@ std::unique_ptr<QWidget> PCSummaryViewController::loadView()
     connect(m_updateButn, &QAbstractButton::clicked, this, [this] { updateAction(); });
     connect(m_repairButn, &QAbstractButton::clicked, this, [this] { repairAction(); });
 
-    m_openOBL = new PCCheckBox(m_backgroundView);
+    // The standard box's artwork: a bare check box draws no box at all.
+    m_openOBL = new PCStdCheckBox(m_backgroundView);
     m_openOBL->setObjectName(QStringLiteral("openOBL"));
     OBLViewFrame::setFrame(m_openOBL, QRectF(340, 40, 620, 22));
     connect(m_openOBL, &QAbstractButton::clicked, this, [this] { openOBLAction(m_openOBL->state() >= 1 ? 0 : 1); });
+    // The phone's figures as high as their font draws a line: at 17 points
+    // the line's foot was cut off.
+    for (QLabel* field : {m_androidVerson, m_androidVersonNumber, m_zeltoVeldraVerson, m_zeltoVeldraVersonNumber,
+                          m_softwareVerson, m_softwareVersonNumber, m_lastSyncedField, m_syncDate}) {
+        QRectF frame = OBLViewFrame::frame(field);
+        frame.setHeight(summaryRowHeight);
+        OBLViewFrame::setFrame(field, frame);
+    }
     return view;
 }
 
@@ -250,7 +263,8 @@ void PCSummaryViewController::viewDidLoad()
                         QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_assistantTitle->setText(QStringLiteral("Wequora Wireless Assistant"));
     m_assistantDiscription->setText(summaryText(
-        "Upgrade_repair_device", "To upgrade or repair your device, please tap button below and connect your device."));
+        "Upgrade_repair_device",
+        "To upgrade or repair the software of your phone, click a button below and connect your phone."));
     m_updateButn->setTitle(summaryText("Upgrade", "Upgrade"));
     m_repairButn->setTitle(summaryText("Repair", "Repair"));
     m_deviceTitle->setText(summaryText("No_Phone", "No Phone connected"));
@@ -300,7 +314,6 @@ void PCSummaryViewController::activate()
     }
 
     if (mode != FOTADeviceMgr::OsModeNone && !m_deviceInfo.isEmpty()) {
-        adjustFrame();
         const QString serialNumber = FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber();
         if (!serialNumber.isEmpty() && !OBLUserDefaults::contains(serialNumber + summaryKLastSyncDateSuffix)) {
             OBLUserDefaults::setObject(serialNumber + summaryKLastSyncDateSuffix, summaryText("NO_SYNC_HISTROY"));
@@ -313,6 +326,8 @@ void PCSummaryViewController::activate()
         m_zeltoVeldraVersonNumber->setText(value("ZeltoVeldraVersion"));
         m_softwareVersonNumber->setText(value("SoftwareNumber"));
         m_syncDate->setText(changeLastSyncDateToLocalizable());
+        // Laid out once the values are known: empty ones leave their rows out.
+        adjustFrame();
         PCLogControl::outputLog("PCSummaryViewController: DeviceName:%s, AndroidVersion:%s, SoftwareNumber:%s",
                                 qPrintable(m_deviceName->text()), qPrintable(m_androidVersonNumber->text()),
                                 qPrintable(m_softwareVersonNumber->text()));
@@ -433,36 +448,45 @@ void PCSummaryViewController::adjustFrame()
 {
     view();
     const QFont font = summarySystemFont(summaryLabelFontSize);
-    auto widthOf = [&](const QLabel* label) { return OBLTextMeasure::width(label->text(), font); };
-    // A label as wide as its summaryText at y, its value just right of it.
+    auto widthOf = [&](const QString& text) { return OBLTextMeasure::width(text, font); };
+    // A label as wide as its text at y, its value a space right of it.
     auto place = [&](QLabel* label, QLabel* value, qreal y) {
         QRectF frame = OBLViewFrame::frame(label);
         frame.setY(y);
         frame.setHeight(OBLViewFrame::frame(label).height());
-        frame.setWidth(widthOf(label));
+        frame.setWidth(widthOf(label->text()));
         OBLViewFrame::setFrame(label, frame);
         QRectF valueFrame = OBLViewFrame::frame(value);
-        valueFrame.moveTo(frame.x() + frame.width() + summaryValueGap, y);
+        valueFrame.moveTo(frame.x() + frame.width() + summaryValueGap + widthOf(QStringLiteral(" ")), y);
         OBLViewFrame::setFrame(value, valueFrame);
     };
-    const QRectF android = OBLViewFrame::frame(m_androidVerson);
-    const QRectF veldra = OBLViewFrame::frame(m_zeltoVeldraVerson);
     const PCSyncDevicePtr phone = summaryListedPhone();
     const PCDevicePtr device = phone ? phone->device() : nullptr;
     const bool ruv = device && device->deviceIsRuv();
-    for (QWidget* row : {static_cast<QWidget*>(m_androidVerson), static_cast<QWidget*>(m_androidVersonNumber),
-                         static_cast<QWidget*>(m_zeltoVeldraVerson), static_cast<QWidget*>(m_zeltoVeldraVersonNumber)})
-        row->setVisible(!ruv);
-    if (ruv) {
-        place(m_softwareVerson, m_softwareVersonNumber, android.y());
-        place(m_lastSyncedField, m_syncDate, veldra.y());
-        return;
+    // The rows fill the places from the top: the first two rows' own places,
+    // then one below the other. A RUV phone has no Android and veldra rows,
+    // and a row whose value the phone left empty is left out with its label.
+    const struct
+    {
+        QLabel* label;
+        QLabel* value;
+        bool shown;
+    } rows[] = {{m_androidVerson, m_androidVersonNumber, !ruv && !m_androidVersonNumber->text().isEmpty()},
+                {m_zeltoVeldraVerson, m_zeltoVeldraVersonNumber, !ruv && !m_zeltoVeldraVersonNumber->text().isEmpty()},
+                {m_softwareVerson, m_softwareVersonNumber, !m_softwareVersonNumber->text().isEmpty()},
+                {m_lastSyncedField, m_syncDate, true}};
+    const qreal firstPlaces[] = {m_firstRowY, m_secondRowY};
+    int placed = 0;
+    qreal y = 0;
+    for (const auto& row : rows) {
+        row.label->setVisible(row.shown);
+        row.value->setVisible(row.shown);
+        if (!row.shown)
+            continue;
+        y = placed < 2 ? firstPlaces[placed] : y - summaryRowGap - OBLViewFrame::frame(row.label).height();
+        place(row.label, row.value, y);
+        ++placed;
     }
-    place(m_androidVerson, m_androidVersonNumber, android.y());
-    place(m_zeltoVeldraVerson, m_zeltoVeldraVersonNumber, veldra.y());
-    const qreal softwareY = veldra.y() - summaryRowGap - OBLViewFrame::frame(m_softwareVerson).height();
-    place(m_softwareVerson, m_softwareVersonNumber, softwareY);
-    place(m_lastSyncedField, m_syncDate, softwareY - summaryRowGap - OBLViewFrame::frame(m_lastSyncedField).height());
 }
 
 QString PCSummaryViewController::changeLastSyncDateToLocalizable()

@@ -113,6 +113,9 @@ private:
     QLabel* m_softwareVersonNumber = nullptr;
     QLabel* m_lastSyncedField = nullptr;
     QLabel* m_syncDate = nullptr;
+    // The places of the first two details rows, as laid out at load.
+    qreal m_firstRowY = 0;
+    qreal m_secondRowY = 0;
     QWidget* m_connectView = nullptr;
     QLabel* m_connectDeviceName = nullptr;
     QLabel* m_connectField = nullptr;

@@ -53,8 +53,12 @@ void OBLHeaderCell::drawInterior(QPainter& painter, const QRectF& rect) const
     painter.save();
     painter.setFont(m_font);
     painter.setPen(m_textColor);
-    const QRectF text = rect.adjusted(inset, 0, -inset, 0);
+    // A title on the right keeps clear of the sort indicator there.
+    constexpr qreal besideIndicator = 28;
+    const qreal right = (m_titleAlignment & Qt::AlignRight) ? besideIndicator : inset;
+    const QRectF text = rect.adjusted(inset, 0, -right, 0);
     const QString shown = QFontMetricsF(m_font).elidedText(m_title, Qt::ElideRight, text.width());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(text, int(m_titleAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
+                     shown);
     painter.restore();
 }

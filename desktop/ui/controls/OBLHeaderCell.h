@@ -27,6 +27,10 @@ public:
     void setTextColor(const QColor& colour) { m_textColor = colour; }
     QFont font() const { return m_font; }
     void setFont(const QFont& font) { m_font = font; }
+    // Which side of its section the title keeps: the side of the column's
+    // values, so a header stands over them.
+    Qt::Alignment titleAlignment() const { return m_titleAlignment; }
+    void setTitleAlignment(Qt::Alignment alignment) { m_titleAlignment = alignment; }
 
     QImage ascendingImage() const { return m_ascendingImage; }
     QImage descendingImage() const { return m_descendingImage; }
@@ -45,7 +49,7 @@ public:
 protected:
     virtual QPointF sortIndicatorShift() const { return {-10, 0}; }
     virtual bool centresIndicatorVertically() const { return true; }
-    // The title on one line, cut at the tail, left in the rectangle.
+    // The title on one line, cut at the tail, on its side of the rectangle.
     void drawInterior(QPainter& painter, const QRectF& rect) const;
     qreal titleHeight() const;
 
@@ -56,4 +60,5 @@ private:
     QString m_title;
     QColor m_textColor = Qt::black;
     QFont m_font;
+    Qt::Alignment m_titleAlignment = Qt::AlignLeft;
 };

@@ -38,6 +38,9 @@ void PCCheckBox_LineBreak::setTitle(const QString& title)
 {
     m_ckbTitle->setText(title);
     setAccessibleName(title);
+    // The box is the control a screen reader lands on: it says what it sets.
+    m_ckb->setAccessibleName(title);
+    m_ckb->setToolTip(title);
     updateControl();
 }
 

@@ -12,6 +12,10 @@ PCStdButton::PCStdButton(QWidget* parent)
     setDisableImage(imageNamed_2(QStringLiteral("icon_butn_disable")));
     setDownImage(imageNamed_2(QStringLiteral("icon_butn_push")));
     setImage(normalImage());
+    // The standard face is the whole button, whatever width a page gives it:
+    // drawn at the artwork's own size it would leave a longer title hanging
+    // past its ends.
+    setImageScaling(PCImageScaleAxesIndependently);
 }
 
 void PCStdButton::setTitle(const QString& title)

@@ -14,7 +14,7 @@ void PCStdTitleButton::setTitle(const QString& title)
     setText(title);
     refreshAccessibleName();
     m_hoverString = PCAttributedTitle{title, hoverColor(), font(), m_alignment, false};
-    m_normalString = PCAttributedTitle{title, normalColor(), font(), m_alignment, false};
+    m_normalString = PCAttributedTitle{title, m_normalColor, font(), m_alignment, false};
     showTitle(m_isHover ? m_hoverString : m_normalString);
     repaint();
 }

@@ -24,6 +24,11 @@ public:
 
     static QColor hoverColor() { return QColor(40, 175, 225); }
     static QColor normalColor() { return QColor(48, 48, 48); }
+    // The title's colour on a dark ground (the older window's title bar).
+    static QColor normalColorOnDark() { return QColor(240, 242, 244); }
+    // The colour of the title when the pointer is not over it; takes effect
+    // at the next setTitle.
+    void setNormalTitleColor(const QColor& color) { m_normalColor = color; }
 
 protected:
     void buttonEvent(PCButtonEvent event) override;
@@ -34,6 +39,7 @@ private:
 
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_isHover = false;
+    QColor m_normalColor = normalColor();
     PCAttributedTitle m_normalString;
     PCAttributedTitle m_hoverString;
     PCAttributedTitle m_shown;

@@ -1,5 +1,7 @@
 #include "PCTextField.h"
 
+#include "PCElidedText.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -9,7 +11,8 @@ PCTextField::PCTextField(QWidget* parent) : QLabel(parent) {}
 
 bool PCTextField::isTextClipped() const
 {
-    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+    // A text cut with "…" to fit is clipped all the same: its tip shows it whole.
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width() || PCElidedText::fullText(this) != text();
 }
 
 bool PCTextField::event(QEvent* event)
@@ -34,4 +37,9 @@ void PCTextField::mousePressEvent(QMouseEvent* event)
     // A copy: the action may replace itself.
     const std::function<void()> action = m_action;
     action();
+}
+
+void PCTextField::setElidedText(const QString& text)
+{
+    PCElidedText::setText(this, text);
 }

@@ -16,6 +16,9 @@ public:
     QString toolTipString() const { return m_toolTipString; }
     // Whether the text is wider than the field.
     bool isTextClipped() const;
+    // The text cut with "…" at the field's width, cut again as the width
+    // changes (PCElidedText).
+    void setElidedText(const QString& text);
     void setAction(std::function<void()> action) { m_action = std::move(action); }
 
 protected:

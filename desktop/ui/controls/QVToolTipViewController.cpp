@@ -3,6 +3,7 @@
 #include "HubrixConstants.h"
 #include "NSImage_Utility.h"
 #include "OBLMainThread.h"
+#include "PCControlName.h"
 #include "PCLogControl.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ std::unique_ptr<QWidget> QVToolTipViewController::loadView()
     m_closeButn->setObjectName(QStringLiteral("closeButn"));
     m_closeButn->setAutoRaise(true);
     m_closeButn->setIcon(QPixmap::fromImage(imageNamed_2(QStringLiteral("tooltip_close"))));
-    m_closeButn->setToolTip(QStringLiteral("Close"));
+    PCControlName::name(m_closeButn, "ControlName_Tip_Close");
     m_closeButn->setGeometry(kViewWidth - kCloseSize - 6, 6, kCloseSize, kCloseSize);
     connect(m_closeButn, &QToolButton::clicked, this, [this] { closeAction(); });
     return view;

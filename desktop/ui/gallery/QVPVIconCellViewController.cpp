@@ -4,6 +4,7 @@
 #include "NSImage_Utility.h"
 #include "OBLMainThread.h"
 #include "OBLViewFrame.h"
+#include "PCElidedText.h"
 #include "PCGalleryContent.h"
 #include "PCLogControl.h"
 #include "PCMediaFile.h"
@@ -194,10 +195,10 @@ void QVPVIconCellViewController::loadContentViews()
 
     const std::shared_ptr<PCMediaFile> portrait = m_mediaContent->portrait();
     const QString name = portrait ? portrait->mediaName().value_or(QString()) : QString();
-    m_nameLabel->setText(name);
+    PCElidedText::setText(m_nameLabel, name);
     m_nameLabel->setToolTip(name);
     const QString date = m_mediaContent->dateStr();
-    m_dateLabel->setText(date);
+    PCElidedText::setText(m_dateLabel, date);
     m_dateLabel->setToolTip(date);
 
     if (portrait)

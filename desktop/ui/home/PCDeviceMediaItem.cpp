@@ -3,6 +3,7 @@
 #include "OBLLocalization.h"
 #include "OBLViewFrame.h"
 #include "PCCheckBox_LineBreak.h"
+#include "PCStdCheckBox.h"
 #include "PCDeviceMediaData.h"
 #include "NSImage_Utility.h"
 #include "PCHoverButton.h"
@@ -90,6 +91,10 @@ void PCDeviceMediaItem::loadView()
         return;
     const int type = m_representedObject->storageType();
     m_mediaTypeField->setText(text(keyOfType(type)));
+    // The box beside the kind has no title of its own: it is named by it.
+    m_mediaSyncChck->setAccessibleName(m_mediaTypeField->text());
+    m_mediaSyncChck->ckb()->setAccessibleName(m_mediaTypeField->text());
+    m_mediaSyncChck->ckb()->setToolTip(m_mediaTypeField->text());
     m_mediaSyncDateField->setText(m_representedObject->syncDescriptor());
     QPalette colour = m_colorView->palette();
     colour.setColor(QPalette::Window, colorOfType(type));

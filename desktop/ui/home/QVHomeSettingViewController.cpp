@@ -232,12 +232,17 @@ void QVHomeSettingViewController::updateDeviceMediaInfo()
                                 : QList<PCDeviceStorageInfoPtr>{};
     if (!phone->deviceStorage().isEmpty() && !records.isEmpty()) {
         const auto* massStorage = dynamic_cast<const UMSDevice*>(device.get());
+        // A phone that kept its volumes (its files go through the phone
+        // service) mounts none, and every storage it lists stands; only a
+        // phone that hands its volumes over loses the ones not mounted.
+        const bool mountsVolumes =
+            massStorage && (!massStorage->getStoragePath(1).isEmpty() || !massStorage->getStoragePath(2).isEmpty());
         for (int index = 0; index < records.size(); ++index) {
             const PCDeviceStorageInfoPtr& record = records.at(index);
             if (!record)
                 continue;
             const QString type = record->storageType();
-            if (massStorage && massStorage->getStoragePath(type == kInternal ? 1 : 2).isEmpty())
+            if (mountsVolumes && massStorage->getStoragePath(type == kInternal ? 1 : 2).isEmpty())
                 continue;
             if (type == kInternal || type == kExternal) {
                 m_ddlStorage->addItemWithObjectValue(text(type == kInternal ? "PHONE_STORAGE" : "SDCARD"));

@@ -1,5 +1,7 @@
 #include "QVHomeSummaryViewController.h"
 
+#include "OBLSizeText.h"
+
 #include "Basilo.h"
 #include "FOTADeviceMgr.h"
 #include "HubrixAppDelegate.h"
@@ -231,7 +233,8 @@ std::unique_ptr<QWidget> QVHomeSummaryViewController::loadView()
     m_scNoPhoneView->hide();
 
     // The phone's name, state and figures, from the top down.
-    m_phoneDeviceName = label(hasPhone, "phoneDeviceName", QString(), QRectF(30, 468, 740, 34), 24);
+    // Tall enough for the 24-point name's whole line.
+    m_phoneDeviceName = label(hasPhone, "phoneDeviceName", QString(), QRectF(30, 468, 740, 40), 24);
     m_phoneDeviceState = label(hasPhone, "phoneDeviceState", QString(), QRectF(30, 444, 740, 22));
     m_phoneDeviceState->setStyleSheet(QStringLiteral("color: #5a6066;"));
 
@@ -270,7 +273,8 @@ std::unique_ptr<QWidget> QVHomeSummaryViewController::loadView()
                            QRectF(0, 116, 740, 24), 16);
     m_phoneWQDes = label(m_wequoraWirelessView, "phoneWQDes",
                          text("Upgrade_repair_device",
-                              "To upgrade or repair your device, please tap button below and connect your device."),
+                              "To upgrade or repair the software of your phone, click a button below and "
+                              "connect your phone."),
                          QRectF(0, 54, 740, 42));
     m_phoneWQDes->setWordWrap(true);
     m_phoneWQDes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -456,6 +460,27 @@ void QVHomeSummaryViewController::setInfomation(const QVariantMap& homeInfo)
     m_phoneVeldraVersion->setText(value("ZeltoVeldraVersion"));
     m_phoneSoftwareNumber->setText(value("SoftwareNumber"));
     m_phoneLastSync->setText(changeLastSyncDateToLocalizable());
+    // A value the phone left empty is left out with its title; the rows
+    // below move up into its place.
+    const std::pair<QLabel*, QLabel*> rows[] = {{m_phoneAndroidVersionTitle, m_phoneAndroidVersion},
+                                                {m_phoneVeldraVersionTitle, m_phoneVeldraVersion},
+                                                {m_phoneSoftwareNumberTitle, m_phoneSoftwareNumber},
+                                                {m_phoneLastSyncTitle, m_phoneLastSync}};
+    const qreal places[] = {84, 58, 32, 6};
+    int placed = 0;
+    for (const auto& [title, shown] : rows) {
+        const bool kept = !shown->text().isEmpty();
+        title->setVisible(kept);
+        shown->setVisible(kept);
+        if (!kept)
+            continue;
+        for (QLabel* field : {title, shown}) {
+            QRectF frame = OBLViewFrame::frame(field);
+            frame.moveTo(frame.x(), places[placed]);
+            OBLViewFrame::setFrame(field, frame);
+        }
+        ++placed;
+    }
 
     const bool carrier = isCarrier(homeInfo);
     showHasPhone();
@@ -481,9 +506,7 @@ void QVHomeSummaryViewController::setInfomation(const QVariantMap& homeInfo)
 
 QString QVHomeSummaryViewController::storageText(double megabytes)
 {
-    if (megabytes > 1024)
-        return QString::asprintf("%.2fGB", megabytes / 1024);
-    return QString::asprintf("%.0fMB", megabytes);
+    return OBLSizeText::megabytesText(megabytes);
 }
 
 void QVHomeSummaryViewController::setStorageUI()
@@ -505,8 +528,11 @@ void QVHomeSummaryViewController::setStorageUI()
     const float fraction = total > 0 ? float(used) / float(total) : 0.0f;
     PCLogControl::outputLog("storage:%llu/%llu,[%.2f%%]", static_cast<unsigned long long>(used),
                             static_cast<unsigned long long>(total), double(100 * fraction));
-    m_phoneUseStorage->setText(storageText(double(used >> 10) / 1024));
-    m_phoneTotalStorage->setText(storageText(double(total >> 10) / 1024));
+    // Each figure says what it counts: the used share under the bar's filled
+    // end, what is left under its empty end.
+    // A phone that reports no size shows no figures rather than "0 MB".
+    m_phoneUseStorage->setText(total > 0 ? OBLSizeText::usedOfTotal(used, total) : QString());
+    m_phoneTotalStorage->setText(total > 0 ? OBLSizeText::freeText(total - used) : QString());
     m_progressIndicator->setDoubleValue(fraction);
     m_phoneViewStorage->show();
 }

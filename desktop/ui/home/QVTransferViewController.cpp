@@ -185,7 +185,11 @@ std::unique_ptr<QWidget> QVTransferViewController::loadView()
         box = new QCheckBox(QString(), m_backupView);
         box->setObjectName(QString::fromLatin1(name));
         row->addWidget(box);
-        row->addWidget(label(m_backupView, key), 1);
+        QLabel* title = label(m_backupView, key);
+        row->addWidget(title, 1);
+        // The box's own words are its title's, for the pointer and a screen reader.
+        box->setToolTip(title->text());
+        box->setAccessibleName(title->text());
         block->addLayout(row);
     };
     checkRow("includeButn", "Restore_Backup_File", m_includeButn);

@@ -4,6 +4,7 @@
 #include "NSTextField_ToolTip.h"
 #include "OBLMainThread.h"
 #include "OBLViewFrame.h"
+#include "PCElidedText.h"
 #include "PCHoverButton.h"
 #include "PCLogControl.h"
 #include "PCMediaOperation.h"
@@ -177,9 +178,9 @@ void QVArtistsCellViewController::loadContentViews()
     default:
         break;
     }
-    m_nameLabel->setText(name);
+    PCElidedText::setText(m_nameLabel, name);
     NSTextField_ToolTip::setToolTipString(m_nameLabel, name);
-    m_discripLabel->setText(description);
+    PCElidedText::setText(m_discripLabel, description);
     NSTextField_ToolTip::setToolTipString(m_discripLabel, description);
     const QStringList posters = posterIDs();
     m_posterView->setImage(posters.isEmpty() ? defaultPoster(posterSide) : posterForMediaUUID(posters.first(), 1, posterSide));

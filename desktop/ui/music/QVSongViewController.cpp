@@ -172,8 +172,11 @@ void QVSongViewController::loadContentViews()
     auto* header = static_cast<PCTableHeaderView*>(m_tableView->horizontalHeader());
     for (int column = 0; column < int(std::size(kHeaderKeys)); ++column) {
         const QString key = QString::fromLatin1(kHeaderKeys[column]);
-        header->setHeaderCell(column, std::make_unique<QVTableHeaderCell>(
-                                          key.isEmpty() ? QString() : OBLLocalization::localizedString(key)));
+        auto cell = std::make_unique<QVTableHeaderCell>(key.isEmpty() ? QString() : OBLLocalization::localizedString(key));
+        // The times sit at their column's right end: so does their title.
+        if (key == QLatin1String("Music_Sort_Time"))
+            cell->setTitleAlignment(Qt::AlignRight);
+        header->setHeaderCell(column, std::move(cell));
     }
     if (!qobject_cast<QVClearView*>(m_tableView->cornerWidget()))
         m_tableView->setCornerWidget(new QVClearView());

@@ -7,6 +7,7 @@
 #include "OBLNotification.h"
 #include "OBLOperationQueue.h"
 #include "PCCheckBox.h"
+#include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCHoverButton.h"
 #include "OBLError.h"
@@ -194,6 +195,10 @@ std::unique_ptr<QWidget> QVMediaPlayerViewController::loadView()
     named(m_ui->playButn, "playButn")->setFixedSize(32, 32);
     named(m_ui->pauseButn, "pauseButn")->setFixedSize(32, 32);
     named(m_ui->nextButn, "nextButn")->setFixedSize(24, 24);
+    PCControlName::name(m_ui->perviousButn, "ControlName_Previous");
+    PCControlName::name(m_ui->playButn, "ControlName_Play");
+    PCControlName::name(m_ui->pauseButn, "ControlName_Pause");
+    PCControlName::name(m_ui->nextButn, "ControlName_Next");
     for (QWidget* button : {static_cast<QWidget*>(m_ui->perviousButn), static_cast<QWidget*>(m_ui->playButn),
                             static_cast<QWidget*>(m_ui->pauseButn), static_cast<QWidget*>(m_ui->nextButn)})
         row->addWidget(button);
@@ -236,6 +241,9 @@ std::unique_ptr<QWidget> QVMediaPlayerViewController::loadView()
     named(m_ui->shuffleButn, "shuffleButn")->setFixedSize(20, 20);
     m_ui->repeatButn = new PCHoverButton(view.get());
     named(m_ui->repeatButn, "repeatButn")->setFixedSize(20, 20);
+    PCControlName::name(m_ui->muteButn, "ControlName_Mute");
+    PCControlName::name(m_ui->shuffleButn, "ControlName_Shuffle");
+    PCControlName::name(m_ui->repeatButn, "ControlName_Repeat");
     for (QWidget* control : {static_cast<QWidget*>(m_ui->muteButn), static_cast<QWidget*>(m_ui->volumeSlider),
                              static_cast<QWidget*>(m_ui->shuffleButn), static_cast<QWidget*>(m_ui->repeatButn)})
         row->addWidget(control);
@@ -386,7 +394,11 @@ void QVMediaPlayerViewController::updatePlayLoopMode()
         const QImage image = imageNamed_2(QString::fromLatin1(look.image));
         m_ui->repeatButn->setNormalImage(image);
         m_ui->repeatButn->setImage(image);
-        m_ui->repeatButn->setToolTip(look.tip ? barText(look.tip) : QString());
+        // Off, the button still says what it does.
+        if (look.tip)
+            m_ui->repeatButn->setToolTip(barText(look.tip));
+        else
+            PCControlName::name(m_ui->repeatButn, "ControlName_Repeat");
     }
     const int mode = engine->playMode();
     if (mode == PCMusicPlayerControl::PlayShuffle) {
@@ -394,7 +406,7 @@ void QVMediaPlayerViewController::updatePlayLoopMode()
         m_ui->shuffleButn->setToolTip(barText("Tips_For_Shuffleall"));
     } else if (mode == PCMusicPlayerControl::PlayInOrder) {
         m_ui->shuffleButn->setState(0);
-        m_ui->shuffleButn->setToolTip(QString());
+        PCControlName::name(m_ui->shuffleButn, "ControlName_Shuffle");
     }
 }
 

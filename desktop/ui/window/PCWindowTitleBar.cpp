@@ -1,5 +1,7 @@
 #include "PCWindowTitleBar.h"
 
+#include "PCControlName.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -135,6 +137,7 @@ void PCWindowTitleBar::replaceButton(PCTitleBarButton*& slot, PCTitleBarButton* 
 void PCWindowTitleBar::setCloseButton(PCTitleBarButton* button)
 {
     replaceButton(m_close, button);
+    PCControlName::name(m_close, "ControlName_Window_Close");
     if (m_close)
         connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
 }
@@ -142,6 +145,7 @@ void PCWindowTitleBar::setCloseButton(PCTitleBarButton* button)
 void PCWindowTitleBar::setMinimizeButton(PCTitleBarButton* button)
 {
     replaceButton(m_minimize, button);
+    PCControlName::name(m_minimize, "ControlName_Window_Minimize");
     if (m_minimize)
         connect(m_minimize, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
 }
@@ -149,6 +153,7 @@ void PCWindowTitleBar::setMinimizeButton(PCTitleBarButton* button)
 void PCWindowTitleBar::setZoomButton(PCTitleBarButton* button)
 {
     replaceButton(m_zoom, button);
+    PCControlName::name(m_zoom, "ControlName_Window_Zoom");
     if (m_zoom)
         connect(m_zoom, &QAbstractButton::clicked, this, [this] {
             window()->isMaximized() ? window()->showNormal() : window()->showMaximized();
@@ -158,6 +163,7 @@ void PCWindowTitleBar::setZoomButton(PCTitleBarButton* button)
 void PCWindowTitleBar::setFullScreenButton(PCTitleBarButton* button)
 {
     replaceButton(m_fullScreen, button);
+    PCControlName::name(m_fullScreen, "ControlName_Window_FullScreen");
     if (m_fullScreen)
         connect(m_fullScreen, &QAbstractButton::clicked, this, [this] {
             window()->isFullScreen() ? window()->showNormal() : window()->showFullScreen();

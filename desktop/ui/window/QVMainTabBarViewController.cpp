@@ -12,6 +12,7 @@
 #include "OBLPresenter.h"
 #include "OBLTextMeasure.h"
 #include "OBLUserDefaults.h"
+#include "PCControlName.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceTask.h"
@@ -168,6 +169,10 @@ std::unique_ptr<QWidget> QVMainTabBarViewController::loadView()
     m_settingButn = imageButton("settingButn", QStringLiteral("setting_normal"), QStringLiteral("setting_hover"), {});
     m_undoBtn = imageButton("undoBtn", {}, {}, {});
     m_redoBtn = imageButton("redoBtn", {}, {}, {});
+    PCControlName::name(m_backButn, "ControlName_Back");
+    PCControlName::name(m_settingButn, "ControlName_Settings");
+    PCControlName::name(m_undoBtn, "ControlName_Undo");
+    PCControlName::name(m_redoBtn, "ControlName_Redo");
     connect(m_backButn, &QAbstractButton::clicked, this, [this] { back(); });
     connect(m_settingButn, &QAbstractButton::clicked, this, [this] { setting(); });
 
@@ -539,7 +544,8 @@ QList<std::shared_ptr<PCMenuItem>> QVMainTabBarViewController::menuItemsForState
         item->setMenuColor(Qt::white, Qt::white);
         items.append(item);
     };
-    add(refreshLibraryCommand, localized(QStringLiteral("Refresh_Library")));
+    // The command's own title: "Refresh_Library" is the busy text of the refresh it starts.
+    add(refreshLibraryCommand, localized(QStringLiteral("Refresh_Library_Command")));
     add(checkUpdateCommand, localized(QStringLiteral("CheckUpdate")));
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const auto device = phone ? phone->device() : nullptr;

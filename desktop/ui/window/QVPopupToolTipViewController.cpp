@@ -149,10 +149,14 @@ std::optional<QPointF> QVPopupToolTipViewController::toolTip1Point() const
     const bool overGallery = browser
                              && (browser->toolTipBrowserKind() == QVToolTipBrowser::Kind::Gallery
                                  || browser->toolTipBrowserKind() == QVToolTipBrowser::Kind::PhotoIcons);
-    // Measured upwards from the centre view's bottom.
-    const qreal up = overGallery ? centre->height() - 80 : centre->height() + 5;
-    const QRect frame = centre->geometry();
-    return QPointF(kTip1X, frame.y() + frame.height() - up);
+    // Measured upwards from the centre view's bottom, in the coordinates of
+    // the window the bubble is attached to: the media column's place there,
+    // as the tips' own view is not inside the window.
+    const auto media = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    QWidget* column = media->isViewLoaded() ? media->view() : centre;
+    const qreal up = overGallery ? column->height() - 80 : column->height() + 5;
+    const QPoint bottom = column->mapTo(column->window(), QPoint(0, column->height()));
+    return QPointF(kTip1X, bottom.y() - up);
 }
 
 void QVPopupToolTipViewController::showToolTip2()

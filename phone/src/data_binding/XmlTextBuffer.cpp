@@ -3,10 +3,32 @@
 #include "data_binding/XmlCommonDefines.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace com_pavex_ruv::data_binding {
 
 namespace {
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether some byte of the word is zero; exact.
+constexpr bool hasZeroByte(std::uint64_t word)
+{
+    return ((word - kEveryByte) & ~word & kHighBits) != 0;
+}
+
+// Whether some byte of the word is below 0x20, past ASCII, or one of the
+// five characters XML escapes: those bytes take the byte-wise road.
+constexpr bool mayNeedEscape(std::uint64_t word)
+{
+    if ((word & kHighBits) != 0 || ((word - kEveryByte * 0x20) & ~word & kHighBits) != 0)
+        return true;
+    return hasZeroByte(word ^ (kEveryByte * '"')) || hasZeroByte(word ^ (kEveryByte * '&'))
+           || hasZeroByte(word ^ (kEveryByte * '\'')) || hasZeroByte(word ^ (kEveryByte * '<'))
+           || hasZeroByte(word ^ (kEveryByte * '>'));
+}
+
 // 0: kept as is; 1: dropped; 2: written as an entity or a character
 // reference.
 unsigned char escapeClass(unsigned char byte)
@@ -164,6 +186,16 @@ std::size_t writeEscapedTextAt(std::vector<unsigned char>& buffer, std::size_t p
     std::size_t runStart = 0;
     std::size_t i = 0;
     while (i < size) {
+        // Eight bytes at a time while none of them can need a look of its
+        // own (a control byte, a byte past ASCII, or one of the five that
+        // XML escapes); the byte loop then finds the first that does.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (mayNeedEscape(word))
+                break;
+            i += 8;
+        }
         while (i < size && bytes[i] < 0x80 && classes[bytes[i]] == 0)
             ++i;
         if (i == size)

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <pthread.h>
 
 namespace com_pavex_ruv::http {
@@ -163,6 +164,13 @@ bool isOwnAuthority(std::string authority, std::string host)
            || authority.rfind("127.", 0) == 0;
 }
 
+// Two texts that may be missing: the same when both are, or both say the
+// same.
+bool sameText(const char* first, const char* second)
+{
+    return first == second || (first && second && std::strcmp(first, second) == 0);
+}
+
 bool sameNameIgnoringCase(const std::string& name, const char* wanted)
 {
     return toLower(name) == wanted;
@@ -250,11 +258,18 @@ HttpServerConnection::tInstruct HttpServerConnection::instructionFor(tInternalSt
 void HttpServerConnection::startRequestHead()
 {
     parser->reset();
-    // The last request's head serves again unless a handler kept it.
-    if (head && head.use_count() == 1)
-        head->clear();
-    else
-        head = boost::make_shared<requesthead>();
+    // The last request's head serves again unless a handler kept it. A
+    // reply that ends inside its handler starts the next head while the
+    // handler still holds the last one: the head before it serves then.
+    if (!head || head.use_count() != 1) {
+        if (spareHead && spareHead.use_count() == 1) {
+            head.swap(spareHead);
+        } else {
+            spareHead = head;
+            head = boost::make_shared<requesthead>();
+        }
+    }
+    head->clear();
     requestChunked = false;
     responseChunked = false;
     responseComplete = false;
@@ -628,7 +643,9 @@ void HttpServerConnection::onHeadComplete()
         refuseLocked(refusal, why);
         return;
     }
-    head->uri = originForm(*head);
+    // Most targets are paths already: they are not copied.
+    if (head->uri.find("://") != std::string::npos)
+        head->uri = originForm(*head);
     headRequest = head->method == "HEAD";
 
     const bool http11 = head->versionMajor == 1 && head->versionMinor >= 1;
@@ -1114,19 +1131,31 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     bool chunked = false;
     int64_t length = -1;
     enum { undecided, keep, close } closeByHeader = undecided;
-    for (const auto& [name, value] : responseHead.headerMap) {
-        if (name == header::HEADER_TRANSFER_ENCODING) {
-            chunked = toLower(value) == "chunked";
-        } else if (name == header::HEADER_CONTENT_LENGTH) {
-            if (scanDecimal(value, length) != NumberScan::ok) {
-                RUV_LOG(4, "invalid content-length %s", value.c_str());
-                length = -1;
+    const bool remembered = headMemo.head && headMemo.head->status == responseHead.status
+                            && headMemo.head->versionMajor == responseHead.versionMajor
+                            && headMemo.head->versionMinor == responseHead.versionMinor
+                            && headMemo.head->reason == responseHead.reason
+                            && headMemo.head->headerMap == responseHead.headerMap;
+    if (remembered) {
+        chunked = headMemo.chunked;
+        length = headMemo.length;
+        closeByHeader = static_cast<decltype(closeByHeader)>(headMemo.closeByHeader);
+    } else {
+        for (const auto& [name, value] : responseHead.headerMap) {
+            if (name == header::HEADER_TRANSFER_ENCODING) {
+                chunked = toLower(value) == "chunked";
+            } else if (name == header::HEADER_CONTENT_LENGTH) {
+                if (scanDecimal(value, length) != NumberScan::ok) {
+                    RUV_LOG(4, "invalid content-length %s", value.c_str());
+                    length = -1;
+                }
+            } else if (name == header::HEADER_CONNECTION) {
+                closeByHeader = isCloseValue(value) ? close : keep;
             }
-        } else if (name == header::HEADER_CONNECTION) {
-            closeByHeader = isCloseValue(value) ? close : keep;
         }
     }
     const bool headSaysClose = closeByHeader == close;
+    const int closeByHeaderOfHead = closeByHeader;
 
     if (!responseHead.isFinal()) {
         // An HTTP/1.0 client knows no interim heads: it would take one for
@@ -1185,9 +1214,29 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     }
     // A client is told when the connection closes after the reply.
     const char* connectionValue = sayKeepAlive ? "keep-alive" : (closeAfter && !headSaysClose ? "close" : nullptr);
-    serializeHead(responseHead, connectionValue, false, -1, headText);
-    const int32_t size = static_cast<int32_t>(headText.size());
-    appendOutput(headText.data(), headText.size());
+    const std::string* text = &headText;
+    if (remembered && sameText(headMemo.connectionValue, connectionValue)) {
+        text = &headMemo.text;
+    } else {
+        serializeHead(responseHead, connectionValue, false, -1, headText);
+        // A head seen at the same place twice in a row (a handler's fixed
+        // head) is remembered with its text: the next reply of the same
+        // head neither reads nor writes it again.
+        if (remembered || lastHeadSeen == &responseHead) {
+            if (!headMemo.head)
+                headMemo.head = std::make_unique<responsehead>(responseHead);
+            else if (!remembered)
+                *headMemo.head = responseHead;
+            headMemo.chunked = chunked;
+            headMemo.length = length;
+            headMemo.closeByHeader = closeByHeaderOfHead;
+            headMemo.connectionValue = connectionValue;
+            headMemo.text = headText;
+        }
+    }
+    lastHeadSeen = &responseHead;
+    const int32_t size = static_cast<int32_t>(text->size());
+    appendOutput(text->data(), text->size());
     // The head waits for the first content unless the response is complete.
     const tInternalState next = nextStateAfterWrite();
     if (next == eWritingResponse && !outputBatchFull())
@@ -1199,51 +1248,72 @@ void HttpServerConnection::serializeHead(const responsehead& responseHead, const
                                          bool withoutChunks, int64_t contentLength, std::string& text)
 {
     // Numbers by hand: a format call per head costs more than all the rest.
-    const auto number = [&text](long long value) {
-        char digits[24];
-        text.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    char versionMajor[24];
+    char versionMinor[24];
+    char status[24];
+    char length[24];
+    const auto digits = [](char (&to)[24], long long value) {
+        return std::string_view(to, size_t(std::to_chars(to, to + sizeof to, value).ptr - to));
     };
-    text.assign("HTTP/");
-    number(responseHead.versionMajor);
-    text += '.';
-    number(responseHead.versionMinor);
-    text += ' ';
-    number(responseHead.status);
-    text += ' ';
-    text += responseHead.reason;
-    text += "\r\n";
-    const auto put = [&text](const std::string& name, const char* value, size_t valueSize) {
-        text += name;
-        text += ": ";
-        text.append(value, valueSize);
-        text += "\r\n";
+    const std::string_view majorText = digits(versionMajor, responseHead.versionMajor);
+    const std::string_view minorText = digits(versionMinor, responseHead.versionMinor);
+    const std::string_view statusText = digits(status, responseHead.status);
+    const std::string_view lengthText = contentLength >= 0 ? digits(length, contentLength) : std::string_view();
+    const std::string_view connectionText = connectionValue ? std::string_view(connectionValue) : std::string_view();
+    // The pieces in order, walked twice: once to size the text, once to
+    // fill it, so that it grows at most once and no piece checks for room.
+    const auto pieces = [&](auto&& piece) {
+        piece("HTTP/");
+        piece(majorText);
+        piece(".");
+        piece(minorText);
+        piece(" ");
+        piece(statusText);
+        piece(" ");
+        piece(responseHead.reason);
+        piece("\r\n");
+        const auto put = [&piece](std::string_view name, std::string_view value) {
+            piece(name);
+            piece(": ");
+            piece(value);
+            piece("\r\n");
+        };
+        bool connectionDone = connectionValue == nullptr;
+        bool lengthDone = contentLength < 0;
+        // The names stay in byte order with the replaced ones in their place.
+        for (const auto& [name, value] : responseHead.headerMap) {
+            if (!connectionDone && name.compare(header::HEADER_CONNECTION) >= 0) {
+                put(header::HEADER_CONNECTION, connectionText);
+                connectionDone = true;
+                if (name == header::HEADER_CONNECTION)
+                    continue;
+            }
+            if (!lengthDone && name.compare(header::HEADER_CONTENT_LENGTH) >= 0) {
+                put(header::HEADER_CONTENT_LENGTH, lengthText);
+                lengthDone = true;
+                if (name == header::HEADER_CONTENT_LENGTH)
+                    continue;
+            }
+            if (withoutChunks && name == header::HEADER_TRANSFER_ENCODING)
+                continue;
+            put(name, value);
+        }
+        if (!connectionDone)
+            put(header::HEADER_CONNECTION, connectionText);
+        if (!lengthDone)
+            put(header::HEADER_CONTENT_LENGTH, lengthText);
+        piece("\r\n");
     };
-    const std::string lengthText = contentLength >= 0 ? std::to_string(contentLength) : std::string();
-    bool connectionDone = connectionValue == nullptr;
-    bool lengthDone = contentLength < 0;
-    // The names stay in byte order with the replaced ones in their place.
-    for (const auto& [name, value] : responseHead.headerMap) {
-        if (!connectionDone && name.compare(header::HEADER_CONNECTION) >= 0) {
-            put(header::HEADER_CONNECTION, connectionValue, std::strlen(connectionValue));
-            connectionDone = true;
-            if (name == header::HEADER_CONNECTION)
-                continue;
-        }
-        if (!lengthDone && name.compare(header::HEADER_CONTENT_LENGTH) >= 0) {
-            put(header::HEADER_CONTENT_LENGTH, lengthText.data(), lengthText.size());
-            lengthDone = true;
-            if (name == header::HEADER_CONTENT_LENGTH)
-                continue;
-        }
-        if (withoutChunks && name == header::HEADER_TRANSFER_ENCODING)
-            continue;
-        put(name, value.data(), value.size());
-    }
-    if (!connectionDone)
-        put(header::HEADER_CONNECTION, connectionValue, std::strlen(connectionValue));
-    if (!lengthDone)
-        put(header::HEADER_CONTENT_LENGTH, lengthText.data(), lengthText.size());
-    text += "\r\n";
+    size_t size = 0;
+    pieces([&size](std::string_view piece) { size += piece.size(); });
+    text.resize(size);
+    char* at = text.data();
+    pieces([&at](std::string_view piece) {
+        if (piece.empty())
+            return;
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    });
 }
 
 HttpServerConnection::tInternalState HttpServerConnection::releaseHeldHead(tInternalState next)

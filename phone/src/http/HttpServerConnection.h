@@ -195,6 +195,8 @@ private:
     boost::shared_ptr<request_parser> parser;
     tInternalState state = eCreated;
     boost::shared_ptr<requesthead> head;
+    // The head of the request before, once its handler has let go of it.
+    boost::shared_ptr<requesthead> spareHead;
     IHttpAsyncOut& out;
     bool requestChunked = false;
     int32_t chunkRemaining = -1;
@@ -228,6 +230,18 @@ private:
     std::unique_ptr<responsehead> heldHead;
     bool streamedWithoutChunks = false;
     std::string headText;
+    // The last final head written at a place seen twice in a row, with what
+    // its headers said and its text.
+    struct tHeadMemo {
+        std::unique_ptr<responsehead> head;
+        bool chunked = false;
+        int64_t length = -1;
+        int closeByHeader = 0;
+        const char* connectionValue = nullptr;
+        std::string text;
+    };
+    tHeadMemo headMemo;
+    const responsehead* lastHeadSeen = nullptr;
 
     const ITimeInfo* clock = nullptr;
     int64_t headStartedAt = -1;

@@ -12,6 +12,8 @@
 #include <zuza/core/Demand.h>
 #include <zuza/core/DemandFilter.h>
 
+#include <atomic>
+
 namespace com_pavex_ruv {
 
 namespace {
@@ -105,20 +107,38 @@ void PowerManagerService::onReceive(zuza::core::Context*, const zuza::core::Dema
     level = newLevel;
     status = newStatus;
     plugType = newPlugType;
+    texts = nextTexts();
+}
+
+uint64_t PowerManagerService::nextTexts()
+{
+    // Process-wide, so that no two services' texts ever share a number.
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
 }
 
 void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
 {
     request.cleanUpRequestBody();
-    data_binding::BatteryStatus result;
+    // Each connection thread keeps the record it answered with last: the
+    // texts change only with a broadcast, so most answers set just the age,
+    // and none declares a record or copies a text anew.
+    struct KeptAnswer {
+        data_binding::BatteryStatus result;
+        uint64_t texts = 0;
+    };
+    thread_local KeptAnswer kept;
     {
         ScopedMutexLock lock(&batteryMutex);
-        result.setAge(getCurrentTimeMillis() - lastUpdate);
-        result.setLevel(level);
-        result.setPlugType(plugType);
-        result.setStatus(status);
+        kept.result.setAge(getCurrentTimeMillis() - lastUpdate);
+        if (kept.texts != texts) {
+            kept.result.setLevel(level);
+            kept.result.setPlugType(plugType);
+            kept.result.setStatus(status);
+            kept.texts = texts;
+        }
     }
-    WebServiceResultObjectStream::sendObject(request, response, result);
+    WebServiceResultObjectStream::sendObject(request, response, kept.result);
 }
 
 } // namespace com_pavex_ruv

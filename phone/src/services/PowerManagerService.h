@@ -35,6 +35,10 @@ private:
     std::string status;
     std::string plugType;
     int64_t lastUpdate = -1;
+    // Which texts these are: a number no other texts of any service had.
+    uint64_t texts = nextTexts();
+
+    static uint64_t nextTexts();
 };
 
 } // namespace com_pavex_ruv

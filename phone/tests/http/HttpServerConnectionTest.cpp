@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <unistd.h>
 
@@ -121,6 +122,65 @@ TEST(HttpServerConnection, headLinesAreWrittenInNameOrder)
     EXPECT_EQ(written, int32_t(f.out.sent.size()));
     EXPECT_EQ(f.out.sent,
               "HTTP/1.1 404 Not Found\r\nConnection: keep-alive\r\nContent-Length: 0\r\nContent-Type: text/plain\r\n\r\n");
+}
+
+// A connection remembers a head it writes again and again; one head object
+// changed between the replies (or another one at the same place) is written
+// as it now stands, and the connection's own decisions still show.
+TEST(HttpServerConnection, aHeadAnsweredAgainIsWrittenAsItNowStands)
+{
+    struct Step {
+        const char* name;
+        std::string request;
+        std::function<void(responsehead&)> change;
+        std::string expected;
+    };
+    const std::vector<Step> steps = {
+        {"first", "GET / HTTP/1.1\r\n\r\n", [](responsehead&) {},
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok"},
+        {"same", "GET / HTTP/1.1\r\n\r\n", [](responsehead&) {},
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok"},
+        {"sameAgain", "GET / HTTP/1.1\r\n\r\n", [](responsehead&) {},
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok"},
+        {"otherType", "GET / HTTP/1.1\r\n\r\n", [](responsehead& head) { head.addHeader("Content-Type", "text/xml"); },
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/xml\r\n\r\nok"},
+        {"otherStatus", "GET / HTTP/1.1\r\n\r\n",
+         [](responsehead& head) {
+             head.status = 404;
+             head.reason = "Not Found";
+         },
+         "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\nContent-Type: text/xml\r\n\r\nok"},
+        {"chunkedNow", "GET / HTTP/1.1\r\n\r\n",
+         [](responsehead& head) {
+             head.headerMap.erase("Content-Length");
+             head.headerMap["Transfer-Encoding"] = "chunked";
+         },
+         "HTTP/1.1 404 Not Found\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"},
+        {"chunkedAgain", "GET / HTTP/1.1\r\n\r\n", [](responsehead&) {},
+         "HTTP/1.1 404 Not Found\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"},
+        {"clientAsksClose", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n", [](responsehead&) {},
+         "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Type: text/xml\r\nTransfer-Encoding: "
+         "chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"},
+    };
+    Fixture f;
+    responsehead head(200);
+    head.addHeader("Content-Length", "2");
+    head.addHeader("Content-Type", "text/plain");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        f.out.sent.clear();
+        ASSERT_EQ(f.receive(step.request), eInstructContinue);
+        step.change(head);
+        f.connection.writeResponseHead(head);
+        f.connection.writeResponseContent(boost::make_shared<ByteBuffer>(2, 'o'));
+        f.connection.finishResponse();
+        std::string expected = step.expected;
+        // The content is "oo": the expectations spell it "ok" for reading.
+        for (size_t at = expected.find("ok"); at != std::string::npos; at = expected.find("ok", at))
+            expected.replace(at, 2, "oo");
+        EXPECT_EQ(f.out.sent, expected);
+    }
+    EXPECT_EQ(f.connection.getState(), HttpServerConnection::eClosed);
 }
 
 TEST(HttpServerConnection, chunkedReplyFramingAndSecondFinish)

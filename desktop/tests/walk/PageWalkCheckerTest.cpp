@@ -1,0 +1,228 @@
+// The page checker on tiny windows made for it: each fault it looks for is
+// found on a window that has exactly that fault, and a window of the same
+// widgets done right gives no finding at all.
+#include "PageWalkChecker.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using walk::Fault;
+
+namespace {
+
+QLabel* label(QWidget* window, const QString& text, const QRect& place)
+{
+    auto* shown = new QLabel(text, window);
+    shown->setGeometry(place);
+    return shown;
+}
+
+QIcon squareIcon()
+{
+    QPixmap square(16, 16);
+    square.fill(Qt::darkGray);
+    return QIcon(square);
+}
+
+// A button that draws its face at the face's own width, centred, and its
+// title over it, as the pages' image buttons do.
+class FacedButton : public QAbstractButton
+{
+public:
+    FacedButton(const QString& title, int faceWidth, QWidget* parent) : QAbstractButton(parent), m_faceWidth(faceWidth)
+    {
+        setText(title);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect((width() - m_faceWidth) / 2, 0, m_faceWidth, height()), QColor(0xd8, 0xdc, 0xe2));
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    int m_faceWidth;
+};
+
+// Songs and their times, the times at the right end of the last column,
+// which fills the table; its title on the given side.
+QTableWidget* timesTable(QWidget* window, Qt::Alignment titleSide)
+{
+    auto* table = new QTableWidget(2, 2, window);
+    table->setGeometry(10, 10, 280, 120);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, 100);
+    table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Time")});
+    table->horizontalHeaderItem(1)->setTextAlignment(titleSide | Qt::AlignVCenter);
+    for (int row = 0; row < 2; ++row) {
+        table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Song %1").arg(row)));
+        auto* time = new QTableWidgetItem(QStringLiteral("0:0%1").arg(row + 2));
+        time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, 1, time);
+    }
+    return table;
+}
+
+struct Case
+{
+    const char* name;
+    std::function<void(QWidget*)> build;
+    std::optional<Fault> expected; // none: a clean window
+};
+
+} // namespace
+
+TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString date = QStringLiteral("Tuesday, 29 December 2026");
+    const Case cases[] = {
+        {"a key for a text", [](QWidget* w) { label(w, QStringLiteral("NoData_Music_Files"), {10, 10, 200, 20}); },
+         Fault::KeyText},
+        {"a key inside a sentence",
+         [](QWidget* w) { label(w, QStringLiteral("FilterBy PIM_Calendar_Reminder_None"), {10, 10, 280, 20}); },
+         Fault::KeyText},
+        {"an unfilled format", [](QWidget* w) { label(w, QStringLiteral("Delete %d songs?"), {10, 10, 200, 20}); },
+         Fault::KeyText},
+        {"a label cut without an ellipsis", [&](QWidget* w) { label(w, date, {10, 10, 90, 20}); }, Fault::Clipped},
+        {"a caption cut by the tile that holds it",
+         [](QWidget* w) {
+             auto* tile = new QWidget(w);
+             tile->setGeometry(10, 10, 120, 60);
+             label(tile, QStringLiteral("Songs for a long walk"), {0, 40, 200, 20});
+         },
+         Fault::Clipped},
+        {"a button's text spilling out",
+         [](QWidget* w) { (new QPushButton(QStringLiteral("Removing library folders"), w))->setGeometry(10, 10, 80, 28); },
+         Fault::Clipped},
+        {"a title running past its button's face",
+         [](QWidget* w) {
+             w->setStyleSheet(QStringLiteral("background: #ffffff"));
+             (new FacedButton(QStringLiteral("Removing library folders"), 80, w))->setGeometry(10, 10, 280, 28);
+         },
+         Fault::Clipped},
+        {"times far right of their column's title",
+         [](QWidget* w) { timesTable(w, Qt::AlignLeft); }, Fault::Misaligned},
+        {"two texts on each other",
+         [](QWidget* w) {
+             label(w, QStringLiteral("Holiday"), {10, 10, 120, 20});
+             label(w, QStringLiteral("Yesterday"), {40, 14, 120, 20});
+         },
+         Fault::Overlap},
+        {"a button laid over the end of a label",
+         [](QWidget* w) {
+             label(w, QStringLiteral("No phone connected"), {10, 10, 200, 24});
+             (new QPushButton(QStringLiteral("Sync"), w))->setGeometry(100, 8, 60, 28);
+         },
+         Fault::Overlap},
+        {"a hint half past the window's edge",
+         [](QWidget* w) { label(w, QStringLiteral("Drop files here"), {220, 150, 160, 40}); }, Fault::OutsideWindow},
+        {"a button with only an image",
+         [](QWidget* w) {
+             auto* send = new QPushButton(w);
+             send->setIcon(squareIcon());
+             send->setGeometry(10, 10, 28, 28);
+         },
+         Fault::Unnamed},
+        {"dark grey on dark grey",
+         [](QWidget* w) {
+             w->setStyleSheet(QStringLiteral("background: #363A40"));
+             label(w, QStringLiteral("Phone name"), {10, 10, 200, 20})->setStyleSheet(QStringLiteral("color: #303030"));
+         },
+         Fault::LowContrast},
+        {"mid grey on white in small text",
+         [](QWidget* w) {
+             w->setStyleSheet(QStringLiteral("background: #ffffff"));
+             label(w, QStringLiteral("Last synchronised"), {10, 10, 200, 24})
+                 ->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 13px"));
+         },
+         Fault::LowContrast},
+        {"the same words done right",
+         [&](QWidget* w) {
+             w->setStyleSheet(QStringLiteral("background: #ffffff"));
+             label(w, QStringLiteral("Songs"), {10, 10, 200, 20})->setStyleSheet(QStringLiteral("color: #202020"));
+             auto* cut = label(w, metrics.elidedText(date, Qt::ElideRight, 90), {10, 40, 90, 20});
+             cut->setToolTip(date);
+             cut->setStyleSheet(QStringLiteral("color: #202020"));
+             auto* remove = new QPushButton(QStringLiteral("Removing library folders"), w);
+             remove->resize(remove->sizeHint());
+             remove->move(10, 70);
+             (new FacedButton(QStringLiteral("Add..."), 60, w))->setGeometry(220, 160, 75, 28);
+             auto* send = new QPushButton(w);
+             send->setIcon(squareIcon());
+             send->setToolTip(QStringLiteral("Send to phone"));
+             send->setAccessibleName(QStringLiteral("Send to phone"));
+             send->setGeometry(250, 10, 28, 28);
+             // Large text may be lighter: 3:1 is enough from 18 px.
+             label(w, QStringLiteral("Music"), {10, 120, 200, 30})
+                 ->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 22px"));
+             timesTable(w, Qt::AlignRight)->move(10, 250);
+             label(w, QStringLiteral("IMG_20251012_0930"), {10, 160, 200, 20})
+                 ->setStyleSheet(QStringLiteral("color: #202020"));
+         },
+         std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto window = std::make_unique<QWidget>();
+        window->resize(300, 400);
+        test.build(window.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+        walk::Options options;
+        options.dataTexts.insert(QStringLiteral("IMG_20251012_0930"));
+        walk::PageWalkChecker checker(options);
+        const QList<walk::Finding> findings = checker.check(window.get());
+        QStringList found;
+        for (const walk::Finding& finding : findings)
+            found << finding.key() + QStringLiteral(" (") + finding.detail + QStringLiteral(")");
+        if (!test.expected) {
+            EXPECT_TRUE(findings.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+            continue;
+        }
+        ASSERT_FALSE(findings.isEmpty()) << "nothing found";
+        for (const walk::Finding& finding : findings)
+            EXPECT_EQ(finding.fault, *test.expected) << qPrintable(found.join(QLatin1Char('\n')));
+        EXPECT_FALSE(checker.lastPicture().isNull());
+    }
+}
+
+TEST(desktopPageWalkChecker, contrastFollowsTheUsualFormula)
+{
+    struct Ratio
+    {
+        QRgb a, b;
+        double expected;
+    };
+    const Ratio ratios[] = {
+        {qRgb(0, 0, 0), qRgb(255, 255, 255), 21.0},
+        {qRgb(255, 255, 255), qRgb(255, 255, 255), 1.0},
+        {qRgb(0x30, 0x30, 0x30), qRgb(0x36, 0x3A, 0x40), 1.15},
+        {qRgb(0x76, 0x76, 0x76), qRgb(255, 255, 255), 4.54},
+    };
+    for (const Ratio& ratio : ratios) {
+        SCOPED_TRACE(ratio.expected);
+        EXPECT_NEAR(walk::contrastRatio(ratio.a, ratio.b), ratio.expected, 0.01);
+        EXPECT_NEAR(walk::contrastRatio(ratio.b, ratio.a), ratio.expected, 0.01);
+    }
+}
