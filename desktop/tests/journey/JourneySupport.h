@@ -377,6 +377,7 @@ inline QByteArray runPython(const QString& script, const QStringList& arguments,
     }
     failure->clear();
     return output;
+}
 
 // Appended: the sleeps of the clock on the main thread that the program's
 // stall log holds between two moments of the monotonic clock, as
