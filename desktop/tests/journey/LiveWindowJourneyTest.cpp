@@ -55,7 +55,7 @@ const QRect kGroupMenu(365, 180, 200, 130);
 const QRect kCopyBoxText(475, 340, 330, 120);
 const QRect kContent(kWindow.left() + 275, kWindow.top() + 105, kWindow.width() - 276, 530);
 const QRect kDialogArea(320, 150, 640, 500);
-const QRect kLastSyncValue(590, 305, 300, 26);
+const QRect kLastSyncValue(590, 270, 300, 62); // the value column of the summary's rows
 // Right of the window: the file manager's window, where drags out go.
 const QRect kFileManagerPlace(1195, 300, 80, 200);
 
@@ -120,7 +120,17 @@ protected:
         if (!shown)
             Job(QStringLiteral("live-start-failed"), stallLog()).keep(screen);
         ASSERT_TRUE(shown) << tail(run);
-        closeFirstRunTip();
+        closeTip();
+    }
+    // The first-run tip closed wherever it points from: above the window, or
+    // beside the left column once the window has its layout.
+    static void closeTip()
+    {
+        runscript::closeFirstRunTip();
+        const QPoint lowerTip(500, 110);
+        const QRgb tip = grabScreen().pixel(lowerTip);
+        if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
+            clickAt(QPoint(614, 119));
     }
     // A click on a tab or a row, then the screen until it shows the text in
     // the area; clicked again while it does not: a first-run tip that shows
@@ -131,7 +141,7 @@ protected:
         QImage image;
         const QDeadlineTimer guard(milliseconds); // against a hang only
         do {
-            closeFirstRunTip();
+            closeTip();
             clickAt(point);
             image = waitForScreen([&](const QImage& screen) { return screenShowsText(screen, area, text); },
                                   int(std::min<qint64>(guard.remainingTime(), 15000)), &shown);
@@ -143,7 +153,7 @@ protected:
     // on what it opened), then the screen until it shows the text.
     QImage clickOnceUntilText(const QPoint& point, const QRect& area, const QString& text, int milliseconds = 120000)
     {
-        closeFirstRunTip();
+        closeTip();
         clickAt(point);
         return waitForText(area, text, milliseconds);
     }
@@ -266,7 +276,7 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             for (; menus < 8 && !pasteItem; ++menus) {
                 if (menus > 0)
                     xdotool({"key", "Escape"});
-                closeFirstRunTip();
+                closeTip();
                 clickAt(folder->center(), 3);
                 bool shown = false;
                 const QImage menu = waitForScreen(
