@@ -1,5 +1,7 @@
 #include "OBLStallWatchdog.h"
 
+#include "OBLClock.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
@@ -65,10 +67,23 @@ OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path) : m_r
         }
     }
     m_thread = std::thread([this] { run(); });
+    // A sleep on the main thread is a fault however short: kept in the log
+    // as "sleep <ms> <monotonic ms at its start>".
+    OBLClock::setMainThreadSleepHandler([fd = m_fd](OBLClock::Duration length) {
+        char line[64];
+        const int size = std::snprintf(
+            line, sizeof line, "sleep %lld %lld\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(length).count()),
+            static_cast<long long>(monotonicMilliseconds()));
+        if (size > 0)
+            (void)!::write(fd, line, size_t(size));
+    });
 }
 
 OBLStallWatchdog::~OBLStallWatchdog()
 {
+    if (m_thread.joinable())
+        OBLClock::setMainThreadSleepHandler({});
     {
         const std::scoped_lock lock(m_state->lock);
         m_state->stopping = true;

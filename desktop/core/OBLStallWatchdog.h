@@ -11,7 +11,9 @@
 // a file (startFromEnvironment); the file is made when missing and only ever
 // appended to. With ORBILO_STALL_STACKS set as well, the main thread's stack
 // goes to "<file>.stacks" every quarter second of a stall (SIGPROF), for the
-// one who looks for its cause. The watchdog's thread is joined by its
+// one who looks for its cause. A sleep of the clock on the main thread
+// (OBLClock's main-thread sleep handler) adds "sleep <ms> <monotonic ms at
+// its start>", whatever its length. The watchdog's thread is joined by its
 // destructor.
 #include <QString>
 

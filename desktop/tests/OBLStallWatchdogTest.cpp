@@ -1,7 +1,11 @@
 // The main thread's stall watchdog: a blocked event loop is logged with how
 // long it waited and when, its stack kept when asked for, nothing runs
-// without a log to write, and the watchdog ends while its tick is unanswered.
+// without a log to write, the watchdog ends while its tick is unanswered,
+// and a sleep of the clock on the main thread is logged, one on another
+// thread not.
 #include "OBLStallWatchdog.h"
+
+#include "OBLClock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -128,4 +132,39 @@ TEST(OBLStallWatchdogTest, theWatchdogEndsWhileItsTickIsUnanswered)
     // The tick left in the queue is handled harmlessly after the end.
     QCoreApplication::processEvents();
     EXPECT_TRUE(stallsIn(log).empty());
+}
+
+TEST(OBLStallWatchdogTest, aSleepOfTheClockOnTheMainThreadIsLoggedAndOneElsewhereIsNot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("stalls.log"));
+    {
+        OBLStallWatchdog watchdog(QCoreApplication::instance(), log);
+        ASSERT_TRUE(watchdog.isRunning());
+        OBLClock clock; // the system clock, whatever clock a test put in force
+        std::thread worker([&clock] { clock.sleepFor(std::chrono::milliseconds(1)); });
+        worker.join();
+        const long long before = OBLStallWatchdog::monotonicMilliseconds();
+        clock.sleepFor(std::chrono::milliseconds(200));
+        const long long after = OBLStallWatchdog::monotonicMilliseconds();
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QList<QByteArray>> sleeps;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith("sleep "))
+                sleeps.append(line.split(' '));
+        }
+        ASSERT_EQ(sleeps.size(), 1);
+        ASSERT_EQ(sleeps.first().size(), 3);
+        EXPECT_GT(sleeps.first()[1].toLongLong(), 0);
+        EXPECT_LE(sleeps.first()[1].toLongLong(), 200);
+        EXPECT_GE(sleeps.first()[2].toLongLong(), before);
+        EXPECT_LE(sleeps.first()[2].toLongLong(), after);
+    }
+    // The watchdog gone, a sleep is only told in the log.
+    OBLClock().sleepFor(std::chrono::milliseconds(1));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("sleep "), 1);
 }

@@ -16,6 +16,7 @@
 #include "QVProcBarViewController.h"
 #include "QVSyncButnToolTipViewController.h"
 
+#include <QEvent>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -90,6 +91,7 @@ void QVDeviceProBarViewController::viewDidLoad()
     const int width = view()->width();
     m_progressTitle->setGeometry(10, 0, width - 20, deviceTitleHeight);
     beginAnimation(centredTitleY());
+    view()->installEventFilter(this);
     m_progressTitle->setStyleSheet(QStringLiteral("color: black"));
     setProgressBarTitle(OBLLocalization::localizedString(QStringLiteral("No_Phone")));
     m_progressIndicator->setGeometry(10, 30, width - 20, 10);
@@ -242,11 +244,28 @@ void QVDeviceProBarViewController::restoreToInitial()
 void QVDeviceProBarViewController::beginAnimation(float y)
 {
     // The title moves at once: a 0.2 s slide would only hold up the main thread.
+    m_titleRaised = y == raisedTitleY;
+    placeTitle();
+    PCLogControl::outputLog("%d", int(OBLMainThread::isMainThread()));
+    PCLogControl::outputLog("The animation did end !");
+}
+
+void QVDeviceProBarViewController::placeTitle()
+{
+    // Measured from the bar's bottom, so it holds only for the height the
+    // bar has: a title placed before the bar took its place in the window
+    // would sit outside it, leaving the bar without its text.
+    const float y = m_titleRaised ? raisedTitleY : centredTitleY();
     QRect frame = m_progressTitle->geometry();
     frame.moveTop(int(view()->height() - y - frame.height()));
     m_progressTitle->setGeometry(frame);
-    PCLogControl::outputLog("%d", int(OBLMainThread::isMainThread()));
-    PCLogControl::outputLog("The animation did end !");
+}
+
+bool QVDeviceProBarViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view() && m_progressTitle)
+        placeTitle();
+    return QVBaseProcBarViewController::eventFilter(watched, event);
 }
 
 void QVDeviceProBarViewController::syncAction()

@@ -63,6 +63,8 @@ public:
 protected:
     std::unique_ptr<QWidget> loadView() override;
     void viewDidLoad() override;
+    // The bar's view resized: the title is placed again for its height.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The title's width: up to the Sync button while it shows, the whole
@@ -72,6 +74,8 @@ private:
     void progress();
     // The title's bottom edge centred vertically.
     float centredTitleY();
+    // The title where the last beginAnimation asked, for the view's height now.
+    void placeTitle();
 
     mutable std::mutex m_delegateLock;
     std::weak_ptr<QVDeviceProBarViewControllerDelegate> m_delegate;
@@ -82,5 +86,7 @@ private:
     OBLClock::TimerId m_connectingTimer = 0;
     std::shared_ptr<QVSyncButnToolTipViewController> m_syncToolTipVC;
     bool m_hasShowToolTip = false;
+    // Raised while the phone connects, else centred (placeTitle).
+    bool m_titleRaised = false;
     OBLNotificationCenter::ObserverId m_syncButnObserver = 0;
 };

@@ -218,8 +218,42 @@ OBLClock::TimePoint OBLClock::deadlineAfter(Duration duration) const
     return start + duration;
 }
 
+namespace {
+
+struct MainThreadSleeps
+{
+    std::mutex mutex;
+    OBLClock::MainThreadSleepHandler handler;
+};
+
+MainThreadSleeps& mainThreadSleeps()
+{
+    static MainThreadSleeps sleeps;
+    return sleeps;
+}
+
+} // namespace
+
+void OBLClock::setMainThreadSleepHandler(MainThreadSleepHandler handler)
+{
+    MainThreadSleeps& sleeps = mainThreadSleeps();
+    const std::scoped_lock lock(sleeps.mutex);
+    sleeps.handler = std::move(handler);
+}
+
 bool OBLClock::sleepUntil(TimePoint deadline)
 {
+    // Test clocks only step time; the system clock's sleep would freeze the
+    // window for as long as it lasts.
+    if (d->mode == Mode::System && OBLMainThread::isMainThread() && deadline > now()) {
+        const Duration length = deadline == TimePoint::max() ? Duration::max() : deadline - now();
+        qCritical("OBLClock: the main thread sleeps for %lld ms; waits on the main thread must be events",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(length).count()));
+        MainThreadSleeps& sleeps = mainThreadSleeps();
+        const std::scoped_lock lock(sleeps.mutex);
+        if (sleeps.handler)
+            sleeps.handler(length);
+    }
     if (d->mode == Mode::Instant && deadline != TimePoint::max()) {
         settle(std::this_thread::get_id());
         if (isInterrupted())

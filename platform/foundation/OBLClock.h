@@ -43,6 +43,13 @@ public:
     bool sleepFor(Duration duration) { return sleepUntil(now() + duration); }
     bool sleepUntil(TimePoint deadline);
 
+    // The main thread never sleeps: a sleep of the system clock there is
+    // told before it starts, loudly in the log and to the handler set here
+    // (the program's stall watchdog keeps it in its log, where a journey
+    // fails on it). An empty handler leaves only the log line.
+    using MainThreadSleepHandler = std::function<void(Duration)>;
+    static void setMainThreadSleepHandler(MainThreadSleepHandler handler);
+
     // Waits on cv (lock held) until pred() holds, the deadline passes on this
     // clock or the clock is interrupted; returns pred(). TimePoint::max()
     // waits without a limit (but still ends at an interrupt).

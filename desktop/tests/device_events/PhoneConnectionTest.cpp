@@ -6,6 +6,7 @@
 #include "OBLLocalization.h"
 #include "OBLManualClock.h"
 #include "OBLTaskQueue.h"
+#include "PCTextField.h"
 #include "OBLUserDefaults.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVDeviceProBarViewController.h"
@@ -14,6 +15,8 @@
 #include "QVProcBarViewController.h"
 #include "QVVideoDetailViewController.h"
 #include "QVViewPathMgr.h"
+
+#include <QResizeEvent>
 
 using namespace deviceevents;
 
@@ -75,6 +78,32 @@ TEST_F(desktopDeviceEventsConnection, deviceBarShowsConnectingThenLoadingThenCon
     EXPECT_EQ(phone.phone->deviceConnectState(), 1);
     EXPECT_TRUE(main->answers(PCDeviceDelegate::Method::deviceMounted));
     EXPECT_TRUE(main->answers(PCDeviceDelegate::Method::apkPermissionDenied));
+}
+
+// A bar whose title was placed before the bar had its height in the window
+// (a connection reported early on a busy machine) shows its title all the
+// same, raised while connecting and centred once mounted.
+TEST_F(desktopDeviceEventsConnection, theDeviceBarsTitleStaysInsideTheBarWhateverHeightItHadWhenPlaced)
+{
+    Phone phone;
+    main->deviceDetected(phone.phone);
+    const auto bar = std::dynamic_pointer_cast<QVDeviceProBarViewController>(
+        QVProcBarViewController::sharedQVProcBarViewController()->devicePBVC());
+    ASSERT_TRUE(bar);
+    QWidget* view = bar->view();
+    for (const int height : {480, 80, 120}) {
+        SCOPED_TRACE(height);
+        // As the window's layout gives the bar its height (a hidden view
+        // gets its resize event only when shown: sent here).
+        const QSize before = view->size();
+        view->resize(274, height);
+        QResizeEvent resized(view->size(), before);
+        QCoreApplication::sendEvent(view, &resized);
+        const QRect title = bar->titleField()->geometry();
+        EXPECT_GE(title.top(), 0);
+        EXPECT_LE(title.bottom(), height - 1);
+        EXPECT_EQ(view->height() - title.bottom() - 1, int(QVDeviceProBarViewController::raisedTitleY));
+    }
 }
 
 TEST_F(desktopDeviceEventsConnection, newPhoneLandsOnTheTransferPageKeepingFailureBoxesAndFirmwareWindows)

@@ -379,4 +379,24 @@ inline QByteArray runPython(const QString& script, const QStringList& arguments,
     return output;
 }
 
+// Appended: the sleeps of the clock on the main thread that the program's
+// stall log holds between two moments of the monotonic clock, as
+// "<ms> ms at <monotonic ms>" (a sleep there is a fault whatever the load).
+inline QStringList mainThreadSleeps(const QString& stallLog, qint64 from, qint64 to)
+{
+    QStringList sleeps;
+    QFile log(stallLog);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return sleeps;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 3 || fields[0] != "sleep")
+            continue;
+        const qint64 start = fields[2].toLongLong();
+        if (start >= from && start <= to)
+            sleeps.append(QStringLiteral("%1 ms at %2").arg(QString::fromLatin1(fields[1])).arg(start));
+    }
+    return sleeps;
+}
+
 } // namespace journey
