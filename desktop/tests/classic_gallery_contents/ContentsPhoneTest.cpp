@@ -254,6 +254,56 @@ TEST_F(classicContentsPhone, anEventsHoverSendTellsOfTheCopyFirstAndStillSends)
     OBLEventManager::sharedOBLEventManager()->close();
 }
 
+// The box says the event goes to the phone as an album of its photos: the
+// hover send of one photo, none selected, sends every photo of the event
+// not on the phone yet, and what is there already stays as it is.
+TEST_F(classicContentsPhone, anEventsHoverSendOfOnePhotoSendsEveryPhotoOfTheEventNotOnThePhone)
+{
+    addRecord(QStringLiteral("photo-3"), kPhoto, writeFile(photoFolder, QStringLiteral("p3.jpg"), 600));
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    QList<PCMediaFilePtr> records;
+    qint64 taken = 1'600'000'000;
+    for (const char* id : {"photo-1", "photo-2", "photo-3"}) {
+        store->updateMediaFileWithMediaID(QString::fromLatin1(id),
+                                          {{QStringLiteral("mediaOriginalDate"), QDateTime::fromSecsSinceEpoch(taken++, Qt::UTC)}});
+    }
+    store->save(nullptr, nullptr);
+    for (const char* id : {"photo-1", "photo-2", "photo-3"})
+        records.append(record(QString::fromLatin1(id)));
+    pool()->updateAllMediasMapStatus();
+    NotificationLog::settle();
+    const auto trip = OBLEventManager::sharedOBLEventManager()->createNewManualEventWithName(QStringLiteral("Trip"), records);
+    ASSERT_TRUE(trip);
+    auto group = std::make_shared<PCGroupContent>();
+    group->setGroupType(PCGroupContent::TypeGalleryEvent);
+    group->setGroupUUID(trip->uuid());
+    group->setGroupName(QStringLiteral("Trip"));
+    page->deactivate();
+    page = OBLViewController::make<PCContentsViewController>();
+    page->setGroupContent(group);
+    page->view()->show();
+    page->activate();
+    ASSERT_TRUE(until([&] { return !page->contentsArrayController()->isLoading(); }));
+    page->contentsArrayController()->refreshGalleryMapStatus();
+    const PCGalleryContentList shown = page->contentsArray();
+    ASSERT_EQ(shown.size(), 3);
+    int second = -1;
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i)->gallaryID() == QStringLiteral("photo-2"))
+            second = i;
+    ASSERT_GE(second, 0);
+    const QStringList p1Before = onPhone(QStringLiteral("p1.jpg"));
+
+    OBLUserDefaults::setObject(QStringLiteral("Event_SENDTOPHONE"), 1);
+    page->contentViewItemAddToDevice(item(second));
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(onPhone(QStringLiteral("p2.jpg")).size(), 1);
+    EXPECT_EQ(onPhone(QStringLiteral("p3.jpg")).size(), 1);
+    EXPECT_EQ(onPhone(QStringLiteral("p1.jpg")), p1Before);
+    OBLUserDefaults::removeObject(QStringLiteral("Event_SENDTOPHONE"));
+    OBLEventManager::sharedOBLEventManager()->close();
+}
+
 TEST_F(classicContentsPhone, theHoverSendOfASelectedBurstSendsEverySelectedItemNotOnThePhoneWithTheShots)
 {
     const QString burstFolder = photoFolder + QStringLiteral("/burst");
