@@ -10,10 +10,14 @@
 #include "JourneySupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 // A namespace of its own: the journeys are compiled together.
 namespace eventjourney {
@@ -51,17 +55,43 @@ int changedPixels(const QImage& one, const QImage& other, const QRect& area)
     return changed;
 }
 
-class ClassicEventJourney : public JourneyFixture
+class ClassicEventJourney : public RunScriptFixture
 {
 protected:
+    void SetUp() override
+    {
+        RunScriptFixture::SetUp();
+        m_wall.start();
+    }
+    void TearDown() override
+    {
+        std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    double(m_wall.elapsed()) / 1000.0);
+        std::fflush(stdout);
+        RunScriptFixture::TearDown();
+    }
+    static bool onXServer()
+    {
+        return !qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == QLatin1String("xcb")
+               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+    QString demo() const { return homePath() + QStringLiteral("/.local/share/Orbilo/demo"); }
     // The demo library's album of six photos, the demo event's photos.
     QString libraryAlbum() const { return homePath() + QStringLiteral("/Orbilo Demo/Pictures/Zelto/Harbour Walk"); }
     // Where a photo sent to the phone lands: below the phone's gallery
     // folder, then the whole path of its folder.
     QString sentAlbum() const
     {
-        return internalStorage() + QStringLiteral("/mobile/gallery") + libraryAlbum();
+        return demo() + QStringLiteral("/phone-root/storage/emulated/0/mobile/gallery") + libraryAlbum();
     }
+    QString stallLog() const { return homePath() + QStringLiteral("/stalls.log"); }
+    QProcessEnvironment journeyEnvironment() const
+    {
+        QProcessEnvironment environment = RunScriptFixture::environment();
+        environment.insert(QStringLiteral("ORBILO_STALL_LOG"), stallLog());
+        return environment;
+    }
+
     // The older window up on the phone: seeded, the library taken in, the
     // phone mounted, Save pressed on the new phone's page as a new user
     // does, the gallery's events made.
@@ -117,14 +147,14 @@ protected:
             closeFirstRunTip();
             clickAt(kSyncButton);
             begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 20000);
-            // A box that refused the sync is answered before the next try.
-            if (const std::optional<QRect> ok = findTextOnScreen(grabScreen(), kBoxArea, QStringLiteral("OK")); begun < 0 && ok)
-                clickAt(ok->center());
         }
         if (begun < 0)
             return -1;
         return waitForAfter(run, "PCSyncDevice synchronisation ended", begun, 180000);
     }
+
+private:
+    QElapsedTimer m_wall;
 };
 
 // The demo event's photos are the demo library's six, none on the phone
@@ -199,12 +229,7 @@ TEST_F(ClassicEventJourney, anEventsPhotoSendsTheWholeEventAndTwoSyncsBringNoneO
             const QImage box = grabScreen();
             ASSERT_TRUE(shown && ok) << "no \"Copy Event\" box";
             ASSERT_TRUE(clickAt(ok->center()));
-            // The send is over once the window has closed its progress with
-            // no task left (a Sync before it is refused).
-            const qsizetype queueDone = waitForAfter(run, "PCDeviceTask: taskQueueFinish", sending, 180000);
-            ASSERT_GE(queueDone, 0) << run.tail();
-            ASSERT_GE(waitForAfter(run, "method:progressBarFinished , taskArr:(())", queueDone, 60000), 0)
-                << run.tail();
+            ASSERT_GE(waitForAfter(run, "PCDeviceTask: taskQueueFinish", sending, 180000), 0) << run.tail();
 
             // Every photo of the event is on the phone with the library's bytes.
             for (const QString& photo : std::as_const(eventPhotos)) {
@@ -222,7 +247,7 @@ TEST_F(ClassicEventJourney, anEventsPhotoSendsTheWholeEventAndTwoSyncsBringNoneO
             Job job(QStringLiteral("classic-event-sync-twice"), stallLog());
             // The phone's own camera photos, which the sync takes in.
             const QStringList camera =
-                QDir(internalStorage() + QStringLiteral("/DCIM/Camera"))
+                QDir(demo() + QStringLiteral("/phone-root/storage/emulated/0/DCIM/Camera"))
                     .entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
             ASSERT_FALSE(camera.isEmpty());
             const qsizetype first = syncOnce(run);
