@@ -55,46 +55,11 @@ int litPixels(const QImage& image, const QRect& area)
     return count;
 }
 
-class ClassicFilesJourney : public RunScriptFixture
+class ClassicFilesJourney : public JourneyFixture
 {
 protected:
-    void SetUp() override
-    {
-        RunScriptFixture::SetUp();
-        // This program's own windows (the drop window) find no session bus
-        // and start none: one started on the display would outlive the case.
-        m_bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + homePath().toUtf8() + "/no-session-bus");
-        m_wall.start();
-    }
-    void TearDown() override
-    {
-        if (m_bus.isNull())
-            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        else
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus);
-        std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
-                    double(m_wall.elapsed()) / 1000.0);
-        std::fflush(stdout);
-        RunScriptFixture::TearDown();
-    }
-    static bool skipped()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
-            return true;
-        return QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-               || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty();
-    }
-    QString demo() const { return homePath() + QStringLiteral("/.local/share/Orbilo/demo"); }
-    QString internalStorage() const { return demo() + QStringLiteral("/phone-root/storage/emulated/0"); }
+    static bool skipped() { return !onXServer(true); }
     QString mtpInternalStorage() const { return demo() + QStringLiteral("/mtp-phone/Internal storage"); }
-    QString stallLog() const { return homePath() + QStringLiteral("/stalls.log"); }
-    QProcessEnvironment journeyEnvironment() const
-    {
-        QProcessEnvironment environment = RunScriptFixture::environment();
-        environment.insert(QStringLiteral("ORBILO_STALL_LOG"), stallLog());
-        return environment;
-    }
 
     // The older window up on the phone: seeded, the phone mounted, Save
     // pressed on the new phone's page as a new user does.
@@ -228,10 +193,6 @@ protected:
         run.interrupt();
         EXPECT_EQ(run.waitForExit(120000), 0) << run.tail();
     }
-
-private:
-    QElapsedTimer m_wall;
-    QByteArray m_bus;
 };
 
 // The demo phone keeps its volumes: the Files tab lists its storage

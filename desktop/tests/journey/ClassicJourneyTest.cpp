@@ -21,27 +21,8 @@ using namespace journey;
 
 namespace {
 
-class ClassicJourney : public RunScriptFixture
+class ClassicJourney : public JourneyFixture
 {
-protected:
-    void SetUp() override
-    {
-        RunScriptFixture::SetUp();
-        m_clock.start();
-    }
-    void TearDown() override
-    {
-        std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
-                    double(m_clock.elapsed()) / 1000.0);
-        RunScriptFixture::TearDown();
-    }
-    static bool onXServer()
-    {
-        return !qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == QLatin1String("xcb")
-               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-    }
-
-    QElapsedTimer m_clock;
 };
 
 // The older window's title strip: the phone's name at its right, beside

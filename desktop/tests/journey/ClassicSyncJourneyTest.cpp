@@ -19,35 +19,8 @@ namespace syncjourney {
 
 using namespace journey;
 
-class ClassicSyncJourney : public RunScriptFixture
+class ClassicSyncJourney : public JourneyFixture
 {
-protected:
-    void SetUp() override
-    {
-        RunScriptFixture::SetUp();
-        m_clock.start();
-    }
-    void TearDown() override
-    {
-        std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
-                    double(m_clock.elapsed()) / 1000.0);
-        RunScriptFixture::TearDown();
-    }
-    static bool onXServer()
-    {
-        return !qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == QLatin1String("xcb")
-               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-    }
-    // The script's environment with the program's stall log in the home.
-    QProcessEnvironment journeyEnvironment() const
-    {
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("ORBILO_STALL_LOG"), stallLog());
-        return env;
-    }
-    QString stallLog() const { return homePath() + QStringLiteral("/stalls.log"); }
-
-    QElapsedTimer m_clock;
 };
 
 // The live window's firmware prompt and upgrade window, as the run tests

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QString>
 #include <QThread>
 #include <QUrl>
@@ -399,4 +400,55 @@ inline QStringList mainThreadSleeps(const QString& stallLog, qint64 from, qint64
     return sleeps;
 }
 
+// What every journey case has: its wall time printed at its end, no session
+// bus for the test program's own windows (one started on the display would
+// outlive the case), the demo's folders, and the script's environment with
+// the program's stall log in the home.
+class JourneyFixture : public RunScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunScriptFixture::SetUp();
+        m_bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + homePath() + "/no-session-bus"));
+        m_wall.start();
+    }
+    void TearDown() override
+    {
+        if (m_bus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus);
+        std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    double(m_wall.elapsed()) / 1000.0);
+        std::fflush(stdout);
+        RunScriptFixture::TearDown();
+    }
+    // An X server with xdotool (and xclip when the case reads the clipboard).
+    static bool onXServer(bool withClipboard = false)
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
+        return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+               && (!withClipboard || !QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty());
+    }
+    QString demo() const { return homePath() + QStringLiteral("/.local/share/Orbilo/demo"); }
+    QString phoneRoot() const { return demo() + QStringLiteral("/phone-root"); }
+    QString internalStorage() const { return phoneRoot() + QStringLiteral("/storage/emulated/0"); }
+    QString stallLog() const { return homePath() + QStringLiteral("/stalls.log"); }
+    QProcessEnvironment journeyEnvironment() const
+    {
+        QProcessEnvironment environment = RunScriptFixture::environment();
+        environment.insert(QStringLiteral("ORBILO_STALL_LOG"), stallLog());
+        return environment;
+    }
+
+    QElapsedTimer m_wall;
+
+private:
+    QByteArray m_bus;
+};
+
 } // namespace journey
+
