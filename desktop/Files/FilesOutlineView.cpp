@@ -156,7 +156,10 @@ void FilesOutlineView::keyPressEvent(QKeyEvent* event)
 
 void FilesOutlineView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex under = indexAt(viewport()->mapFrom(this, event->pos()));
+    // A right-click's event comes through the viewport in its coordinates,
+    // the menu key's to the list itself in the list's: the global point
+    // places both on the same row.
+    const QModelIndex under = indexAt(viewport()->mapFromGlobal(event->globalPos()));
     const int row = under.isValid() ? under.row() : -1;
     const QList<int> selected = selectedRowIndexes();
     if (row >= 0 && (selected.isEmpty() || !selected.contains(row)))

@@ -26,7 +26,6 @@
 #include "PCMediaTaskQueue.h"
 #include "PCPlaylistCollection.h"
 #include "PCMediaOperation.h"
-#include "PCMusicPlayerControl.h"
 #include "PCOpRemoveFolder.h"
 #include "PCSettings.h"
 #include "PCUpdater.h"
@@ -343,6 +342,21 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::backgroundStartSteps()
     };
 }
 
+namespace {
+
+std::function<void()>& stopMusicForQuit()
+{
+    static std::function<void()> stop;
+    return stop;
+}
+
+} // namespace
+
+void HubrixAppDelegate::setStopMusicForQuit(std::function<void()> stop)
+{
+    stopMusicForQuit() = std::move(stop);
+}
+
 std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
 {
     return {
@@ -354,8 +368,8 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
         // in them, and the player's pipeline must not outlive the windows.
         {"stop the music",
          [] {
-             if (const auto engine = OBLSingleton<PCMusicPlayerControl>::existing())
-                 engine->stopForQuit();
+             if (stopMusicForQuit())
+                 stopMusicForQuit()();
          }},
         {"touchDownControl", [this] { touchDownControl(); }},
         {"close the splash window", [this] { m_splashWC.reset(); }},

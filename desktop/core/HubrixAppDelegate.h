@@ -52,6 +52,10 @@ public:
     // The application's delegate while one exists (reached from anywhere).
     static HubrixAppDelegate* appDelegate();
 
+    // How the music player ends its playing at quit, before the stores
+    // close; the player gives it when it is made (main thread).
+    static void setStopMusicForQuit(std::function<void()> stop);
+
     // Launch, main thread.
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();

@@ -8,6 +8,7 @@
 // phone's cable.
 #include "JourneySupport.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -15,11 +16,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -246,18 +249,29 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(noteBytes);
             file.close();
+            // The copy is done once the X server says the clipboard changed
+            // hands: xclip takes it only when its input has ended, and this
+            // program's writes reach it only while events are processed.
+            QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::changed);
             QProcess clipboard;
             clipboard.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i"});
             ASSERT_TRUE(clipboard.waitForStarted(10000));
             clipboard.write(QUrl::fromLocalFile(note).toEncoded() + "\r\n");
             clipboard.closeWriteChannel();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant>& signal) {
+                        return signal.value(0).value<QClipboard::Mode>() == QClipboard::Clipboard;
+                    });
+                },
+                60000))
+                << "xclip took no clipboard";
             clickUntilText(kFilesTab, kContent, QStringLiteral("All Files"));
             const QImage listing = clickUntilText(kPhoneStorageRow, kContent, QStringLiteral("DCIM"));
-            // Pasted through the listing's menu, asked for until its Paste
-            // is on: a first-run tip (a popup) takes the click and the keys
-            // meant for the page while it shows, and the program's first
-            // read of a clipboard that another program has just taken may
-            // offer no files (Paste greyed), where the next read does.
+            // Pasted through the listing's menu, the first time it shows:
+            // Paste is on at once. The click is made again only while no
+            // menu shows, as a first-run tip (a popup) takes the click and
+            // the keys meant for the page while it shows.
             const std::optional<QRect> folder = findTextOnScreen(listing, kContent, QStringLiteral("DCIM"));
             ASSERT_TRUE(folder.has_value());
             const QRect menuArea(folder->left(), folder->top(), 300, 220);
@@ -271,24 +285,20 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
                 }
                 return least;
             };
-            std::optional<QRect> pasteItem;
-            int menus = 0;
-            for (; menus < 8 && !pasteItem; ++menus) {
-                if (menus > 0)
-                    xdotool({"key", "Escape"});
+            bool shown = false;
+            QImage menu;
+            for (int clicks = 0; clicks < 8 && !shown; ++clicks) {
                 closeTip();
                 clickAt(folder->center(), 3);
-                bool shown = false;
-                const QImage menu = waitForScreen(
+                menu = waitForScreen(
                     [&](const QImage& screen) { return screenShowsText(screen, menuArea, QStringLiteral("Paste")); },
                     15000, &shown);
-                const std::optional<QRect> item =
-                    shown ? findTextOnScreen(menu, menuArea, QStringLiteral("Paste")) : std::nullopt;
-                if (item && darkest(menu, *item) < 200) // black, not the greyed item's ink
-                    pasteItem = item;
             }
+            ASSERT_TRUE(shown) << "no menu on the listing's folder";
+            const std::optional<QRect> pasteItem = findTextOnScreen(menu, menuArea, QStringLiteral("Paste"));
             ASSERT_TRUE(pasteItem.has_value()) << "the listing's menu offers no Paste";
-            std::printf("journey: the listing's menu offered Paste the %d. time\n", menus);
+            // Black, not the greyed item's ink.
+            ASSERT_LT(darkest(menu, *pasteItem), 200) << "the listing's first menu shows Paste greyed";
             ASSERT_TRUE(clickAt(pasteItem->center()));
             const QString landed = internalStorage() + QStringLiteral("/Journey Note.txt");
             EXPECT_TRUE(eventually([&] { return fileBytes(landed) == noteBytes; }, 120000)) << tail(run);

@@ -211,11 +211,11 @@ TEST_F(desktopMusicSettings, categoryRowsFollowTheirItem)
     // Disabled: no settings button, grey texts, the box cannot change.
     EXPECT_FALSE(row.mediaSettingButn()->isVisible());
     EXPECT_FALSE(row.mediaSyncChck()->isEnabled());
-    EXPECT_TRUE(row.mediaTypeField()->styleSheet().contains(QStringLiteral("168")));
+    EXPECT_TRUE(row.mediaTypeField()->styleSheet().contains(QStringLiteral("106")));
     gallery->setSyncEnabled(true);
     row.syncEnabledChanged();
     EXPECT_TRUE(row.mediaSettingButn()->isVisible());
-    EXPECT_FALSE(row.mediaSyncDateField()->styleSheet().contains(QStringLiteral("168")));
+    EXPECT_FALSE(row.mediaSyncDateField()->styleSheet().contains(QStringLiteral("106")));
 
     // Turning on asks the delegate; a refusal shows the box and turns off.
     const QString message = OBLLocalization::localizedString(QStringLiteral("STORAGE_NO_SPACE"), {}, QLatin1String(""));

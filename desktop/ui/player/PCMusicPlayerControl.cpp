@@ -1,6 +1,7 @@
 #include "PCMusicPlayerControl.h"
 
 #include "DCCommonUtility.h"
+#include "HubrixAppDelegate.h"
 #include "HubrixNotifications.h"
 #include "OBLClock.h"
 #include "OBLError.h"
@@ -119,6 +120,11 @@ PCMusicPlayerControl::PCMusicPlayerControl()
     d->sound.setMaxConcurrentOperationCount(1);
     d->volume = double(systemVolume());
     d->seed();
+    // The quit finds the engine, if one was made, through the set-up's hook.
+    HubrixAppDelegate::setStopMusicForQuit([] {
+        if (const auto engine = OBLSingleton<PCMusicPlayerControl>::existing())
+            engine->stopForQuit();
+    });
 }
 
 PCMusicPlayerControl::~PCMusicPlayerControl()
