@@ -74,6 +74,7 @@ HubrixAppDelegate::HubrixAppDelegate(QObject* parent)
     : QObject(parent), m_background(std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate")))
 {
     currentDelegate.store(this);
+    registerShared(this);
 }
 
 HubrixAppDelegate::~HubrixAppDelegate()
@@ -85,6 +86,7 @@ HubrixAppDelegate::~HubrixAppDelegate()
     for (const auto id : m_observers)
         center->removeObserver(id);
     m_background.reset();
+    unregisterShared(this);
     HubrixAppDelegate* self = this;
     currentDelegate.compare_exchange_strong(self, nullptr);
 }
@@ -342,21 +344,6 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::backgroundStartSteps()
     };
 }
 
-namespace {
-
-std::function<void()>& stopMusicForQuit()
-{
-    static std::function<void()> stop;
-    return stop;
-}
-
-} // namespace
-
-void HubrixAppDelegate::setStopMusicForQuit(std::function<void()> stop)
-{
-    stopMusicForQuit() = std::move(stop);
-}
-
 std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
 {
     return {
@@ -367,10 +354,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
         // Before the stores close: a song's end would look up the next song
         // in them, and the player's pipeline must not outlive the windows.
         {"stop the music",
-         [] {
-             if (stopMusicForQuit())
-                 stopMusicForQuit()();
-         }},
+         [] { HubrixAppServices::stopMusicForQuit(); }},
         {"touchDownControl", [this] { touchDownControl(); }},
         {"close the splash window", [this] { m_splashWC.reset(); }},
         {"close the windows",

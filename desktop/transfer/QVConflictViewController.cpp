@@ -1,6 +1,6 @@
 #include "QVConflictViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixConstants.h"
 #include "OBLLocalization.h"
 #include "QVBaseWindowController.h"
@@ -198,9 +198,9 @@ void QVConflictViewController::answer(int result)
 
 void QVConflictViewController::closeWindow()
 {
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (delegate && delegate->hasMoreWindow()) {
-        delegate->closeWindowControllerWithUUID(uuid());
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (registry && registry->hasMoreWindow()) {
+        registry->closeWindowControllerWithUUID(uuid());
         return;
     }
     if (const auto controller = modalWC()) {
