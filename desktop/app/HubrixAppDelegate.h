@@ -95,14 +95,6 @@ public:
     void stopGraceNote();
     bool isRuningGN() const { return m_isRuningGN.load(); }
     bool isCancelGN() const { return m_isCancelGN.load(); }
-    // The identification job's work list: the playlist songs, then all songs,
-    // each when its media ID is not among the IDs that need nothing and not
-    // already listed. Before each song stop() is asked; when it answers YES
-    // the job ends without a list.
-    static std::optional<QList<PCMusiceNode>> gnWorkList(const QSet<QString>& alreadyIDs,
-                                                         const QList<PCMusiceNode>& playlistSongs,
-                                                         const QList<PCMusiceNode>& allSongs,
-                                                         const std::function<bool()>& stop);
 
     // The main window of either tree (the live one, or the older one under
     // "orbilo --classic"); launch and quit run the same steps on both.

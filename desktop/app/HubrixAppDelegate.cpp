@@ -19,6 +19,7 @@
 #include "PCCoreDataMgr.h"
 #include "PCDatabaseOperation.h"
 #include "PCGracenoteContext.h"
+#include "PCGracnoteTaskRunner.h"
 #include "PCMediaDatabase.h"
 #include "PCLogControl.h"
 #include "PCMediaMonitor.h"
@@ -465,26 +466,6 @@ void HubrixAppDelegate::backGraceNote()
     m_background->addOperation([this] { getGn(); });
 }
 
-std::optional<QList<PCMusiceNode>> HubrixAppDelegate::gnWorkList(const QSet<QString>& alreadyIDs,
-                                                                 const QList<PCMusiceNode>& playlistSongs,
-                                                                 const QList<PCMusiceNode>& allSongs,
-                                                                 const std::function<bool()>& stop)
-{
-    QList<PCMusiceNode> work;
-    QSet<QString> listed;
-    for (const QList<PCMusiceNode>* songs : {&playlistSongs, &allSongs}) {
-        for (const PCMusiceNode& song : *songs) {
-            if (stop && stop())
-                return std::nullopt;
-            if (alreadyIDs.contains(song.musicID) || listed.contains(song.musicID))
-                continue;
-            listed.insert(song.musicID);
-            work.append(song);
-        }
-    }
-    return work;
-}
-
 void HubrixAppDelegate::getGn()
 {
     if (m_isRuningGN.load() || m_isCancelGN.load())
@@ -509,7 +490,7 @@ void HubrixAppDelegate::getGn()
         playlistSongs.append({file->mediaID().value_or(QString()), file->mediaPath().value_or(QString())});
     // All songs of the library come with the library operations.
     const QList<PCMusiceNode> allSongs;
-    const auto work = gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
+    const auto work = PCGracnoteTaskRunner::gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
     if (!work)
         return;
     PCLogControl::outputLog("OBL:BackgroundThumbnail:AllMusicCount:%d  AlreadyMusicCount:%d   NeedUpdateCount:%d",
