@@ -1,10 +1,12 @@
 #pragma once
 // What the engine asks of the window it runs under (the shell): the view
 // path applied, the phone's unplugging handled, the progress strip's column,
-// the media selection and the phone pages' reloads, the main window raised.
+// the media selection and the phone pages' reloads, the main window raised,
+// a question put to the user.
 // The shell registers its answer when the program's library loads, so that
 // the engine reaches the window's singletons exactly as it did by name; the
 // engine never includes the window.
+#include <QString>
 #include <QVariantList>
 
 #include <memory>
@@ -45,6 +47,10 @@ public:
     virtual void reloadPhoneGalleryPage() = 0;
     // Raises and activates the visible main windows.
     virtual void showMainWindows() = 0;
+    // Asks the user in the shared message box (QVMessageBox's style bits,
+    // the window key that keeps one box per question); the button pressed.
+    virtual int runMessageBox(const QString& title, int style, const QString& message,
+                              const QString& windowIdKey) = 0;
 
 protected:
     QVShellDelegate() = default;

@@ -7,6 +7,7 @@
 #include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMediaSplitViewController.h"
+#include "QVMessageBox.h"
 #include "QVMusicPhoneViewDataManager.h"
 #include "QVOBLMainWindow.h"
 
@@ -60,6 +61,11 @@ public:
     void reloadPhoneGalleryPage() override
     {
         QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager()->reloadData();
+    }
+
+    int runMessageBox(const QString& title, int style, const QString& message, const QString& windowIdKey) override
+    {
+        return QVMessageBox::sharedQVMessageBox()->messageBox(title, style, message, windowIdKey);
     }
 
     void showMainWindows() override
