@@ -183,7 +183,7 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
                 audio.read = true;
             }
         }
-        const std::map<long long, std::string>& paths = audio.paths;
+        const auto& paths = audio.paths;
         for (long long audioId : members) {
             const auto found = paths.find(audioId);
             if (found != paths.end())

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zuza::core {
@@ -71,7 +72,7 @@ private:
         // written out only when they differ from the last listing's.
         std::vector<long long> ids;
         bool read = false;
-        std::map<long long, std::string> paths;
+        std::unordered_map<long long, std::string> paths;
     };
     // Reads the members through the given resolver (one per pass, not one
     // per playlist: each opens its own database connection).
