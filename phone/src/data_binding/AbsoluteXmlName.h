@@ -56,6 +56,10 @@ public:
     void fromKey(const std::string& key);
 
     const std::string& getNameSpace() const { return *entry->nameSpace; }
+    // The namespace text every interned name of that namespace shares, which
+    // lasts as long as the process (one address per namespace); null for a
+    // name of its own.
+    const std::string* sharedNameSpace() const noexcept { return entry->interned ? entry->nameSpace : nullptr; }
     const std::string& getName() const { return entry->localName; }
     const std::string& getKey() const { return entry->key; }
 
