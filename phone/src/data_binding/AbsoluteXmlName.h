@@ -45,7 +45,16 @@ public:
     AbsoluteXmlName(std::string_view nameSpace, std::string_view localName);
     AbsoluteXmlName(const AbsoluteXmlName& other) noexcept : entry(other.entry) { retain(); }
     AbsoluteXmlName(AbsoluteXmlName&& other) noexcept : entry(other.entry) { other.entry = emptyEntry(); }
-    AbsoluteXmlName& operator=(const AbsoluteXmlName& other) noexcept;
+    AbsoluteXmlName& operator=(const AbsoluteXmlName& other) noexcept
+    {
+        // Interned names (nearly all) copy a pointer and count nothing.
+        if (entry != other.entry) {
+            other.retain();
+            release();
+            entry = other.entry;
+        }
+        return *this;
+    }
     AbsoluteXmlName& operator=(AbsoluteXmlName&& other) noexcept;
     ~AbsoluteXmlName() { release(); }
 
@@ -88,7 +97,12 @@ private:
         if (!entry->interned)
             entry->references.fetch_add(1, std::memory_order_relaxed);
     }
-    void release() noexcept;
+    void release() noexcept
+    {
+        if (!entry->interned)
+            releaseOwn();
+    }
+    void releaseOwn() noexcept;
 
     const Entry* entry;
 };

@@ -75,16 +75,25 @@ private:
     {
     }
 
+    // Replaces a value by one of another alternative.
+    static void store(WsValue& value, WsValue&& replacement);
     template <class T>
     static bool readAs(const std::string& text, WsValue& value)
     {
         if constexpr (std::is_same_v<T, std::string>) {
-            value = text; // every text is a valid string
+            // Every text is a valid string.
+            if (std::string* kept = boost::get<std::string>(&value))
+                kept->assign(text);
+            else
+                store(value, WsValue(text));
         } else {
             T typed{};
             if (!readXmlValue<T>(text, typed))
                 return false;
-            value = typed;
+            if (T* kept = boost::get<T>(&value))
+                *kept = typed;
+            else
+                store(value, WsValue(typed));
         }
         return true;
     }

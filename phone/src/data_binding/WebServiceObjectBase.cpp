@@ -368,6 +368,11 @@ struct RecordMembers::Tables {
     std::vector<std::unique_ptr<Made>> made;
 };
 
+void RecordMember::store(WsValue& value, WsValue&& replacement)
+{
+    value = std::move(replacement);
+}
+
 RecordMembers::RecordMembers(std::initializer_list<RecordMember> rows) : tables(new Tables)
 {
     tables->rows.assign(rows.begin(), rows.end());
@@ -385,6 +390,7 @@ void WebServiceObjectBase::appendRows(MemberTable& to, const RecordMembers& memb
             continue;
         }
         append(to, childName, kind, row.holder.get());
+        to.objectChildren += kind != Kind::Simple;
         to.members.back().readField = row.readField;
         to.members.back().writeField = row.writeField;
         if (kind != Kind::Simple) {
@@ -426,6 +432,7 @@ const WebServiceObjectBase::MemberTable* WebServiceObjectBase::tableOf(const Rec
     if (from) {
         table->members = from->members;
         table->lookup = from->lookup;
+        table->objectChildren = from->objectChildren;
     }
     appendRows(*table, members, nameSpace);
     table->sizeHint = new std::atomic<std::size_t>(table->members.size());
@@ -457,12 +464,16 @@ void WebServiceObjectBase::declareMembers(const RecordMembers& members)
         appendRows(*ownTable, members, getNameSpace());
     }
     const std::size_t count = table->members.size();
-    slots.reserve(count);
+    if (before == 0)
+        slots = std::vector<Slot>(count);
+    else
+        slots.resize(count);
+    if (table->objectChildren == 0)
+        return;
     for (std::size_t index = before; index < count; ++index) {
-        Slot& slot = slots.emplace_back();
         const Declared& member = table->members[index];
         if (member.kind != Kind::Simple)
-            slot.object = std::make_unique<ObjectChild>(ObjectChild{*member.info, {}, {}});
+            slots[index].object = std::make_unique<ObjectChild>(ObjectChild{*member.info, {}, {}});
     }
 }
 

@@ -308,6 +308,7 @@ private:
         std::mutex mutex;                               // guards children
         std::vector<const MemberTable*> children;       // all tables made from this one
         std::deque<CollectionMetaInfo> infos;           // what members declared by rows point to
+        std::size_t objectChildren = 0;                 // complex and collection members declared by rows so far
     };
     struct ObjectChild {                          // complex and collection children
         CollectionMetaInfo info;                  // complex children: the factory only
