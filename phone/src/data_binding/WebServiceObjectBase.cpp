@@ -105,11 +105,6 @@ WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(n
 
 WebServiceObjectBase::~WebServiceObjectBase() = default;
 
-WebServiceObjectBase::Slot::~Slot()
-{
-    delete holder.load(std::memory_order_relaxed);
-}
-
 std::size_t WebServiceObjectBase::footprint() const
 {
     // A holder of an object's own is a small object of its own, with the

@@ -332,7 +332,11 @@ private:
         {
         }
         Slot& operator=(Slot&&) = delete;
-        ~Slot();
+        ~Slot()
+        {
+            if (IXmlValueHolder* own = holder.load(std::memory_order_relaxed))
+                delete own;
+        }
     };
     struct Attribute {
         std::string name;
