@@ -177,7 +177,8 @@ std::vector<boost::shared_ptr<BenchRecord>> parseObjects(const std::string& body
     const auto* results = parser.finishParsing();
     if (!results)
         throw std::runtime_error("the body did not parse: " + parser.getErrorMessage());
-    return *results;
+    // As the request stream does: the objects move out of the parser.
+    return std::move(*results);
 }
 
 // The baseline parse: libxml2's push parser with SAX2 callbacks that only
