@@ -1802,6 +1802,33 @@ TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The program on the mocked bus starts with the quit signals unblocked
+// whatever usb-plug was started with (a signal blocked from its start would
+// never reach it), and usb-plug ends with the program's status.
+TEST(desktopRunUsbPlug, theProgramStartsWithTheQuitSignalsUnblockedWhateverUsbPlugWasStartedWith)
+{
+    QProcess plug;
+    plug.setChildProcessModifier([] {
+        sigset_t quitting;
+        sigemptyset(&quitting);
+        for (const int signalNumber : {SIGHUP, SIGINT, SIGTERM})
+            sigaddset(&quitting, signalNumber);
+        ::sigprocmask(SIG_BLOCK, &quitting, nullptr);
+    });
+    plug.start(QStringLiteral(ORBILO_BUILD_DIR "/bin/usb-plug"),
+               {QStringLiteral(ORBILO_SOURCE_DIR "/platform/adb/demo-phone.umockdev"), QStringLiteral("--"),
+                QStringLiteral("/bin/grep"), QStringLiteral("^SigBlk:"), QStringLiteral("/proc/self/status")});
+    ASSERT_TRUE(plug.waitForFinished(60000)) << plug.readAllStandardError().toStdString();
+    EXPECT_EQ(plug.exitCode(), 0) << plug.readAllStandardError().toStdString();
+    const QByteArray line = plug.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(line.startsWith("SigBlk:")) << line.toStdString();
+    bool read = false;
+    const qulonglong blocked = line.mid(7).trimmed().toULongLong(&read, 16);
+    ASSERT_TRUE(read) << line.toStdString();
+    for (const int signalNumber : {SIGHUP, SIGINT, SIGTERM})
+        EXPECT_EQ(blocked & (1ULL << (signalNumber - 1)), 0ULL) << signalNumber << ": " << line.toStdString();
+}
+
 TEST(desktopRunBuild, theHelpMenusPageIsBesideTheProgram)
 {
     // The Help menu opens this page; a build that runs the program has it.
