@@ -283,6 +283,9 @@ inline const QRgb kTitleBlue = qRgb(21, 117, 152);
 // is the only thing drawn in the tips' blue in long unbroken rows (a lit
 // title's strokes are short), and its top rows above its words run from
 // edge to edge.
+// A tip's close button from its bubble's top-right corner.
+inline const QPoint kTipCloseFromCorner(-18, 18);
+
 inline QList<QPoint> tipCorners(const QImage& image)
 {
     constexpr int kLongRun = 100; // a bubble is 264 wide
@@ -323,19 +326,30 @@ inline QList<QPoint> tipCorners(const QImage& image)
             }
         }
     }
+    // A bubble as wide as a tip's, its close button in sight (the tips'
+    // blue around it): not one half under a box, nor a bar of that blue.
+    const auto closeInSight = [&](QPoint close) {
+        const QPoint around[] = {close + QPoint(-13, 0), close + QPoint(0, -12), close + QPoint(0, 13)};
+        return std::all_of(std::begin(around), std::end(around), [&](QPoint point) {
+            return image.rect().contains(point) && isTip(image.pixel(point));
+        });
+    };
     QList<QPoint> corners;
-    for (const Bubble& bubble : std::as_const(bubbles))
-        corners.append(QPoint(bubble.right, bubble.top));
+    for (const Bubble& bubble : std::as_const(bubbles)) {
+        const QPoint corner(bubble.right, bubble.top);
+        if (bubble.right - bubble.left >= 240 && bubble.right - bubble.left <= 300
+            && bubble.lastRow - bubble.top >= 40 && closeInSight(corner + kTipCloseFromCorner))
+            corners.append(corner);
+    }
     return corners;
 }
 
 // The first-run tip takes the next click wherever it lands: tests close it
-// first, by its close button (18 points in from its bubble's top-right
-// corner), wherever the tip stands.
+// first, by its close button, wherever the tip stands.
 inline void closeFirstRunTip()
 {
     for (const QPoint& corner : tipCorners(grabScreen()))
-        clickAt(corner + QPoint(-18, 18));
+        clickAt(corner + kTipCloseFromCorner);
 }
 
 // Grabs the screen until the probe answers true; the last grab.
@@ -348,6 +362,25 @@ inline QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int
         image = grabScreen();
     }
     return image;
+}
+
+// Grabs the screen until the probe answers true on a screen without tips,
+// closing those that show up meanwhile (the pointer then goes back to rest);
+// the last grab.
+inline QImage waitForScreenClearOfTips(const std::function<bool(const QImage&)>& shows, QPoint rest, int milliseconds,
+                                       bool* shown)
+{
+    return waitForScreen(
+        [&](const QImage& image) {
+            const QList<QPoint> tips = tipCorners(image);
+            if (tips.isEmpty())
+                return shows(image);
+            for (const QPoint& corner : tips)
+                clickAt(corner + kTipCloseFromCorner);
+            xdotool({"mousemove", QString::number(rest.x()), QString::number(rest.y())});
+            return false;
+        },
+        milliseconds, shown);
 }
 
 // Clicks at the point until the screen shows what the click opens: a click

@@ -1493,7 +1493,9 @@ TEST_F(desktopRunScript, anAlbumsPhotoOpensOnItsDetailPageWithSendToPhone)
                        return plain * 2 > area.width() * area.height();
                    });
         };
-        screen = waitForScreen(sixPictures, 60000, &shown);
+        // The first-run tip may stand over the lower cells.
+        const QPoint rest(kContent.right() - 10, kContent.bottom() - 10);
+        screen = waitForScreenClearOfTips(sixPictures, rest, 60000, &shown);
         EXPECT_TRUE(screen.save(iconsShot));
         ASSERT_TRUE(shown) << "pictures: " << pictureCells(screen, kContent, 100).size() << "; kept in "
                            << iconsShot.toStdString();
@@ -1630,7 +1632,9 @@ TEST_F(desktopRunScript, aPhotoTurnedAndCroppedOnItsDetailPageShowsItsNewThumbna
         ASSERT_TRUE(xdotool({"mousemove", QString::number(poster.x()), QString::number(poster.y()), "click", "--repeat",
                              "2", "1"}));
         ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
-        *icons = waitForScreen(sixPictures, 60000, &shown);
+        // The first-run tip may stand over the lower cells.
+        const QPoint rest(kContent.right() - 10, kContent.bottom() - 10);
+        *icons = waitForScreenClearOfTips(sixPictures, rest, 60000, &shown);
         ASSERT_TRUE(shown) << "no icons";
     };
     QImage icons;
