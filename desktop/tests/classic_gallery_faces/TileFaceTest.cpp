@@ -127,7 +127,7 @@ TEST_F(TileFaceTest, thePaintedNameAndDescriptionLookAsTheirWidgetsDo)
 
         ASSERT_NE(tile->editViewController(), nullptr);
         ASSERT_NE(tile->descField(), nullptr);
-        EXPECT_EQ(tile->editViewController()->stringField()->text(), c.groupName);
+        EXPECT_EQ(tile->editViewController()->stringFiledValue(), c.groupName);
         EXPECT_EQ(tile->descField()->text(), c.description);
         ASSERT_TRUE(until([&] { return tile->editViewController()->stringField()->isVisible(); }));
         const QImage byWidgets = tile->view()->grab().toImage();

@@ -243,3 +243,50 @@ TEST(classicGalleryNamesEditor, drawsTheNameInBlackAndTheFieldInItsPlaceWhileEdi
     // The typed text runs past where the old name ended.
     EXPECT_GT(darkPixels(editing, QRect(110, 2, 90, area.height() - 4)), 10);
 }
+
+TEST(classicGalleryNamesEditor, aLongNameIsShownCutWithItsWholeNameInTheTipAndTheEditor)
+{
+    const QString whole = QStringLiteral("Songs for a long walk in the park on a summer evening");
+    const auto fitsCut = [](const QLineEdit* label, const QString& start) {
+        const QString shown = label->text();
+        return shown.endsWith(QChar(0x2026)) && shown.size() > 1 && start.startsWith(shown.chopped(1))
+               && label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width() - 4;
+    };
+    RecordingDelegate delegate;
+    PCEditViewController editor;
+    editor.setEditable(true);
+    editor.setEditDelegate(&delegate);
+    Host host(editor);
+    editor.setStringValue(whole);
+    EXPECT_TRUE(fitsCut(editor.stringField(), whole)) << editor.stringField()->text().toStdString();
+    EXPECT_EQ(editor.stringFiledValue(), whole);
+    EXPECT_EQ(editor.stringField()->toolTip(), whole);
+
+    // The editor starts from the whole name, and Escape gives back the cut one.
+    clickName(editor);
+    ASSERT_TRUE(editor.isEditing());
+    EXPECT_EQ(editor.editField()->text(), whole);
+    QTest::keyClick(editor.editField(), Qt::Key_Escape);
+    EXPECT_TRUE(fitsCut(editor.stringField(), whole));
+    EXPECT_TRUE(delegate.commits.isEmpty());
+
+    // A long new name is taken whole and shown cut.
+    const QString renamed = QStringLiteral("Evening songs for the long road home from the sea");
+    clickName(editor);
+    ASSERT_TRUE(editor.isEditing());
+    editor.editField()->selectAll();
+    editor.editField()->del();
+    QTest::keyClicks(editor.editField(), renamed);
+    QTest::keyClick(editor.editField(), Qt::Key_Return);
+    EXPECT_EQ(delegate.commits, QStringList{renamed});
+    EXPECT_EQ(editor.stringFiledValue(), renamed);
+    EXPECT_TRUE(fitsCut(editor.stringField(), renamed)) << editor.stringField()->text().toStdString();
+    EXPECT_EQ(editor.stringField()->toolTip(), renamed);
+
+    // Room enough: the whole name, no tip.
+    editor.view()->setFixedSize(900, 24);
+    EXPECT_EQ(editor.stringField()->text(), renamed);
+    editor.setStringValue(QStringLiteral("Rome"));
+    EXPECT_EQ(editor.stringField()->text(), QStringLiteral("Rome"));
+    EXPECT_TRUE(editor.stringField()->toolTip().isEmpty());
+}

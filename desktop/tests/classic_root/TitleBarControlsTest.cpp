@@ -69,10 +69,10 @@ TEST_F(PCTitleButtonTest, colouringsFollowStateUnlessNormal)
     PCTitleButton button;
     button.setTitle(QStringLiteral("Songs"), QFont(), 0);
     EXPECT_EQ(button.attributedTitle().colour, QColor(48, 48, 48));
-    EXPECT_EQ(button.checkedString().colour, QColor(40, 175, 225));
-    EXPECT_EQ(button.hoverString().colour, QColor(40, 175, 225));
+    EXPECT_EQ(button.checkedString().colour, QColor(21, 117, 152));
+    EXPECT_EQ(button.hoverString().colour, QColor(21, 117, 152));
     button.setState(1);
-    EXPECT_EQ(button.attributedTitle().colour, QColor(40, 175, 225));
+    EXPECT_EQ(button.attributedTitle().colour, QColor(21, 117, 152));
     button.setState(0);
     EXPECT_EQ(button.attributedTitle().colour, QColor(48, 48, 48));
 
@@ -115,7 +115,7 @@ TEST_F(PCTitleButtonTest, onlyAClickOnTheTitleToggles)
     EXPECT_EQ(centred.controlState(), 0);
     QTest::mouseClick(&centred, Qt::LeftButton, {}, QPoint(100, 15));
     EXPECT_EQ(centred.controlState(), 1);
-    EXPECT_EQ(centred.attributedTitle().colour, QColor(40, 175, 225));
+    EXPECT_EQ(centred.attributedTitle().colour, QColor(21, 117, 152));
 }
 
 TEST_F(ClassicRootTest, theDeviceRowFollowsThePhonesDescription)
@@ -126,7 +126,7 @@ TEST_F(ClassicRootTest, theDeviceRowFollowsThePhonesDescription)
     EXPECT_TRUE(item.isObserver());
     EXPECT_EQ(item.normalTitle().text, QStringLiteral("Classic phone"));
     EXPECT_EQ(item.normalTitle().color, QColor(48, 48, 48));
-    EXPECT_EQ(item.hoverTitle().color, QColor(40, 175, 225));
+    EXPECT_EQ(item.hoverTitle().color, QColor(21, 117, 152));
     EXPECT_EQ(item.normalTitle().font.pixelSize(), 14);
 
     phone.phone->setDeviceDesc(QStringLiteral("Renamed phone"));

@@ -14,7 +14,7 @@ using namespace classicsettings;
 
 namespace {
 
-const QColor paneHighlight(40, 175, 225);
+const QColor paneHighlight(21, 117, 152);
 
 // Which pane views were told, in order, with the buttons' states they saw.
 struct Heard

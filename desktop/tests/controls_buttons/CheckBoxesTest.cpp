@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace buttonevents;
 
 namespace {
@@ -144,7 +146,8 @@ TEST(CheckBoxes, wrappingCheckBoxGrowsDownwardsOneLinePerStartedLine)
         EXPECT_EQ(frame.y() + frame.height(), top) << "the top edge stays, " << c.titleWidth;
         // The box stays at the top left, 5 in.
         EXPECT_EQ(control->ckb()->geometry(), QRect(5, 0, 20, 20));
-        EXPECT_EQ(control->ckbTitle()->geometry(), QRect(30, 0, c.width, c.height));
+        // The title wraps right of the box and inside the control.
+        EXPECT_EQ(control->ckbTitle()->geometry(), QRect(30, 0, std::max(0, c.width - 30), c.height));
     }
 }
 

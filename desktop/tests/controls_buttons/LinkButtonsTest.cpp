@@ -104,6 +104,6 @@ TEST(LinkButtons, learnMoreIsAsWideAsItsTitleAndIconAndThree)
     button.setGeometry(5, 5, 10, 20);
     button.setTitle(QStringLiteral("Learn me"), QFont(), QStringLiteral("icon_learn_more"));
     EXPECT_EQ(button.geometry(), QRect(5, 5, 99, 20));
-    EXPECT_EQ(button.normalString().colour, QColor(40, 175, 225));
+    EXPECT_EQ(button.normalString().colour, QColor(21, 117, 152));
     EXPECT_EQ(probe(button, {8, 10}).rgb(), OBLFlatArtwork::colourOf("icon_learn_more").rgb());
 }

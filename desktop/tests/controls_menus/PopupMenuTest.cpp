@@ -20,7 +20,7 @@ namespace {
 
 const QColor kBlack(Qt::black);
 const QColor kGrey(170, 170, 170);
-const QColor kHighlight(40, 175, 225);
+const QColor kHighlight(21, 117, 152);
 
 // Where the submenu arrow is drawn: (width - 12, 10, 4, 7) from the bottom.
 QPoint arrowPoint(const QWidget& view)

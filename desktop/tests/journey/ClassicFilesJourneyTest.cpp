@@ -51,7 +51,7 @@ int litPixels(const QImage& image, const QRect& area)
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += (image.pixel(x, y) & 0xffffff) == (qRgb(40, 175, 225) & 0xffffff);
+            count += (image.pixel(x, y) & 0xffffff) == (kTitleBlue & 0xffffff);
     return count;
 }
 

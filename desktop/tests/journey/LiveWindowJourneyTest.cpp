@@ -125,16 +125,8 @@ protected:
         ASSERT_TRUE(shown) << tail(run);
         closeTip();
     }
-    // The first-run tip closed wherever it points from: above the window, or
-    // beside the left column once the window has its layout.
-    static void closeTip()
-    {
-        runscript::closeFirstRunTip();
-        const QPoint lowerTip(500, 110);
-        const QRgb tip = grabScreen().pixel(lowerTip);
-        if (std::abs(qRed(tip) - 40) + std::abs(qGreen(tip) - 175) + std::abs(qBlue(tip) - 225) <= 30)
-            clickAt(QPoint(614, 119));
-    }
+    // The first-run tip closed wherever it stands.
+    static void closeTip() { runscript::closeFirstRunTip(); }
     // A click on a tab or a row, then the screen until it shows the text in
     // the area; clicked again while it does not: a first-run tip that shows
     // up late takes the click meant for the page, as it would a user's.

@@ -253,8 +253,8 @@ TEST_F(desktopSongPage, thePlayingSongsTextsTakeTheHighlightColour)
         Qt::Alignment alignment;
     };
     const std::vector<Case> cases{
-        {"playing time", a, "time", false, QColor(40, 175, 225), Qt::AlignRight},
-        {"playing title", a, "title", false, QColor(40, 175, 225), Qt::AlignLeft},
+        {"playing time", a, "time", false, QColor(21, 117, 152), Qt::AlignRight},
+        {"playing title", a, "title", false, QColor(21, 117, 152), Qt::AlignLeft},
         {"playing, highlighted", a, "time", true, QColor(Qt::white), Qt::AlignRight},
         {"other time", b, "time", false, QColor(Qt::black), Qt::AlignRight},
         {"other artist, highlighted", b, "artistName", true, QColor(Qt::white), Qt::AlignLeft},

@@ -278,16 +278,81 @@ inline QImage grabScreen()
     return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-// The first-run tip above the window, and its close button. The tip takes
-// the next click wherever it lands: tests close it first.
-inline const QPoint kFirstRunTip(500, 5);
-inline const QPoint kFirstRunTipClose(614, 14);
+// The blue of lit titles (a checked tab, switch or page title), which is
+// also the tips' ground.
+inline const QRgb kTitleBlue = qRgb(21, 117, 152);
 
+// The tips on the screen, each by its bubble's top-right corner: a bubble
+// is the only thing drawn in the tips' blue in long unbroken rows (a lit
+// title's strokes are short), and its top rows above its words run from
+// edge to edge.
+// A tip's close button from its bubble's top-right corner.
+inline const QPoint kTipCloseFromCorner(-18, 18);
+
+inline QList<QPoint> tipCorners(const QImage& image)
+{
+    constexpr int kLongRun = 100; // a bubble is 264 wide
+    constexpr int kSameBubble = 80; // its rows of words break the runs
+    struct Bubble
+    {
+        int top, left, right, lastRow;
+    };
+    QList<Bubble> bubbles;
+    const auto isTip = [](QRgb pixel) {
+        return std::abs(qRed(pixel) - qRed(kTitleBlue)) + std::abs(qGreen(pixel) - qGreen(kTitleBlue))
+                   + std::abs(qBlue(pixel) - qBlue(kTitleBlue))
+               <= 30;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width();) {
+            if (!isTip(image.pixel(x, y))) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && isTip(image.pixel(x, y)))
+                ++x;
+            if (x - start < kLongRun)
+                continue;
+            const int end = x - 1;
+            auto bubble = std::find_if(bubbles.begin(), bubbles.end(), [&](const Bubble& b) {
+                return y - b.lastRow <= kSameBubble && start <= b.right && end >= b.left;
+            });
+            if (bubble == bubbles.end()) {
+                bubbles.append({y, start, end, y});
+            } else {
+                // The corner: the rightmost end among the rows above the words.
+                if (y - bubble->top < 8)
+                    bubble->right = std::max(bubble->right, end);
+                bubble->left = std::min(bubble->left, start);
+                bubble->lastRow = y;
+            }
+        }
+    }
+    // A bubble as wide as a tip's, its close button in sight (the tips'
+    // blue around it): not one half under a box, nor a bar of that blue.
+    const auto closeInSight = [&](QPoint close) {
+        const QPoint around[] = {close + QPoint(-13, 0), close + QPoint(0, -12), close + QPoint(0, 13)};
+        return std::all_of(std::begin(around), std::end(around), [&](QPoint point) {
+            return image.rect().contains(point) && isTip(image.pixel(point));
+        });
+    };
+    QList<QPoint> corners;
+    for (const Bubble& bubble : std::as_const(bubbles)) {
+        const QPoint corner(bubble.right, bubble.top);
+        if (bubble.right - bubble.left >= 240 && bubble.right - bubble.left <= 300
+            && bubble.lastRow - bubble.top >= 40 && closeInSight(corner + kTipCloseFromCorner))
+            corners.append(corner);
+    }
+    return corners;
+}
+
+// The first-run tip takes the next click wherever it lands: tests close it
+// first, by its close button, wherever the tip stands.
 inline void closeFirstRunTip()
 {
-    const QRgb tip = grabScreen().pixel(kFirstRunTip);
-    if (std::abs(qRed(tip) - 21) + std::abs(qGreen(tip) - 117) + std::abs(qBlue(tip) - 152) <= 30)
-        clickAt(kFirstRunTipClose);
+    for (const QPoint& corner : tipCorners(grabScreen()))
+        clickAt(corner + kTipCloseFromCorner);
 }
 
 // Grabs the screen until the probe answers true; the last grab.
@@ -300,6 +365,25 @@ inline QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int
         image = grabScreen();
     }
     return image;
+}
+
+// Grabs the screen until the probe answers true on a screen without tips,
+// closing those that show up meanwhile (the pointer then goes back to rest);
+// the last grab.
+inline QImage waitForScreenClearOfTips(const std::function<bool(const QImage&)>& shows, QPoint rest, int milliseconds,
+                                       bool* shown)
+{
+    return waitForScreen(
+        [&](const QImage& image) {
+            const QList<QPoint> tips = tipCorners(image);
+            if (tips.isEmpty())
+                return shows(image);
+            for (const QPoint& corner : tips)
+                clickAt(corner + kTipCloseFromCorner);
+            xdotool({"mousemove", QString::number(rest.x()), QString::number(rest.y())});
+            return false;
+        },
+        milliseconds, shown);
 }
 
 // Clicks at the point until the screen shows what the click opens: a click

@@ -1530,7 +1530,9 @@ TEST_F(desktopRunScript, anAlbumsPhotoOpensOnItsDetailPageWithSendToPhone)
                        return plain * 2 > area.width() * area.height();
                    });
         };
-        screen = waitForScreen(sixPictures, 60000, &shown);
+        // The first-run tip may stand over the lower cells.
+        const QPoint rest(kContent.right() - 10, kContent.bottom() - 10);
+        screen = waitForScreenClearOfTips(sixPictures, rest, 60000, &shown);
         EXPECT_TRUE(screen.save(iconsShot));
         ASSERT_TRUE(shown) << "pictures: " << pictureCells(screen, kContent, 100).size() << "; kept in "
                            << iconsShot.toStdString();
@@ -1667,7 +1669,9 @@ TEST_F(desktopRunScript, aPhotoTurnedAndCroppedOnItsDetailPageShowsItsNewThumbna
         ASSERT_TRUE(xdotool({"mousemove", QString::number(poster.x()), QString::number(poster.y()), "click", "--repeat",
                              "2", "1"}));
         ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
-        *icons = waitForScreen(sixPictures, 60000, &shown);
+        // The first-run tip may stand over the lower cells.
+        const QPoint rest(kContent.right() - 10, kContent.bottom() - 10);
+        *icons = waitForScreenClearOfTips(sixPictures, rest, 60000, &shown);
         ASSERT_TRUE(shown) << "no icons";
     };
     QImage icons;
@@ -2494,14 +2498,16 @@ TEST_F(desktopRunScript, theMonitorStartsOrbiloWhenThePhoneIsPluggedIn)
 // screenshot); Ctrl-C ends it and everything the script started.
 namespace {
 
-// Pixels of the title highlight colour in a rectangle.
+// Pixels of the lit titles' blue in a rectangle.
 int newDeviceTitleInk(const QImage& image, const QRect& area)
 {
     int ink = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            ink += std::abs(qRed(pixel) - 40) + std::abs(qGreen(pixel) - 175) + std::abs(qBlue(pixel) - 225) <= 60;
+            ink += std::abs(qRed(pixel) - qRed(kTitleBlue)) + std::abs(qGreen(pixel) - qGreen(kTitleBlue))
+                       + std::abs(qBlue(pixel) - qBlue(kTitleBlue))
+                   <= 60;
         }
     return ink;
 }
@@ -2667,6 +2673,7 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
     const QPoint eventsButton(kWindow.left() + 170, kWindow.top() + 178);
     const QRect firstTile(kWindow.left() + 10, kWindow.top() + 230, 160, 160);
     const QRgb selectionBlue = qRgb(40, 175, 225) & 0xffffff;
+    const QRgb titleBlue = kTitleBlue & 0xffffff;
 
     // Pixels of a rectangle: those of a picture (far from grey), and those
     // of the selection colour.
@@ -2690,7 +2697,7 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
     };
     // The mode button shown in the selection colour: its title's pixels.
     const auto modeLit = [&](const QImage& image, QPoint button) {
-        return colourCount(image, QRect(button - QPoint(30, 10), QSize(60, 20)), selectionBlue) > 20;
+        return colourCount(image, QRect(button - QPoint(30, 10), QSize(60, 20)), titleBlue) > 20;
     };
 
     Script run(environment());
@@ -2915,7 +2922,7 @@ TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
     ASSERT_TRUE(clickAt(albumButton));
     screen = waitForScreen(
         [&](const QImage& image) {
-            return classicPhotoColourCount(image, QRect(albumButton - QPoint(30, 10), QSize(60, 20)), selectionBlue)
+            return classicPhotoColourCount(image, QRect(albumButton - QPoint(30, 10), QSize(60, 20)), kTitleBlue)
                        > 20
                    && classicPhotoPictureInk(image, firstTile) > 2000;
         },
@@ -3111,12 +3118,12 @@ TEST_F(desktopRunScript, theClassicHomeShowsTheDemoPhonesNameAndVersions)
     const QPoint summaryRow(kWindow.left() + 50, kWindow.top() + 178);
     const QRect summaryTitle(kWindow.left() + 20, kWindow.top() + 163, 100, 30);
     const QRect details(kWindow.left() + 340, kWindow.top() + 250, 620, 200);
-    const QRgb selectionBlue = qRgb(40, 175, 225) & 0xffffff;
+    const QRgb titleBlue = kTitleBlue & 0xffffff;
     const auto lit = [&](const QImage& image) {
         int count = 0;
         for (int y = summaryTitle.top(); y <= summaryTitle.bottom(); ++y)
             for (int x = summaryTitle.left(); x <= summaryTitle.right(); ++x)
-                count += (image.pixel(x, y) & 0xffffff) == selectionBlue;
+                count += (image.pixel(x, y) & 0xffffff) == titleBlue;
         return count;
     };
 
@@ -3162,12 +3169,12 @@ TEST_F(desktopRunScript, theClassicMoreTabBacksTheDemoPhoneUp)
     const QRect transferTitle(kWindow.left() + 140, kWindow.top() + 163, 80, 30);
     const QPoint backUpNow(kWindow.left() + 74, kWindow.top() + 506);
     const QPoint createBackupOk(kWindow.left() + 692, kWindow.top() + 400);
-    const QRgb selectionBlue = qRgb(40, 175, 225) & 0xffffff;
+    const QRgb titleBlue = kTitleBlue & 0xffffff;
     const auto lit = [&](const QImage& image) {
         int count = 0;
         for (int y = transferTitle.top(); y <= transferTitle.bottom(); ++y)
             for (int x = transferTitle.left(); x <= transferTitle.right(); ++x)
-                count += (image.pixel(x, y) & 0xffffff) == selectionBlue;
+                count += (image.pixel(x, y) & 0xffffff) == titleBlue;
         return count;
     };
     const auto backedUp = [&] {
@@ -3318,7 +3325,7 @@ TEST_F(desktopRunScript, theClassicFilesTabListsTheMtpPhonesFolders)
     const QPoint filesTab(kWindow.left() + 468, kWindow.top() + 72);
     const QRect names(kWindow.left() + 2, kWindow.top() + 238, 250, 400);
     const QRect switchRow(kWindow.left() + 15, kWindow.top() + 160, 130, 40);
-    const QRgb lit = qRgb(40, 175, 225) & 0xffffff;
+    const QRgb lit = kTitleBlue & 0xffffff;
     const auto switchLit = [&](const QImage& image) {
         int count = 0;
         for (int y = switchRow.top(); y <= switchRow.bottom(); ++y)
@@ -3495,7 +3502,7 @@ TEST_F(desktopRunScript, theClassicDeviceTabShowsTheStorageBar)
     const QRgb barMiddle = shippedColour("bg_player_progress_middle");
     ASSERT_NE(phonePicture, 0u);
     ASSERT_NE(barMiddle, 0u);
-    const QRgb tabLit = qRgb(40, 175, 225) & 0xffffff;
+    const QRgb tabLit = kTitleBlue & 0xffffff;
     // The categories' swatch colours (music, gallery, documents, bookmarks;
     // contacts and calendar are plain yellow and blue).
     const QList<QRgb> swatches{QColor::fromRgbF(0.1f, 0.5f, 0.0f).rgb() & 0xffffff,

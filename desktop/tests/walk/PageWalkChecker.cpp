@@ -300,6 +300,7 @@ QString faultName(Fault fault)
     case Fault::Unnamed: return QStringLiteral("unnamed control");
     case Fault::LowContrast: return QStringLiteral("low contrast");
     case Fault::Misaligned: return QStringLiteral("misaligned column");
+    case Fault::Hidden: return QStringLiteral("hidden");
     }
     return {};
 }
@@ -607,8 +608,22 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         const QRect pixels(box.topLeft() * scale, box.size() * scale);
         const auto [ink, background] = textAndBackground(m_picture, pixels);
         const double ratio = contrastRatio(ink, background);
-        if (ratio < kNothingDrawn)
+        if (ratio < kNothingDrawn) {
+            // A label that draws its words when painted alone, and none of
+            // them in the window: a view lies over it.
+            if (qobject_cast<const QLabel*>(text.widget)) {
+                QWidget* widget = const_cast<QWidget*>(text.widget);
+                const QPoint own = widget->mapFrom(window, box.topLeft());
+                const QImage alone = widget->grab(QRect(own, box.size())).toImage().convertToFormat(QImage::Format_RGB32);
+                const auto [aloneInk, aloneBackground] =
+                    textAndBackground(alone, QRect(QPoint(0, 0), alone.size()));
+                if (contrastRatio(aloneInk, aloneBackground) >= 1.5)
+                    add(Fault::Hidden, text.widget, text.shown.text,
+                        QStringLiteral("drawn alone as %1 on %2, the window shows %3 there")
+                            .arg(colourName(aloneInk), colourName(aloneBackground), colourName(background)));
+            }
             continue;
+        }
         // Controls that paint their own title may use another font than
         // their own: the glyphs' drawn height tells its size then.
         int pixelSize = text.shown.pixelSize;

@@ -2,8 +2,9 @@
 // What a user could not read or use on a shown window, found from its
 // widgets and from its picture: texts that are keys or unfilled formats,
 // labels and buttons whose text does not fit and is not elided, texts drawn
-// over each other, widgets beyond the window's edge, controls with only an
-// image and no words for it, and text too faint against what is behind it.
+// over each other or hidden under another view, widgets beyond the window's
+// edge, controls with only an image and no words for it, and text too faint
+// against what is behind it.
 //
 // The window is grabbed once and every colour is read from that picture, so
 // palettes, style sheets and the artwork's own painting are measured as the
@@ -26,6 +27,7 @@ enum class Fault {
     Unnamed,       // a control without text, tool tip or accessible name
     LowContrast,   // text under 4.5:1 against its background (3:1 from 18 px)
     Misaligned,    // a table column's values away from its header's title
+    Hidden,        // a shown label whose words another view covers
 };
 
 QString faultName(Fault fault);
@@ -36,7 +38,7 @@ struct Finding
     // The widget as "Class 'objectName'" or "Class" and its text.
     QString widget;
     QString detail;
-    // "Fault: widget", the form the known findings are listed in.
+    // "fault: widget", the form a failure names it by.
     QString key() const;
 };
 

@@ -134,6 +134,15 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              (new QPushButton(QStringLiteral("Sync"), w))->setGeometry(100, 8, 60, 28);
          },
          Fault::Overlap},
+        {"a label under a view laid over it",
+         [](QWidget* w) {
+             w->setStyleSheet(QStringLiteral("background: #ffffff"));
+             label(w, QStringLiteral("No pictures yet"), {10, 10, 200, 24})->setStyleSheet(QStringLiteral("color: #202020"));
+             auto* grid = new QWidget(w);
+             grid->setAutoFillBackground(true);
+             grid->setGeometry(0, 0, 300, 100);
+         },
+         Fault::Hidden},
         {"a hint half past the window's edge",
          [](QWidget* w) { label(w, QStringLiteral("Drop files here"), {220, 150, 160, 40}); }, Fault::OutsideWindow},
         {"a button with only an image",

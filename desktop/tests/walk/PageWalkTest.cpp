@@ -4,7 +4,6 @@
 // checked for what a user could not read or use (PageWalkChecker) and kept
 // as a picture in the build folder (walk/<page>.png, listed in
 // walk/pages.txt).
-#include "KnownWalkFindings.h"
 #include "PageWalkChecker.h"
 
 #include "../EventMakingStop.h"
@@ -139,8 +138,6 @@ public:
                               << qPrintable(box->objectName() + QLatin1Char(' ') + box->text());
         }
         for (const walk::Finding& finding : findings) {
-            if (walk::isKnownFinding(page, finding.key()))
-                continue;
             const QString named = page + QStringLiteral(" | ") + finding.key();
             ADD_FAILURE() << qPrintable(named) << "\n  " << qPrintable(finding.detail) << "\n  in "
                           << qPrintable(folder() + QLatin1Char('/') + file);

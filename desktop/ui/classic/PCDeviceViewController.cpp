@@ -83,7 +83,7 @@ std::unique_ptr<QWidget> PCDeviceViewController::loadView()
     const auto tabButton = [&](const char* name, const char* key) {
         auto* button = new PCTitleButton(tabs);
         button->setObjectName(QString::fromLatin1(name));
-        button->setTitleColor(Qt::black, QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0, 1));
+        button->setTitleColor(Qt::black, PCTitleButton::defaultHighlightColor());
         button->setTitle(panelText(key), tabFont, 0);
         button->setMinimumSize(button->fontMetrics().horizontalAdvance(button->text()) + 120, 30);
         tabRow->addWidget(button);

@@ -225,10 +225,27 @@ void PCEditViewController::updateFont(QLineEdit* field)
     if (!field)
         return;
     // Asked again on every show and resize of a tile's editor; a font set
-    // anew lays the field's text out again.
-    const QFont font = fittedFont(field->text(), field->rect());
+    // anew lays the field's text out again. The label is fitted to the
+    // whole name, not to what of it is shown.
+    const bool label = field == m_stringField;
+    const QFont font = fittedFont(label ? m_labelText : field->text(), field->rect());
     if (field->font() != font)
         field->setFont(font);
+    if (label)
+        showLabelText();
+}
+
+// The label shows as much of the whole name as its width holds, cut with
+// "…"; the rename editor and the tool tip have the whole name.
+void PCEditViewController::showLabelText()
+{
+    // A line field keeps two points free at each end of its text.
+    const int room = m_stringField->contentsRect().width() - 4;
+    const QString shown = m_stringField->fontMetrics().elidedText(m_labelText, Qt::ElideRight, room);
+    if (m_stringField->text() != shown)
+        m_stringField->setText(shown);
+    if (m_stringField->cursorPosition() != 0)
+        m_stringField->setCursorPosition(0);
 }
 
 void PCEditViewController::updateFont()
@@ -265,10 +282,8 @@ void PCEditViewController::setStringFiledValue(const QString& text)
 {
     if (!stringField())
         return;
-    if (m_stringField->text() != text)
-        m_stringField->setText(text);
-    if (m_stringField->cursorPosition() != 0)
-        m_stringField->setCursorPosition(0);
+    m_labelText = text;
+    updateFont(m_stringField);
     // A shorter name must not keep showing the old one as its tip.
     const QString tip = toolTipFor(text);
     if (m_stringField->toolTip() != tip)
@@ -321,7 +336,7 @@ void PCEditViewController::mouseDown(PCMouseDownTextField* field)
         makeEditField();
     m_editing = true;
     m_stringField->hide();
-    m_editField->setText(m_stringField->text());
+    m_editField->setText(m_labelText);
     m_editField->show();
     m_editField->setFocus(Qt::MouseFocusReason);
     m_editField->selectAll();
@@ -341,7 +356,7 @@ void PCEditViewController::cancelOperation()
 {
     if (!m_editing)
         return;
-    m_editField->setText(m_stringField->text());
+    m_editField->setText(m_labelText);
     controlTextDidEndEditing();
 }
 
@@ -359,7 +374,7 @@ void PCEditViewController::controlTextDidEndEditing()
     m_editing = false;
     showLabel();
     const QString typed = m_editField->text();
-    if (typed == m_stringField->text())
+    if (typed == m_labelText)
         return;
     QPointer<PCEditViewController> self(this);
     const bool taken = m_editDelegate && m_editDelegate->answersEditDidCommit()
@@ -369,7 +384,7 @@ void PCEditViewController::controlTextDidEndEditing()
     if (taken)
         setStringFiledValue(typed);
     else
-        setEditFieldValue(m_stringField->text());
+        setEditFieldValue(m_labelText);
 }
 
 bool PCEditViewController::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,6 @@
 #pragma once
 // A name shown as a one-line label whose font follows the view's height,
-// with a tool tip when the text does not fit; when editable, a click on the
+// cut with "…" and with the whole name as tool tip when it does not fit; when editable, a click on the
 // text turns the label into an edit field in place. Return (with text) and
 // focus loss end the edit, Escape gives the old text back; a changed text is
 // only taken when the delegate accepts it.
@@ -66,7 +66,10 @@ public:
     void updateFont(QLineEdit* field);
     void updateFont();
 
+    // The label's whole text; the label shows it cut with "…" where its
+    // width does not hold it, and the whole text as its tool tip.
     void setStringFiledValue(const QString& text);
+    QString stringFiledValue() const { return m_labelText; }
     void setEditFieldValue(const QString& text);
     bool showToolTip(const QString& text);
     void setStringValue(const QString& text);
@@ -104,6 +107,7 @@ private:
     void loadView();
     QFont fittedFont(const QString& text, const QRectF& rect) const;
     void showLabel();
+    void showLabelText();
     void makeEditField();
     QString toolTipFor(const QString& text);
 
@@ -116,6 +120,7 @@ private:
     bool m_boldFont = false;
     bool m_registObserver = false;
     bool m_editing = false;
+    QString m_labelText;
     // What the edit field takes once it is made.
     QString m_editText;
     QColor m_textColor = Qt::black;

@@ -3,6 +3,7 @@
 // folders, the connected phone's photo import choices (user defaults per
 // phone, which the phone's full sync reads) and the space level.
 #include "PCLibrarySettingsViewController.h"
+#include "PCTextColours.h"
 
 #include <QSlider>
 
@@ -28,7 +29,7 @@ public:
     // and '-', which would otherwise reach into other keys.
     static QString phoneKey(const QString& deviceUUID, const char* suffix);
     // The highlight of the chosen space step.
-    static QColor highlightColor() { return QColor(40, 175, 225); }
+    static QColor highlightColor() { return PCTextColours::blue(); }
 
     QLabel* syncTitleFiled() const { return m_syncTitleFiled; }
     PCStdCheckBox* importAllPhotosButn() const { return m_importAllPhotosButn; }

@@ -15,6 +15,7 @@
 #include "PCMenuItem.h"
 #include "PCPageHeader.h"
 #include "PCPhotoAlbum.h"
+#include "PCTextColours.h"
 
 #include <QFontDatabase>
 #include <QMimeData>
@@ -40,7 +41,7 @@ std::shared_ptr<PCMenuItem> makeEntry(const QString& title, qint64 tag)
 {
     auto entry = std::make_shared<PCMenuItem>();
     entry->setMenuTitle(title, QColor::fromRgbF(48 / 255.0, 48 / 255.0, 48 / 255.0, 1),
-                        QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0, 1), Qt::AlignLeft,
+                        PCTextColours::blue(), Qt::AlignLeft,
                         QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     entry->setMenuColor(Qt::white, Qt::white);
     entry->enableDragDrop(true);

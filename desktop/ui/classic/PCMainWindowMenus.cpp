@@ -21,6 +21,7 @@
 #include "PCPopupWindow.h"
 #include "PCProgressBarWindowController.h"
 #include "PCSyncDevice.h"
+#include "PCTextColours.h"
 #include "QVMessageBox.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ QString discListTitle(const PCCDDevice& disc)
 }
 
 const QColor kMenuNormalTitle = QColor::fromRgbF(48 / 255.0, 48 / 255.0, 48 / 255.0, 1);
-const QColor kMenuHighlightTitle = QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0, 1);
+const QColor kMenuHighlightTitle = PCTextColours::blue();
 
 std::shared_ptr<PCMenuItem> menuCommonItem(const QString& title, qint64 tag, int fontPixels)
 {

@@ -27,6 +27,7 @@
 #include "PCModuleContainer.h"
 #include "PCPopupMouseEnteredWindow.h"
 #include "PCSyncDevice.h"
+#include "PCTextColours.h"
 #include "QVMessageBox.h"
 
 #include <QApplication>
@@ -619,7 +620,7 @@ void PCMediaToolbarViewController::mouseEntered()
         m_menuViewController->setMenuMinWidth(120);
     }
     const QColor normal = QColor::fromRgbF(0.188f, 0.188f, 0.188f);
-    const QColor highlight = QColor::fromRgbF(0.157f, 0.686f, 0.882f);
+    const QColor highlight = PCTextColours::blue();
     PCMenuViewController::Items items;
     for (const auto& [key, size] : {std::pair{"Available_space", m_availableSize}, std::pair{"Total_space", m_totalSize}}) {
         auto item = std::make_shared<PCMenuItem>();

@@ -14,6 +14,7 @@
 #include "PCMediaSelectionCenter.h"
 #include "PCMenuItem.h"
 #include "PCPageHeader.h"
+#include "PCTextColours.h"
 
 #include <QFontDatabase>
 #include <QMimeData>
@@ -39,7 +40,7 @@ std::shared_ptr<PCMenuItem> makePlaylistEntry(const QString& title, qint64 tag)
 {
     auto entry = std::make_shared<PCMenuItem>();
     entry->setMenuTitle(title, QColor::fromRgbF(48 / 255.0, 48 / 255.0, 48 / 255.0, 1),
-                        QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0, 1), Qt::AlignLeft,
+                        PCTextColours::blue(), Qt::AlignLeft,
                         QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     entry->setMenuColor(Qt::white, Qt::white);
     entry->enableDragDrop(true);

@@ -124,7 +124,7 @@ std::unique_ptr<QWidget> PCSettingViewController::loadView()
     for (const Pane& pane : setUpOrder) {
         auto* button = new PCTitleButton(m_groupView);
         button->setObjectName(QLatin1String(pane.objectName));
-        button->setTitleColor(Qt::black, QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0));
+        button->setTitleColor(Qt::black, PCTitleButton::defaultHighlightColor());
         button->setTitle(settingText(pane.titleKey), settingSystemFont(16), settingAlignLeft);
         *pane.button = button;
         const auto action = pane.action;

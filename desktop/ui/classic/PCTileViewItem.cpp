@@ -373,8 +373,9 @@ void PCTileViewItem::bindRepresentedObject()
 
 void PCTileViewItem::layOutName(const QString& name)
 {
-    if (m_nameLayout && m_nameLayout->text() == name)
+    if (m_nameLayout && m_laidOutName == name)
         return;
+    m_laidOutName = name;
     // As the label shows it: controls as spaces, trailing spaces kept.
     QString shown = name;
     for (QChar& c : shown) {
@@ -384,8 +385,13 @@ void PCTileViewItem::layOutName(const QString& name)
     }
     if (!m_nameLayout)
         m_nameLayout = std::make_unique<QTextLayout>();
+    const QFont font = PCEditViewController::labelFont(name, QRectF(QPointF(), QSizeF(kNameFrame.size())), false);
+    // Cut with "…" to the label's room, as the label cuts it.
+    const QFontMetrics metrics(font);
+    const bool needsTip = !name.trimmed().isEmpty() && metrics.horizontalAdvance(shown) >= kNameFrame.width();
+    shown = metrics.elidedText(shown, Qt::ElideRight, kNameFrame.width() - 4);
     m_nameLayout->setText(shown);
-    m_nameLayout->setFont(PCEditViewController::labelFont(name, QRectF(QPointF(), QSizeF(kNameFrame.size())), false));
+    m_nameLayout->setFont(font);
     QTextOption option;
     option.setTextDirection(m_contentView->layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -394,8 +400,6 @@ void PCTileViewItem::layOutName(const QString& name)
     m_nameLayout->beginLayout();
     m_nameLayout->createLine();
     m_nameLayout->endLayout();
-    const bool needsTip = !name.trimmed().isEmpty()
-                          && m_nameLayout->lineAt(0).horizontalAdvance() >= kNameFrame.width();
     m_nameTip = needsTip ? name : QString();
     m_contentView->update(kNameFrame);
 }

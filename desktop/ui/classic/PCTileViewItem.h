@@ -179,6 +179,7 @@ private:
     QWidget* m_editView = nullptr;
     // The painted name and description while no widget shows them.
     std::unique_ptr<QTextLayout> m_nameLayout;
+    QString m_laidOutName;
     QString m_nameTip;
     QString m_description;
     QString m_descriptionTip;

@@ -4,6 +4,7 @@
 // and reacts only to the mouse over the title text: clicks beside it do
 // nothing.
 #include "PCButtonCell.h"
+#include "PCTextColours.h"
 #include "PCTrackingButton.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ public:
 
     // Also the menus' defaults.
     static QColor defaultNormalColor() { return QColor(48, 48, 48); }
-    static QColor defaultHighlightColor() { return QColor(40, 175, 225); }
+    static QColor defaultHighlightColor() { return PCTextColours::blue(); }
 
     // Either may be invalid (the default); they apply from the next setTitle.
     void setTitleColor(const QColor& normal, const QColor& highlight);

@@ -2,6 +2,7 @@
 // A small borderless button: an icon at the left and a blue title beside
 // it, as wide as both.
 #include "PCButtonCell.h"
+#include "PCTextColours.h"
 #include "PCTrackingButton.h"
 
 class LearnMoreButton : public PCTrackingButton
@@ -17,7 +18,7 @@ public:
     PCAttributedTitle normalString() const { return m_normalString; }
     QImage normalImage() const { return m_normalImage; }
 
-    static QColor titleColor() { return QColor(40, 175, 225); }
+    static QColor titleColor() { return PCTextColours::blue(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 PCCheckBox_LineBreak::PCCheckBox_LineBreak(QWidget* parent)
     : QWidget(parent)
     , m_ckb(new PCStdCheckBox(this))
@@ -70,7 +72,8 @@ void PCCheckBox_LineBreak::updateControl()
     if (height() != lineHeight)
         resize(width(), lineHeight);
     m_ckb->setGeometry(5, 0, 20, 20);
-    m_ckbTitle->setGeometry(30, 0, width(), lineHeight);
+    // The title wraps inside the control, right of the box.
+    m_ckbTitle->setGeometry(30, 0, std::max(0, width() - 30), lineHeight);
 }
 
 void PCCheckBox_LineBreak::changeEvent(QEvent* event)

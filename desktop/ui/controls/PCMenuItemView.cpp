@@ -1,6 +1,7 @@
 #include "PCMenuItemView.h"
 
 #include "PCMenuItem.h"
+#include "PCTextColours.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -20,7 +21,7 @@ PCMenuItemView::PCMenuItemView(QWidget* parent)
     : QWidget(parent),
       m_menuIcon(new QLabel(this)),
       m_menuTitle(new QLabel(this)),
-      m_hoverColor(40, 175, 225)
+      m_hoverColor(PCTextColours::blue())
 {
 }
 

@@ -3,6 +3,7 @@
 #include "CustomMenu.h"
 #include "NSImage_Utility.h"
 #include "OBLTextMeasure.h"
+#include "PCTextColours.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -86,7 +87,7 @@ QAction* PCPopupMenuView::menuItem() const
 
 QColor PCPopupMenuView::highlightColor()
 {
-    return QColor(40, 175, 225);
+    return PCTextColours::blue();
 }
 
 void PCPopupMenuView::setSelected(bool selected)

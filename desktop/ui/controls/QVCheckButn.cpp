@@ -3,6 +3,7 @@
 #include "NSImage_Utility.h"
 #include "OBLMainThread.h"
 #include "OBLTextMeasure.h"
+#include "PCTextColours.h"
 #include "QVCheckButnDefine.h"
 
 #include <QFontMetrics>
@@ -10,7 +11,7 @@
 #include <QPainter>
 
 const QColor QVCheckButn::normalColor(48, 48, 48);
-const QColor QVCheckButn::hoverColor(40, 175, 225);
+const QColor QVCheckButn::hoverColor = PCTextColours::blue();
 const QColor QVCheckButn::disableColor(168, 168, 168);
 
 namespace {

@@ -367,6 +367,7 @@ void QVGalleryViewController::installGrid(std::shared_ptr<QVCollectionViewDataSo
     gridView->setParent(m_mediaContentView);
     fitToContent(gridView);
     gridView->show();
+    keepEmptyViewOnTop();
 }
 
 void QVGalleryViewController::showCategoryAlbum()
@@ -551,6 +552,15 @@ void QVGalleryViewController::showGrid()
     grid->setParent(m_mediaContentView);
     fitToContent(grid);
     grid->show();
+    keepEmptyViewOnTop();
+}
+
+void QVGalleryViewController::keepEmptyViewOnTop()
+{
+    // A grid put in place goes on top: the empty library's view, while the
+    // library counts as empty, stays over it and readable.
+    if (m_noGalleryVC && m_noGalleryVC->isViewLoaded() && m_noGalleryVC->view()->parentWidget() == m_mediaContentView)
+        m_noGalleryVC->view()->raise();
 }
 
 void QVGalleryViewController::queryResultUpdated(QVCollectionViewDataSource* dataSource)

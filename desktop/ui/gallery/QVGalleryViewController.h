@@ -217,6 +217,7 @@ private:
     // Main thread.
     void showGrid();
     void updateEmptyView(bool empty);
+    void keepEmptyViewOnTop();
     void fitToContent(QWidget* child) const;
     void showSecondTip();
     // The selection's keys in the grid's order; the page's on-phone work.

@@ -7,6 +7,7 @@
 #include "PCMediaFile.h"
 #include "PCMusicPlayerControl.h"
 #include "PCPlaylistCollection.h"
+#include "PCTextColours.h"
 #include "QVMusicDetailPlaylistMap.h"
 #include "QVMusicDetailViewController.h"
 #include "QVTableView.h"
@@ -22,7 +23,7 @@
 namespace {
 
 const QString kTrackListSongClass = QStringLiteral("object.item.audioItem.musicTrack");
-const QColor kTrackListPlayingColor(40, 175, 225);
+const QColor kTrackListPlayingColor = PCTextColours::blue();
 
 QString trackListPlayingID()
 {

@@ -5,6 +5,7 @@
 #include "PCLogControl.h"
 #include "PCMusicContent.h"
 #include "PCMusicPlayerControl.h"
+#include "PCTextColours.h"
 #include "QVMusicPhoneViewDataManager.h"
 #include "QVTableView.h"
 #include "QVTableViewSorting.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QColor kPhonePlayingTextColor(40, 175, 225);
+const QColor kPhonePlayingTextColor = PCTextColours::blue();
 constexpr int kPhoneTextRightMargin = 10;
 
 bool phoneFieldContains(const QString& field, const QString& text)

@@ -7,6 +7,7 @@
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCMusicPlayerControl.h"
+#include "PCTextColours.h"
 #include "QVCVDataSourceDelegate.h"
 #include "QVTableView.h"
 #include "QVThumbnailCache.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // The application's highlight colour marks the playing song's texts.
-const QColor kPlayingTextColor(40, 175, 225);
+const QColor kPlayingTextColor = PCTextColours::blue();
 
 QString playingMusicID()
 {

@@ -26,6 +26,7 @@
 #include "PCMesssageTransition.h"
 #include "PCScreenSnapshot.h"
 #include "PCSyncDevice.h"
+#include "PCTextColours.h"
 #include "PCUpdater.h"
 #include "PCUserTrialManager.h"
 #include "QVMainViewController.h"
@@ -540,7 +541,7 @@ QList<std::shared_ptr<PCMenuItem>> QVMainTabBarViewController::menuItemsForState
     const auto add = [&](int tag, const QString& title) {
         auto item = std::make_shared<PCMenuItem>();
         item->setTag(tag);
-        item->setMenuTitle(title, QColor(48, 48, 48), QColor::fromRgbF(40 / 255.0, 175 / 255.0, 225 / 255.0, 1),
+        item->setMenuTitle(title, QColor(48, 48, 48), PCTextColours::blue(),
                            Qt::AlignLeft, font);
         item->setMenuColor(Qt::white, Qt::white);
         items.append(item);

@@ -8,6 +8,7 @@
 #include "PCSearchField.h"
 #include "PCSearchFieldDelegate.h"
 #include "PCSyncDevice.h"
+#include "PCTextColours.h"
 #include "QVMediaSplitViewController.h"
 #include "QVNavigationScroller.h"
 #include "QVNaviOutlineModel.h"
@@ -419,7 +420,7 @@ void QVNaviViewController::willDisplayCell(QVNaviOutlineCell& cell, const QModel
     if (node->isDisable())
         cell.setTextColor(QColor(170, 170, 170));
     else if (highlighted)
-        cell.setTextColor(QColor(40, 175, 225));
+        cell.setTextColor(PCTextColours::blue());
     else
         cell.setTextColor(topLevel ? QColor(Qt::black) : QColor(124, 124, 124));
 }

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,8 @@ namespace {
 // The left column's width: tips point into the media column beside it.
 constexpr qreal kLeftColumn = 274;
 constexpr qreal kTip1X = 257;
+// How far above the media column's bottom the first tip points.
+constexpr int kTip1AboveBottom = 140;
 
 // The tips' blue, dark enough for their white words.
 const QColor kTipColour(21, 117, 152);
@@ -141,19 +144,18 @@ void QVPopupToolTipViewController::showToolTip1()
 
 std::optional<QPointF> QVPopupToolTipViewController::toolTip1Point() const
 {
-    // The tips' view lies over the centre view: its top is the top of the
-    // left column and the media column.
+    // The tip points into the left column from beside its lower part: inside
+    // the window, clear of the page's title and grouping button at the top
+    // of the media column, and of the rows and tiles a page starts with.
     if (!isViewLoaded())
         return std::nullopt;
-    QWidget* centre = const_cast<QVPopupToolTipViewController*>(this)->view();
-    const QVToolTipBrowser* browser = centreBrowser();
-    const bool overGallery = browser
-                             && (browser->toolTipBrowserKind() == QVToolTipBrowser::Kind::Gallery
-                                 || browser->toolTipBrowserKind() == QVToolTipBrowser::Kind::PhotoIcons);
-    // Measured upwards from the centre view's bottom.
-    const qreal up = overGallery ? centre->height() - 80 : centre->height() + 5;
-    const QRect frame = centre->geometry();
-    return QPointF(kTip1X, frame.y() + frame.height() - up);
+    const auto media = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    if (!media->isViewLoaded())
+        return std::nullopt;
+    const QWidget* column = media->view();
+    const QWidget* window = column->window();
+    const int bottom = column->mapTo(window, QPoint(0, column->height())).y();
+    return QPointF(kTip1X, std::max(0, bottom - kTip1AboveBottom));
 }
 
 void QVPopupToolTipViewController::showToolTip2()
