@@ -12,12 +12,13 @@ BatteryStatus::BatteryStatus(const AbsoluteXmlName& name) : WebServiceObjectBase
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "BatteryStatus"));
     setRootName("BatteryStatus");
     setXmlValueHolder(_EmptyXmlValue);
-    using Text = MetaXmlValueHolder<std::string, BatteryStatus>;
+    // Every getter reads its stored value back: written straight from there.
+    using Text = StoredXmlValueHolder<std::string, BatteryStatus>;
     initialize(member("level"), std::make_unique<Text>(this, &BatteryStatus::getLevel, &BatteryStatus::setLevel));
     initialize(member("status"), std::make_unique<Text>(this, &BatteryStatus::getStatus, &BatteryStatus::setStatus));
     initialize(member("plugType"),
                std::make_unique<Text>(this, &BatteryStatus::getPlugType, &BatteryStatus::setPlugType));
-    initialize(member("age"), std::make_unique<MetaXmlValueHolder<long long, BatteryStatus>>(
+    initialize(member("age"), std::make_unique<StoredXmlValueHolder<long long, BatteryStatus>>(
                                   this, &BatteryStatus::getAge, &BatteryStatus::setAge));
 }
 

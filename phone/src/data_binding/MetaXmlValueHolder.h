@@ -32,9 +32,8 @@ public:
     typedef void (Owner::*Setter)(const T&);
 
     MetaXmlValueHolder(Owner* owner, Getter getter, Setter setter)
-        : MemberValueHolder(typeid(MetaXmlValueHolder), &getter, sizeof getter, &setter, sizeof setter), owner(owner)
+        : MetaXmlValueHolder(typeid(MetaXmlValueHolder), owner, getter, setter)
     {
-        static_assert(sizeof(Getter) + sizeof(Setter) <= sizeof functions);
     }
 
     static void* operator new(std::size_t size)
@@ -80,6 +79,13 @@ public:
             return read(static_cast<Owner&>(object), text);
         else
             return false;
+    }
+
+protected:
+    MetaXmlValueHolder(const std::type_info& bindingType, Owner* owner, Getter getter, Setter setter)
+        : MemberValueHolder(bindingType, &getter, sizeof getter, &setter, sizeof setter), owner(owner)
+    {
+        static_assert(sizeof(Getter) + sizeof(Setter) <= sizeof functions);
     }
 
 private:
@@ -134,6 +140,31 @@ private:
     }
 
     Owner* owner;
+};
+
+// A MetaXmlValueHolder whose getter only reads the member's stored value
+// back (`getTyped(member(name), out)` of the member it is declared for) and
+// whose setter only stores it (`setValue(member(name), WsValue(value))`).
+// Written from the record's declared members in order, such a member goes
+// out straight from the value the object holds: the getter would look the
+// member up by its name again, and copy a text only to write it.
+template <class T, class Owner>
+class StoredXmlValueHolder : public MetaXmlValueHolder<T, Owner> {
+public:
+    typedef typename MetaXmlValueHolder<T, Owner>::Getter Getter;
+    typedef typename MetaXmlValueHolder<T, Owner>::Setter Setter;
+
+    StoredXmlValueHolder(Owner* owner, Getter getter, Setter setter)
+        : MetaXmlValueHolder<T, Owner>(typeid(StoredXmlValueHolder), owner, getter, setter)
+    {
+    }
+
+    std::size_t writeStoredValueOf(const WebServiceObjectBase&, const WsValue& stored,
+                                   std::vector<unsigned char>& buffer, std::size_t position) const override
+    {
+        const T* value = boost::get<T>(&stored);
+        return value ? writeXmlValue<T>(*value, buffer, position) : 0;
+    }
 };
 
 } // namespace com_pavex_ruv::data_binding

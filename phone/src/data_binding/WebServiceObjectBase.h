@@ -117,7 +117,7 @@ public:
                 recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
                 if (member.holder && slot.state == State::Set) {
                     // The shared holder, bound to this object for the call.
-                    BoundValueHolder bound(*member.holder, const_cast<WebServiceObjectBase&>(*this));
+                    BoundValueHolder bound(*member.holder, const_cast<WebServiceObjectBase&>(*this), &slot.value);
                     visit(member.name, static_cast<IXmlValueHolder*>(&bound), WebServiceObjectPtr(),
                           WebServiceObjectListPtr(), true);
                 } else {
@@ -218,19 +218,24 @@ private:
     // A shared holder seen as one object's own.
     class BoundValueHolder : public IXmlValueHolder {
     public:
-        BoundValueHolder(const MemberValueHolder& shared, WebServiceObjectBase& object)
-            : shared(shared), object(object)
+        // `stored`: the member's value as the object holds it while this
+        // holder lives (the serializer's walk); null for a holder kept.
+        BoundValueHolder(const MemberValueHolder& shared, WebServiceObjectBase& object,
+                         const WsValue* stored = nullptr)
+            : shared(shared), object(object), stored(stored)
         {
         }
         std::size_t writeValue(std::vector<unsigned char>& buffer, std::size_t position) override
         {
-            return shared.writeValueOf(object, buffer, position);
+            return stored ? shared.writeStoredValueOf(object, *stored, buffer, position)
+                          : shared.writeValueOf(object, buffer, position);
         }
         bool readValue(const std::string& text) override { return shared.readValueOf(object, text); }
 
     private:
         const MemberValueHolder& shared;
         WebServiceObjectBase& object;
+        const WsValue* stored;
     };
 
     // One declared child. Names are interned, so the searches compare

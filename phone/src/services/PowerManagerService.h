@@ -30,7 +30,7 @@ private:
     void getBatteryStatus(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
 
     // Broadcasts replace the values while connection threads read them.
-    PThreadMutex batteryMutex;
+    PThreadMutex batteryMutex{PThreadMutex::Kind::plain};
     std::string level;
     std::string status;
     std::string plugType;
