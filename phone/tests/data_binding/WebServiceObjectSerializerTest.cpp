@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "TestRecords.h"
+#include "data_binding/BatteryStatus.h"
 #include "data_binding/WebServiceObjectSerializer.h"
 #include "data_binding/XmlNameResolver.h"
 #include "data_binding/XmlTextBuffer.h"
@@ -143,6 +144,25 @@ TEST(WebServiceObjectSerializer, skipsValuesWithoutHolders)
     tag.setValue(std::string("undeclared"), WsValue(1));
     EXPECT_EQ(serialize(tag), "<TestTag/>");
     EXPECT_EQ(log.count(4, "Failed to get the ValueHolder when serializing the attribute undeclared"), 1);
+}
+
+// Members written from their stored values give what their getters would:
+// the text escaped, a value of another kind than the getter's as no text
+// (an empty element), and nothing once the values are dropped.
+TEST(WebServiceObjectSerializer, storedMembersAreWrittenAsTheirGettersGiveThem)
+{
+    com_pavex_ruv::data_binding::BatteryStatus battery;
+    battery.setLevel("5<6");
+    battery.setAge(42);
+    EXPECT_EQ(serialize(battery), "<BatteryStatus><level>5&lt;6</level><age>42</age></BatteryStatus>");
+    battery.setValue(AbsoluteXmlName(battery.getNameSpace(), "age"), WsValue(std::string("42")));
+    long long age = 0;
+    EXPECT_FALSE(battery.getAge(age));
+    EXPECT_EQ(serialize(battery), "<BatteryStatus><level>5&lt;6</level><age/></BatteryStatus>");
+    battery.setStatus("");
+    EXPECT_EQ(serialize(battery), "<BatteryStatus><level>5&lt;6</level><status/><age/></BatteryStatus>");
+    battery.clearValues();
+    EXPECT_EQ(serialize(battery), "<BatteryStatus/>");
 }
 
 TEST(XmlTextBuffer, writesAtAPositionAfterCuttingTheRest)
