@@ -127,7 +127,10 @@ void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, h
         data_binding::BatteryStatus result;
         uint64_t texts = 0;
     };
-    thread_local KeptAnswer kept;
+    thread_local KeptAnswer keptAnswer;
+    // Found once: each naming of a thread's variable in a loaded library is
+    // a call that finds it.
+    KeptAnswer& kept = keptAnswer;
     {
         ScopedMutexLock lock(&batteryMutex);
         kept.result.setAge(getCurrentTimeMillis() - lastUpdate);
