@@ -272,15 +272,35 @@ boost::tribool request_parser::parseBytes(requesthead& head, const unsigned char
     while (at < end) {
         const unsigned char* run = at;
         std::string* text = nullptr;
+        // The steps most heads take (the method's first byte, the blank
+        // after the method and after the target, the empty line that ends
+        // the head) are taken here as consume would take them.
+        int32_t after = -1; // the state a blank ending the run leads to
         switch (state) {
+        case method_start:
+            if (!isToken(*at))
+                break;
+            state = method;
+            [[fallthrough]];
         case method:
             while (run < end && isToken(*run))
                 ++run;
             text = &head.method;
+            after = uri;
             break;
         case uri:
             run = targetRunEnd(run, end);
             text = &head.uri;
+            after = http_version_h;
+            break;
+        case header_line_start:
+            if (end - at >= 2 && at[0] == '\r' && at[1] == '\n') {
+                state = expecting_newline_3;
+                for (const header& line : head.headers)
+                    head.headerMap.emplace(line.name, line.value);
+                stop = at + 2;
+                return true;
+            }
             break;
         case header_name:
             while (run < end && isToken(*run))
@@ -312,6 +332,11 @@ boost::tribool request_parser::parseBytes(requesthead& head, const unsigned char
             at = run;
             if (at == end)
                 break;
+        }
+        if (after >= 0 && *at == ' ') {
+            state = after;
+            ++at;
+            continue;
         }
         const boost::tribool result = consume(head, *at++);
         if (result || !result) {

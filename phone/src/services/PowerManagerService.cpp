@@ -131,9 +131,12 @@ void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, h
     // Found once: each naming of a thread's variable in a loaded library is
     // a call that finds it.
     KeptAnswer& kept = keptAnswer;
+    // Every connection's thread takes the lock for each answer: it is held
+    // for a few loads, and for the texts' copies only after a broadcast.
+    int64_t updatedAt;
     {
         ScopedMutexLock lock(&batteryMutex);
-        kept.result.setAge(getCurrentTimeMillis() - lastUpdate);
+        updatedAt = lastUpdate;
         if (kept.texts != texts) {
             kept.result.setLevel(level);
             kept.result.setPlugType(plugType);
@@ -141,6 +144,7 @@ void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, h
             kept.texts = texts;
         }
     }
+    kept.result.setAge(getCurrentTimeMillis() - updatedAt);
     WebServiceResultObjectStream::sendObject(request, response, kept.result);
 }
 
