@@ -155,7 +155,10 @@ void appendBytesToBuffer(const unsigned char* bytes, std::size_t length, std::ve
 
 void appendStringToBuffer(const std::string& text, std::vector<unsigned char>& buffer)
 {
-    buffer.insert(buffer.end(), text.begin(), text.end());
+    // As bytes: from a string's own iterators the copy goes char by char
+    // into the unsigned chars (the types differ), not in one move.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    buffer.insert(buffer.end(), bytes, bytes + text.size());
 }
 
 void appendEscapedXmlChar(char byte, std::vector<unsigned char>& buffer)
