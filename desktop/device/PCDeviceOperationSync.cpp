@@ -4,7 +4,7 @@
 #include "PCDeviceOperation.h"
 
 #include "DCError.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixAppServices.h"
 #include "HubrixNotifications.h"
 #include "OBLEventMaker.h"
 #include "OBLEventMapPool.h"
@@ -255,7 +255,7 @@ void PCDeviceOperation::finishSyncRun(const PCSyncDeviceRecordPtr& record, bool 
     pauseFor(0.01);
     endRunUnderLock();
 
-    const HubrixAppDelegate* const app = HubrixAppDelegate::appDelegate();
+    const HubrixAppServices* const app = HubrixAppServices::shared();
     if ((app && app->isAppClosing()) || OBLMainThread::quitHasBegun())
         return;
     if (noSpaceDue) {

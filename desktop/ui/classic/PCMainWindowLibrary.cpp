@@ -2,7 +2,7 @@
 // folder drop import.
 #include "PCMainWindow.h"
 
-#include "HubrixAppDelegate.h"
+#include "PCGracnoteTaskRunner.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "OBLClock.h"
@@ -481,7 +481,7 @@ void PCMainWindow::backgroundUpdateThumbnail()
             return nodes;
         };
         // Playlist members first, each song once.
-        const auto need = HubrixAppDelegate::gnWorkList(done, nodesOf(members), nodesOf(all),
+        const auto need = PCGracnoteTaskRunner::gnWorkList(done, nodesOf(members), nodesOf(all),
                                                         [this] { return m_isOBLBusy.load(); });
         if (need) {
             PCLogControl::outputLog("OBL:BackgroundThumbnail:AllMusicCount:%d  AlreadyMusicCount:%d   NeedUpdateCount:%d",

@@ -5,7 +5,6 @@
 
 #include "CustomMenu.h"
 #include "DCCollectionView.h"
-#include "HubrixAppDelegate.h"
 #include "HubrixConstants.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLEvent.h"

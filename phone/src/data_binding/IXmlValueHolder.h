@@ -1,6 +1,4 @@
 #pragma once
-#include "data_binding/WsValue.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,16 +52,6 @@ public:
     virtual std::size_t writeValueOf(const WebServiceObjectBase& object, std::vector<unsigned char>& buffer,
                                      std::size_t position) const = 0;
     virtual bool readValueOf(WebServiceObjectBase& object, const std::string& text) const = 0;
-    // writeValueOf for a member whose value the object holds as `stored`.
-    // A holder whose getter only reads that value back writes it straight
-    // from there (see StoredXmlValueHolder), without the getter's search for
-    // its member by name; the others call the getter.
-    virtual std::size_t writeStoredValueOf(const WebServiceObjectBase& object, const WsValue& stored,
-                                           std::vector<unsigned char>& buffer, std::size_t position) const
-    {
-        (void)stored;
-        return writeValueOf(object, buffer, position);
-    }
 
 protected:
     // The holder's own type, and its getter and setter as bytes (so that

@@ -32,8 +32,9 @@ public:
     typedef void (Owner::*Setter)(const T&);
 
     MetaXmlValueHolder(Owner* owner, Getter getter, Setter setter)
-        : MetaXmlValueHolder(typeid(MetaXmlValueHolder), owner, getter, setter)
+        : MemberValueHolder(typeid(MetaXmlValueHolder), &getter, sizeof getter, &setter, sizeof setter), owner(owner)
     {
+        static_assert(sizeof(Getter) + sizeof(Setter) <= sizeof functions);
     }
 
     static void* operator new(std::size_t size)
@@ -49,12 +50,14 @@ public:
             ::operator delete(block);
     }
 
+    // A holder of a member table's row has no owner: it serves objects
+    // through writeValueOf and readValueOf only.
     std::size_t writeValue(std::vector<unsigned char>& buffer, std::size_t position) override
     {
-        return write(*owner, buffer, position);
+        return owner ? write(*owner, buffer, position) : 0;
     }
 
-    bool readValue(const std::string& text) override { return read(*owner, text); }
+    bool readValue(const std::string& text) override { return owner && read(*owner, text); }
 
     const WebServiceObjectBase* boundObject() const override
     {
@@ -79,13 +82,6 @@ public:
             return read(static_cast<Owner&>(object), text);
         else
             return false;
-    }
-
-protected:
-    MetaXmlValueHolder(const std::type_info& bindingType, Owner* owner, Getter getter, Setter setter)
-        : MemberValueHolder(bindingType, &getter, sizeof getter, &setter, sizeof setter), owner(owner)
-    {
-        static_assert(sizeof(Getter) + sizeof(Setter) <= sizeof functions);
     }
 
 private:
@@ -140,31 +136,6 @@ private:
     }
 
     Owner* owner;
-};
-
-// A MetaXmlValueHolder whose getter only reads the member's stored value
-// back (`getTyped(member(name), out)` of the member it is declared for) and
-// whose setter only stores it (`setValue(member(name), WsValue(value))`).
-// Written from the record's declared members in order, such a member goes
-// out straight from the value the object holds: the getter would look the
-// member up by its name again, and copy a text only to write it.
-template <class T, class Owner>
-class StoredXmlValueHolder : public MetaXmlValueHolder<T, Owner> {
-public:
-    typedef typename MetaXmlValueHolder<T, Owner>::Getter Getter;
-    typedef typename MetaXmlValueHolder<T, Owner>::Setter Setter;
-
-    StoredXmlValueHolder(Owner* owner, Getter getter, Setter setter)
-        : MetaXmlValueHolder<T, Owner>(typeid(StoredXmlValueHolder), owner, getter, setter)
-    {
-    }
-
-    std::size_t writeStoredValueOf(const WebServiceObjectBase&, const WsValue& stored,
-                                   std::vector<unsigned char>& buffer, std::size_t position) const override
-    {
-        const T* value = boost::get<T>(&stored);
-        return value ? writeXmlValue<T>(*value, buffer, position) : 0;
-    }
 };
 
 } // namespace com_pavex_ruv::data_binding
