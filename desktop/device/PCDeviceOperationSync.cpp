@@ -457,7 +457,9 @@ void PCDeviceOperation::syncFinishMappool(const PCSyncedMediaPtr& synced)
             OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYDIRTY), 1));
         pool->updateMediasMapStatus(updatedGallery, addedGallery, deletedGallery);
     } else {
-        pool->fetchGalleryRemoveInDevice();
+        // One question to the phone per photo sent to it: not on the main
+        // thread, which this end of the sync runs on.
+        startOwnedThread([pool] { pool->fetchGalleryRemoveInDevice(); });
     }
     OBLEventMaker::sharedOBLEventMaker()->startMakeEvents(15);
 }

@@ -8,6 +8,7 @@
 #include "OBLClock.h"
 #include "OBLEventMaker.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
 #include "OBLPresenter.h"
@@ -43,6 +44,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 
 #include <chrono>
@@ -242,12 +244,29 @@ void PCMainWindow::syncFinished(const OBLNotification& notification)
             if (m_galleryViewController && active == m_galleryViewController.get())
                 m_galleryViewController->updateMedia(changeList(addedGallery), changeList(deletedGallery),
                                                      changeList(updatedGallery));
-        } else if (pool->fetchGalleryRemoveInDevice() && m_galleryViewController) {
-            m_galleryViewController->updateWholeMapStatus();
+        } else {
+            refreshGalleryRemovedFromPhone();
         }
     }
     // Phone-made, automatic and timeline events: every flag.
     OBLEventMaker::sharedOBLEventMaker()->startMakeEvents(15);
+}
+
+// Which sent photos the phone no longer holds is asked of the phone, one
+// file at a time: off the main thread, the gallery page told on it after.
+void PCMainWindow::refreshGalleryRemovedFromPhone()
+{
+    if (!m_mapStatusQueue)
+        m_mapStatusQueue = std::make_shared<OBLOperationQueue>(QStringLiteral("PCMainWindow.galleryRemovedFromPhone"));
+    const QPointer<PCMainWindow> window(this);
+    m_mapStatusQueue->addOperation([window] {
+        if (!PCMapPool::sharedPCMapPool()->fetchGalleryRemoveInDevice())
+            return;
+        OBLMainThread::async([window] {
+            if (window && window->m_galleryViewController)
+                window->m_galleryViewController->updateWholeMapStatus();
+        });
+    });
 }
 
 // ---- events ----
@@ -528,6 +547,9 @@ void PCMainWindow::endBackgroundUpdateThumbnail()
         m_gracenoteStopQueue->waitUntilAllOperationsAreFinished();
         m_gracenoteStopQueue.reset();
     }
+    // The phone's answers are not waited for: a question asked is cancelled
+    // or, when running, joined.
+    m_mapStatusQueue.reset();
 }
 
 void PCMainWindow::clearCacheFile()
