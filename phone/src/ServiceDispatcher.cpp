@@ -27,6 +27,7 @@
 #include "services/RingtoneService.h"
 #include "services/SerializerTestService.h"
 
+#include <cstring>
 #include <boost/make_shared.hpp>
 #include <optional>
 
@@ -126,13 +127,15 @@ void ServiceDispatcher::createServices(const std::vector<ServiceFactory>& factor
 void ServiceDispatcher::registerService(const std::string& name, const boost::shared_ptr<IRuvService>& service)
 {
     RUV_LOG(3, "register the service %s", name.c_str());
-    services.emplace(name, service);
+    const auto [entry, added] = services.emplace(name, service);
+    if (added)
+        servicesByName.emplace(std::string_view(entry->first), entry->second.get());
 }
 
 IRuvService* ServiceDispatcher::findService(std::string_view name) const
 {
-    const auto found = services.find(name);
-    return found == services.end() ? nullptr : found->second.get();
+    const auto found = servicesByName.find(name);
+    return found == servicesByName.end() ? nullptr : found->second;
 }
 
 boost::shared_ptr<IRuvService> ServiceDispatcher::getService(const std::string& name) const
@@ -211,35 +214,35 @@ namespace {
 // every "/" and "?" separates and a last piece left empty does not count;
 // a target of one piece names the service's "/" method. False when it
 // names no service at all.
-bool isSeparator(char c)
+// The first separator at or after `from`; npos when there is none. Two
+// library scans (each some bytes at a time) rather than a test of every
+// byte: a target is tens of bytes, most of them one service's name.
+size_t nextSeparator(std::string_view target, size_t from)
 {
-    return c == '/' || c == '?';
+    if (from >= target.size())
+        return std::string_view::npos;
+    const char* base = target.data();
+    const size_t left = target.size() - from;
+    const auto* slash = static_cast<const char*>(std::memchr(base + from, '/', left));
+    const size_t end = slash ? size_t(slash - base) : target.size();
+    const auto* query = static_cast<const char*>(std::memchr(base + from, '?', end - from));
+    if (query)
+        return size_t(query - base);
+    return slash ? end : std::string_view::npos;
 }
 
-// One pass over the target; find_first_of with a set of characters would
-// search the set once per character of the target.
+// Only the first two separators matter: a target of one piece (no
+// separator, or a last one with nothing after it) names the "/" method.
 bool serviceAndMethod(std::string_view target, std::string_view& service, std::string& method)
 {
     if (!target.empty() && target[0] == '/')
         target.remove_prefix(1);
-    size_t pieces = 1;
-    size_t first = std::string_view::npos;
-    size_t second = std::string_view::npos;
-    for (size_t i = 0; i < target.size(); ++i) {
-        if (!isSeparator(target[i]))
-            continue;
-        ++pieces;
-        if (first == std::string_view::npos)
-            first = i;
-        else if (second == std::string_view::npos)
-            second = i;
-    }
-    if (target.empty() || isSeparator(target.back()))
-        --pieces;
-    if (pieces == 0)
+    if (target.empty())
         return false;
+    const size_t first = nextSeparator(target, 0);
+    const size_t second = first == std::string_view::npos ? std::string_view::npos : nextSeparator(target, first + 1);
     service = target.substr(0, first);
-    if (pieces == 1) {
+    if (first == std::string_view::npos || (second == std::string_view::npos && first == target.size() - 1)) {
         method = "/";
         return true;
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zuza::core {
@@ -79,6 +80,10 @@ private:
     void createServices(const std::vector<ServiceFactory>& factories, const ServiceFactoryArgs& args);
 
     std::map<std::string, boost::shared_ptr<IRuvService>, std::less<>> services;
+    // The same services by a hash of their names (the keys view the map's
+    // own), for the lookup every request makes: the ordered map compared the
+    // name with a few of its neighbours'.
+    std::unordered_map<std::string_view, IRuvService*> servicesByName;
     boost::shared_ptr<zuza::core::Context> context;
     boost::shared_ptr<RequestCancellations> cancellations;
 };

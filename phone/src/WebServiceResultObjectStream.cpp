@@ -74,7 +74,7 @@ const http::responsehead& objectAnswerHead()
 
 WebServiceResultObjectStream::WebServiceResultObjectStream(http::IHttpRequestChannel& request,
                                                            http::IHttpResponseChannel& response)
-    : request(request), response(response), serializer(defaultSerializer())
+    : request(request), response(response), serializer(defaultSerializer().get())
 {
 }
 

@@ -83,7 +83,10 @@ private:
     // The size of the last object sent: the next buffer starts that large
     // instead of growing step by step.
     std::size_t lastObjectSize = 0;
-    boost::shared_ptr<data_binding::WebServiceObjectSerializer> serializer;
+    // The one serializer every stream shares, held by its owner for the
+    // process: a count kept per stream would be written by every
+    // connection's thread on every answer.
+    data_binding::WebServiceObjectSerializer* serializer;
 };
 
 } // namespace com_pavex_ruv

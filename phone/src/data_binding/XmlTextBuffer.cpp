@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace com_pavex_ruv::data_binding {
 
@@ -87,6 +90,57 @@ std::size_t xmlCharacterLength(const unsigned char* text, std::size_t i, std::si
     return length;
 }
 
+// The first byte from `i` on that is a control byte, past ASCII or one of
+// the five that XML escapes; `size` when there is none. `classes`: the
+// escape class of every ASCII byte.
+std::size_t firstToLookAt(const unsigned char* bytes, std::size_t i, std::size_t size, const unsigned char* classes)
+{
+#ifdef __SSE2__
+    // Sixteen bytes at a time, the last few through a copy padded with a
+    // byte that needs nothing: a text of a record's member is some tens of
+    // bytes, which eight-byte words still took a few instructions a byte.
+    const __m128i below = _mm_set1_epi8(0x20); // compared signed: bytes past ASCII count as below
+    const __m128i quot = _mm_set1_epi8('"');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i apos = _mm_set1_epi8('\'');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    auto marks = [&](__m128i block) {
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quot), _mm_cmpeq_epi8(block, amp)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, apos),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, lt), _mm_cmpeq_epi8(block, gt))));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(special, _mm_cmplt_epi8(block, below))));
+    };
+    for (; i + 16 <= size; i += 16) {
+        if (const unsigned found = marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))))
+            return i + std::size_t(__builtin_ctz(found));
+    }
+    if (i < size) {
+        alignas(16) unsigned char last[16];
+        std::memset(last, 'a', sizeof last);
+        std::memcpy(last, bytes + i, size - i);
+        if (const unsigned found = marks(_mm_load_si128(reinterpret_cast<const __m128i*>(last))))
+            return i + std::size_t(__builtin_ctz(found));
+    }
+    (void)classes;
+    return size;
+#else
+    // Eight bytes at a time while none of them can need a look of its own;
+    // the byte loop then finds the first that does.
+    while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (mayNeedEscape(word))
+            break;
+        i += 8;
+    }
+    while (i < size && bytes[i] < 0x80 && classes[bytes[i]] == 0)
+        ++i;
+    return i;
+#endif
+}
+
 void cutAt(std::vector<unsigned char>& buffer, std::size_t position)
 {
     if (position < buffer.size())
@@ -101,7 +155,10 @@ void appendBytesToBuffer(const unsigned char* bytes, std::size_t length, std::ve
 
 void appendStringToBuffer(const std::string& text, std::vector<unsigned char>& buffer)
 {
-    buffer.insert(buffer.end(), text.begin(), text.end());
+    // As bytes: from a string's own iterators the copy goes char by char
+    // into the unsigned chars (the types differ), not in one move.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    buffer.insert(buffer.end(), bytes, bytes + text.size());
 }
 
 void appendEscapedXmlChar(char byte, std::vector<unsigned char>& buffer)
@@ -186,18 +243,9 @@ std::size_t writeEscapedTextAt(std::vector<unsigned char>& buffer, std::size_t p
     std::size_t runStart = 0;
     std::size_t i = 0;
     while (i < size) {
-        // Eight bytes at a time while none of them can need a look of its
-        // own (a control byte, a byte past ASCII, or one of the five that
-        // XML escapes); the byte loop then finds the first that does.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if (mayNeedEscape(word))
-                break;
-            i += 8;
-        }
-        while (i < size && bytes[i] < 0x80 && classes[bytes[i]] == 0)
-            ++i;
+        // Skips the bytes that need no look of their own (all but control
+        // bytes, bytes past ASCII and the five that XML escapes).
+        i = firstToLookAt(bytes, i, size, classes.data());
         if (i == size)
             break;
         if (bytes[i] >= 0x80) {

@@ -40,7 +40,7 @@ struct ConnectionStruct {
     std::atomic<int64_t> sendingSince{-1};
     // Writers of this connection take turns (the server mutex is not held
     // while bytes go out).
-    PThreadMutex writeMutex;
+    PThreadMutex writeMutex{PThreadMutex::Kind::plain};
     // Under the server mutex: whether the looper watches the socket (for a
     // hang-up) and whether the peer shut its sending side. Whether its input
     // was read to the end and whether the connection's thread waits in a

@@ -190,7 +190,7 @@ private:
     static tInstruct instructionFor(tInternalState state);
 
     const uint64_t connectionId;
-    PThreadMutex lock;
+    PThreadMutex lock{PThreadMutex::Kind::plain};
     PThreadCondVariable wakeUp;
     boost::shared_ptr<request_parser> parser;
     tInternalState state = eCreated;

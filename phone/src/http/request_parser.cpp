@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string>
 
 namespace com_pavex_ruv::http {
@@ -74,6 +77,39 @@ enum State {
     expecting_newline_2,
     expecting_newline_3,
 };
+
+// Where the target's run ends: at the first blank or control byte, else at
+// `end`. The target is most of a request line: sixteen bytes at a time,
+// the last few through a copy padded with a byte of the run.
+const unsigned char* targetRunEnd(const unsigned char* run, const unsigned char* end)
+{
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    auto marks = [&](__m128i block) {
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, lastControl), block); // unsigned <= 0x1F
+        return unsigned(_mm_movemask_epi8(
+            _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(block, blank), _mm_cmpeq_epi8(block, del)))));
+    };
+    for (; end - run >= 16; run += 16) {
+        if (const unsigned found = marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run))))
+            return run + __builtin_ctz(found);
+    }
+    if (run < end) {
+        alignas(16) unsigned char last[16];
+        std::memset(last, 'a', sizeof last);
+        std::memcpy(last, run, size_t(end - run));
+        if (const unsigned found = marks(_mm_load_si128(reinterpret_cast<const __m128i*>(last))))
+            return run + __builtin_ctz(found);
+    }
+    return end;
+#else
+    while (run < end && *run != ' ' && !isControl(*run))
+        ++run;
+    return run;
+#endif
+}
 
 } // namespace
 
@@ -236,16 +272,35 @@ boost::tribool request_parser::parseBytes(requesthead& head, const unsigned char
     while (at < end) {
         const unsigned char* run = at;
         std::string* text = nullptr;
+        // The steps most heads take (the method's first byte, the blank
+        // after the method and after the target, the empty line that ends
+        // the head) are taken here as consume would take them.
+        int32_t after = -1; // the state a blank ending the run leads to
         switch (state) {
+        case method_start:
+            if (!isToken(*at))
+                break;
+            state = method;
+            [[fallthrough]];
         case method:
             while (run < end && isToken(*run))
                 ++run;
             text = &head.method;
+            after = uri;
             break;
         case uri:
-            while (run < end && *run != ' ' && !isControl(*run))
-                ++run;
+            run = targetRunEnd(run, end);
             text = &head.uri;
+            after = http_version_h;
+            break;
+        case header_line_start:
+            if (end - at >= 2 && at[0] == '\r' && at[1] == '\n') {
+                state = expecting_newline_3;
+                for (const header& line : head.headers)
+                    head.headerMap.emplace(line.name, line.value);
+                stop = at + 2;
+                return true;
+            }
             break;
         case header_name:
             while (run < end && isToken(*run))
@@ -277,6 +332,11 @@ boost::tribool request_parser::parseBytes(requesthead& head, const unsigned char
             at = run;
             if (at == end)
                 break;
+        }
+        if (after >= 0 && *at == ' ') {
+            state = after;
+            ++at;
+            continue;
         }
         const boost::tribool result = consume(head, *at++);
         if (result || !result) {

@@ -103,11 +103,15 @@ void PowerManagerService::onReceive(zuza::core::Context*, const zuza::core::Dema
     const char* newPlugType = plugTypeText(demand.getIntExtra(kExtraPlugged, -1));
     const char* newStatus = statusText(demand.getIntExtra(kExtraStatus, 1));
     ScopedMutexLock lock(&batteryMutex);
-    lastUpdate = now;
+    // Readers without the lock see 0 while the values change, and take the
+    // lock then.
+    texts.store(0, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    lastUpdate.store(now, std::memory_order_relaxed);
     level = newLevel;
     status = newStatus;
     plugType = newPlugType;
-    texts = nextTexts();
+    texts.store(nextTexts(), std::memory_order_release);
 }
 
 uint64_t PowerManagerService::nextTexts()
@@ -127,17 +131,31 @@ void PowerManagerService::getBatteryStatus(http::IHttpRequestChannel& request, h
         data_binding::BatteryStatus result;
         uint64_t texts = 0;
     };
-    thread_local KeptAnswer kept;
-    {
-        ScopedMutexLock lock(&batteryMutex);
-        kept.result.setAge(getCurrentTimeMillis() - lastUpdate);
-        if (kept.texts != texts) {
-            kept.result.setLevel(level);
-            kept.result.setPlugType(plugType);
-            kept.result.setStatus(status);
-            kept.texts = texts;
-        }
+    thread_local KeptAnswer keptAnswer;
+    // Found once: each naming of a thread's variable in a loaded library is
+    // a call that finds it.
+    KeptAnswer& kept = keptAnswer;
+    // Most answers find the texts they hold still current and read the time
+    // of the report without the lock (every connection's thread would write
+    // its word on every answer): the texts' number read before and after the
+    // time, unchanged and not 0, says no broadcast came between.
+    int64_t updatedAt = 0;
+    const uint64_t current = texts.load(std::memory_order_acquire);
+    bool consistent = false;
+    if (current != 0 && current == kept.texts) {
+        updatedAt = lastUpdate.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        consistent = texts.load(std::memory_order_relaxed) == current;
     }
+    if (!consistent) {
+        ScopedMutexLock lock(&batteryMutex);
+        updatedAt = lastUpdate.load(std::memory_order_relaxed);
+        kept.result.setLevel(level);
+        kept.result.setPlugType(plugType);
+        kept.result.setStatus(status);
+        kept.texts = texts.load(std::memory_order_relaxed);
+    }
+    kept.result.setAge(getCurrentTimeMillis() - updatedAt);
     WebServiceResultObjectStream::sendObject(request, response, kept.result);
 }
 

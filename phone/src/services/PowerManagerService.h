@@ -8,6 +8,7 @@
 #include <zuza/core/Subscriber.h>
 
 #include <cstdint>
+#include <atomic>
 #include <string>
 
 namespace com_pavex_ruv {
@@ -30,13 +31,15 @@ private:
     void getBatteryStatus(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response);
 
     // Broadcasts replace the values while connection threads read them.
-    PThreadMutex batteryMutex;
+    PThreadMutex batteryMutex{PThreadMutex::Kind::plain};
     std::string level;
     std::string status;
     std::string plugType;
-    int64_t lastUpdate = -1;
+    // Read without the lock, as a sequence: `texts` is 0 while a broadcast
+    // changes the values (see getBatteryStatus).
+    std::atomic<int64_t> lastUpdate{-1};
     // Which texts these are: a number no other texts of any service had.
-    uint64_t texts = nextTexts();
+    std::atomic<uint64_t> texts{nextTexts()};
 
     static uint64_t nextTexts();
 };

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "TestRecords.h"
+#include "data_binding/BatteryStatus.h"
 #include "data_binding/WebServiceObjectSerializer.h"
 #include "data_binding/XmlNameResolver.h"
 #include "data_binding/XmlTextBuffer.h"
@@ -145,6 +146,25 @@ TEST(WebServiceObjectSerializer, skipsValuesWithoutHolders)
     EXPECT_EQ(log.count(4, "Failed to get the ValueHolder when serializing the attribute undeclared"), 1);
 }
 
+// Members written from their stored values give what their getters would:
+// the text escaped, a value of another kind than the getter's as no text
+// (an empty element), and nothing once the values are dropped.
+TEST(WebServiceObjectSerializer, storedMembersAreWrittenAsTheirGettersGiveThem)
+{
+    com_pavex_ruv::data_binding::BatteryStatus battery;
+    battery.setLevel("5<6");
+    battery.setAge(42);
+    EXPECT_EQ(serialize(battery), "<BatteryStatus><level>5&lt;6</level><age>42</age></BatteryStatus>");
+    battery.setValue(AbsoluteXmlName(battery.getNameSpace(), "age"), WsValue(std::string("42")));
+    long long age = 0;
+    EXPECT_FALSE(battery.getAge(age));
+    EXPECT_EQ(serialize(battery), "<BatteryStatus><level>5&lt;6</level><age/></BatteryStatus>");
+    battery.setStatus("");
+    EXPECT_EQ(serialize(battery), "<BatteryStatus><level>5&lt;6</level><status/><age/></BatteryStatus>");
+    battery.clearValues();
+    EXPECT_EQ(serialize(battery), "<BatteryStatus/>");
+}
+
 TEST(XmlTextBuffer, writesAtAPositionAfterCuttingTheRest)
 {
     std::vector<unsigned char> buffer{'a', 'b', 'c', 'd'};
@@ -154,6 +174,50 @@ TEST(XmlTextBuffer, writesAtAPositionAfterCuttingTheRest)
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "aXY&lt;");
     EXPECT_EQ(writeEscapedTextAt(buffer, 0, std::string("\x01", 1)), 0u);
     EXPECT_TRUE(buffer.empty());
+}
+
+// Every byte, and a two-byte character, at every place of texts long enough
+// to span several of the scan's blocks and its short last one, beside what
+// the byte rule makes of it: kept, dropped (controls), a reference (CR), an
+// entity (the five), or U+FFFD (a byte that begins no character).
+TEST(XmlTextBuffer, everyByteIsEscapedWhereverItStands)
+{
+    auto expected = [](unsigned char byte) -> std::string {
+        switch (byte) {
+        case '"': return "&quot;";
+        case '&': return "&amp;";
+        case '\'': return "&apos;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '\r': return "&#13;";
+        case '\t': case '\n': return std::string(1, char(byte));
+        default: break;
+        }
+        if (byte < 0x20)
+            return "";
+        if (byte >= 0x80)
+            return "\xEF\xBF\xBD";
+        return std::string(1, char(byte));
+    };
+    for (const std::size_t length : {1u, 7u, 15u, 16u, 17u, 31u, 33u, 40u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                std::string text(length, 'x');
+                text[at] = char(byte);
+                std::vector<unsigned char> buffer{'#'};
+                const std::string want = std::string(at, 'x') + expected(byte) + std::string(length - at - 1, 'x');
+                EXPECT_EQ(writeEscapedTextAt(buffer, 1, text), want.size()) << length << " " << at << " " << byte;
+                ASSERT_EQ(std::string(buffer.begin() + 1, buffer.end()), want) << length << " " << at << " " << byte;
+            }
+            if (at + 1 < length) {
+                std::string text(length, 'x');
+                text.replace(at, 2, "\xC3\xA9");
+                std::vector<unsigned char> buffer;
+                writeEscapedTextAt(buffer, 0, text);
+                EXPECT_EQ(std::string(buffer.begin(), buffer.end()), text) << length << " " << at;
+            }
+        }
+    }
 }
 
 TEST(XmlNameResolver, mapsPrefixesBothWays)

@@ -117,6 +117,37 @@ TEST(RequestParser, everySplitOfAHeadGivesTheSameHead)
     EXPECT_EQ(head.getHeaderValue("X-A"), " bc");
 }
 
+// A target read in runs ends where the byte-wise reading ends it: every
+// byte at every place of targets that span several of the run's blocks and
+// its short last one, and of a target cut where the bytes received end.
+TEST(RequestParser, runsOfATargetEndWhereTheBytewiseReadingEndsThem)
+{
+    for (const size_t length : {1u, 15u, 16u, 17u, 40u}) {
+        for (size_t at = 0; at < length; ++at) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                std::string target(length, 'a');
+                target[at] = char(byte);
+                const std::string request = "GET /" + target + " HTTP/1.1\r\n\r\n";
+                for (const size_t received : {request.size(), size_t(5 + at + 1)}) {
+                    request_parser bulk;
+                    requesthead bulkHead;
+                    const auto [result, stop] =
+                        bulk.parse(bulkHead, request.begin(), request.begin() + std::ptrdiff_t(received));
+                    request_parser bytewise;
+                    requesthead bytewiseHead;
+                    boost::tribool expected = boost::indeterminate;
+                    size_t used = 0;
+                    while (used < received && boost::indeterminate(expected))
+                        expected = bytewise.consume(bytewiseHead, static_cast<unsigned char>(request[used++]));
+                    ASSERT_EQ(outcomeOf(result), outcomeOf(expected)) << length << " " << at << " " << byte;
+                    ASSERT_EQ(size_t(stop - request.begin()), used) << length << " " << at << " " << byte;
+                    ASSERT_EQ(bulkHead.uri, bytewiseHead.uri) << length << " " << at << " " << byte;
+                }
+            }
+        }
+    }
+}
+
 TEST(RequestParser, firstOfTwoHeadersWinsAndNamesAreCaseSensitive)
 {
     const std::string request = "GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n";
