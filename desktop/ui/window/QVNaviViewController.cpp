@@ -1,5 +1,6 @@
 #include "QVNaviViewController.h"
 
+#include "DCSplitViewController.h"
 #include "NSImage_Utility.h"
 #include "OBLViewFrame.h"
 #include "PCDevice.h"
@@ -8,11 +9,11 @@
 #include "PCSearchField.h"
 #include "PCSearchFieldDelegate.h"
 #include "PCSyncDevice.h"
-#include "QVMediaSplitViewController.h"
 #include "QVNavigationScroller.h"
 #include "QVNaviOutlineModel.h"
 #include "QVOutlineImageAndTextCell.h"
 #include "QVOutlineView.h"
+#include "QVPageShell.h"
 #include "QVScrollerBackgroundView.h"
 #include "QVViewPathMgr.h"
 
@@ -707,7 +708,7 @@ void QVNaviViewController::dispatchSearch(const QString& searched)
     if (searchText.isEmpty() && searchText == m_searchString)
         return;
     PCLogControl::outputLog("%s search:%s", text(m_viewName).constData(), text(searchText).constData());
-    if (const auto centre = QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC()) {
+    if (const auto centre = QVPageShell::shared()->mediaSplitViewController()->centerVC()) {
         if (searchText.isEmpty())
             centre->cancelSearch();
         else
