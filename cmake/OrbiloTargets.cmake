@@ -1,17 +1,36 @@
 # Small helpers so that each deliverable's CMakeLists reads as a list.
 
-# orbilo_add_test(NAME target SOURCES a.cpp b.cpp LIBS lib1 lib2
-#                 [MAIN core|widgets] [LABELS label...] [TIMEOUT seconds])
+# orbilo_add_test(NAME target [SOURCES a.cpp b.cpp] [GLOB tests/x/*Test.cpp] LIBS lib1 lib2
+#                 [MAIN core|widgets] [LABELS label...] [TIMEOUT seconds]
+#                 [INCLUDES dir...] [DEFINITIONS NAME=value...] [DEPENDS target...]
+#                 [NO_UNITY] [AUTOMOC])
 # One GoogleTest executable; each of its tests becomes a CTest test.
-# MAIN: the test kit's main (platform/foundation/testing), with a
-# QCoreApplication or an offscreen QApplication, shared objects and the clock
-# reset between cases. LABELS: CTest labels beside the folder's own.
-# TIMEOUT: each test's own limit, for programs whose cases start whole
-# programs (the test command's default is shorter).
+# GLOB: source patterns (below the calling folder unless absolute), found
+# anew at each build. MAIN: the test kit's main (platform/foundation/testing),
+# with a QCoreApplication or an offscreen QApplication, shared objects and
+# the clock reset between cases. LABELS: CTest labels beside the folder's
+# own. TIMEOUT: each test's own limit, for programs whose cases start whole
+# programs (the test command's default is shorter). INCLUDES and
+# DEFINITIONS: the program's own (folders below the calling folder unless
+# absolute); DEPENDS: programs it starts, built before it. NO_UNITY: out of
+# the unity batches (sources whose file-local names would meet); AUTOMOC:
+# moc for its own QObjects.
 function(orbilo_add_test)
-  cmake_parse_arguments(T "" "NAME;MAIN;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY;AUTOMOC" "NAME;MAIN;TIMEOUT"
+                        "SOURCES;GLOB;LIBS;LABELS;INCLUDES;DEFINITIONS;DEPENDS" ${ARGN})
   if(NOT ORBILO_BUILD_TESTS)
     return()
+  endif()
+  set(_patterns "")
+  foreach(_pattern ${T_GLOB})
+    cmake_path(ABSOLUTE_PATH _pattern BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND _patterns ${_pattern})
+  endforeach()
+  if(_patterns)
+    # Found ones first: the order of a program's objects is the order its
+    # cases register in.
+    file(GLOB _found CONFIGURE_DEPENDS ${_patterns})
+    list(PREPEND T_SOURCES ${_found})
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES ORBILO_TEST_MAIN "${T_MAIN}")
@@ -48,6 +67,21 @@ function(orbilo_add_test)
     set(_timeout_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_timeout.cmake)
     file(WRITE ${_timeout_file} "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES TIMEOUT ${T_TIMEOUT})\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_timeout_file})
+  endif()
+  if(T_INCLUDES)
+    target_include_directories(${T_NAME} PRIVATE ${T_INCLUDES})
+  endif()
+  if(T_DEFINITIONS)
+    target_compile_definitions(${T_NAME} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${T_NAME} ${T_DEPENDS})
+  endif()
+  if(T_NO_UNITY)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  endif()
+  if(T_AUTOMOC)
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   endif()
 endfunction()
 

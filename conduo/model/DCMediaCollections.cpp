@@ -94,7 +94,7 @@ int DCMediaCollections::collectionTypeOfPath(const QString& devicePath)
 
 PCMediaCollectionPtr DCMediaCollections::build(const QString& reply)
 {
-    auto collection = std::make_shared<PCMediaCollection>();
+    auto collection = std::make_shared<PCDeviceMediaCollection>();
     QHash<QString, QStringList> ids;
     for (QStringView line : QStringView(reply).split(u'\n')) {
         const std::optional<MediaLine> media = parseMediaLine(line);
@@ -151,7 +151,7 @@ void DCMediaCollections::add(const DeviceMapMediaPtr& media)
     const PCMediaCollectionPtr current = m_collections.value(type);
     if (!current)
         return;
-    auto changed = std::make_shared<PCMediaCollection>(*current);
+    auto changed = std::make_shared<PCDeviceMediaCollection>(*current);
     (*changed)[PCMediaKey(mediaFileName(media->deviceMediaPath()))].insert(PCMediaKey(media->deviceMediaPath()), media);
     m_collections.insert(type, changed);
 }
@@ -168,7 +168,7 @@ void DCMediaCollections::remove(const DeviceMapMediaPtr& media)
     const QString nameKey = PCMediaKey(mediaFileName(media->deviceMediaPath()));
     if (!current->contains(nameKey))
         return;
-    auto changed = std::make_shared<PCMediaCollection>(*current);
+    auto changed = std::make_shared<PCDeviceMediaCollection>(*current);
     PCMediaGroup& group = (*changed)[nameKey];
     group.remove(PCMediaKey(media->deviceMediaPath()));
     if (group.isEmpty())

@@ -53,8 +53,8 @@ class MapStatusUpdatedDelegate;
 // A media collection: lower-cased file name -> (lower-cased device path ->
 // record), so that all files of one name are found together.
 using PCMediaGroup = QHash<QString, DeviceMapMediaPtr>;
-using PCMediaCollection = QHash<QString, PCMediaGroup>;
-using PCMediaCollectionPtr = std::shared_ptr<PCMediaCollection>;
+using PCDeviceMediaCollection = QHash<QString, PCMediaGroup>;
+using PCMediaCollectionPtr = std::shared_ptr<PCDeviceMediaCollection>;
 using DevicePlaylistList = QList<DevicePlaylistPtr>;
 
 class PCDevice : public std::enable_shared_from_this<PCDevice>

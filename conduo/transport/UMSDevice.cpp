@@ -1525,6 +1525,13 @@ std::optional<DevicePlaylistList> UMSDevice::getDevicePlaylists()
         storage = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(defaultStorage());
     const auto external = std::dynamic_pointer_cast<UMSDeviceStorageInfo>(externalStorage());
     const QString folder = hostPlaylistFolder(storage);
+    // A storage not matched to a folder on this computer has no playlist
+    // folder to list: the retries are for a volume that is still settling,
+    // and asking for "" five times only holds the caller five seconds.
+    if (folder.isEmpty()) {
+        PCLogControl::outputLog("get u3ns error %s", qUtf8Printable(errorOrNull(DCErrorWithCode(15))));
+        return std::nullopt;
+    }
     std::optional<QStringList> names;
     for (int attempt = 0; attempt < 5; ++attempt) {
         OBLError listError;
@@ -1578,8 +1585,8 @@ QString UMSDevice::findPlaylistFileInStorage(const UMSDeviceStorageInfoPtr& stor
         return QString();
     }
     const QString folder = hostPlaylistFolder(storage);
-    OBLError listError;
-    const auto names = CFileManager().contentsOfDirectoryAtPath(folder, &listError);
+    OBLError listError = DCErrorWithCode(15);
+    const auto names = folder.isEmpty() ? std::nullopt : CFileManager().contentsOfDirectoryAtPath(folder, &listError);
     if (!names) {
         setError(error, listError);
         PCLogControl::outputLog("findPlaylistFileInStorage:hostPlaylistID:devicePlaylistID:error: %s",

@@ -5,7 +5,7 @@
 #include "FilesOutlineModel.h"
 #include "FilesOutlineSetup.h"
 #include "FilesPasteboard.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLClock.h"
@@ -21,7 +21,7 @@
 #include "PCMTPFileManager.h"
 #include "PCSyncDevice.h"
 #include "QVClearView.h"
-#include "QVMediaSplitViewController.h"
+#include "QVShellDelegate.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 #include "QVViewPathMgr.h"
@@ -576,8 +576,8 @@ void QVFilesViewController::showWaitingWindow(const QString& storage)
         doWhenStorageNotfound(storage);
         m_storageFlowDone.store(true);
     });
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-        delegate->runModalWindowWithViewCtrl(waiting, QString(), false);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+        registry->runModalWindowWithViewCtrl(waiting, QString(), false);
 }
 
 void QVFilesViewController::doWhenStorageNotfound(const QString& storage)
@@ -627,8 +627,7 @@ void QVFilesViewController::closeWaitingWindow()
         return;
     m_waitVC->closeWindow();
     m_waitVC.reset();
-    if (const auto centre = QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC())
-        centre->view()->setFocus();
+    QVShellDelegate::shared()->focusCentrePage();
 }
 
 void QVFilesViewController::loadWaitingWindowInFileNotification()

@@ -31,7 +31,7 @@ class BenchPhone : public DCDevice
 public:
     BenchPhone() { setAvailable(true); }
     PCMediaCollectionPtr getMediaFileCollection(int) override { return collection; }
-    PCMediaCollectionPtr collection = std::make_shared<PCMediaCollection>();
+    PCMediaCollectionPtr collection = std::make_shared<PCDeviceMediaCollection>();
 };
 
 struct Fixture
@@ -82,7 +82,7 @@ double measure(const std::function<void()>& work)
 }
 
 // The same items, each field copied from its record and nothing decided.
-QVGalleryPhoneViewDataManager::Items bareItems(const PCMediaCollection& collection)
+QVGalleryPhoneViewDataManager::Items bareItems(const PCDeviceMediaCollection& collection)
 {
     QVGalleryPhoneViewDataManager::Items items;
     for (const PCMediaGroup& group : collection) {

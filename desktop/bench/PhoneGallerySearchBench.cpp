@@ -37,7 +37,7 @@ class BenchPhone : public DCDevice
 public:
     BenchPhone() { setAvailable(true); }
     PCMediaCollectionPtr getMediaFileCollection(int) override { return collection; }
-    PCMediaCollectionPtr collection = std::make_shared<PCMediaCollection>();
+    PCMediaCollectionPtr collection = std::make_shared<PCDeviceMediaCollection>();
 };
 
 struct Fixture

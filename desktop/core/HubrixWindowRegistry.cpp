@@ -1,5 +1,7 @@
 #include "HubrixWindowRegistry.h"
 
+#include "HubrixAppServices.h"
+
 #include "OBLMainThread.h"
 #include "OBLPresenter.h"
 #include "QVModalWindowController.h"
@@ -29,6 +31,12 @@ void onRegistryMainThread(Work&& work)
 }
 
 } // namespace
+
+HubrixWindowRegistry* HubrixWindowRegistry::shared()
+{
+    HubrixAppServices* const services = HubrixAppServices::shared();
+    return services ? &services->windowRegistry() : nullptr;
+}
 
 HubrixWindowRegistry::HubrixWindowRegistry(QObject* context) : m_context(context) {}
 

@@ -29,6 +29,10 @@ class HubrixWindowRegistry
 public:
     using Controllers = std::vector<std::shared_ptr<QVBaseWindowController>>;
 
+    // The running program's registry (the application's delegate's), null in
+    // a tool or a test of one part.
+    static HubrixWindowRegistry* shared();
+
     // context: delayed re-runs are skipped once it is gone.
     explicit HubrixWindowRegistry(QObject* context);
     ~HubrixWindowRegistry();

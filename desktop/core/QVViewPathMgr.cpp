@@ -6,7 +6,7 @@
 #include "OBLNotificationCenter.h"
 #include "OBLSingleton.h"
 #include "PCLogControl.h"
-#include "QVMainViewController.h"
+#include "QVShellDelegate.h"
 
 #include <limits>
 
@@ -537,5 +537,5 @@ void QVViewPathMgr::close()
 
 bool QVViewPathMgr::applyCurrentViewPath()
 {
-    return QVMainViewController::sharedQVMainViewController()->setViewPath();
+    return QVShellDelegate::shared()->applyCurrentViewPath();
 }

@@ -3,9 +3,8 @@
 
 #include "OBLMainThread.h"
 #include "OBLMonitorProgram.h"
-#include "QVOBLMainWindow.h"
+#include "QVShellDelegate.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include <chrono>
@@ -33,13 +32,5 @@ void PCDeviceMgr::terminateOBLMonitor()
 
 void PCDeviceMgr::showApp()
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application)
-        return;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<QVOBLMainWindow*>(widget); window && window->isVisible()) {
-            window->raise();
-            window->activateWindow();
-        }
-    }
+    QVShellDelegate::shared()->showMainWindows();
 }

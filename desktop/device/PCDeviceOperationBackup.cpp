@@ -3,7 +3,7 @@
 #include "PCDeviceOperation.h"
 
 #include "BARManager.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
@@ -209,11 +209,11 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
     // going; the task only returns from here on.
     if (const auto task = vaultraOp())
         task->setWorkEnded();
-    if (HubrixAppDelegate* app = HubrixAppDelegate::appDelegate()) {
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
         for (const char* key : {"Backup_Cancel_Body", "Restore_Cancel_Body"}) {
             const QString text = backupText(key);
             if (!QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(text).isEmpty())
-                app->closeExitWC(text);
+                registry->closeExitWC(text);
         }
     }
     if (cancelled) {

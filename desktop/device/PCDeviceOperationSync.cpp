@@ -4,7 +4,7 @@
 #include "PCDeviceOperation.h"
 
 #include "DCError.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixAppServices.h"
 #include "HubrixNotifications.h"
 #include "OBLEventMaker.h"
 #include "OBLEventMapPool.h"
@@ -255,7 +255,7 @@ void PCDeviceOperation::finishSyncRun(const PCSyncDeviceRecordPtr& record, bool 
     pauseFor(0.01);
     endRunUnderLock();
 
-    const HubrixAppDelegate* const app = HubrixAppDelegate::appDelegate();
+    const HubrixAppServices* const app = HubrixAppServices::shared();
     if ((app && app->isAppClosing()) || OBLMainThread::quitHasBegun())
         return;
     if (noSpaceDue) {
@@ -457,7 +457,9 @@ void PCDeviceOperation::syncFinishMappool(const PCSyncedMediaPtr& synced)
             OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYDIRTY), 1));
         pool->updateMediasMapStatus(updatedGallery, addedGallery, deletedGallery);
     } else {
-        pool->fetchGalleryRemoveInDevice();
+        // One question to the phone per photo sent to it: not on the main
+        // thread, which this end of the sync runs on.
+        startOwnedThread([pool] { pool->fetchGalleryRemoveInDevice(); });
     }
     OBLEventMaker::sharedOBLEventMaker()->startMakeEvents(15);
 }

@@ -205,3 +205,23 @@ bool PCGracnoteTaskRunner::getSongInfoState()
     PCGracnoteTaskMgrDelegate* target = delegate();
     return target && target->getSongInfoState();
 }
+
+std::optional<QList<PCMusiceNode>> PCGracnoteTaskRunner::gnWorkList(const QSet<QString>& alreadyIDs,
+                                                                    const QList<PCMusiceNode>& playlistSongs,
+                                                                    const QList<PCMusiceNode>& allSongs,
+                                                                    const std::function<bool()>& stop)
+{
+    QList<PCMusiceNode> work;
+    QSet<QString> listed;
+    for (const QList<PCMusiceNode>* songs : {&playlistSongs, &allSongs}) {
+        for (const PCMusiceNode& song : *songs) {
+            if (stop && stop())
+                return std::nullopt;
+            if (alreadyIDs.contains(song.musicID) || listed.contains(song.musicID))
+                continue;
+            listed.insert(song.musicID);
+            work.append(song);
+        }
+    }
+    return work;
+}

@@ -8,9 +8,13 @@
 #include "PCGracnoteTaskMgr.h"
 #include "OBLMainThread.h"
 
+#include <QSet>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class PCGracnoteTaskRunner : public PCGracnoteTaskMgr, public PCGracenoteTaskDelegate
@@ -21,6 +25,14 @@ public:
 
     // Makes this the managers' factory unless one is installed already.
     static void installAsDefault();
+    // The background identification job's work list: the playlist songs,
+    // then all songs, each when its media ID is not among the IDs that need
+    // nothing and not already listed. Before each song stop() is asked; when
+    // it answers YES the job ends without a list.
+    static std::optional<QList<PCMusiceNode>> gnWorkList(const QSet<QString>& alreadyIDs,
+                                                         const QList<PCMusiceNode>& playlistSongs,
+                                                         const QList<PCMusiceNode>& allSongs,
+                                                         const std::function<bool()>& stop);
 
     void setDelegate(PCGracnoteTaskMgrDelegate* delegate) override { m_delegate.store(delegate); }
     PCGracnoteTaskMgrDelegate* delegate() const { return m_delegate.load(); }

@@ -1,6 +1,6 @@
 #include "QVSongInfoViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "OBLLocalization.h"
 #include "OBLNotificationCenter.h"
@@ -169,8 +169,8 @@ void QVSongInfoViewController::runModal(const std::shared_ptr<QVSongInfoViewCont
 {
     if (!self)
         return;
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
-        delegate->runModalWindowWithViewCtrl(self, QString(), false);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
+        registry->runModalWindowWithViewCtrl(self, QString(), false);
         return;
     }
     // No application delegate (a test of one part): the presenter shows the

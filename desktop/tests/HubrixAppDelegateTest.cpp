@@ -1,5 +1,6 @@
 #include "AdbRunner.h"
 #include "HubrixAppDelegate.h"
+#include "HubrixAppServices.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "OBLDistributedNotificationCenter.h"
@@ -24,16 +25,20 @@
 #include "QVMainViewController.h"
 #include "QVOBLMainWindow.h"
 #include "QVOBLTask.h"
+#include "QVShellDelegate.h"
 #include "QVViewPathMgr.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -373,4 +378,53 @@ TEST_F(desktopHubrixAppDelegate, withoutASavedPathTheCategoriesAreNotRead)
         EXPECT_EQ(viewPaths->currentViewPath(), QStringLiteral("QVVP_L0,2,nil"));
         EXPECT_TRUE(viewPaths->categoryForMusic().isNull());
     });
+}
+
+// The floors under the set-up reach the delegate only through what it
+// registers: its services and its window registry while it lives, nothing
+// once it is gone (no call may reach a delegate destroyed).
+TEST_F(desktopHubrixAppDelegate, theFloorsBelowReachTheDelegateOnlyWhileItLives)
+{
+    EXPECT_EQ(HubrixAppServices::shared(), nullptr);
+    EXPECT_EQ(HubrixWindowRegistry::shared(), nullptr);
+    {
+        HubrixAppDelegate delegate;
+        ASSERT_EQ(HubrixAppServices::shared(), &delegate);
+        EXPECT_EQ(HubrixWindowRegistry::shared(), &delegate.windowRegistry());
+        std::vector<bool> blur;
+        delegate.setBlurredViewHook([&](bool hidden) { blur.push_back(hidden); });
+        HubrixAppServices::shared()->setBlurredViewHidden(false);
+        EXPECT_EQ(blur, std::vector<bool>{false});
+        EXPECT_FALSE(HubrixAppServices::shared()->isAppClosing());
+        delegate.setAppClosing(true);
+        EXPECT_TRUE(HubrixAppServices::shared()->isAppClosing());
+    }
+    EXPECT_EQ(HubrixAppServices::shared(), nullptr);
+    EXPECT_EQ(HubrixWindowRegistry::shared(), nullptr);
+}
+
+// The player's stop, given to the set-up's services, runs in the quit
+// before the stores close.
+TEST_F(desktopHubrixAppDelegate, theQuitStopsTheMusicThePlayerGave)
+{
+    std::vector<std::string> seen;
+    observer = [&](const char* step) { seen.emplace_back(step); };
+    // Given once the window (whose player gives its own) is up.
+    launchAndQuit([&](HubrixAppDelegate&) {
+        HubrixAppServices::setStopMusicForQuit([&] { seen.emplace_back("music stopped"); });
+    });
+    HubrixAppServices::setStopMusicForQuit({});
+    const auto stopped = std::find(seen.begin(), seen.end(), "music stopped");
+    ASSERT_NE(stopped, seen.end());
+    ASSERT_NE(stopped, seen.begin());
+    EXPECT_EQ(*(stopped - 1), "stop the music");
+}
+
+// The engine asks the window through the delegate the window registers as
+// the program's library loads: there from the start, with or without an
+// application delegate.
+TEST(desktopShellDelegate, theWindowAnswersTheEngineFromTheStart)
+{
+    EXPECT_EQ(HubrixAppServices::shared(), nullptr);
+    EXPECT_NE(QVShellDelegate::shared(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 #include "PCGracenoteContext.h"
+#include "PCGracnoteTaskRunner.h"
 #include "QueueTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(desktopHubrixGraceNoteJob, workListRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto work = HubrixAppDelegate::gnWorkList(c.already, c.playlists, c.all, [] { return false; });
+        const auto work = PCGracnoteTaskRunner::gnWorkList(c.already, c.playlists, c.all, [] { return false; });
         ASSERT_TRUE(work.has_value());
         EXPECT_EQ(ids(*work), c.expected);
     }
@@ -69,7 +70,7 @@ TEST(desktopHubrixGraceNoteJob, workListRules)
 TEST(desktopHubrixGraceNoteJob, aTaskQueuedWhileTheListIsBuiltEndsTheJob)
 {
     int asked = 0;
-    const auto work = HubrixAppDelegate::gnWorkList({}, {song("a"), song("b")}, {song("c")}, [&] { return ++asked == 3; });
+    const auto work = PCGracnoteTaskRunner::gnWorkList({}, {song("a"), song("b")}, {song("c")}, [&] { return ++asked == 3; });
     EXPECT_FALSE(work.has_value());
     EXPECT_EQ(asked, 3);
 }

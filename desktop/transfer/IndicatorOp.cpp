@@ -3,7 +3,7 @@
 #include "DCTransferProgress.h"
 
 #include "DCError.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "OBLClock.h"
 #include "OBLDeviceEventOperation.h"
@@ -431,8 +431,8 @@ void IndicatorOp::main()
             QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(QStringLiteral("DialogBody_CancelAllTasks"));
         if (window.isEmpty())
             return;
-        if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-            delegate->closeExitWC(window);
+        if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+            registry->closeExitWC(window);
     });
 }
 

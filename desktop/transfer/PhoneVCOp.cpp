@@ -17,9 +17,7 @@
 #include "PCMediaFile.h"
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVGalleryPhoneViewDataManager.h"
-#include "QVMediaSelectionCenter.h"
-#include "QVMusicPhoneViewDataManager.h"
+#include "QVShellDelegate.h"
 #include "QVProcBarViewController.h"
 #include "VLPredicate.h"
 #include "VLResultSet.h"
@@ -67,7 +65,7 @@ QVariantList PhoneVCOp::items() const
     const QVariantList data = dicParam().value(QStringLiteral("data")).toList();
     if (!data.isEmpty())
         return data;
-    return QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelection();
+    return QVShellDelegate::shared()->mediaSelection();
 }
 
 void PhoneVCOp::main()
@@ -159,12 +157,12 @@ void PhoneVCOp::removeMediaFromPhoenVC()
     OBLEventMapPool::sharedOBLEventMapPool()->updateEventMapStatusWithGalleryIDs(removedIDs);
     if (count > 0) {
         if (_PhoneVcOpType() == MusicPage)
-            QVMusicPhoneViewDataManager::sharedQVMusicPhoneViewDataManager()->reloadData();
+            QVShellDelegate::shared()->reloadPhoneMusicPage();
         else if (_PhoneVcOpType() == GalleryPage)
-            QVGalleryPhoneViewDataManager::sharedQVGalleryPhoneViewDataManager()->reloadData();
+            QVShellDelegate::shared()->reloadPhoneGalleryPage();
     }
     if (anyDeleted && dicParam().value(QStringLiteral("data")).toList().isEmpty())
-        QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->clearSelection();
+        QVShellDelegate::shared()->clearMediaSelection();
     if (!anyDeleted)
         PCLogControl::outputLog("delete error in gallery phone vc");
 }

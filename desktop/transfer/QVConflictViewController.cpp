@@ -1,10 +1,10 @@
 #include "QVConflictViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "DCCommonUtility.h"
 #include "HubrixConstants.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLLocalization.h"
 #include "QVBaseWindowController.h"
-#include "QVMainViewController.h"
 
 #include <QDialog>
 #include <QFont>
@@ -59,7 +59,7 @@ void blackText(QWidget* widget)
 QVConflictViewController::QVConflictViewController(QString title, QString message, QString windowIdKey)
     : m_title(std::move(title)), m_message(std::move(message)), m_windowIdKey(std::move(windowIdKey))
 {
-    setUuid(QVMainViewController::createUUID());
+    setUuid(DCCommonUtility::createUUID());
 }
 
 QString QVConflictViewController::presenterKey() const
@@ -198,9 +198,9 @@ void QVConflictViewController::answer(int result)
 
 void QVConflictViewController::closeWindow()
 {
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (delegate && delegate->hasMoreWindow()) {
-        delegate->closeWindowControllerWithUUID(uuid());
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (registry && registry->hasMoreWindow()) {
+        registry->closeWindowControllerWithUUID(uuid());
         return;
     }
     if (const auto controller = modalWC()) {

@@ -11,7 +11,7 @@
 #include "PCLogControl.h"
 #include "PCPopupMouseEnteredWindow.h"
 #include "PCTextField.h"
-#include "QVLeftSplitViewController.h"
+#include "QVShellDelegate.h"
 #include "QVProcBarDelegate.h"
 #include "QVProcBarViewController.h"
 #include "QVSyncButnToolTipViewController.h"
@@ -372,7 +372,7 @@ void QVDeviceProBarViewController::removeToolTip()
 
 QWidget* QVDeviceProBarViewController::popupMenu(QWidget* anchor, QWidget* content)
 {
-    const auto leftSplit = QVLeftSplitViewController::sharedQVLeftSplitViewController();
+    const auto leftSplit = QVShellDelegate::shared()->leftColumn();
     if (!leftSplit || !anchor || !content)
         return nullptr;
     const QRect anchorFrame(anchor->parentWidget() ? anchor->parentWidget()->mapTo(view(), anchor->pos())
@@ -380,7 +380,7 @@ QWidget* QVDeviceProBarViewController::popupMenu(QWidget* anchor, QWidget* conte
                             anchor->size());
     // The middle of the anchor's top edge.
     const QPoint inBar(anchorFrame.x() + anchorFrame.width() / 2, anchorFrame.y());
-    const auto bottomPane = leftSplit->rightOrBottomVC();
+    const auto bottomPane = leftSplit->progressStrip;
     QWidget* attachedWindow = bottomPane ? bottomPane->view()->window() : view()->window();
     auto* bubble = new PCPopupMouseEnteredWindow(content, view()->mapTo(attachedWindow, inBar), attachedWindow,
                                                  PCPopupMouseEnteredWindow::SideTop, 6);
@@ -394,7 +394,7 @@ QWidget* QVDeviceProBarViewController::popupMenu(QWidget* anchor, QWidget* conte
     bubble->setArrowBaseWidth(15);
     bubble->setArrowHeight(15);
     bubble->setAlphaValue(0.5);
-    const auto centre = leftSplit->centerVC();
+    const auto centre = leftSplit->navigation;
     bubble->runModal(centre ? centre->view()->window() : attachedWindow);
     return nullptr;
 }

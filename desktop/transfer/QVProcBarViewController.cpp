@@ -11,7 +11,7 @@
 #include "PCLogControl.h"
 #include "QVCommonProBarViewController.h"
 #include "QVDeviceProBarViewController.h"
-#include "QVLeftSplitViewController.h"
+#include "QVShellDelegate.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 #include "QVWaitProBarViewController.h"
@@ -156,10 +156,8 @@ void QVProcBarViewController::placeBar(int kind, const std::shared_ptr<QVBasePro
             removeBarView(devicePBVC());
         }
     }
-    if (view()->isHidden()) {
-        if (const auto leftSplit = QVLeftSplitViewController::sharedQVLeftSplitViewController())
-            leftSplit->showHideRightOrBottomViewController(false, false);
-    }
+    if (view()->isHidden())
+        QVShellDelegate::shared()->showProgressStrip();
 }
 
 QList<std::shared_ptr<QVBaseProcBarViewController>> QVProcBarViewController::bars() const

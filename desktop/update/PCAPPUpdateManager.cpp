@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVariantMap>
 
 #include <minizip/unzip.h>
@@ -263,6 +264,19 @@ void PCAPPUpdateManager::cancelRequests()
 QString PCAPPUpdateManager::updateAddress()
 {
     return OBLUserDefaults::objectForKey(QStringLiteral("OBLUpdateAddress")).toString();
+}
+
+QString PCAPPUpdateManager::updateCheckAddress()
+{
+    const QString base = updateAddress();
+    if (base.isEmpty())
+        return {};
+    QUrl address(base);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("OEM"), QStringLiteral("Zelto"));
+    query.addQueryItem(QStringLiteral("InternalName"), QStringLiteral("Information"));
+    address.setQuery(query);
+    return address.toString();
 }
 
 OBLError PCAPPUpdateManager::managerError()

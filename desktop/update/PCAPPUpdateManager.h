@@ -53,6 +53,9 @@ public:
     PCAPPUpdateManager& operator=(const PCAPPUpdateManager&) = delete;
 
     static QString updateAddress();
+    // The information file's address under the update address (none: no
+    // check).
+    static QString updateCheckAddress();
 
     void setDelegate(APPUpdateDelegate* delegate) { m_delegate.store(delegate); }
     APPUpdateDelegate* delegate() const { return m_delegate.load(); }

@@ -3,7 +3,7 @@
 #include "HubrixConstants.h"
 #include "OBLLocalization.h"
 #include "OBLViewFrame.h"
-#include "QVMainViewController.h"
+#include "DCCommonUtility.h"
 
 #include <QFont>
 #include <QLabel>
@@ -66,7 +66,7 @@ qreal topOf(const QRectF& frame)
 QVUpdateMessageViewController::QVUpdateMessageViewController(QString title, int style, QString message)
     : m_title(std::move(title)), m_messageStyle(style), m_message(std::move(message))
 {
-    setUuid(QVMainViewController::createUUID());
+    setUuid(DCCommonUtility::createUUID());
 }
 
 std::optional<OBLPresenter::MessageBox> QVUpdateMessageViewController::presenterMessageBox() const

@@ -6,7 +6,7 @@
 // Counters: records/s of ours and of the baseline, and ratio = ours /
 // baseline (above 1: faster than the baseline).
 #include "BenchMain.h"
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 #include "data_binding/WebServiceObjectBase.h"
 #include "data_binding/WebServiceObjectParser.h"
 #include "data_binding/WebServiceObjectSerializer.h"
@@ -40,16 +40,19 @@ public:
             changeXmlName(AbsoluteXmlName(urn, "MediaFile"));
         setRootName("MediaFile");
         setXmlValueHolder(_EmptyXmlValue);
-        declare<long long>("id", &BenchRecord::getId, &BenchRecord::setId);
-        declare<std::string>("title", &BenchRecord::getTitle, &BenchRecord::setTitle);
-        declare<std::string>("artist", &BenchRecord::getArtist, &BenchRecord::setArtist);
-        declare<std::string>("album", &BenchRecord::getAlbum, &BenchRecord::setAlbum);
-        declare<std::string>("path", &BenchRecord::getPath, &BenchRecord::setPath);
-        declare<long long>("size", &BenchRecord::getSize, &BenchRecord::setSize);
-        declare<int>("duration", &BenchRecord::getDuration, &BenchRecord::setDuration);
-        declare<int>("track", &BenchRecord::getTrack, &BenchRecord::setTrack);
-        declare<bool>("favorite", &BenchRecord::getFavorite, &BenchRecord::setFavorite);
-        declare<long long>("modified", &BenchRecord::getModified, &BenchRecord::setModified);
+        static const RecordMembers members{
+            RecordMember::field<long long>("id"),
+            RecordMember::field<std::string>("title"),
+            RecordMember::field<std::string>("artist"),
+            RecordMember::field<std::string>("album"),
+            RecordMember::field<std::string>("path"),
+            RecordMember::field<long long>("size"),
+            RecordMember::field<int>("duration"),
+            RecordMember::field<int>("track"),
+            RecordMember::field<bool>("favorite"),
+            RecordMember::field<long long>("modified"),
+        };
+        declareMembers(members);
     }
 
 #define BENCH_MEMBER(Type, Name, key)                                                                           \
@@ -67,13 +70,6 @@ public:
     BENCH_MEMBER(long long, Modified, "modified")
 #undef BENCH_MEMBER
 
-private:
-    template <class T>
-    void declare(const char* localName, bool (BenchRecord::*getter)(T&) const, void (BenchRecord::*setter)(const T&))
-    {
-        initialize(AbsoluteXmlName(getNameSpace(), localName),
-                   std::make_unique<MetaXmlValueHolder<T, BenchRecord>>(this, getter, setter));
-    }
 };
 
 struct PlainRecord {
@@ -181,7 +177,8 @@ std::vector<boost::shared_ptr<BenchRecord>> parseObjects(const std::string& body
     const auto* results = parser.finishParsing();
     if (!results)
         throw std::runtime_error("the body did not parse: " + parser.getErrorMessage());
-    return *results;
+    // As the request stream does: the objects move out of the parser.
+    return std::move(*results);
 }
 
 // The baseline parse: libxml2's push parser with SAX2 callbacks that only

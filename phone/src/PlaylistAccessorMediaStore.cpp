@@ -163,12 +163,13 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     if (resolver && !distinct.empty()) {
-        const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
         AudioPaths fresh;
         AudioPaths& audio = lastAudio ? *lastAudio : fresh;
-        if (!lastAudio || audio.selection != selection.string()) {
-            audio.selection.clear();
+        if (!audio.read || audio.ids != distinct) {
+            audio.read = false;
+            audio.ids.clear();
             audio.paths.clear();
+            const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
             const std::unique_ptr<zuza::storage::Cursor> cursor(
                 resolver->queryN(AudioStore::AUDIO_URI(kStorageType), &audioPathColumns(), &selection, nullptr,
                                  nullptr));
@@ -178,10 +179,11 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
                 const int idColumn = cursor->getColumnIndex(AudioStore::AUDIO_ID());
                 while (cursor->moveToNext())
                     audio.paths.emplace(cursor->getLong(idColumn), cursor->getString(dataColumn).string());
-                audio.selection = selection.string();
+                audio.ids = distinct;
+                audio.read = true;
             }
         }
-        const std::map<long long, std::string>& paths = audio.paths;
+        const auto& paths = audio.paths;
         for (long long audioId : members) {
             const auto found = paths.find(audioId);
             if (found != paths.end())

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zuza::core {
@@ -67,8 +68,11 @@ private:
     // The audio rows of the last audio query of a listing: playlists made
     // of the same songs ask for the same rows, which one listing reads once.
     struct AudioPaths {
-        std::string selection;
-        std::map<long long, std::string> paths;
+        // The songs asked for, sorted and unique: the query they make is
+        // written out only when they differ from the last listing's.
+        std::vector<long long> ids;
+        bool read = false;
+        std::unordered_map<long long, std::string> paths;
     };
     // Reads the members through the given resolver (one per pass, not one
     // per playlist: each opens its own database connection).

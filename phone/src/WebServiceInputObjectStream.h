@@ -16,6 +16,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,9 +82,12 @@ bool WebServiceInputObjectStream::readObjects(const std::string& nameSpace, cons
         return false;
     }
     const bool wholeBody = feedBody(parser);
-    const auto* results = parser.finishParsing();
+    auto* results = parser.finishParsing();
     if (results && wholeBody) {
-        objects.insert(objects.end(), results->begin(), results->end());
+        // The parser goes away with this call: its objects move over
+        // instead of being counted twice.
+        objects.insert(objects.end(), std::make_move_iterator(results->begin()),
+                       std::make_move_iterator(results->end()));
         return true;
     }
     logParseFailure(parser.getErrorMessage());

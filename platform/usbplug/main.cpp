@@ -5,6 +5,7 @@
 #include <umockdev.h>
 #pragma pop_macro("signals")
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -28,12 +29,18 @@
 
 namespace {
 
-volatile sig_atomic_t childPid = 0;
+std::atomic<pid_t> childPid{0};
+// A signal that came before the program ran, passed on once it does.
+std::atomic<int> signalBeforeChild{0};
 
+// Either this sees the program's ID or the code that sets it sees the
+// signal (the order of the two stores and loads is the same on both
+// sides): a signal is never dropped, at worst passed on twice.
 void passOn(int signalNumber)
 {
-    if (childPid > 0)
-        ::kill(childPid, signalNumber);
+    signalBeforeChild.store(signalNumber);
+    if (const pid_t child = childPid.load(); child > 0)
+        ::kill(child, signalNumber);
 }
 
 // The sysfs paths of the record's devices ("P:" lines), in their order.
@@ -195,6 +202,15 @@ int main(int argc, char** argv)
     }
     if (plugged && !bus.plug())
         return 1;
+    // The signals that end the program are held from here until the
+    // program runs, so that one sent in between reaches it instead of
+    // being dropped; the program starts with them unblocked whatever this
+    // process was started with, or they would never reach it.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&quitSignals, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &quitSignals, nullptr);
     struct sigaction action = {};
     action.sa_handler = passOn;
     sigemptyset(&action.sa_mask);
@@ -210,11 +226,19 @@ int main(int argc, char** argv)
         return 1;
     }
     if (child == 0) {
+        // Until the program runs, a signal ends this copy as it would end
+        // the program.
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(signalNumber, SIG_DFL);
+        ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
         ::execvp(program[0], program);
         std::fprintf(stderr, "usb-plug: %s: %s\n", program[0], std::strerror(errno));
         ::_exit(127);
     }
-    childPid = child;
+    childPid.store(child);
+    if (const int early = signalBeforeChild.load(); early != 0)
+        ::kill(child, early);
+    ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 
     // Lines of standard input plug and unplug until it ends; the thread is
     // left behind when the program ends first.
@@ -236,7 +260,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    childPid = 0;
+    childPid.store(0);
     // What the program left running is asked to end, and waited for.
     std::set<pid_t> asked;
     for (;;) {

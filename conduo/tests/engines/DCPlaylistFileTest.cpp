@@ -276,7 +276,7 @@ TEST(conduoPlaylistFile, songSizesAndDatesComeFromTheMusicCollectionOrTheFileAtt
     auto media = std::make_shared<DeviceMapMedia>();
     media->setSize(555);
     media->setLastModifyDate(collectionDate);
-    auto collection = std::make_shared<PCMediaCollection>();
+    auto collection = std::make_shared<PCDeviceMediaCollection>();
     // Keys fold case and compose: the decomposed upper-case form finds them.
     (*collection)[PCMediaKey("CAFE\u0301.MP3")][PCMediaKey("/S/CAFE\u0301.MP3")] = media;
     (*collection)[PCMediaKey("b.mp3")][PCMediaKey("/s/elsewhere/b.mp3")] = media;

@@ -65,7 +65,7 @@ TEST_F(conduoPCDeviceMediaDiscovery, importDiscoveryLeavesOutTheExcludedFolders)
     EXPECT_EQ(device->findMediasToImport(1, storage),
               (QStringList{onPhone("Music/a.mp3"), onPhone("RingtonesMore/s.mp3")}));
 
-    auto gallery = std::make_shared<PCMediaCollection>();
+    auto gallery = std::make_shared<PCDeviceMediaCollection>();
     for (const QString& path : {onPhone("DCIM/Camera/P.jpg"), onPhone("Movies/m.mp4"), onPhone("Movies2/m.mp4")})
         (*gallery)[PCMediaKey(QFileInfo(path).fileName())][PCMediaKey(path)] = DeviceMapMedia::initWithInfo(path, 1, {});
     device->script({{.operation = "getMediaFileCollection", .answer = QVariant::fromValue(gallery)}});

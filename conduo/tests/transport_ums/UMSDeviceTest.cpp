@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -486,6 +487,26 @@ TEST_F(conduoUMSDevice, removedPlaylistsBecomeDeletionMarksThatMountingClears)
     EXPECT_TRUE(QDir(folderA).entryList({"*.u3nd"}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(root.filePath("B/_pavex_sync/__playlists")).entryList({"*.u3nd"}, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(folderA + "/(12)_00000000_000000_[abc].u3n"));
+}
+
+// A storage the computer has no folder for has no playlist folder to list:
+// the listing fails at once with the storage's code, without the retries
+// (a second apart) meant for a volume that is still settling.
+TEST_F(conduoUMSDevice, playlistsOfAStorageWithoutAFolderFailAtOnceWithoutRetries)
+{
+    const auto clock = std::make_shared<OBLInstantClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    phone({{"/mnt/sdcard", "aaa-1"}});
+    ASSERT_TRUE(device->getDeviceStorageInfos());
+    ASSERT_TRUE(device->defaultStorage());
+    const auto before = clock->now();
+    DCLogCapture log;
+    EXPECT_FALSE(device->getDevicePlaylists());
+    EXPECT_EQ(log.count("retry,get u3ns error*"), 0) << qPrintable(log.lines().join('\n'));
+    const QStringList failures = log.lines().filter(QRegularExpression("^get u3ns error "));
+    ASSERT_EQ(failures.size(), 1) << qPrintable(log.lines().join('\n'));
+    EXPECT_TRUE(failures[0].contains("Code=15")) << qPrintable(failures[0]);
+    EXPECT_EQ(clock->now(), before) << "nothing waited";
 }
 
 TEST_F(conduoUMSDevice, aBusyVolumeStaysMountedAndMassStorageStaysOn)

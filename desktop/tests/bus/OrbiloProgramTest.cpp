@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <csignal>
 #include <optional>
 #include <utility>
@@ -108,11 +109,15 @@ struct ProgramRun
     QString log;
 };
 
-// Starts orbilo offscreen on the test's home, waits until its background
-// start has stored the operation's name, then sends SIGTERM.
-ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOperation)
+// Starts orbilo offscreen on the test's home (childSetUp, when given, run
+// in the child before it starts), waits until its background start has
+// stored the operation's name, then sends SIGTERM.
+ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOperation,
+                           const std::function<void()>& childSetUp = {})
 {
     QProcess program;
+    if (childSetUp)
+        program.setChildProcessModifier(childSetUp);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -171,6 +176,25 @@ TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrde
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].first, QStringLiteral("relaunchOBLWhenDeviceContented"));
     EXPECT_EQ(posts[0].second, QStringLiteral("1"));
+}
+
+// A parent that forked while holding the quit signals blocked passes the
+// block on: the program takes them back, and SIGTERM still quits it in order.
+TEST_F(desktopOrbiloProgram, aProgramStartedWithTheQuitSignalsBlockedStillQuitsOnSigterm)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const ProgramRun run =
+        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")), [] {
+            sigset_t quitting;
+            sigemptyset(&quitting);
+            sigaddset(&quitting, SIGTERM);
+            sigaddset(&quitting, SIGINT);
+            ::sigprocmask(SIG_BLOCK, &quitting, nullptr);
+        });
+    EXPECT_TRUE(run.endedInTime) << run.log.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.log.contains(QLatin1String("obl exit stop end..."))) << run.log.toStdString();
 }
 
 TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)

@@ -643,12 +643,6 @@ TEST_F(ClassicWindowDropTest, anEventsOwnPagesTakeNoDrops)
 
 TEST_F(ClassicWindowDropTest, libraryChangesReachThePagesThatExist)
 {
-#if defined(__SANITIZE_THREAD__)
-    // Under the thread checker the album page's first row view is reported
-    // as written after its free and Qt's repaint then crashes, in most runs;
-    // not yet understood (the plain build runs this case).
-    GTEST_SKIP() << "left to the plain build until the thread checker's report is understood";
-#endif
     NotificationLog log;
     auto song = std::make_shared<PCMediaResult>();
     song->setAddedArray({std::make_shared<PCUpdateMedia>(QStringLiteral("song-a"), 0)});

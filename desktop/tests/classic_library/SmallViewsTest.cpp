@@ -3,10 +3,12 @@
 // group pictures paint (probed at chosen points of a grab).
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
+#include "PCContentView.h"
 #include "PCFocusTextField.h"
 #include "PCImageView.h"
 #include "PCMouseDownTextField.h"
 #include "PCMultiImageView.h"
+#include "PCMusicListView.h"
 #include "PCRightMouseDownTextField.h"
 #include "PCRightMouseDownView.h"
 #include "PCSelectedView.h"
@@ -30,31 +32,30 @@
 #include <functional>
 #include <memory>
 
-// The two views right clicks go to, as the lists name them.
-class PCContentView : public QWidget
+namespace {
+
+// The two views right clicks go to, the program's own: what they hand their
+// delegates is counted. (Stand-ins of the same class names would be a second
+// definition of the program's classes in one program, whose members the
+// loader may take from either.)
+class RightClickLog : public PCContentViewDeleagte, public PCListViewDeleagte
 {
-    Q_OBJECT
 public:
-    using QWidget::QWidget;
     int rightPresses = 0;
     QPointF lastPosition;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override
+    void contentViewWasRightClicked(PCContentView*, QMouseEvent* event) override { note(event); }
+    void listViewWasRightClicked(PCMusicListView*, QMouseEvent* event) override { note(event); }
+
+private:
+    void note(const QMouseEvent* event)
     {
-        if (event->button() == Qt::RightButton) {
-            ++rightPresses;
-            lastPosition = event->position();
-        }
+        ++rightPresses;
+        lastPosition = event->position();
     }
 };
 
-class PCMusicListView : public PCContentView
-{
-    Q_OBJECT
-public:
-    using PCContentView::PCContentView;
-};
+} // namespace
 
 namespace {
 
@@ -123,27 +124,33 @@ TEST(ClassicSmallViews, rightClickReachesTheEnclosingListWithinTenLevels)
     for (const Case& source : sources) {
         SCOPED_TRACE(source.what);
         {
+            RightClickLog log;
             QWidget* widget = source.make();
             auto content = chainUnder<PCContentView>(widget, 3);
+            content->setContentDelegate(&log);
             content->show();
             rightClick(widget, {5, 6});
-            EXPECT_EQ(content->rightPresses, 1);
+            EXPECT_EQ(log.rightPresses, 1);
             // In the receiver's own coordinates: three 10-point offsets down.
-            EXPECT_EQ(content->lastPosition, QPointF(35, 36));
+            EXPECT_EQ(log.lastPosition, QPointF(35, 36));
         }
         {
+            RightClickLog log;
             QWidget* widget = source.make();
             auto list = chainUnder<PCMusicListView>(widget, 10);
+            list->setListViewDelegate(&log);
             list->show();
             rightClick(widget);
-            EXPECT_EQ(list->rightPresses, 1);
+            EXPECT_EQ(log.rightPresses, 1);
         }
         {
+            RightClickLog log;
             QWidget* widget = source.make();
             auto content = chainUnder<PCContentView>(widget, 11);
+            content->setContentDelegate(&log);
             content->show();
             rightClick(widget);
-            EXPECT_EQ(content->rightPresses, 0) << "eleven levels up is too far";
+            EXPECT_EQ(log.rightPresses, 0) << "eleven levels up is too far";
         }
         {
             // No list around it: swallowed, not passed to the parent either.
@@ -428,4 +435,3 @@ TEST(ClassicSmallViews, aDroppedPictureIsNotShownAndEveryDropGoesToTheRootWindow
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-#include "SmallViewsTest.moc"

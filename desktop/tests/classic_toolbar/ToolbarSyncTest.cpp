@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <future>
 
 using namespace classictoolbar;
@@ -179,6 +180,7 @@ TEST_F(ToolbarSyncTest, syncProgressAndEnd)
     const auto phone = makePhone(QStringLiteral("PHONE-A"));
     connect(phone);
     PostCounter removed(PC_NOTIFICATION_REMOVE_MESSAGEBODY);
+    phone->setDeviceState(4); // as the engine marks a full sync
     toolbar->syncStarted(phone->deviceUUID());
     EXPECT_TRUE(toolbar->isSync());
     EXPECT_TRUE(toolbar->stopSyncingButn()->isVisibleTo(toolbar->view()));
@@ -213,6 +215,55 @@ TEST_F(ToolbarSyncTest, syncProgressAndEnd)
     toolbar->syncStarted(phone->deviceUUID());
     EXPECT_TRUE(toolbar->isSync());
     toolbar->syncFinished(phone->deviceUUID());
+}
+
+// The name button shows "Syncing n%" while a sync runs and the phone's
+// name again once it has ended, however it ended, also when the engine's
+// last report (sent from its worker) reaches the main thread after the end.
+TEST_F(ToolbarSyncTest, thePhonesNameComesBackWhenASyncEnds)
+{
+    // A cancelled sync ends as a finished one with the cancel's code.
+    enum End { Finished, Failed };
+    const struct
+    {
+        const char* name;
+        End end;
+        bool lateReport;
+    } cases[] = {
+        {"finished", Finished, false},
+        {"failed", Failed, false},
+        {"finished, the last report after the end", Finished, true},
+        {"failed, the last report after the end", Failed, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto phone = makePhone(QStringLiteral("NAME-%1").arg(index++));
+        const QString name = phone->deviceName();
+        connect(phone);
+        ASSERT_EQ(toolbar->deviceNameTitle(), name);
+        phone->setDeviceState(4);
+        toolbar->syncStarted(phone->deviceUUID());
+        toolbar->syncProcessing(phone->deviceUUID());
+        const qint64 shown = std::clamp<qint64>(phone->syncProgress(), 1, 100);
+        EXPECT_EQ(toolbar->deviceNameTitle(), filled(text("SYNCING_PERCENT"), QString::number(shown)));
+        // The engine marks the phone mounted again before it tells the end.
+        phone->setDeviceState(3);
+        if (c.end == Failed)
+            toolbar->syncFailed(phone->deviceUUID());
+        else
+            toolbar->syncFinished(phone->deviceUUID());
+        if (c.lateReport)
+            toolbar->syncProcessing(phone->deviceUUID());
+        settle();
+        EXPECT_EQ(toolbar->deviceNameTitle(), name);
+        EXPECT_EQ(toolbar->deviceNameButton()->drawnText(), name);
+        EXPECT_EQ(toolbar->deviceNameButton()->toolTip(), name);
+        EXPECT_EQ(phone->deviceDesc(), name);
+        EXPECT_TRUE(toolbar->deviceNameButton()->isVisibleTo(toolbar->view()));
+        toolbar->deviceVanished(phone);
+        unlist(phone);
+    }
 }
 
 TEST_F(ToolbarSyncTest, sendDropsTheItemsOnThePhoneFromItsCopyOnly)

@@ -1,11 +1,13 @@
 // The end of a full synchronisation on the main thread: the message each
 // kind of error shows and what the phone hears, the update flags, the
-// phone's shown text, and the last synchronisation date of the phone that
-// synchronised.
+// phone's shown text, the last synchronisation date of the phone that
+// synchronised, and the questions about sent photos asked off the main
+// thread.
 #include "DeviceSyncTestSupport.h"
 
 #include "DCError.h"
 #include "OBLLocalization.h"
+#include "PCDeviceSyncDatabase.h"
 
 using namespace devicesync;
 
@@ -128,4 +130,31 @@ TEST_F(SyncEnd, lastSyncDateSitsUnderTheSyncingPhonesSerial)
     engine->setLastSyncDate(when);
     EXPECT_EQ(OBLUserDefaults::objectForKey(lastSyncKey()).toString(), QStringLiteral("2026-03-04 05:06:07"));
     other.reset();
+}
+
+// After a run that changed no photo the phone is asked, one file at a time,
+// whether it still holds each photo sent to it: the end of the run is on the
+// main thread, the questions are not.
+TEST_F(SyncEnd, thePhoneIsAskedAboutSentPhotosOffTheMainThread)
+{
+    const auto database = engine->deviceSyncDatabase();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->insertIntoLocalDevice(QStringLiteral("photo-1"), homePath() + QStringLiteral("/p1.jpg"), 0,
+                                                QStringLiteral("/sdcard/mobile/gallery/p1.jpg"), 0, QString()));
+    device->script().clearCalls();
+    const auto asked = [this] {
+        QList<DeviceCall> calls;
+        for (const DeviceCall& call : device->script().callLog())
+            if (call.operation == u"fileExistsAtDevicePath")
+                calls.append(call);
+        return calls;
+    };
+
+    phone->setDeviceState(4);
+    engine->syncFinished(std::make_shared<PCSyncDeviceRecord>());
+    ASSERT_TRUE(pumpUntil([&] { return !asked().isEmpty(); }));
+    for (const DeviceCall& call : asked()) {
+        EXPECT_EQ(call.arguments, QStringList{QStringLiteral("/sdcard/mobile/gallery/p1.jpg")});
+        EXPECT_NE(call.thread, std::this_thread::get_id()) << "asked on the main thread";
+    }
 }

@@ -130,7 +130,7 @@ protected:
         const auto storage =
             std::make_shared<PCDeviceStorageInfo>(QStringLiteral("/storage/emulated/0"), internalStorageKey);
         device->setStorages(storage, nullptr, storage, {storage});
-        auto collection = std::make_shared<PCMediaCollection>();
+        auto collection = std::make_shared<PCDeviceMediaCollection>();
         for (const auto& [path, size] : files) {
             auto media = DeviceMapMedia::initWithInfo(path, size,
                                                       QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));

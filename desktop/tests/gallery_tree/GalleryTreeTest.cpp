@@ -194,7 +194,7 @@ protected:
         const auto storage = std::make_shared<PCDeviceStorageInfo>(kMount, internalStorageKey);
         device->setStorages(storage, nullptr, storage, {storage});
         device->setDeviceAvailable(available);
-        auto collection = std::make_shared<PCMediaCollection>();
+        auto collection = std::make_shared<PCDeviceMediaCollection>();
         for (const QString& path : {kMount + QStringLiteral("/DCIM/Camera/IMG_1.jpg"), kParty + QStringLiteral("/a.jpg"),
                                     kParty + QStringLiteral("/b.jpg")}) {
             auto media = DeviceMapMedia::initWithInfo(path, 10, QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));

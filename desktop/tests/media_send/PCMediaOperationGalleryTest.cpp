@@ -131,7 +131,7 @@ TEST_F(desktopMediaGallery, existingThumbnailsAreAdded)
 
 TEST_F(desktopMediaGallery, newPhoneAlbumNamesSkipTheListedAlbums)
 {
-    auto collection = std::make_shared<PCMediaCollection>();
+    auto collection = std::make_shared<PCDeviceMediaCollection>();
     for (const QString& path :
          {kMount + QStringLiteral("/Pictures/") + PCMediaOperation::albumProposal(1) + QStringLiteral("/a.jpg"),
           kMount + QStringLiteral("/pictures/") + PCMediaOperation::albumProposal(2).toUpper() + QStringLiteral("/b.jpg"),

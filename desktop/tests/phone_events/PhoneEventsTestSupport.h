@@ -36,7 +36,7 @@ public:
     }
     PCMediaCollectionPtr getMediaFileCollectionFromApk(int) override
     {
-        auto map = std::make_shared<PCMediaCollection>();
+        auto map = std::make_shared<PCDeviceMediaCollection>();
         for (const FolderGallery::MediaRow& row : gallery().mediaRows()) {
             const QString name = row.path.section(u'/', -1);
             (*map)[PCMediaKey(name)].insert(

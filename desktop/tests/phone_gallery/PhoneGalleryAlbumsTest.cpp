@@ -57,7 +57,7 @@ protected:
 
     void answerCollection(const QList<Record>& records)
     {
-        auto collection = std::make_shared<PCMediaCollection>();
+        auto collection = std::make_shared<PCDeviceMediaCollection>();
         for (const Record& r : records) {
             auto media = DeviceMapMedia::initWithInfo(r.path, r.size, QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()));
             media->setMName(r.name);

@@ -233,7 +233,7 @@ TEST_F(phoneGalleryOnEmulatedPhone, ofTwoOverlappingReloadsOnlyTheNewerPublishes
 {
     // The first reload reads an older phone and is held while the second runs.
     const auto gate = std::make_shared<DeviceGate>();
-    auto older = std::make_shared<PCMediaCollection>();
+    auto older = std::make_shared<PCDeviceMediaCollection>();
     const QString gone = mount + QStringLiteral("/Old/gone.jpg");
     (*older)[QStringLiteral("gone.jpg")][gone] = DeviceMapMedia::initWithInfo(gone, 3, {});
     device->script().add(DeviceScriptRow{.operation = QStringLiteral("getMediaFileCollection"), .atCall = 1,

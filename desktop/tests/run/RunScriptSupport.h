@@ -71,6 +71,9 @@ public:
         }
     }
 
+    // Runs in the child before the script starts: what the script is
+    // started with (its signals ignored or blocked, say).
+    void setChildSetUp(const std::function<void()>& setUp) { m_process.setChildProcessModifier(setUp); }
     bool start(const QStringList& arguments)
     {
         m_process.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBILO_SOURCE_DIR "/scripts/run")} + arguments);

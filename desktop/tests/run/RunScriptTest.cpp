@@ -277,6 +277,43 @@ TEST_F(desktopRunScript, theDemoOpensTheWindowOnThePluggedPhoneAndCtrlCEndsEvery
     EXPECT_TRUE(QDir(state + "/devices").isEmpty(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// Ctrl-C ends the demo and everything it started however the script was
+// started: as a background command of a shell without job control (Ctrl-C
+// ignored, which a shell cannot trap), or by a parent that forked with the
+// quit signals blocked. One demo profile, seeded on the first start.
+TEST_F(desktopRunScript, ctrlCEndsTheDemoAlsoWhenTheScriptStartsWithItIgnoredOrBlocked)
+{
+    struct Start
+    {
+        const char* how;
+        void (*setUp)();
+    };
+    const Start starts[] = {
+        {"Ctrl-C ignored", [] { ::signal(SIGINT, SIG_IGN); }},
+        {"Ctrl-C and SIGTERM blocked",
+         [] {
+             sigset_t quitting;
+             sigemptyset(&quitting);
+             sigaddset(&quitting, SIGINT);
+             sigaddset(&quitting, SIGTERM);
+             ::sigprocmask(SIG_BLOCK, &quitting, nullptr);
+         }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.how);
+        {
+            Script run(environment());
+            run.setChildSetUp(start.setUp);
+            ASSERT_TRUE(run.start({"--no-build", "--socket", socketName("signals")}));
+            ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+            ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+            run.interrupt();
+            EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+        }
+        EXPECT_EQ(leftoversOf(homePath()), QStringList());
+    }
+}
+
 // The music page's places on the screen, as a user finds them: the Music tab
 // in the header, the grouping button at the top of the content area and its
 // menu's Songs item, the songs table's indicator column and title column.
@@ -1763,6 +1800,33 @@ TEST_F(desktopRunScript, phoneOnlyServesTheServiceAloneUntilCtrlC)
         EXPECT_TRUE(run.waitFor("tervane-host: stopped", 1000)) << run.tail();
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// The program on the mocked bus starts with the quit signals unblocked
+// whatever usb-plug was started with (a signal blocked from its start would
+// never reach it), and usb-plug ends with the program's status.
+TEST(desktopRunUsbPlug, theProgramStartsWithTheQuitSignalsUnblockedWhateverUsbPlugWasStartedWith)
+{
+    QProcess plug;
+    plug.setChildProcessModifier([] {
+        sigset_t quitting;
+        sigemptyset(&quitting);
+        for (const int signalNumber : {SIGHUP, SIGINT, SIGTERM})
+            sigaddset(&quitting, signalNumber);
+        ::sigprocmask(SIG_BLOCK, &quitting, nullptr);
+    });
+    plug.start(QStringLiteral(ORBILO_BUILD_DIR "/bin/usb-plug"),
+               {QStringLiteral(ORBILO_SOURCE_DIR "/platform/adb/demo-phone.umockdev"), QStringLiteral("--"),
+                QStringLiteral("/bin/grep"), QStringLiteral("^SigBlk:"), QStringLiteral("/proc/self/status")});
+    ASSERT_TRUE(plug.waitForFinished(60000)) << plug.readAllStandardError().toStdString();
+    EXPECT_EQ(plug.exitCode(), 0) << plug.readAllStandardError().toStdString();
+    const QByteArray line = plug.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(line.startsWith("SigBlk:")) << line.toStdString();
+    bool read = false;
+    const qulonglong blocked = line.mid(7).trimmed().toULongLong(&read, 16);
+    ASSERT_TRUE(read) << line.toStdString();
+    for (const int signalNumber : {SIGHUP, SIGINT, SIGTERM})
+        EXPECT_EQ(blocked & (1ULL << (signalNumber - 1)), 0ULL) << signalNumber << ": " << line.toStdString();
 }
 
 TEST(desktopRunBuild, theHelpMenusPageIsBesideTheProgram)

@@ -507,7 +507,9 @@ void PCDeviceDetailViewController::syncProcessing()
 {
     view();
     const PCSyncDevicePtr phone = mountedPhone();
-    if (!phone)
+    // A report that reaches the main thread after the sync's end must not
+    // put the percentage back in the phone's name.
+    if (!phone || phone->deviceState() != 4)
         return;
     const qint64 progress = phone->syncProgress();
     phone->setDeviceDesc(syncingText(progress));

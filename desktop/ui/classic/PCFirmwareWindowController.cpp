@@ -1,6 +1,6 @@
 #include "PCFirmwareWindowController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "QVBaseWindowController.h"
 #include "QVFOTAWindowViewController.h"
 
@@ -21,7 +21,7 @@ int PCFirmwareWindowController::runModal()
     const auto window = m_window;
     // The window registry counts the windows it runs; one the presenter runs
     // alone is counted here.
-    m_counted = !HubrixAppDelegate::appDelegate();
+    m_counted = !HubrixWindowRegistry::shared();
     if (m_counted)
         QVBaseWindowController::countModalWindow(true);
     const int result = QVFOTAWindowViewController::runModal(window, {});

@@ -429,6 +429,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void refreshGalleryRemovedFromPhone();
     // ---- construction (PCMainWindow.cpp) ----
     void buildInterface();
     void registerFirstObservers();
@@ -520,6 +521,9 @@ private:
     std::shared_ptr<PCMainWindowStopRelay> m_stopRelay;
     // Runs stopGracenote off the caller's thread; joined when the window goes.
     std::shared_ptr<OBLOperationQueue> m_gracenoteStopQueue;
+    // Asks the phone which sent photos it no longer holds, after a sync;
+    // ended with the background work.
+    std::shared_ptr<OBLOperationQueue> m_mapStatusQueue;
     bool m_dragCursorPushed = false;
     // Last of the section: its end joins the worker before anything it
     // reads goes.

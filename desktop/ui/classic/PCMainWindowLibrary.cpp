@@ -2,12 +2,13 @@
 // folder drop import.
 #include "PCMainWindow.h"
 
-#include "HubrixAppDelegate.h"
+#include "PCGracnoteTaskRunner.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "OBLClock.h"
 #include "OBLEventMaker.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
 #include "OBLPresenter.h"
@@ -43,6 +44,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 
 #include <chrono>
@@ -242,12 +244,29 @@ void PCMainWindow::syncFinished(const OBLNotification& notification)
             if (m_galleryViewController && active == m_galleryViewController.get())
                 m_galleryViewController->updateMedia(changeList(addedGallery), changeList(deletedGallery),
                                                      changeList(updatedGallery));
-        } else if (pool->fetchGalleryRemoveInDevice() && m_galleryViewController) {
-            m_galleryViewController->updateWholeMapStatus();
+        } else {
+            refreshGalleryRemovedFromPhone();
         }
     }
     // Phone-made, automatic and timeline events: every flag.
     OBLEventMaker::sharedOBLEventMaker()->startMakeEvents(15);
+}
+
+// Which sent photos the phone no longer holds is asked of the phone, one
+// file at a time: off the main thread, the gallery page told on it after.
+void PCMainWindow::refreshGalleryRemovedFromPhone()
+{
+    if (!m_mapStatusQueue)
+        m_mapStatusQueue = std::make_shared<OBLOperationQueue>(QStringLiteral("PCMainWindow.galleryRemovedFromPhone"));
+    const QPointer<PCMainWindow> window(this);
+    m_mapStatusQueue->addOperation([window] {
+        if (!PCMapPool::sharedPCMapPool()->fetchGalleryRemoveInDevice())
+            return;
+        OBLMainThread::async([window] {
+            if (window && window->m_galleryViewController)
+                window->m_galleryViewController->updateWholeMapStatus();
+        });
+    });
 }
 
 // ---- events ----
@@ -481,7 +500,7 @@ void PCMainWindow::backgroundUpdateThumbnail()
             return nodes;
         };
         // Playlist members first, each song once.
-        const auto need = HubrixAppDelegate::gnWorkList(done, nodesOf(members), nodesOf(all),
+        const auto need = PCGracnoteTaskRunner::gnWorkList(done, nodesOf(members), nodesOf(all),
                                                         [this] { return m_isOBLBusy.load(); });
         if (need) {
             PCLogControl::outputLog("OBL:BackgroundThumbnail:AllMusicCount:%d  AlreadyMusicCount:%d   NeedUpdateCount:%d",
@@ -528,6 +547,9 @@ void PCMainWindow::endBackgroundUpdateThumbnail()
         m_gracenoteStopQueue->waitUntilAllOperationsAreFinished();
         m_gracenoteStopQueue.reset();
     }
+    // The phone's answers are not waited for: a question asked is cancelled
+    // or, when running, joined.
+    m_mapStatusQueue.reset();
 }
 
 void PCMainWindow::clearCacheFile()

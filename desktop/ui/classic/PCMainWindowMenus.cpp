@@ -1,7 +1,7 @@
 // The older main window: the settings and device menus of its title bar.
 #include "PCMainWindow.h"
 
-#include "HubrixAppDelegate.h"
+#include "PCAPPUpdateManager.h"
 #include "MessageBody.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
@@ -332,7 +332,7 @@ void PCMainWindow::checkUpdate(bool background)
         ShowMessageBox(menuText(kMenuUpdateKey), 1, menuText(QStringLiteral("LiveUpdate_latest_link_error_info")));
         return;
     }
-    const QString address = HubrixAppDelegate::updateCheckAddress();
+    const QString address = PCAPPUpdateManager::updateCheckAddress();
     if (address.isEmpty() || !m_appUpdateMgr) {
         // Nowhere to ask: told as a missing network, silent in the background.
         if (!background)

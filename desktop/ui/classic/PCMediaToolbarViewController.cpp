@@ -118,7 +118,13 @@ void PCMediaToolbarViewController::observeNotifications()
             value = variant->toLongLong();
         updateSyncButton(value);
     });
-    on(QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), [this](const OBLNotification&) { updateDevice(); });
+    // The name button shows the phone's description as it is now (a sync's
+    // end or a rename edits it; the phone has no change signal of its own).
+    on(QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), [this](const OBLNotification&) {
+        if (m_boundDevice)
+            bindDevice(m_boundDevice);
+        updateDevice();
+    });
     on(QString::fromLatin1(PC_NOTIFICATION_START_TRANSFER), [this](const OBLNotification&) { syncTransfer(); });
     on(QString::fromLatin1(PC_NOTIFICATION_BACKUP_SATRT),
        [this, mapOf](const OBLNotification& n) { backupStarted(mapOf(n)); });

@@ -5,7 +5,7 @@
 
 #include "OBLSizeText.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
 #include "OBLDistributedNotificationCenter.h"
@@ -229,8 +229,8 @@ void PCMediaToolbarViewController::closeNoModalMessage()
     const QString uuid = QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(noModalKey);
     if (uuid.isEmpty())
         return;
-    if (HubrixAppDelegate* app = HubrixAppDelegate::appDelegate())
-        app->closeWindowControllerWithUUID(uuid);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+        registry->closeWindowControllerWithUUID(uuid);
     QVMessageBox::sharedQVMessageBox()->removeObjectFromMessageUUID(noModalKey);
 }
 

@@ -295,7 +295,10 @@ void PCMediaToolbarViewController::syncProcessing(const QString& deviceUUID)
     if (m_isTransfer || deviceUUID != m_activedDeviceUUID)
         return;
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(deviceUUID);
-    if (!phone)
+    // The engine reports from its worker, so its last report can reach the
+    // main thread after the end was told here: once the phone's sync is over
+    // a report would put "Syncing 100%" back in the name's place for good.
+    if (!phone || phone->deviceState() != 4)
         return;
     const qint64 progress = phone->syncProgress();
     phone->setDeviceDesc(filled(syncText("SYNCING_PERCENT"), QString::number(std::clamp<qint64>(progress, 1, 100))));
@@ -330,6 +333,8 @@ void PCMediaToolbarViewController::syncEnded(const QString& deviceUUID, bool fin
             const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->queryPhoneDevice(deviceUUID);
             if (phone && phone->deviceState() != 4 && !phone->deviceName().isEmpty())
                 phone->setDeviceDesc(phone->deviceName());
+            if (phone && m_boundDevice == phone)
+                bindDevice(phone);
             restoreIdleButtons();
             updateDevice();
             if (phone)

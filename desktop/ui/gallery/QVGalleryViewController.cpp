@@ -6,7 +6,7 @@
 #include "CustomMenu.h"
 #include "DCCollectionView.h"
 #include "DCSplitViewController.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixConstants.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLEvent.h"
@@ -793,8 +793,8 @@ int askLinkedRename(bool& ticked)
     const int style = QVMessageBox::StyleOK | QVMessageBox::StyleCancel;
     const QString checkTitle = text("Donot_show_message");
     const auto messages = QVMessageBox::sharedQVMessageBox();
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (!delegate) {
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (!registry) {
         // No window registry (a tool): the plain box, which keeps no state.
         ticked = false;
         return messages->messageBoxShowCheckBox(title, style, message, true, checkTitle, message);
@@ -805,7 +805,7 @@ int askLinkedRename(bool& ticked)
     box->setWindowIdKey(message);
     const QString oldUUID = messages->getObjectFromMessageUUID(message);
     messages->addObjectIntoMessageUUID(message, box->uuid());
-    delegate->runModalWindowWithViewCtrl(box, oldUUID, false);
+    registry->runModalWindowWithViewCtrl(box, oldUUID, false);
     if (messages->getObjectFromMessageUUID(message) == box->uuid())
         messages->removeObjectFromMessageUUID(message);
     ticked = box->isYesToAll();

@@ -6,7 +6,6 @@
 #include "CustomMenu.h"
 #include "DCCollectionView.h"
 #include "DCSplitViewController.h"
-#include "HubrixAppDelegate.h"
 #include "HubrixConstants.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLEvent.h"

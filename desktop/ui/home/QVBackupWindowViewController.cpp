@@ -1,6 +1,6 @@
 #include "QVBackupWindowViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLPresenter.h"
 
 #include <QDialog>
@@ -18,9 +18,9 @@ int QVBackupWindowViewController::runModal(const std::shared_ptr<QVBackupWindowV
     if (!self)
         return ResultClosed;
     self->setMessageResult(ResultCancel);
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
         // Closing when the phone disconnects; no tap-to-close.
-        delegate->runModalWindowWithViewCtrl(self, oldWindowUUID, false, true);
+        registry->runModalWindowWithViewCtrl(self, oldWindowUUID, false, true);
         return self->messageResult();
     }
     const std::weak_ptr<QVBackupWindowViewController> weak = self;

@@ -4,7 +4,7 @@
 
 #include "Basilo.h"
 #include "FOTADeviceMgr.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixAppServices.h"
 #include "FOTAManager.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
@@ -772,7 +772,7 @@ void QVHomeSummaryViewController::ckbDiaplayUpgradeRepair_Click()
 
 void QVHomeSummaryViewController::learnMoreAction()
 {
-    HubrixAppDelegate::openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
+    HubrixAppServices::openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
 }
 
 void QVHomeSummaryViewController::updateAction()

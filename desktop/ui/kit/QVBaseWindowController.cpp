@@ -1,6 +1,7 @@
 #include "QVBaseWindowController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixAppServices.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLMainThread.h"
 #include "OBLPresenter.h"
 #include "QVWindowViewController.h"
@@ -213,8 +214,8 @@ void QVBaseWindowController::beginRun(bool modal, OBLPresenter::Done done)
         // Ended by itself rather than by stopModal or the registry: the
         // window is gone, so it leaves the registry.
         if (!self->m_endedByOwner) {
-            if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-                delegate->removeWindowController(self);
+            if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+                registry->removeWindowController(self);
         }
         updateMainWindowBlur();
         if (done)
@@ -260,8 +261,8 @@ void QVBaseWindowController::closeWindowKeepingRegistry()
 
 void QVBaseWindowController::updateMainWindowBlur()
 {
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (!delegate)
+    HubrixAppServices* const app = HubrixAppServices::shared();
+    if (!app)
         return;
-    delegate->setBlurredViewHidden(!(delegate->hasOpenWindow() || openModalCount.load() > 0));
+    app->setBlurredViewHidden(!(app->windowRegistry().hasOpenWindow() || openModalCount.load() > 0));
 }

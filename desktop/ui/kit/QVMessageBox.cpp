@@ -1,6 +1,6 @@
 #include "QVMessageBox.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLUserDefaults.h"
@@ -130,13 +130,13 @@ int QVMessageBox::show(const std::shared_ptr<QVWindowViewController>& made, cons
         box->setWindowIdKey(windowIdKey);
     const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
     addObjectIntoMessageUUID(windowIdKey, dialog->uuid());
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
     switch (options.form) {
     case Run::Modeless:
         // Shown and left open: the key keeps it, so a newer box replaces it.
         OBLMainThread::sync([&] {
-            if (delegate) {
-                delegate->runNoModalWindowWithViewCtrl(dialog, oldUUID, false, options.parentWindow);
+            if (registry) {
+                registry->runNoModalWindowWithViewCtrl(dialog, oldUUID, false, options.parentWindow);
                 return;
             }
             const auto window = QVNoModalWindowController::make();
@@ -145,16 +145,16 @@ int QVMessageBox::show(const std::shared_ptr<QVWindowViewController>& made, cons
         });
         return QVWindowViewController::ResultClosed;
     case Run::ModalWithFlags:
-        if (delegate)
-            delegate->runModalWindowWithViewCtrl(dialog, oldUUID, options.supportTapToClose,
+        if (registry)
+            registry->runModalWindowWithViewCtrl(dialog, oldUUID, options.supportTapToClose,
                                                  options.supportDeviceVanishedToClose);
         break;
     case Run::Modal:
-        if (delegate)
-            delegate->runModalWindowWithViewCtrl(dialog, oldUUID, false);
+        if (registry)
+            registry->runModalWindowWithViewCtrl(dialog, oldUUID, false);
         break;
     }
-    if (!delegate) {
+    if (!registry) {
         // No application delegate (a tool, or a test of one part): the box
         // runs in a window of its own, registered nowhere.
         const auto window = QVModalWindowController::make();

@@ -1,6 +1,6 @@
 #include "QVModalWindowController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLMainThread.h"
 #include "PCPopupMenu.h"
 #include "PCLogControl.h"
@@ -65,8 +65,8 @@ void QVModalWindowController::stopModal_mainThread()
 {
     const auto self = shared_from_this();
     PCLogControl::outputLog("should hidden BlurredView:(%s) in QVModalWindowController", m_running ? "YES" : "NO");
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-        delegate->removeWindowController(self);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+        registry->removeWindowController(self);
     if (currentModalWindow() == self)
         setCurrentModalWindow(nullptr);
     closeWindowKeepingRegistry();
@@ -82,8 +82,8 @@ void QVModalWindowController::stopModal_InExistWindow()
     }
     closeWindowKeepingRegistry();
     clearDialog();
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    const bool hideBlur = !delegate || !delegate->hasOpenWindow();
+    HubrixWindowRegistry* const registry = HubrixWindowRegistry::shared();
+    const bool hideBlur = !registry || !registry->hasOpenWindow();
     PCLogControl::outputLog("should hidden BlurredView:(%s) in QVModalWindowController", hideBlur ? "YES" : "NO");
     updateMainWindowBlur();
 }

@@ -1,7 +1,7 @@
 #include "QVNewNameViewController.h"
 
 #include "DCCommonUtility.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "MessageBody.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
@@ -312,8 +312,8 @@ int QVNewNameViewController::runModal(const std::shared_ptr<QVNewNameViewControl
                                       const QString& oldWindowUUID)
 {
     setMessageResult(ResultClosed);
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
-        delegate->runModalWindowWithViewCtrl(self, oldWindowUUID, false);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
+        registry->runModalWindowWithViewCtrl(self, oldWindowUUID, false);
     } else {
         // No application delegate (a test of one part): a window of its
         // own, registered nowhere.

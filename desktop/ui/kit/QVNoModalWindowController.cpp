@@ -1,6 +1,6 @@
 #include "QVNoModalWindowController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLMainThread.h"
 #include "PCLogControl.h"
 #include "QVWindowViewController.h"
@@ -55,8 +55,8 @@ void QVNoModalWindowController::stopModal()
     PCLogControl::outputLog("should hidden BlurredView:(YES) in QVNoModalWindowController");
     // Unregistered before the dialog is let go: the registry finds it by
     // the dialog's uuid.
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-        delegate->removeWindowControllerWithUUID(uuid());
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+        registry->removeWindowControllerWithUUID(uuid());
     stopModal_InExistWindow();
 }
 

@@ -1,6 +1,6 @@
 #include "QVWindowViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "QVBaseWindowController.h"
 
 QVWindowViewController::QVWindowViewController(QObject* parent) : OBLViewController(parent) {}
@@ -40,9 +40,9 @@ void QVWindowViewController::endDialog(int result)
 
 void QVWindowViewController::closeWindow()
 {
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (delegate && delegate->hasMoreWindow()) {
-        delegate->closeWindowControllerWithUUID(uuid());
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (registry && registry->hasMoreWindow()) {
+        registry->closeWindowControllerWithUUID(uuid());
         return;
     }
     if (const auto controller = modalWC())

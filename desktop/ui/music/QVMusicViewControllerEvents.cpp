@@ -4,7 +4,6 @@
 #include "QVMusicViewController.h"
 
 #include "DCCollectionView.h"
-#include "HubrixAppDelegate.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"

@@ -1,7 +1,7 @@
 #include "PCMusicPlayerControl.h"
 
 #include "DCCommonUtility.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixAppServices.h"
 #include "HubrixNotifications.h"
 #include "OBLClock.h"
 #include "OBLError.h"
@@ -121,7 +121,7 @@ PCMusicPlayerControl::PCMusicPlayerControl()
     d->volume = double(systemVolume());
     d->seed();
     // The quit finds the engine, if one was made, through the set-up's hook.
-    HubrixAppDelegate::setStopMusicForQuit([] {
+    HubrixAppServices::setStopMusicForQuit([] {
         if (const auto engine = OBLSingleton<PCMusicPlayerControl>::existing())
             engine->stopForQuit();
     });

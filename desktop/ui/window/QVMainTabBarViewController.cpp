@@ -1,6 +1,7 @@
 #include "QVMainTabBarViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
+#include "PCAPPUpdateManager.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "NSImage_Utility.h"
@@ -109,8 +110,8 @@ std::shared_ptr<QVViewPathMgr> pathMgr()
 
 void runWindow(const std::shared_ptr<QVWindowViewController>& window, const QString& previous)
 {
-    if (HubrixAppDelegate* app = HubrixAppDelegate::appDelegate())
-        app->runModalWindowWithViewCtrl(window, previous, false);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+        registry->runModalWindowWithViewCtrl(window, previous, false);
 }
 
 } // namespace
@@ -458,17 +459,17 @@ void QVMainTabBarViewController::notifyDeviceVanished(const OBLNotification&)
     if (pathMgr()->level0KeyCode() == AreaFiles)
         errorHandle();
     QVPopupToolTipViewController::sharedQVPopupToolTipViewController()->closeToolTipVC2();
-    HubrixAppDelegate* app = HubrixAppDelegate::appDelegate();
-    if (!app)
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (!registry)
         return;
     const auto boxes = QVMessageBox::sharedQVMessageBox();
     for (const char* key : {"NEW_DEVICE_PLAYLIST", "NEW_DEVICE_ALBUM", "NEW_MEDIA_PLAYLIST_INPHONEVIEW",
                             "NEW_MEDIA_ALBUM_INPHONEVIEW", "DialogBody_CancelAllTasks", "NEW_MEDIA_PLAYLIST",
                             "NEW_MEDIA_ALBUM"}) {
         if (const QString uuid = boxes->getObjectFromMessageUUID(QString::fromLatin1(key)); !uuid.isEmpty())
-            app->closeExitWC(uuid);
+            registry->closeExitWC(uuid);
     }
-    app->closeExitWCWhenDeviceVanished();
+    registry->closeExitWCWhenDeviceVanished();
 }
 
 #define OBL_CLEARING_HANDDOWN(name)                                                   \
@@ -666,7 +667,7 @@ void QVMainTabBarViewController::disconnectPhone()
 
 void QVMainTabBarViewController::checkUpdate(bool silent)
 {
-    const QString address = HubrixAppDelegate::updateCheckAddress();
+    const QString address = PCAPPUpdateManager::updateCheckAddress();
     // Without an address there is nowhere to ask: the user is told that, not
     // that the network failed.
     if (!silent && address.isEmpty()) {

@@ -16,7 +16,7 @@
 #include "DCError.h"
 #include "DeviceWithMainOp.h"
 #include "FOTAClient.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "MTPDevice.h"
 #include "OBLClock.h"
@@ -229,11 +229,11 @@ int QVMainViewController::showDeviceMessage(const QString& key, const std::share
         m_messageVC = box;
         m_messageUUIDS.insert(key, box->uuid());
     }
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
         if (closesOnUnplug)
-            delegate->runModalWindowWithViewCtrl(box, oldUUID, false, true);
+            registry->runModalWindowWithViewCtrl(box, oldUUID, false, true);
         else
-            delegate->runModalWindowWithViewCtrl(box, oldUUID, false);
+            registry->runModalWindowWithViewCtrl(box, oldUUID, false);
     } else {
         // No application delegate (a tool, a test of one part): answered only.
         box->setMessageResult(OBLPresenter::shared()->showMessageBox(*box->presenterMessageBox()));
@@ -271,12 +271,12 @@ QStringList QVMainViewController::keptWindowUUIDs() const
 
 void QVMainViewController::closeWindowsExcept(const QStringList& kept)
 {
-    HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate();
-    if (!delegate)
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (!registry)
         return;
     // The registry closes nothing for an empty keep list; with nothing to
     // keep every window closes, so it is given a uuid no window has.
-    delegate->closeAllWithOutUUIDs(kept.isEmpty() ? QStringList{QString()} : kept);
+    registry->closeAllWithOutUUIDs(kept.isEmpty() ? QStringList{QString()} : kept);
 }
 
 void QVMainViewController::resetToHomeUnlessOnSummary()
@@ -620,8 +620,8 @@ void QVMainViewController::deviceConnectRefused(const OBLError& error)
         break;
     case 50:
         PCLogControl::outputLog("deviceConnectRefused: the refused phone was unplugged");
-        if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-            delegate->closeWindowControllerWithUUID(messageUUIDForKey(keyScreenLock));
+        if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+            registry->closeWindowControllerWithUUID(messageUUIDForKey(keyScreenLock));
         break;
     default:
         break;
@@ -835,8 +835,8 @@ void QVMainViewController::showWaitingWindow(const QString& storage, int operati
         oldUUID = m_messageUUIDS.value(keyWaiting);
         m_messageUUIDS.insert(keyWaiting, waiting->uuid());
     }
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-        delegate->runModalWindowWithViewCtrl(waiting, oldUUID, false);
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+        registry->runModalWindowWithViewCtrl(waiting, oldUUID, false);
 }
 
 void QVMainViewController::doWhenStorageNotfound(const QString& storage, int operation)

@@ -1,8 +1,8 @@
 #include "PCFOTAError.h"
 
+#include "Basilo.h"
 #include "OBLError.h"
 #include "OBLLocalization.h"
-#include "PCMainWindow.h"
 
 #include <mutex>
 
@@ -101,7 +101,7 @@ bool PCFOTAError::isNetworkReachable()
         const std::scoped_lock lock(g_fotaReachabilityMutex);
         reachability = g_fotaReachability;
     }
-    return reachability ? reachability() : PCMainWindow::hasConnectivity();
+    return reachability ? reachability() : Basilo::checkConnectiavity();
 }
 
 QString PCFOTAError::localizedText(const QString& key, const QString& defaultText)

@@ -5,13 +5,14 @@
 #include "FOTADeviceMgr.h"
 #include "FOTADeviceTableModel.h"
 #include "FlashRomManager.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixConstants.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "NSImage_Utility.h"
 #include "OBLBundle.h"
 #include "OBLError.h"
+#include "Basilo.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
@@ -20,9 +21,8 @@
 #include "OBLTaskQueue.h"
 #include "PCFOTAError.h"
 #include "PCLogControl.h"
-#include "PCMainWindow.h"
 #include "PCMessageWindowController.h"
-#include "QVMainViewController.h"
+#include "QVShellDelegate.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 #include "VersionNumber.h"
@@ -156,7 +156,7 @@ bool QVFOTAWindowViewController::hasConnectivity()
         const std::scoped_lock lock(hooks().mutex);
         check = hooks().connectivity;
     }
-    return check ? check() : PCMainWindow::hasConnectivity();
+    return check ? check() : Basilo::checkConnectiavity();
 }
 
 QVFOTAWindowViewController::QVFOTAWindowViewController(const FOTAWindowTraits& traits)
@@ -190,9 +190,9 @@ int QVFOTAWindowViewController::runModal(const std::shared_ptr<QVFOTAWindowViewC
     self->loadDeviceData();
     self->refershView();
     self->refershImageView(self->deviceType());
-    if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate()) {
+    if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
         // No tap-to-close, and the window stays while the phone goes.
-        delegate->runModalWindowWithViewCtrl(self, oldWindowUUID, false);
+        registry->runModalWindowWithViewCtrl(self, oldWindowUUID, false);
         self->m_isShow = false;
         return self->messageResult();
     }
@@ -799,7 +799,7 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
                 if (vanished)
                     vanished();
                 else
-                    QVMainViewController::sharedQVMainViewController()->deviceVanished_userUnplug(nullptr);
+                    QVShellDelegate::shared()->deviceVanishedUserUnplug();
                 OBLNotificationCenter::defaultCenter()->post(
                     OBLNotification(QString::fromLatin1(PC_NOTIFICATION_REFRESH_HOMEVIEW_FLASHFAILED)));
             }

@@ -251,16 +251,6 @@ AbsoluteXmlName::AbsoluteXmlName(std::string_view nameSpace, std::string_view lo
 {
 }
 
-AbsoluteXmlName& AbsoluteXmlName::operator=(const AbsoluteXmlName& other) noexcept
-{
-    if (entry != other.entry) {
-        other.retain();
-        release();
-        entry = other.entry;
-    }
-    return *this;
-}
-
 AbsoluteXmlName& AbsoluteXmlName::operator=(AbsoluteXmlName&& other) noexcept
 {
     if (this != &other) {
@@ -271,9 +261,9 @@ AbsoluteXmlName& AbsoluteXmlName::operator=(AbsoluteXmlName&& other) noexcept
     return *this;
 }
 
-void AbsoluteXmlName::release() noexcept
+void AbsoluteXmlName::releaseOwn() noexcept
 {
-    if (!entry->interned && entry->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (entry->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete entry;
 }
 

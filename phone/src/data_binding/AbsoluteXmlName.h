@@ -45,7 +45,16 @@ public:
     AbsoluteXmlName(std::string_view nameSpace, std::string_view localName);
     AbsoluteXmlName(const AbsoluteXmlName& other) noexcept : entry(other.entry) { retain(); }
     AbsoluteXmlName(AbsoluteXmlName&& other) noexcept : entry(other.entry) { other.entry = emptyEntry(); }
-    AbsoluteXmlName& operator=(const AbsoluteXmlName& other) noexcept;
+    AbsoluteXmlName& operator=(const AbsoluteXmlName& other) noexcept
+    {
+        // Interned names (nearly all) copy a pointer and count nothing.
+        if (entry != other.entry) {
+            other.retain();
+            release();
+            entry = other.entry;
+        }
+        return *this;
+    }
     AbsoluteXmlName& operator=(AbsoluteXmlName&& other) noexcept;
     ~AbsoluteXmlName() { release(); }
 
@@ -56,6 +65,10 @@ public:
     void fromKey(const std::string& key);
 
     const std::string& getNameSpace() const { return *entry->nameSpace; }
+    // The namespace text every interned name of that namespace shares, which
+    // lasts as long as the process (one address per namespace); null for a
+    // name of its own.
+    const std::string* sharedNameSpace() const noexcept { return entry->interned ? entry->nameSpace : nullptr; }
     const std::string& getName() const { return entry->localName; }
     const std::string& getKey() const { return entry->key; }
 
@@ -84,7 +97,12 @@ private:
         if (!entry->interned)
             entry->references.fetch_add(1, std::memory_order_relaxed);
     }
-    void release() noexcept;
+    void release() noexcept
+    {
+        if (!entry->interned)
+            releaseOwn();
+    }
+    void releaseOwn() noexcept;
 
     const Entry* entry;
 };

@@ -1,6 +1,6 @@
 #include "data_binding/AccountInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -10,8 +10,11 @@ AccountInfo::AccountInfo() : WebServiceObjectBase(AbsoluteXmlName(orbilo::WebSer
 {
     setRootName("Item");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("accountName"), std::make_unique<MetaXmlValueHolder<std::string, AccountInfo>>(this, &AccountInfo::getAccountName, &AccountInfo::setAccountName));
-    initialize(member("accountType"), std::make_unique<MetaXmlValueHolder<std::string, AccountInfo>>(this, &AccountInfo::getAccountType, &AccountInfo::setAccountType));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("accountName"),
+        RecordMember::field<std::string>("accountType"),
+    };
+    declareMembers(members);
 }
 
 AccountInfo::~AccountInfo() = default;

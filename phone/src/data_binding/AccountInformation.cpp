@@ -1,6 +1,6 @@
 #include "data_binding/AccountInformation.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,11 @@ AccountInformation::AccountInformation()
 {
     setRootName("AccountInformation");
     setXmlValueHolder(_EmptyXmlValue);
-    using Holder = MetaXmlValueHolder<std::string, AccountInformation>;
-    initialize(member("accountname"), std::make_unique<Holder>(this, &AccountInformation::getAccountName, &AccountInformation::setAccountName));
-    initialize(member("accounttype"), std::make_unique<Holder>(this, &AccountInformation::getAccountType, &AccountInformation::setAccountType));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("accountname"),
+        RecordMember::field<std::string>("accounttype"),
+    };
+    declareMembers(members);
 }
 
 AccountInformation::~AccountInformation() = default;

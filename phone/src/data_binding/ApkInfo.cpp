@@ -1,6 +1,6 @@
 #include "data_binding/ApkInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,11 +12,12 @@ ApkInfo::ApkInfo(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "PSApkInfo"));
     setRootName("PSApkInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    using Integer = MetaXmlValueHolder<int, ApkInfo>;
-    using Text = MetaXmlValueHolder<std::string, ApkInfo>;
-    initialize(member("android.version"), std::make_unique<Text>(this, &ApkInfo::getAndroidVersion, &ApkInfo::setAndroidVersion));
-    initialize(member("android.versionCode"), std::make_unique<Integer>(this, &ApkInfo::getAndroidVersionCode, &ApkInfo::setAndroidVersionCode));
-    initialize(member("android.package"), std::make_unique<Text>(this, &ApkInfo::getAndroidPackage, &ApkInfo::setAndroidPackage));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("android.version"),
+        RecordMember::field<int>("android.versionCode"),
+        RecordMember::field<std::string>("android.package"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

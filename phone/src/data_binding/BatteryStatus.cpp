@@ -1,6 +1,6 @@
 #include "data_binding/BatteryStatus.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,13 +12,13 @@ BatteryStatus::BatteryStatus(const AbsoluteXmlName& name) : WebServiceObjectBase
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "BatteryStatus"));
     setRootName("BatteryStatus");
     setXmlValueHolder(_EmptyXmlValue);
-    using Text = MetaXmlValueHolder<std::string, BatteryStatus>;
-    initialize(member("level"), std::make_unique<Text>(this, &BatteryStatus::getLevel, &BatteryStatus::setLevel));
-    initialize(member("status"), std::make_unique<Text>(this, &BatteryStatus::getStatus, &BatteryStatus::setStatus));
-    initialize(member("plugType"),
-               std::make_unique<Text>(this, &BatteryStatus::getPlugType, &BatteryStatus::setPlugType));
-    initialize(member("age"), std::make_unique<MetaXmlValueHolder<long long, BatteryStatus>>(
-                                  this, &BatteryStatus::getAge, &BatteryStatus::setAge));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("level"),
+        RecordMember::field<std::string>("status"),
+        RecordMember::field<std::string>("plugType"),
+        RecordMember::field<long long>("age"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -1,6 +1,6 @@
 #include "data_binding/BrowserBookmark.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -24,13 +24,16 @@ void BrowserBookmark::declareChildren()
 {
     setRootName("BrowserBookmark");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("_ID"), std::make_unique<MetaXmlValueHolder<long long, BrowserBookmark>>(this, &BrowserBookmark::getID, &BrowserBookmark::setID));
-    initialize(member("createdDate"), std::make_unique<MetaXmlValueHolder<long long, BrowserBookmark>>(this, &BrowserBookmark::getCreatedDate, &BrowserBookmark::setCreatedDate));
-    initialize(member("lastVisitedDate"), std::make_unique<MetaXmlValueHolder<long long, BrowserBookmark>>(this, &BrowserBookmark::getLastVisitedDate, &BrowserBookmark::setLastVisitedDate));
-    initialize(member("favicon"), std::make_unique<MetaXmlValueHolder<ByteVectorPtr, BrowserBookmark>>(this, &BrowserBookmark::getFavicon, &BrowserBookmark::setFavicon));
-    initialize(member("title"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmark>>(this, &BrowserBookmark::getTitle, &BrowserBookmark::setTitle));
-    initialize(member("url"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmark>>(this, &BrowserBookmark::getUrl, &BrowserBookmark::setUrl));
-    initialize(member("visits"), std::make_unique<MetaXmlValueHolder<int, BrowserBookmark>>(this, &BrowserBookmark::getVisits, &BrowserBookmark::setVisits));
+    static const RecordMembers members{
+        RecordMember::field<long long>("_ID"),
+        RecordMember::field<long long>("createdDate"),
+        RecordMember::field<long long>("lastVisitedDate"),
+        RecordMember::field<ByteVectorPtr>("favicon"),
+        RecordMember::field<std::string>("title"),
+        RecordMember::field<std::string>("url"),
+        RecordMember::field<int>("visits"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -1,6 +1,6 @@
 #include "data_binding/BrowserBookmarkZelto.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -24,16 +24,19 @@ void BrowserBookmarkZelto::declareChildren()
 {
     setRootName("BrowserBookmarkZelto");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("folder"), std::make_unique<MetaXmlValueHolder<bool, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getFolder, &BrowserBookmarkZelto::setFolder));
-    initialize(member("parent"), std::make_unique<MetaXmlValueHolder<long long, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getParent, &BrowserBookmarkZelto::setParent));
-    initialize(member("modifiedDate"), std::make_unique<MetaXmlValueHolder<long long, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getModifiedDate, &BrowserBookmarkZelto::setModifiedDate));
-    initialize(member("dirty"), std::make_unique<MetaXmlValueHolder<bool, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getDirty, &BrowserBookmarkZelto::setDirty));
-    initialize(member("version"), std::make_unique<MetaXmlValueHolder<int, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getVersion, &BrowserBookmarkZelto::setVersion));
-    initialize(member("sync1"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getSync1, &BrowserBookmarkZelto::setSync1));
-    initialize(member("sync2"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getSync2, &BrowserBookmarkZelto::setSync2));
-    initialize(member("sync3"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getSync3, &BrowserBookmarkZelto::setSync3));
-    initialize(member("sync4"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getSync4, &BrowserBookmarkZelto::setSync4));
-    initialize(member("sync5"), std::make_unique<MetaXmlValueHolder<std::string, BrowserBookmarkZelto>>(this, &BrowserBookmarkZelto::getSync5, &BrowserBookmarkZelto::setSync5));
+    static const RecordMembers members{
+        RecordMember::field<bool>("folder"),
+        RecordMember::field<long long>("parent"),
+        RecordMember::field<long long>("modifiedDate"),
+        RecordMember::field<bool>("dirty"),
+        RecordMember::field<int>("version"),
+        RecordMember::field<std::string>("sync1"),
+        RecordMember::field<std::string>("sync2"),
+        RecordMember::field<std::string>("sync3"),
+        RecordMember::field<std::string>("sync4"),
+        RecordMember::field<std::string>("sync5"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -1,6 +1,6 @@
 #include "data_binding/CalEvent.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 #include "data_binding/SimpleRootObject.h"
 
 #include <WebServiceNamespace.h>
@@ -27,10 +27,9 @@ void getList(const WebServiceObjectBase& owner, const AbsoluteXmlName& listName,
 
 } // namespace
 
-// Registers one simple child bound to its getter and setter (Self: the record).
-#define ORBILO_CAL_REGISTER(Type, Name, xmlName)                                                          \
-    initialize(member(xmlName),                                                                            \
-               std::make_unique<MetaXmlValueHolder<Type, Self>>(this, &Self::get##Name, &Self::set##Name));
+// One row of a record's member table: its accessors (ORBILO_CAL_ACCESSORS)
+// only get and set the value of that name.
+#define ORBILO_CAL_ROW(Type, Name, xmlName) RecordMember::field<Type>(xmlName),
 
 namespace calendar {
 
@@ -48,10 +47,10 @@ Attendee::~Attendee() = default;
 
 void Attendee::declare()
 {
-    using Self = Attendee;
     setRootName("PSAttendee");
     setXmlValueHolder(_EmptyXmlValue);
-    ORBILO_ATTENDEE_FIELDS(ORBILO_CAL_REGISTER)
+    static const RecordMembers members{ORBILO_ATTENDEE_FIELDS(ORBILO_CAL_ROW)};
+    declareMembers(members);
 }
 
 Reminder::Reminder() : WebServiceObjectBase(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "PSReminder"))
@@ -68,19 +67,19 @@ Reminder::~Reminder() = default;
 
 void Reminder::declare()
 {
-    using Self = Reminder;
     setRootName("PSReminder");
     setXmlValueHolder(_EmptyXmlValue);
-    ORBILO_REMINDER_FIELDS(ORBILO_CAL_REGISTER)
+    static const RecordMembers members{ORBILO_REMINDER_FIELDS(ORBILO_CAL_ROW)};
+    declareMembers(members);
 }
 
 ExtendedProperty::ExtendedProperty(const AbsoluteXmlName& name)
     : WebServiceObjectBase(orDefault(name, "PSExtendedProperty"))
 {
-    using Self = ExtendedProperty;
     setRootName("PSExtendedProperty");
     setXmlValueHolder(_EmptyXmlValue);
-    ORBILO_EXTENDED_PROPERTY_FIELDS(ORBILO_CAL_REGISTER)
+    static const RecordMembers members{ORBILO_EXTENDED_PROPERTY_FIELDS(ORBILO_CAL_ROW)};
+    declareMembers(members);
 }
 
 ExtendedProperty::~ExtendedProperty() = default;
@@ -99,13 +98,15 @@ CalEvent::~CalEvent() = default;
 
 void CalEvent::declare()
 {
-    using Self = CalEvent;
     setRootName("PSCalEvent");
     setXmlValueHolder(_EmptyXmlValue);
-    ORBILO_CAL_EVENT_FIELDS(ORBILO_CAL_REGISTER)
-    initializeChildren(member("attendees"), member("attendee"), makeFactory<Attendee>());
-    initializeChildren(member("reminders"), member("reminder"), makeFactory<Reminder>());
-    initializeChildren(member("extendedProperties"), member("extendedProperty"), makeFactory<ExtendedProperty>());
+    static const RecordMembers members{
+        ORBILO_CAL_EVENT_FIELDS(ORBILO_CAL_ROW)
+        RecordMember::children("attendees", "attendee", makeFactory<Attendee>()),
+        RecordMember::children("reminders", "reminder", makeFactory<Reminder>()),
+        RecordMember::children("extendedProperties", "extendedProperty", makeFactory<ExtendedProperty>()),
+    };
+    declareMembers(members);
 }
 
 void CalEvent::getAttendees(std::vector<boost::shared_ptr<Attendee>>& out) const
@@ -134,7 +135,10 @@ PSLongIDs::PSLongIDs(const AbsoluteXmlName& name) : WebServiceObjectBase(orDefau
 {
     setRootName("PSLongIDs");
     setXmlValueHolder(_EmptyXmlValue);
-    initializeChildren(member("IDs"), member("long"), makeFactory<SimpleRootObject<long long>>());
+    static const RecordMembers members{
+        RecordMember::children("IDs", "long", makeFactory<SimpleRootObject<long long>>()),
+    };
+    declareMembers(members);
 }
 
 PSLongIDs::~PSLongIDs() = default;
@@ -144,6 +148,6 @@ void PSLongIDs::getIDs(std::vector<boost::shared_ptr<SimpleRootObject<long long>
     getList(*this, member("IDs"), out);
 }
 
-#undef ORBILO_CAL_REGISTER
+#undef ORBILO_CAL_ROW
 
 } // namespace com_pavex_ruv::data_binding

@@ -1,6 +1,6 @@
 #include "data_binding/Calendar.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -8,14 +8,13 @@ namespace com_pavex_ruv::data_binding::calendar {
 
 Calendar::Calendar() : WebServiceObjectBase(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "PSCalendar"))
 {
-    using Self = Calendar;
     setRootName("PSCalendar");
     setXmlValueHolder(_EmptyXmlValue);
-#define ORBILO_CALENDAR_REGISTER(Type, Name, xmlName)                                                     \
-    initialize(member(xmlName),                                                                            \
-               std::make_unique<MetaXmlValueHolder<Type, Self>>(this, &Self::get##Name, &Self::set##Name));
-    ORBILO_CALENDAR_FIELDS(ORBILO_CALENDAR_REGISTER)
-#undef ORBILO_CALENDAR_REGISTER
+    // The accessors (ORBILO_CAL_ACCESSORS) only get and set the value of each name.
+#define ORBILO_CALENDAR_ROW(Type, Name, xmlName) RecordMember::field<Type>(xmlName),
+    static const RecordMembers members{ORBILO_CALENDAR_FIELDS(ORBILO_CALENDAR_ROW)};
+#undef ORBILO_CALENDAR_ROW
+    declareMembers(members);
 }
 
 Calendar::~Calendar() = default;

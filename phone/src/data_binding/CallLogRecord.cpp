@@ -1,6 +1,6 @@
 #include "data_binding/CallLogRecord.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -24,20 +24,27 @@ void CallLogRecord::declareChildren()
 {
     setRootName("CallLogRecord");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("_ID"), std::make_unique<MetaXmlValueHolder<long long, CallLogRecord>>(this, &CallLogRecord::get_ID, &CallLogRecord::set_ID));
-    initialize(member("CachedName"), std::make_unique<MetaXmlValueHolder<std::string, CallLogRecord>>(this, &CallLogRecord::getCachedName, &CallLogRecord::setCachedName));
-    initialize(member("CachedNumberLabel"), std::make_unique<MetaXmlValueHolder<std::string, CallLogRecord>>(this, &CallLogRecord::getCachedNumberLabel, &CallLogRecord::setCachedNumberLabel));
-    initialize(member("CachedNumberType"), std::make_unique<MetaXmlValueHolder<int, CallLogRecord>>(this, &CallLogRecord::getCachedNumberType, &CallLogRecord::setCachedNumberType));
-    initialize(member("Date"), std::make_unique<MetaXmlValueHolder<long long, CallLogRecord>>(this, &CallLogRecord::getDate, &CallLogRecord::setDate));
-    initialize(member("DurationInSec"), std::make_unique<MetaXmlValueHolder<long long, CallLogRecord>>(this, &CallLogRecord::getDurationInSec, &CallLogRecord::setDurationInSec));
-    initialize(member("IsRead"), std::make_unique<MetaXmlValueHolder<bool, CallLogRecord>>(this, &CallLogRecord::getIsRead, &CallLogRecord::setIsRead));
-    initialize(member("IsNew"), std::make_unique<MetaXmlValueHolder<bool, CallLogRecord>>(this, &CallLogRecord::getIsNew, &CallLogRecord::setIsNew));
-    initialize(member("Number"), std::make_unique<MetaXmlValueHolder<std::string, CallLogRecord>>(this, &CallLogRecord::getNumber, &CallLogRecord::setNumber));
-    initialize(member("Type"), std::make_unique<MetaXmlValueHolder<int, CallLogRecord>>(this, &CallLogRecord::getType, &CallLogRecord::setType));
+    // Written as empty elements while they hold nothing.
+    static const RecordMembers alwaysWritten{
+        RecordMember::field<long long>("_ID"),
+        RecordMember::field<std::string>("CachedName"),
+        RecordMember::field<std::string>("CachedNumberLabel"),
+        RecordMember::field<int>("CachedNumberType"),
+        RecordMember::field<long long>("Date"),
+        RecordMember::field<long long>("DurationInSec"),
+        RecordMember::field<bool>("IsRead"),
+        RecordMember::field<bool>("IsNew"),
+        RecordMember::field<std::string>("Number"),
+        RecordMember::field<int>("Type"),
+    };
+    declareMembers(alwaysWritten);
     markAllSimpleChildrenEmpty();
-    initialize(member("Name"), std::make_unique<MetaXmlValueHolder<std::string, CallLogRecord>>(this, &CallLogRecord::getName, &CallLogRecord::setName));
-    initialize(member("CityID"), std::make_unique<MetaXmlValueHolder<std::string, CallLogRecord>>(this, &CallLogRecord::getCityID, &CallLogRecord::setCityID));
-    initialize(member("PhoneType"), std::make_unique<MetaXmlValueHolder<std::string, CallLogRecord>>(this, &CallLogRecord::getPhoneType, &CallLogRecord::setPhoneType));
+    static const RecordMembers writtenWhenSet{
+        RecordMember::field<std::string>("Name"),
+        RecordMember::field<std::string>("CityID"),
+        RecordMember::field<std::string>("PhoneType"),
+    };
+    declareMembers(writtenWhenSet);
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -1,6 +1,6 @@
 #include "data_binding/ContactGroup.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,20 +12,23 @@ ContactGroup::ContactGroup(const AbsoluteXmlName& name) : WebServiceObjectBase(n
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "PSContactGroup"));
     setRootName("PSContactGroup");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("lID"), std::make_unique<MetaXmlValueHolder<long long, ContactGroup>>(this, &ContactGroup::getID, &ContactGroup::setID));
-    initialize(member("sTitle"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getTitle, &ContactGroup::setTitle));
-    initialize(member("sNotes"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getNotes, &ContactGroup::setNotes));
-    initialize(member("sSystemID"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getSystemID, &ContactGroup::setSystemID));
-    initialize(member("iGroupVisible"), std::make_unique<MetaXmlValueHolder<int, ContactGroup>>(this, &ContactGroup::getGroupVisible, &ContactGroup::setGroupVisible));
-    initialize(member("iDeleted"), std::make_unique<MetaXmlValueHolder<int, ContactGroup>>(this, &ContactGroup::getDeleted, &ContactGroup::setDeleted));
-    initialize(member("iShouldSync"), std::make_unique<MetaXmlValueHolder<int, ContactGroup>>(this, &ContactGroup::getShouldSync, &ContactGroup::setShouldSync));
-    initialize(member("sVersion"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getVersion, &ContactGroup::setVersion));
-    initialize(member("sSync1"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getSync1, &ContactGroup::setSync1));
-    initialize(member("sSync2"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getSync2, &ContactGroup::setSync2));
-    initialize(member("sSync3"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getSync3, &ContactGroup::setSync3));
-    initialize(member("sSync4"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getSync4, &ContactGroup::setSync4));
-    initialize(member("CGAccountName"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getCGAccountName, &ContactGroup::setCGAccountName));
-    initialize(member("CGAccountType"), std::make_unique<MetaXmlValueHolder<std::string, ContactGroup>>(this, &ContactGroup::getCGAccountType, &ContactGroup::setCGAccountType));
+    static const RecordMembers members{
+        RecordMember::field<long long>("lID"),
+        RecordMember::field<std::string>("sTitle"),
+        RecordMember::field<std::string>("sNotes"),
+        RecordMember::field<std::string>("sSystemID"),
+        RecordMember::field<int>("iGroupVisible"),
+        RecordMember::field<int>("iDeleted"),
+        RecordMember::field<int>("iShouldSync"),
+        RecordMember::field<std::string>("sVersion"),
+        RecordMember::field<std::string>("sSync1"),
+        RecordMember::field<std::string>("sSync2"),
+        RecordMember::field<std::string>("sSync3"),
+        RecordMember::field<std::string>("sSync4"),
+        RecordMember::field<std::string>("CGAccountName"),
+        RecordMember::field<std::string>("CGAccountType"),
+    };
+    declareMembers(members);
 }
 
 ContactGroup::~ContactGroup() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/DeviceStatus.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,10 +12,11 @@ DeviceStatus::DeviceStatus(const AbsoluteXmlName& name) : WebServiceObjectBase(n
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "DeviceStatus"));
     setRootName("DeviceStatus");
     setXmlValueHolder(_EmptyXmlValue);
-    using Flag = MetaXmlValueHolder<bool, DeviceStatus>;
-    using Text = MetaXmlValueHolder<std::string, DeviceStatus>;
-    initialize(member("sdCardMounted"), std::make_unique<Flag>(this, &DeviceStatus::getSdCardMounted, &DeviceStatus::setSdCardMounted));
-    initialize(member("uuid"), std::make_unique<Text>(this, &DeviceStatus::getUuid, &DeviceStatus::setUuid));
+    static const RecordMembers members{
+        RecordMember::field<bool>("sdCardMounted"),
+        RecordMember::field<std::string>("uuid"),
+    };
+    declareMembers(members);
     markAllSimpleChildrenEmpty();
 }
 

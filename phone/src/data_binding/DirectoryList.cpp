@@ -1,6 +1,6 @@
 #include "data_binding/DirectoryList.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -35,7 +35,10 @@ DirectoryList::DirectoryList(const AbsoluteXmlName& name) : WebServiceObjectBase
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "DirectoryList"));
     setRootName("DirectoryList");
     setXmlValueHolder(_EmptyXmlValue);
-    initializeChildren(member("files"), member("file"), makeFactory<Entry>());
+    static const RecordMembers members{
+        RecordMember::children("files", "file", makeFactory<Entry>()),
+    };
+    declareMembers(members);
 }
 
 DirectoryList::~DirectoryList() = default;

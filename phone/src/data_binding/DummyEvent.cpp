@@ -1,6 +1,6 @@
 #include "data_binding/DummyEvent.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -17,9 +17,11 @@ DummyEvent::DummyEvent(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
 
 void DummyEvent::initMembers()
 {
-    using Text = MetaXmlValueHolder<std::string, DummyEvent>;
-    initialize(member("EventType"), std::make_unique<Text>(this, &DummyEvent::getEventType, &DummyEvent::setEventType));
-    initialize(member("EventBody"), std::make_unique<Text>(this, &DummyEvent::getEventBody, &DummyEvent::setEventBody));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("EventType"),
+        RecordMember::field<std::string>("EventBody"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

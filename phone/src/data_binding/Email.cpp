@@ -1,6 +1,6 @@
 #include "data_binding/Email.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ Email::Email(const AbsoluteXmlName& name)
 {
     setRootName("PSEmail");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sEmailAddr"), std::make_unique<MetaXmlValueHolder<std::string, Email>>(this, &Email::getEmailAddr, &Email::setEmailAddr));
-    initialize(member("iEmailType"), std::make_unique<MetaXmlValueHolder<int, Email>>(this, &Email::getEmailType, &Email::setEmailType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Email>>(this, &Email::getLabel, &Email::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sEmailAddr"),
+        RecordMember::field<int>("iEmailType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 Email::~Email() = default;

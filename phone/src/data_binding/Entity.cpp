@@ -1,6 +1,6 @@
 #include "data_binding/Entity.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,11 +12,14 @@ Entity::Entity(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "Entity"));
     setRootName("Entity");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("_ID"), std::make_unique<MetaXmlValueHolder<long long, Entity>>(this, &Entity::getID, &Entity::setID));
-    initialize(member("lRawContactId"), std::make_unique<MetaXmlValueHolder<long long, Entity>>(this, &Entity::getRawContactId, &Entity::setRawContactId));
-    initialize(member("iIsPrimary"), std::make_unique<MetaXmlValueHolder<signed char, Entity>>(this, &Entity::getIsPrimary, &Entity::setIsPrimary));
-    initialize(member("iIsSuperPrimary"), std::make_unique<MetaXmlValueHolder<signed char, Entity>>(this, &Entity::getIsSuperPrimary, &Entity::setIsSuperPrimary));
-    initialize(member("iDataVersion"), std::make_unique<MetaXmlValueHolder<int, Entity>>(this, &Entity::getDataVersion, &Entity::setDataVersion));
+    static const RecordMembers members{
+        RecordMember::field<long long>("_ID"),
+        RecordMember::field<long long>("lRawContactId"),
+        RecordMember::field<signed char>("iIsPrimary"),
+        RecordMember::field<signed char>("iIsSuperPrimary"),
+        RecordMember::field<int>("iDataVersion"),
+    };
+    declareMembers(members);
 }
 
 Entity::~Entity() = default;

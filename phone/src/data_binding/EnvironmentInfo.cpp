@@ -1,6 +1,6 @@
 #include "data_binding/EnvironmentInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,12 +12,15 @@ EnvironmentInfo::EnvironmentInfo(const AbsoluteXmlName& name) : WebServiceObject
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "EnvironmentInfo"));
     setRootName("EnvironmentInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("dataDirectory"), std::make_unique<MetaXmlValueHolder<std::string, EnvironmentInfo>>(this, &EnvironmentInfo::getDataDirectory, &EnvironmentInfo::setDataDirectory));
-    initialize(member("downloadCacheDirectory"), std::make_unique<MetaXmlValueHolder<std::string, EnvironmentInfo>>(this, &EnvironmentInfo::getDownloadCacheDirectory, &EnvironmentInfo::setDownloadCacheDirectory));
-    initialize(member("externalStorageDirectory"), std::make_unique<MetaXmlValueHolder<std::string, EnvironmentInfo>>(this, &EnvironmentInfo::getExternalStorageDirectory, &EnvironmentInfo::setExternalStorageDirectory));
-    initialize(member("storageState"), std::make_unique<MetaXmlValueHolder<std::string, EnvironmentInfo>>(this, &EnvironmentInfo::getStorageState, &EnvironmentInfo::setStorageState));
-    initialize(member("rootDirectory"), std::make_unique<MetaXmlValueHolder<std::string, EnvironmentInfo>>(this, &EnvironmentInfo::getRootDirectory, &EnvironmentInfo::setRootDirectory));
-    initializeChildren(member("volumes"), AbsoluteXmlName::Null, makeFactory<Volume>());
+    static const RecordMembers members{
+        RecordMember::field<std::string>("dataDirectory"),
+        RecordMember::field<std::string>("downloadCacheDirectory"),
+        RecordMember::field<std::string>("externalStorageDirectory"),
+        RecordMember::field<std::string>("storageState"),
+        RecordMember::field<std::string>("rootDirectory"),
+        RecordMember::children("volumes", "", makeFactory<Volume>()),
+    };
+    declareMembers(members);
 }
 
 EnvironmentInfo::~EnvironmentInfo() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/Event.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ Event::Event(const AbsoluteXmlName& name)
 {
     setRootName("PSEvent");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sStartDate"), std::make_unique<MetaXmlValueHolder<std::string, Event>>(this, &Event::getStartDate, &Event::setStartDate));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Event>>(this, &Event::getType, &Event::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Event>>(this, &Event::getLabel, &Event::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sStartDate"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 Event::~Event() = default;

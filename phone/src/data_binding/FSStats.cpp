@@ -1,6 +1,6 @@
 #include "data_binding/FSStats.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,10 +12,13 @@ FSStats::FSStats(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FSStats"));
     setRootName("FSStats");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("availableBlocks"), std::make_unique<MetaXmlValueHolder<int, FSStats>>(this, &FSStats::getAvailableBlocks, &FSStats::setAvailableBlocks));
-    initialize(member("blockCount"), std::make_unique<MetaXmlValueHolder<int, FSStats>>(this, &FSStats::getBlockCount, &FSStats::setBlockCount));
-    initialize(member("blockSize"), std::make_unique<MetaXmlValueHolder<int, FSStats>>(this, &FSStats::getBlockSize, &FSStats::setBlockSize));
-    initialize(member("freeBlocks"), std::make_unique<MetaXmlValueHolder<int, FSStats>>(this, &FSStats::getFreeBlocks, &FSStats::setFreeBlocks));
+    static const RecordMembers members{
+        RecordMember::field<int>("availableBlocks"),
+        RecordMember::field<int>("blockCount"),
+        RecordMember::field<int>("blockSize"),
+        RecordMember::field<int>("freeBlocks"),
+    };
+    declareMembers(members);
 }
 
 FSStats::~FSStats() = default;

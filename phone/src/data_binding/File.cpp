@@ -1,6 +1,6 @@
 #include "data_binding/File.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,10 +12,13 @@ File::File(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "File"));
     setRootName("File");
     setXmlValueHolder(_EmptyXmlValue);
+    static const RecordMembers members{
+        RecordMember::complexChild("attributes", makeFactory<FileAttributes>()),
+        RecordMember::complexChild("parent", makeFactory<File>()),
+        RecordMember::children("files", "file", makeFactory<File>()),
+    };
+    declareMembers(members);
     initialize("name", std::make_unique<MetaXmlValueHolder<std::string, File>>(this, &File::getFileName, &File::setFileName));
-    initializeComplexChild(member("attributes"), makeFactory<FileAttributes>());
-    initializeComplexChild(member("parent"), makeFactory<File>());
-    initializeChildren(member("files"), member("file"), makeFactory<File>());
 }
 
 File::~File() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/FileAttributes.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,14 +12,17 @@ FileAttributes::FileAttributes(const AbsoluteXmlName& name) : WebServiceObjectBa
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FileAttributes"));
     setRootName("FileAttributes");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("isExists"), std::make_unique<MetaXmlValueHolder<bool, FileAttributes>>(this, &FileAttributes::getIsExists, &FileAttributes::setIsExists));
-    initialize(member("isDirectory"), std::make_unique<MetaXmlValueHolder<bool, FileAttributes>>(this, &FileAttributes::getIsDirectory, &FileAttributes::setIsDirectory));
-    initialize(member("isFile"), std::make_unique<MetaXmlValueHolder<bool, FileAttributes>>(this, &FileAttributes::getIsFile, &FileAttributes::setIsFile));
-    initialize(member("isHidden"), std::make_unique<MetaXmlValueHolder<bool, FileAttributes>>(this, &FileAttributes::getIsHidden, &FileAttributes::setIsHidden));
-    initialize(member("canRead"), std::make_unique<MetaXmlValueHolder<bool, FileAttributes>>(this, &FileAttributes::getCanRead, &FileAttributes::setCanRead));
-    initialize(member("canWrite"), std::make_unique<MetaXmlValueHolder<bool, FileAttributes>>(this, &FileAttributes::getCanWrite, &FileAttributes::setCanWrite));
-    initialize(member("length"), std::make_unique<MetaXmlValueHolder<long long, FileAttributes>>(this, &FileAttributes::getLength, &FileAttributes::setLength));
-    initialize(member("lastModified"), std::make_unique<MetaXmlValueHolder<long long, FileAttributes>>(this, &FileAttributes::getLastModified, &FileAttributes::setLastModified));
+    static const RecordMembers members{
+        RecordMember::field<bool>("isExists"),
+        RecordMember::field<bool>("isDirectory"),
+        RecordMember::field<bool>("isFile"),
+        RecordMember::field<bool>("isHidden"),
+        RecordMember::field<bool>("canRead"),
+        RecordMember::field<bool>("canWrite"),
+        RecordMember::field<long long>("length"),
+        RecordMember::field<long long>("lastModified"),
+    };
+    declareMembers(members);
     setIsExists(false);
     setIsDirectory(true);
     setIsFile(false);

@@ -1,6 +1,6 @@
 #include "data_binding/FileNames.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,7 +12,10 @@ FileNames::FileNames(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FileNames"));
     setRootName("FileNames");
     setXmlValueHolder(_EmptyXmlValue);
-    initializeChildren(member("files"), member("file"), makeFactory<SimpleRootObject<std::string>>());
+    static const RecordMembers members{
+        RecordMember::children("files", "file", makeFactory<SimpleRootObject<std::string>>()),
+    };
+    declareMembers(members);
 }
 
 FileNames::~FileNames() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/FilenameInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,7 +12,10 @@ FilenameInfo::FilenameInfo(const AbsoluteXmlName& name) : WebServiceObjectBase(n
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FilenameInfo"));
     setRootName("FilenameInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("filename"), std::make_unique<MetaXmlValueHolder<std::string, FilenameInfo>>(this, &FilenameInfo::getFilename, &FilenameInfo::setFilename));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("filename"),
+    };
+    declareMembers(members);
 }
 
 FilenameInfo::~FilenameInfo() = default;

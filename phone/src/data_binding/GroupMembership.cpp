@@ -1,6 +1,6 @@
 #include "data_binding/GroupMembership.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,8 +11,11 @@ GroupMembership::GroupMembership(const AbsoluteXmlName& name)
 {
     setRootName("PSGroupMembership");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("lGroupRowID"), std::make_unique<MetaXmlValueHolder<long long, GroupMembership>>(this, &GroupMembership::getGroupRowID, &GroupMembership::setGroupRowID));
-    initialize(member("sGroupSourceID"), std::make_unique<MetaXmlValueHolder<std::string, GroupMembership>>(this, &GroupMembership::getGroupSourceID, &GroupMembership::setGroupSourceID));
+    static const RecordMembers members{
+        RecordMember::field<long long>("lGroupRowID"),
+        RecordMember::field<std::string>("sGroupSourceID"),
+    };
+    declareMembers(members);
 }
 
 GroupMembership::~GroupMembership() = default;

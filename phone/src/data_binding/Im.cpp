@@ -1,6 +1,6 @@
 #include "data_binding/Im.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,11 +11,14 @@ Im::Im(const AbsoluteXmlName& name)
 {
     setRootName("PSIm");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sData"), std::make_unique<MetaXmlValueHolder<std::string, Im>>(this, &Im::getData, &Im::setData));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Im>>(this, &Im::getType, &Im::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Im>>(this, &Im::getLabel, &Im::setLabel));
-    initialize(member("iProtocol"), std::make_unique<MetaXmlValueHolder<int, Im>>(this, &Im::getProtocol, &Im::setProtocol));
-    initialize(member("sCustomProtocol"), std::make_unique<MetaXmlValueHolder<std::string, Im>>(this, &Im::getCustomProtocol, &Im::setCustomProtocol));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sData"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+        RecordMember::field<int>("iProtocol"),
+        RecordMember::field<std::string>("sCustomProtocol"),
+    };
+    declareMembers(members);
 }
 
 Im::~Im() = default;

@@ -31,14 +31,17 @@ const std::string& reused(std::string& kept, const xmlChar* value)
 // A name (local name or prefix): from the dictionary, found by its address
 // among the names of its role; any other (none is expected) through a kept
 // text of its role.
+const std::string noName;
+// Most elements declare nothing: they share one empty map.
+const ISaxParserCallback::tNamespaces noNamespaces;
+
 template <std::size_t Size>
 const std::string& nameText(SaxEvents& events, std::array<SaxEvents::KnownName, Size>& names,
                             const xmlChar* value, std::string& kept)
 {
     static_assert((Size & (Size - 1)) == 0);
-    static const std::string none;
     if (!value)
-        return none;
+        return noName;
     const auto address = reinterpret_cast<std::uintptr_t>(value);
     SaxEvents::KnownName& known = names[(address ^ (address >> 6)) & (Size - 1)];
     if (known.address == value)
@@ -87,6 +90,12 @@ std::string trimmed(std::string message)
     return message;
 }
 
+// Most elements have no prefix: that answer needs no call.
+const std::string& prefixText(SaxEvents& events, const xmlChar* prefix)
+{
+    return prefix ? nameText(events, events.prefixes, prefix, events.prefix) : noName;
+}
+
 SaxEvents& events(void* userData)
 {
     return *static_cast<SaxEvents*>(userData);
@@ -124,15 +133,13 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
 {
     SaxEvents& state = events(userData);
     guarded(state.receiver, [&] {
-        // Most elements declare nothing: they share one empty map.
-        static const ISaxParserCallback::tNamespaces none;
         std::optional<ISaxParserCallback::tNamespaces> own;
         if (namespaceCount > 0) {
             own.emplace();
             for (int i = 0; i < namespaceCount; ++i)
                 own->emplace(text(namespaces[2 * i]), text(namespaces[2 * i + 1]));
         }
-        const ISaxParserCallback::tNamespaces& declared = own ? *own : none;
+        const ISaxParserCallback::tNamespaces& declared = own ? *own : noNamespaces;
 
         // libxml2 counts the defaulted attributes in attributeCount; each
         // attribute is five pointers: local name, prefix, URI, value start,
@@ -161,7 +168,7 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
                     attribute.namespaceUri = found->second;
             }
         }
-        state.receiver->onStartElement(nameText(state, state.prefixes, prefix, state.prefix), internedUri(state, uri),
+        state.receiver->onStartElement(prefixText(state, prefix), internedUri(state, uri),
                                        nameText(state, state.localNames, localName, state.localName), declared,
                                        list);
     });
@@ -172,7 +179,7 @@ void LibXml2SaxCallbackAdapter::endElementNs(void* userData, const xmlChar* loca
 {
     SaxEvents& state = events(userData);
     guarded(state.receiver, [&] {
-        state.receiver->onEndElement(nameText(state, state.prefixes, prefix, state.prefix), internedUri(state, uri),
+        state.receiver->onEndElement(prefixText(state, prefix), internedUri(state, uri),
                                      nameText(state, state.localNames, localName, state.localName));
     });
 }

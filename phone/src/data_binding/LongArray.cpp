@@ -1,5 +1,7 @@
 #include "data_binding/LongArray.h"
 
+#include "data_binding/RecordMembers.h"
+
 #include <WebServiceNamespace.h>
 
 #include <boost/pointer_cast.hpp>
@@ -24,7 +26,10 @@ void LongArray::declareChildren()
 {
     setRootName("LongArray");
     setXmlValueHolder(_EmptyXmlValue);
-    initializeChildren(member("Values"), member("long"), makeFactory<SimpleRootObject<long long>>());
+    static const RecordMembers members{
+        RecordMember::children("Values", "long", makeFactory<SimpleRootObject<long long>>()),
+    };
+    declareMembers(members);
 }
 
 void LongArray::getValues(Values& out) const

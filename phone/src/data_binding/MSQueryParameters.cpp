@@ -1,6 +1,6 @@
 #include "data_binding/MSQueryParameters.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,12 +12,15 @@ MSQueryParameters::MSQueryParameters(const AbsoluteXmlName& name) : WebServiceOb
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "MSQueryParameters"));
     setRootName("MSQueryParameters");
     setXmlValueHolder(_EmptyXmlValue);
-    initializeChildren(member("columns"), AbsoluteXmlName::Null, makeFactory<MSQueryStringType>());
-    initialize(member("selection"), std::make_unique<MetaXmlValueHolder<std::string, MSQueryParameters>>(this, &MSQueryParameters::getSelection, &MSQueryParameters::setSelection));
-    initializeChildren(member("selectionArgs"), AbsoluteXmlName::Null, makeFactory<MSQueryStringType>());
-    initialize(member("orderBy"), std::make_unique<MetaXmlValueHolder<std::string, MSQueryParameters>>(this, &MSQueryParameters::getOrderBy, &MSQueryParameters::setOrderBy));
-    initialize(member("offset"), std::make_unique<MetaXmlValueHolder<int, MSQueryParameters>>(this, &MSQueryParameters::getOffset, &MSQueryParameters::setOffset));
-    initialize(member("limit"), std::make_unique<MetaXmlValueHolder<int, MSQueryParameters>>(this, &MSQueryParameters::getLimit, &MSQueryParameters::setLimit));
+    static const RecordMembers members{
+        RecordMember::children("columns", "", makeFactory<MSQueryStringType>()),
+        RecordMember::field<std::string>("selection"),
+        RecordMember::children("selectionArgs", "", makeFactory<MSQueryStringType>()),
+        RecordMember::field<std::string>("orderBy"),
+        RecordMember::field<int>("offset"),
+        RecordMember::field<int>("limit"),
+    };
+    declareMembers(members);
 }
 
 MSQueryParameters::~MSQueryParameters() = default;

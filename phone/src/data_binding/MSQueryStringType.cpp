@@ -1,6 +1,6 @@
 #include "data_binding/MSQueryStringType.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,7 +12,10 @@ MSQueryStringType::MSQueryStringType(const AbsoluteXmlName& name) : WebServiceOb
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "MSQueryStringType"));
     setRootName("MSQueryStringType");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("stringValue"), std::make_unique<MetaXmlValueHolder<std::string, MSQueryStringType>>(this, &MSQueryStringType::getStringValue, &MSQueryStringType::setStringValue));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("stringValue"),
+    };
+    declareMembers(members);
 }
 
 MSQueryStringType::~MSQueryStringType() = default;

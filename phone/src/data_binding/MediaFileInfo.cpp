@@ -1,6 +1,6 @@
 #include "data_binding/MediaFileInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,8 +12,11 @@ MediaFileInfo::MediaFileInfo(const AbsoluteXmlName& name) : WebServiceObjectBase
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "MSMediaFileInfo"));
     setRootName("MSMediaFileInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("id"), std::make_unique<MetaXmlValueHolder<long long, MediaFileInfo>>(this, &MediaFileInfo::getId, &MediaFileInfo::setId));
-    initialize(member("mimeType"), std::make_unique<MetaXmlValueHolder<std::string, MediaFileInfo>>(this, &MediaFileInfo::getMimeType, &MediaFileInfo::setMimeType));
+    static const RecordMembers members{
+        RecordMember::field<long long>("id"),
+        RecordMember::field<std::string>("mimeType"),
+    };
+    declareMembers(members);
 }
 
 MediaFileInfo::~MediaFileInfo() = default;

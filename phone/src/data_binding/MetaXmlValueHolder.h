@@ -50,12 +50,14 @@ public:
             ::operator delete(block);
     }
 
+    // A holder of a member table's row has no owner: it serves objects
+    // through writeValueOf and readValueOf only.
     std::size_t writeValue(std::vector<unsigned char>& buffer, std::size_t position) override
     {
-        return write(*owner, buffer, position);
+        return owner ? write(*owner, buffer, position) : 0;
     }
 
-    bool readValue(const std::string& text) override { return read(*owner, text); }
+    bool readValue(const std::string& text) override { return owner && read(*owner, text); }
 
     const WebServiceObjectBase* boundObject() const override
     {

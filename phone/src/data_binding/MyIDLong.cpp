@@ -1,6 +1,6 @@
 #include "data_binding/MyIDLong.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,7 +12,10 @@ MyIDLong::MyIDLong(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "MyIDLong"));
     setRootName("MyIDLong");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("longValue"), std::make_unique<MetaXmlValueHolder<long long, MyIDLong>>(this, &MyIDLong::getLongValue, &MyIDLong::setLongValue));
+    static const RecordMembers members{
+        RecordMember::field<long long>("longValue"),
+    };
+    declareMembers(members);
 }
 
 MyIDLong::~MyIDLong() = default;

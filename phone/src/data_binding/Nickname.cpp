@@ -1,6 +1,6 @@
 #include "data_binding/Nickname.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ Nickname::Nickname(const AbsoluteXmlName& name)
 {
     setRootName("PSNickname");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sName"), std::make_unique<MetaXmlValueHolder<std::string, Nickname>>(this, &Nickname::getSName, &Nickname::setSName));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Nickname>>(this, &Nickname::getType, &Nickname::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Nickname>>(this, &Nickname::getLabel, &Nickname::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sName"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 Nickname::~Nickname() = default;

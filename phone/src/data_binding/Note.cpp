@@ -1,6 +1,6 @@
 #include "data_binding/Note.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,7 +11,10 @@ Note::Note(const AbsoluteXmlName& name)
 {
     setRootName("PSNote");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sNote"), std::make_unique<MetaXmlValueHolder<std::string, Note>>(this, &Note::getNote, &Note::setNote));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sNote"),
+    };
+    declareMembers(members);
 }
 
 Note::~Note() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/Organization.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,15 +11,18 @@ Organization::Organization(const AbsoluteXmlName& name)
 {
     setRootName("PSOrganization");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sCompany"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getCompany, &Organization::setCompany));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Organization>>(this, &Organization::getType, &Organization::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getLabel, &Organization::setLabel));
-    initialize(member("sTitle"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getTitle, &Organization::setTitle));
-    initialize(member("sDepartment"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getDepartment, &Organization::setDepartment));
-    initialize(member("sJobDescription"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getJobDescription, &Organization::setJobDescription));
-    initialize(member("sSymbol"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getSymbol, &Organization::setSymbol));
-    initialize(member("sPhoneticName"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getPhoneticName, &Organization::setPhoneticName));
-    initialize(member("sOfficeLocation"), std::make_unique<MetaXmlValueHolder<std::string, Organization>>(this, &Organization::getOfficeLocation, &Organization::setOfficeLocation));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sCompany"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+        RecordMember::field<std::string>("sTitle"),
+        RecordMember::field<std::string>("sDepartment"),
+        RecordMember::field<std::string>("sJobDescription"),
+        RecordMember::field<std::string>("sSymbol"),
+        RecordMember::field<std::string>("sPhoneticName"),
+        RecordMember::field<std::string>("sOfficeLocation"),
+    };
+    declareMembers(members);
 }
 
 Organization::~Organization() = default;

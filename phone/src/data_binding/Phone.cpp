@@ -1,6 +1,6 @@
 #include "data_binding/Phone.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ Phone::Phone(const AbsoluteXmlName& name)
 {
     setRootName("PSPhone");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sNumber"), std::make_unique<MetaXmlValueHolder<std::string, Phone>>(this, &Phone::getNumber, &Phone::setNumber));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Phone>>(this, &Phone::getType, &Phone::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Phone>>(this, &Phone::getLabel, &Phone::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sNumber"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 Phone::~Phone() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/Photo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,7 +11,10 @@ Photo::Photo(const AbsoluteXmlName& name)
 {
     setRootName("PSPhoto");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("bytePhoto"), std::make_unique<MetaXmlValueHolder<ByteVectorPtr, Photo>>(this, &Photo::getBytePhoto, &Photo::setBytePhoto));
+    static const RecordMembers members{
+        RecordMember::field<ByteVectorPtr>("bytePhoto"),
+    };
+    declareMembers(members);
 }
 
 Photo::~Photo() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/Playlist.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,11 +12,14 @@ Playlist::Playlist(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "MSPlaylist"));
     setRootName("MSPlaylist");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("id"), std::make_unique<MetaXmlValueHolder<long long, Playlist>>(this, &Playlist::getId, &Playlist::setId));
-    initialize(member("lastModifiedTime"), std::make_unique<MetaXmlValueHolder<long long, Playlist>>(this, &Playlist::getLastModifiedTime, &Playlist::setLastModifiedTime));
-    initialize(member("creationTime"), std::make_unique<MetaXmlValueHolder<long long, Playlist>>(this, &Playlist::getCreationTime, &Playlist::setCreationTime));
-    initialize(member("name"), std::make_unique<MetaXmlValueHolder<std::string, Playlist>>(this, &Playlist::getPlaylistName, &Playlist::setPlaylistName));
-    initialize(member("data"), std::make_unique<MetaXmlValueHolder<std::string, Playlist>>(this, &Playlist::getData, &Playlist::setData));
+    static const RecordMembers members{
+        RecordMember::field<long long>("id"),
+        RecordMember::field<long long>("lastModifiedTime"),
+        RecordMember::field<long long>("creationTime"),
+        RecordMember::field<std::string>("name"),
+        RecordMember::field<std::string>("data"),
+    };
+    declareMembers(members);
 }
 
 Playlist::~Playlist() = default;

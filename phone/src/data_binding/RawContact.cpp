@@ -1,5 +1,7 @@
 #include "data_binding/RawContact.h"
 
+#include "data_binding/RecordMembers.h"
+
 #include "data_binding/Email.h"
 #include "data_binding/Event.h"
 #include "data_binding/GroupMembership.h"
@@ -28,21 +30,24 @@ RawContact::RawContact(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
     setXmlValueHolder(_EmptyXmlValue);
     // Lists are registered without an item name: each item is written under
     // its own name and read by its kind's default name.
-    initializeComplexChild(member("metadata"), makeFactory<RawContactMetaData>());
-    initializeChildren(member("emails"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Email>());
-    initializeChildren(member("groupMemberships"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<GroupMembership>());
-    initializeChildren(member("ims"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Im>());
-    initializeComplexChild(member("nickname"), makeFactory<Nickname>());
-    initializeChildren(member("organizations"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Organization>());
-    initializeChildren(member("phones"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Phone>());
-    initializeComplexChild(member("photo"), makeFactory<Photo>());
-    initializeChildren(member("notes"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Note>());
-    initializeChildren(member("relations"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Relation>());
-    initializeComplexChild(member("structuredName"), makeFactory<StructuredName>());
-    initializeChildren(member("structuredPostals"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<StructuredPostal>());
-    initializeChildren(member("websites"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Website>());
-    initializeChildren(member("events"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<Event>());
-    initializeChildren(member("sipAddresses"), AbsoluteXmlName(getNameSpace(), ""), makeFactory<SipAddress>());
+    static const RecordMembers members{
+        RecordMember::complexChild("metadata", makeFactory<RawContactMetaData>()),
+        RecordMember::children("emails", "", makeFactory<Email>()),
+        RecordMember::children("groupMemberships", "", makeFactory<GroupMembership>()),
+        RecordMember::children("ims", "", makeFactory<Im>()),
+        RecordMember::complexChild("nickname", makeFactory<Nickname>()),
+        RecordMember::children("organizations", "", makeFactory<Organization>()),
+        RecordMember::children("phones", "", makeFactory<Phone>()),
+        RecordMember::complexChild("photo", makeFactory<Photo>()),
+        RecordMember::children("notes", "", makeFactory<Note>()),
+        RecordMember::children("relations", "", makeFactory<Relation>()),
+        RecordMember::complexChild("structuredName", makeFactory<StructuredName>()),
+        RecordMember::children("structuredPostals", "", makeFactory<StructuredPostal>()),
+        RecordMember::children("websites", "", makeFactory<Website>()),
+        RecordMember::children("events", "", makeFactory<Event>()),
+        RecordMember::children("sipAddresses", "", makeFactory<SipAddress>()),
+    };
+    declareMembers(members);
 }
 
 RawContact::~RawContact() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/Relation.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ Relation::Relation(const AbsoluteXmlName& name)
 {
     setRootName("PSRelation");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sName"), std::make_unique<MetaXmlValueHolder<std::string, Relation>>(this, &Relation::getSName, &Relation::setSName));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Relation>>(this, &Relation::getType, &Relation::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Relation>>(this, &Relation::getLabel, &Relation::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sName"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 Relation::~Relation() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/RootDeviceInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,24 +12,25 @@ RootDeviceInfo::RootDeviceInfo(const AbsoluteXmlName& name) : WebServiceObjectBa
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "RootDeviceInfo"));
     setRootName("RootDeviceInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    using Number = MetaXmlValueHolder<long long, RootDeviceInfo>;
-    using Text = MetaXmlValueHolder<std::string, RootDeviceInfo>;
-    initialize(member("uuid"), std::make_unique<Text>(this, &RootDeviceInfo::getUuid, &RootDeviceInfo::setUuid));
-    initialize(member("friendlyName"), std::make_unique<Text>(this, &RootDeviceInfo::getFriendlyName, &RootDeviceInfo::setFriendlyName));
-    initialize(member("manufacturer"), std::make_unique<Text>(this, &RootDeviceInfo::getManufacturer, &RootDeviceInfo::setManufacturer));
-    initialize(member("modelName"), std::make_unique<Text>(this, &RootDeviceInfo::getModelName, &RootDeviceInfo::setModelName));
-    initialize(member("modelDescription"), std::make_unique<Text>(this, &RootDeviceInfo::getModelDescription, &RootDeviceInfo::setModelDescription));
-    initialize(member("modelNumber"), std::make_unique<Text>(this, &RootDeviceInfo::getModelNumber, &RootDeviceInfo::setModelNumber));
-    initialize(member("serialNumber"), std::make_unique<Text>(this, &RootDeviceInfo::getSerialNumber, &RootDeviceInfo::setSerialNumber));
-    initialize(member("iconUrl"), std::make_unique<Text>(this, &RootDeviceInfo::getIconUrl, &RootDeviceInfo::setIconUrl));
-    initialize(member("product"), std::make_unique<Text>(this, &RootDeviceInfo::getProduct, &RootDeviceInfo::setProduct));
-    initialize(member("brand"), std::make_unique<Text>(this, &RootDeviceInfo::getBrand, &RootDeviceInfo::setBrand));
-    initialize(member("display"), std::make_unique<Text>(this, &RootDeviceInfo::getDisplay, &RootDeviceInfo::setDisplay));
-    initialize(member("sdcard_syncid"), std::make_unique<Text>(this, &RootDeviceInfo::getSdcard_syncid, &RootDeviceInfo::setSdcard_syncid));
-    initialize(member("largeImageUrl"), std::make_unique<Text>(this, &RootDeviceInfo::getLargeImageUrl, &RootDeviceInfo::setLargeImageUrl));
-    initialize(member("smallImageUrl"), std::make_unique<Text>(this, &RootDeviceInfo::getSmallImageUrl, &RootDeviceInfo::setSmallImageUrl));
-    initialize(member("features"), std::make_unique<Number>(this, &RootDeviceInfo::getFeatures, &RootDeviceInfo::setFeatures));
-    initialize(member("ZeltoVeldraVersion"), std::make_unique<Text>(this, &RootDeviceInfo::getZeltoVeldraVersion, &RootDeviceInfo::setZeltoVeldraVersion));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("uuid"),
+        RecordMember::field<std::string>("friendlyName"),
+        RecordMember::field<std::string>("manufacturer"),
+        RecordMember::field<std::string>("modelName"),
+        RecordMember::field<std::string>("modelDescription"),
+        RecordMember::field<std::string>("modelNumber"),
+        RecordMember::field<std::string>("serialNumber"),
+        RecordMember::field<std::string>("iconUrl"),
+        RecordMember::field<std::string>("product"),
+        RecordMember::field<std::string>("brand"),
+        RecordMember::field<std::string>("display"),
+        RecordMember::field<std::string>("sdcard_syncid"),
+        RecordMember::field<std::string>("largeImageUrl"),
+        RecordMember::field<std::string>("smallImageUrl"),
+        RecordMember::field<long long>("features"),
+        RecordMember::field<std::string>("ZeltoVeldraVersion"),
+    };
+    declareMembers(members);
     markAllSimpleChildrenEmpty();
 }
 

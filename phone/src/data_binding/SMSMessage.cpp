@@ -1,6 +1,6 @@
 #include "data_binding/SMSMessage.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -24,42 +24,45 @@ void SMSMessage::declareChildren()
 {
     setRootName("SMSMessage");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("_ID"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::get_ID, &SMSMessage::set_ID));
-    initialize(member("Thread_id"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getThread_id, &SMSMessage::setThread_id));
-    initialize(member("Toa"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getToa, &SMSMessage::setToa));
-    initialize(member("Address"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getAddress, &SMSMessage::setAddress));
-    initialize(member("Persion"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getPersion, &SMSMessage::setPersion));
-    initialize(member("Date"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getDate, &SMSMessage::setDate));
-    initialize(member("Date_sent"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getDate_sent, &SMSMessage::setDate_sent));
-    initialize(member("Protocol"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getProtocol, &SMSMessage::setProtocol));
-    initialize(member("Read"), std::make_unique<MetaXmlValueHolder<bool, SMSMessage>>(this, &SMSMessage::getRead, &SMSMessage::setRead));
-    initialize(member("Status"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getStatus, &SMSMessage::setStatus));
-    initialize(member("Type"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getType, &SMSMessage::setType));
-    initialize(member("Reply_path_present"), std::make_unique<MetaXmlValueHolder<bool, SMSMessage>>(this, &SMSMessage::getReply_path_present, &SMSMessage::setReply_path_present));
-    initialize(member("Subject"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getSubject, &SMSMessage::setSubject));
-    initialize(member("Body"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getBody, &SMSMessage::setBody));
-    initialize(member("Sc_toa"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getSc_toa, &SMSMessage::setSc_toa));
-    initialize(member("Report_date"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getReport_date, &SMSMessage::setReport_date));
-    initialize(member("Service_center"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getService_center, &SMSMessage::setService_center));
-    initialize(member("Locked"), std::make_unique<MetaXmlValueHolder<bool, SMSMessage>>(this, &SMSMessage::getLocked, &SMSMessage::setLocked));
-    initialize(member("Index_on_sim"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getIndex_on_sim, &SMSMessage::setIndex_on_sim));
-    initialize(member("Callback_number"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getCallback_number, &SMSMessage::setCallback_number));
-    initialize(member("Priority"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getPriority, &SMSMessage::setPriority));
-    initialize(member("Zelto_category"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getZelto_category, &SMSMessage::setZelto_category));
-    initialize(member("Cs_timestamp"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getCs_timestamp, &SMSMessage::setCs_timestamp));
-    initialize(member("Cs_id"), std::make_unique<MetaXmlValueHolder<std::string, SMSMessage>>(this, &SMSMessage::getCs_id, &SMSMessage::setCs_id));
-    initialize(member("Cs_synced"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getCs_synced, &SMSMessage::setCs_synced));
-    initialize(member("Error_code"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getError_code, &SMSMessage::setError_code));
-    initialize(member("Seen"), std::make_unique<MetaXmlValueHolder<bool, SMSMessage>>(this, &SMSMessage::getSeen, &SMSMessage::setSeen));
-    initialize(member("Is_cdma_format"), std::make_unique<MetaXmlValueHolder<bool, SMSMessage>>(this, &SMSMessage::getIs_cdma_format, &SMSMessage::setIs_cdma_format));
-    initialize(member("Is_evdo"), std::make_unique<MetaXmlValueHolder<bool, SMSMessage>>(this, &SMSMessage::getIs_evdo, &SMSMessage::setIs_evdo));
-    initialize(member("C_type"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getC_type, &SMSMessage::setC_type));
-    initialize(member("Exp"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getExp, &SMSMessage::setExp));
-    initialize(member("Gid"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getGid, &SMSMessage::setGid));
-    initialize(member("Extra"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getExtra, &SMSMessage::setExtra));
-    initialize(member("Date2"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getDate2, &SMSMessage::setDate2));
-    initialize(member("Sim_slot"), std::make_unique<MetaXmlValueHolder<int, SMSMessage>>(this, &SMSMessage::getSim_slot, &SMSMessage::setSim_slot));
-    initialize(member("Contact_id"), std::make_unique<MetaXmlValueHolder<long long, SMSMessage>>(this, &SMSMessage::getContact_id, &SMSMessage::setContact_id));
+    static const RecordMembers members{
+        RecordMember::field<long long>("_ID"),
+        RecordMember::field<long long>("Thread_id"),
+        RecordMember::field<int>("Toa"),
+        RecordMember::field<std::string>("Address"),
+        RecordMember::field<long long>("Persion"),
+        RecordMember::field<long long>("Date"),
+        RecordMember::field<long long>("Date_sent"),
+        RecordMember::field<int>("Protocol"),
+        RecordMember::field<bool>("Read"),
+        RecordMember::field<int>("Status"),
+        RecordMember::field<int>("Type"),
+        RecordMember::field<bool>("Reply_path_present"),
+        RecordMember::field<std::string>("Subject"),
+        RecordMember::field<std::string>("Body"),
+        RecordMember::field<int>("Sc_toa"),
+        RecordMember::field<long long>("Report_date"),
+        RecordMember::field<std::string>("Service_center"),
+        RecordMember::field<bool>("Locked"),
+        RecordMember::field<std::string>("Index_on_sim"),
+        RecordMember::field<std::string>("Callback_number"),
+        RecordMember::field<int>("Priority"),
+        RecordMember::field<int>("Zelto_category"),
+        RecordMember::field<long long>("Cs_timestamp"),
+        RecordMember::field<std::string>("Cs_id"),
+        RecordMember::field<long long>("Cs_synced"),
+        RecordMember::field<int>("Error_code"),
+        RecordMember::field<bool>("Seen"),
+        RecordMember::field<bool>("Is_cdma_format"),
+        RecordMember::field<bool>("Is_evdo"),
+        RecordMember::field<int>("C_type"),
+        RecordMember::field<int>("Exp"),
+        RecordMember::field<int>("Gid"),
+        RecordMember::field<int>("Extra"),
+        RecordMember::field<long long>("Date2"),
+        RecordMember::field<int>("Sim_slot"),
+        RecordMember::field<long long>("Contact_id"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -24,7 +24,13 @@ SimpleRootObject<T>::~SimpleRootObject() = default;
 template <class T>
 void SimpleRootObject<T>::setValue(const T& newValue)
 {
-    value = newValue;
+    // In place while it holds a T already (an item read again).
+    if (T* kept = boost::get<T>(&value)) {
+        *kept = newValue;
+        return;
+    }
+    WsValue replacement(newValue);
+    value.swap(replacement);
 }
 
 template <class T>

@@ -1,6 +1,6 @@
 #include "data_binding/SipAddress.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ SipAddress::SipAddress(const AbsoluteXmlName& name)
 {
     setRootName("PSSipAddress");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sIpAddress"), std::make_unique<MetaXmlValueHolder<std::string, SipAddress>>(this, &SipAddress::getIpAddress, &SipAddress::setIpAddress));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, SipAddress>>(this, &SipAddress::getType, &SipAddress::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, SipAddress>>(this, &SipAddress::getLabel, &SipAddress::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sIpAddress"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 SipAddress::~SipAddress() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/StructuredName.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,15 +11,18 @@ StructuredName::StructuredName(const AbsoluteXmlName& name)
 {
     setRootName("PSStructuredName");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sDisplayName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getDisplayName, &StructuredName::setDisplayName));
-    initialize(member("sGivenName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getGivenName, &StructuredName::setGivenName));
-    initialize(member("sFamilyName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getFamilyName, &StructuredName::setFamilyName));
-    initialize(member("sPrefix"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getPrefix, &StructuredName::setPrefix));
-    initialize(member("sMiddleName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getMiddleName, &StructuredName::setMiddleName));
-    initialize(member("sSuffix"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getSuffix, &StructuredName::setSuffix));
-    initialize(member("sPhoneticGivenName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getPhoneticGivenName, &StructuredName::setPhoneticGivenName));
-    initialize(member("sPhoneticMiddleName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getPhoneticMiddleName, &StructuredName::setPhoneticMiddleName));
-    initialize(member("sPhoneticFamilyName"), std::make_unique<MetaXmlValueHolder<std::string, StructuredName>>(this, &StructuredName::getPhoneticFamilyName, &StructuredName::setPhoneticFamilyName));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sDisplayName"),
+        RecordMember::field<std::string>("sGivenName"),
+        RecordMember::field<std::string>("sFamilyName"),
+        RecordMember::field<std::string>("sPrefix"),
+        RecordMember::field<std::string>("sMiddleName"),
+        RecordMember::field<std::string>("sSuffix"),
+        RecordMember::field<std::string>("sPhoneticGivenName"),
+        RecordMember::field<std::string>("sPhoneticMiddleName"),
+        RecordMember::field<std::string>("sPhoneticFamilyName"),
+    };
+    declareMembers(members);
 }
 
 StructuredName::~StructuredName() = default;

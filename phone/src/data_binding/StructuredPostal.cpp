@@ -1,6 +1,6 @@
 #include "data_binding/StructuredPostal.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,16 +11,19 @@ StructuredPostal::StructuredPostal(const AbsoluteXmlName& name)
 {
     setRootName("PSStructuredPostal");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sFormattedAddress"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getFormattedAddress, &StructuredPostal::setFormattedAddress));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, StructuredPostal>>(this, &StructuredPostal::getType, &StructuredPostal::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getLabel, &StructuredPostal::setLabel));
-    initialize(member("sStreet"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getStreet, &StructuredPostal::setStreet));
-    initialize(member("sPoBox"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getPoBox, &StructuredPostal::setPoBox));
-    initialize(member("sNeighborhood"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getNeighborhood, &StructuredPostal::setNeighborhood));
-    initialize(member("sCity"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getCity, &StructuredPostal::setCity));
-    initialize(member("sRegion"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getRegion, &StructuredPostal::setRegion));
-    initialize(member("sPostCode"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getPostCode, &StructuredPostal::setPostCode));
-    initialize(member("sCountry"), std::make_unique<MetaXmlValueHolder<std::string, StructuredPostal>>(this, &StructuredPostal::getCountry, &StructuredPostal::setCountry));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sFormattedAddress"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+        RecordMember::field<std::string>("sStreet"),
+        RecordMember::field<std::string>("sPoBox"),
+        RecordMember::field<std::string>("sNeighborhood"),
+        RecordMember::field<std::string>("sCity"),
+        RecordMember::field<std::string>("sRegion"),
+        RecordMember::field<std::string>("sPostCode"),
+        RecordMember::field<std::string>("sCountry"),
+    };
+    declareMembers(members);
 }
 
 StructuredPostal::~StructuredPostal() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/SyncAdapterTypeInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,12 +11,13 @@ SyncAdapterTypeInfo::SyncAdapterTypeInfo()
 {
     setRootName("PSSyncAdapterTypeInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    using Text = MetaXmlValueHolder<std::string, SyncAdapterTypeInfo>;
-    using Flag = MetaXmlValueHolder<bool, SyncAdapterTypeInfo>;
-    initialize(member("accounttype"), std::make_unique<Text>(this, &SyncAdapterTypeInfo::getAccountType, &SyncAdapterTypeInfo::setAccountType));
-    initialize(member("authority"), std::make_unique<Text>(this, &SyncAdapterTypeInfo::getAuthority, &SyncAdapterTypeInfo::setAuthority));
-    initialize(member("isUserVisible"), std::make_unique<Flag>(this, &SyncAdapterTypeInfo::getIsUserVisible, &SyncAdapterTypeInfo::setIsUserVisible));
-    initialize(member("supportsUploading"), std::make_unique<Flag>(this, &SyncAdapterTypeInfo::getSupportsUploading, &SyncAdapterTypeInfo::setSupportsUploading));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("accounttype"),
+        RecordMember::field<std::string>("authority"),
+        RecordMember::field<bool>("isUserVisible"),
+        RecordMember::field<bool>("supportsUploading"),
+    };
+    declareMembers(members);
 }
 
 SyncAdapterTypeInfo::~SyncAdapterTypeInfo() = default;

@@ -36,10 +36,13 @@ bool parseDecimal(const std::string& text, long long minimum, long long maximum,
     // magnitude exceeds the largest, still fits while it is being built.
     const unsigned long long limit =
         negative ? static_cast<unsigned long long>(-(minimum + 1)) + 1 : static_cast<unsigned long long>(maximum);
+    // magnitude * 10 + digit > limit, with the division done once.
+    const unsigned long long limitTens = limit / 10;
+    const unsigned limitUnits = static_cast<unsigned>(limit % 10);
     unsigned long long magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > (limit - digit) / 10)
+        if (magnitude > limitTens || (magnitude == limitTens && digit > limitUnits))
             return false;
         magnitude = magnitude * 10 + digit;
     }

@@ -1,6 +1,6 @@
 #include "data_binding/Volume.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,12 +12,15 @@ Volume::Volume(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FileService.Volume"));
     setRootName("FileService.Volume");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("label"), std::make_unique<MetaXmlValueHolder<std::string, Volume>>(this, &Volume::getLabel, &Volume::setLabel));
-    initialize(member("mountPoint"), std::make_unique<MetaXmlValueHolder<std::string, Volume>>(this, &Volume::getMountPoint, &Volume::setMountPoint));
-    initialize(member("name"), std::make_unique<MetaXmlValueHolder<std::string, Volume>>(this, &Volume::getVolumeName, &Volume::setVolumeName));
-    initialize(member("cid"), std::make_unique<MetaXmlValueHolder<std::string, Volume>>(this, &Volume::getCid, &Volume::setCid));
-    initialize(member("size"), std::make_unique<MetaXmlValueHolder<long long, Volume>>(this, &Volume::getSize, &Volume::setSize));
-    initialize(member("nVolumeID"), std::make_unique<MetaXmlValueHolder<std::string, Volume>>(this, &Volume::getNVolumeID, &Volume::setNVolumeID));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("label"),
+        RecordMember::field<std::string>("mountPoint"),
+        RecordMember::field<std::string>("name"),
+        RecordMember::field<std::string>("cid"),
+        RecordMember::field<long long>("size"),
+        RecordMember::field<std::string>("nVolumeID"),
+    };
+    declareMembers(members);
 }
 
 Volume::~Volume() = default;

@@ -1,6 +1,6 @@
 #include "data_binding/VolumeEx.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,7 +12,10 @@ VolumeEx::VolumeEx(const AbsoluteXmlName& name) : Volume(name)
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "FileService.VolumeEx"));
     setRootName("FileService.VolumeEx");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("mounted"), std::make_unique<MetaXmlValueHolder<bool, VolumeEx>>(this, &VolumeEx::getMounted, &VolumeEx::setMounted));
+    static const RecordMembers members{
+        RecordMember::field<bool>("mounted"),
+    };
+    declareMembers(members);
 }
 
 VolumeEx::~VolumeEx() = default;

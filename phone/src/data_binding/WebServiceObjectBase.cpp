@@ -2,6 +2,7 @@
 
 #include "RuvLog.h"
 #include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <boost/make_shared.hpp>
 
@@ -104,11 +105,6 @@ WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(n
 
 WebServiceObjectBase::~WebServiceObjectBase() = default;
 
-WebServiceObjectBase::Slot::~Slot()
-{
-    delete holder.load(std::memory_order_relaxed);
-}
-
 std::size_t WebServiceObjectBase::footprint() const
 {
     // A holder of an object's own is a small object of its own, with the
@@ -154,8 +150,6 @@ std::ptrdiff_t WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind
     const std::size_t hash = childName.hash();
     if (((members->lookup.declaredHashes >> (hash & 63)) & 1) == 0)
         return -1;
-    // The members of one hash class are chained in declaration order; past
-    // the first kChainedMembers the rest are searched one by one.
     const std::vector<Declared>& declared = members->members;
     const std::uint32_t recent = recentMember.load(std::memory_order_relaxed);
     if (recent != 0 && recent <= declared.size()) {
@@ -163,7 +157,18 @@ std::ptrdiff_t WebServiceObjectBase::find(const AbsoluteXmlName& childName, Kind
         if (member.kind == kind && member.name == childName)
             return std::ptrdiff_t(recent - 1);
     }
-    for (std::uint8_t next = members->lookup.firstInClass[(hash >> 6) & 63]; next != 0;) {
+    return findMember(*members, childName, kind);
+}
+
+std::ptrdiff_t WebServiceObjectBase::findMember(const MemberTable& members, const AbsoluteXmlName& childName, Kind kind)
+{
+    const std::size_t hash = childName.hash();
+    if (((members.lookup.declaredHashes >> (hash & 63)) & 1) == 0)
+        return -1;
+    // The members of one hash class are chained in declaration order; past
+    // the first kChainedMembers the rest are searched one by one.
+    const std::vector<Declared>& declared = members.members;
+    for (std::uint8_t next = members.lookup.firstInClass[(hash >> 6) & 63]; next != 0;) {
         const Declared& member = declared[next - 1];
         if (member.kind == kind && member.name == childName)
             return next - 1;
@@ -339,6 +344,132 @@ bool WebServiceObjectBase::declare(const AbsoluteXmlName& childName, Kind kind,
     append(*ownTable, childName, kind, nullptr);
     table = ownTable.get();
     return addSlot();
+}
+
+// ---- member tables
+
+struct RecordMembers::Tables {
+    std::vector<RecordMember> rows;
+    // One table made from the rows: after the members of from (null: none),
+    // in one namespace.
+    struct Made {
+        const void* from = nullptr;
+        std::string nameSpace;
+        std::atomic<const std::string*> sharedNameSpace{nullptr}; // once a shared name asked for it
+        const void* table = nullptr;
+    };
+    std::atomic<const Made*> last{nullptr}; // most objects ask for the same one again
+    std::mutex mutex;                       // guards made
+    std::vector<std::unique_ptr<Made>> made;
+};
+
+void RecordMember::store(WsValue& value, WsValue&& replacement)
+{
+    value = std::move(replacement);
+}
+
+RecordMembers::RecordMembers(std::initializer_list<RecordMember> rows) : tables(new Tables)
+{
+    tables->rows.assign(rows.begin(), rows.end());
+}
+
+void WebServiceObjectBase::appendRows(MemberTable& to, const RecordMembers& members, const std::string& nameSpace)
+{
+    for (const RecordMember& row : members.tables->rows) {
+        const AbsoluteXmlName childName(nameSpace, row.localName);
+        const Kind kind = row.kind == RecordMember::Kind::Simple    ? Kind::Simple
+                          : row.kind == RecordMember::Kind::Complex ? Kind::Complex
+                                                                    : Kind::Collection;
+        if (findMember(to, childName, kind) >= 0) {
+            RUV_LOG(4, "The element %s has been registered", childName.getKey().c_str());
+            continue;
+        }
+        append(to, childName, kind, row.holder.get());
+        to.objectChildren += kind != Kind::Simple;
+        to.members.back().readField = row.readField;
+        to.members.back().writeField = row.writeField;
+        if (kind != Kind::Simple) {
+            to.infos.push_back(CollectionMetaInfo{
+                kind == Kind::Collection ? AbsoluteXmlName(nameSpace, row.itemLocalName) : AbsoluteXmlName(),
+                row.factory});
+            to.members.back().info = &to.infos.back();
+        }
+    }
+}
+
+const WebServiceObjectBase::MemberTable* WebServiceObjectBase::tableOf(const RecordMembers& members,
+                                                                       const MemberTable* from,
+                                                                       const AbsoluteXmlName& objectName)
+{
+    RecordMembers::Tables& tables = *members.tables;
+    const std::string& nameSpace = objectName.getNameSpace();
+    const std::string* const shared = objectName.sharedNameSpace();
+    // Most objects are named in one namespace, as the last one was: the
+    // shared text's address says so without comparing texts.
+    if (const RecordMembers::Tables::Made* last = tables.last.load(std::memory_order_acquire);
+        last && shared && last->from == from && last->sharedNameSpace.load(std::memory_order_relaxed) == shared)
+        return static_cast<const MemberTable*>(last->table);
+    std::lock_guard lock(tables.mutex);
+    for (const auto& made : tables.made) {
+        if (made->from == from && made->nameSpace == nameSpace) {
+            if (shared)
+                made->sharedNameSpace.store(shared, std::memory_order_relaxed);
+            tables.last.store(made.get(), std::memory_order_release);
+            return static_cast<const MemberTable*>(made->table);
+        }
+    }
+    // Namespaces come from the peer (an element's namespace names its
+    // object's members): tables are bounded as those made by declarations.
+    if (sharedTableCount.load(std::memory_order_relaxed) >= MaxSharedTables)
+        return nullptr;
+    sharedTableCount.fetch_add(1, std::memory_order_relaxed);
+    auto* table = new MemberTable;
+    if (from) {
+        table->members = from->members;
+        table->lookup = from->lookup;
+        table->objectChildren = from->objectChildren;
+    }
+    appendRows(*table, members, nameSpace);
+    table->sizeHint = new std::atomic<std::size_t>(table->members.size());
+    auto made = std::make_unique<RecordMembers::Tables::Made>();
+    made->from = from;
+    made->nameSpace = nameSpace;
+    made->sharedNameSpace.store(shared, std::memory_order_relaxed);
+    made->table = table;
+    tables.last.store(made.get(), std::memory_order_release);
+    tables.made.push_back(std::move(made));
+    return table;
+}
+
+void WebServiceObjectBase::declareMembers(const RecordMembers& members)
+{
+    const std::size_t before = slots.size();
+    const MemberTable* shared = ownTable ? nullptr : tableOf(members, table, name);
+    if (shared) {
+        table = shared;
+    } else {
+        if (!ownTable) {
+            ownTable = std::make_unique<MemberTable>();
+            if (table) {
+                ownTable->members = table->members;
+                ownTable->lookup = table->lookup;
+            }
+            table = ownTable.get();
+        }
+        appendRows(*ownTable, members, getNameSpace());
+    }
+    const std::size_t count = table->members.size();
+    if (before == 0)
+        slots = std::vector<Slot>(count);
+    else
+        slots.resize(count);
+    if (table->objectChildren == 0)
+        return;
+    for (std::size_t index = before; index < count; ++index) {
+        const Declared& member = table->members[index];
+        if (member.kind != Kind::Simple)
+            slots[index].object = std::make_unique<ObjectChild>(ObjectChild{*member.info, {}, {}});
+    }
 }
 
 // ---- declarations
@@ -609,6 +740,14 @@ IXmlValueHolder* WebServiceObjectBase::simpleHolder(std::size_t index) const
     if (holder)
         return holder;
     const Declared& member = table->members[index];
+    if (member.readField) {
+        // The slot's value as a holder, made once like a bound one below.
+        auto* field = new FieldValueHolder(const_cast<WebServiceObjectBase&>(*this), index);
+        if (slot.holder.compare_exchange_strong(holder, field, std::memory_order_acq_rel))
+            return field;
+        delete field;
+        return holder;
+    }
     if (!member.holder) {
         RUV_LOG(4, "getChildValue: the IXmlValueHolder of %s cannot be located.", member.name.getKey().c_str());
         return nullptr;
@@ -676,6 +815,8 @@ bool WebServiceObjectBase::setChildValue(const AbsoluteXmlName& childName, const
         return false;
     // The holder's setter looks this member up again.
     recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
+    if (table->members[std::size_t(index)].readField)
+        return readField(std::size_t(index), text);
     if (const MemberValueHolder* shared = table->members[std::size_t(index)].holder)
         return shared->readValueOf(*this, text);
     IXmlValueHolder* holder = slots[std::size_t(index)].holder.load(std::memory_order_acquire);

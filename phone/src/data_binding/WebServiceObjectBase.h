@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 
 namespace com_pavex_ruv::data_binding {
+
+class RecordMembers;
 
 // The one implementation of IWebServiceObject. A record type derives from it
 // and declares its members in its constructor, in the order they are written:
@@ -37,6 +40,12 @@ namespace com_pavex_ruv::data_binding {
 //   private:
 //       AbsoluteXmlName member(const char* localName) const { return AbsoluteXmlName(getNameSpace(), localName); }
 //   };
+//
+// A record type declares its members in one table instead (RecordMembers.h):
+// declareMembers(members) in the constructor, with members a function-local
+// static table of rows; the table is read once per type, and its objects
+// share it. The calls below remain for what a table cannot say (attributes,
+// holders of an object's own).
 //
 // An attribute is declared with a plain name: initialize("id", holder).
 // Complex children and collections are set with the setValue overloads (the
@@ -115,7 +124,12 @@ public:
             case Kind::Simple:
                 // The holder's getter looks this member up again.
                 recentMember.store(std::uint32_t(index + 1), std::memory_order_relaxed);
-                if (member.holder && slot.state == State::Set) {
+                if (member.writeField && slot.state == State::Set) {
+                    // A value kept in the slot: written from there.
+                    FieldValueHolder field(const_cast<WebServiceObjectBase&>(*this), index);
+                    visit(member.name, static_cast<IXmlValueHolder*>(&field), WebServiceObjectPtr(),
+                          WebServiceObjectListPtr(), true);
+                } else if (member.holder && slot.state == State::Set) {
                     // The shared holder, bound to this object for the call.
                     BoundValueHolder bound(*member.holder, const_cast<WebServiceObjectBase&>(*this));
                     visit(member.name, static_cast<IXmlValueHolder*>(&bound), WebServiceObjectPtr(),
@@ -158,6 +172,7 @@ public:
 
     // Declarations (constructors of record types). A repeated name keeps its
     // first declaration and logs.
+    void declareMembers(const RecordMembers& members);
     void initialize(const std::string& attributeName, std::unique_ptr<IXmlValueHolder> holder);
     void initialize(const AbsoluteXmlName& childName, std::unique_ptr<IXmlValueHolder> holder);
     void initializeComplexChild(const AbsoluteXmlName& childName, const WebServiceObjectFactory& factory);
@@ -243,6 +258,29 @@ private:
         // setter: one holder for every object (owned by the table that
         // added the member). Null: each object has its own holder.
         const MemberValueHolder* holder = nullptr;
+        // Complex children and collections declared by a table: their item
+        // name and factory, kept by the table's rows.
+        const CollectionMetaInfo* info = nullptr;
+        // Simple children a table declares by their type alone: the value
+        // stays in the slot, and these read and write its text (null: the
+        // member goes through a holder).
+        bool (*readField)(const std::string& text, WsValue& value) = nullptr;
+        std::size_t (*writeField)(const WsValue& value, std::vector<unsigned char>& buffer,
+                                  std::size_t position) = nullptr;
+    };
+    // A slot's value seen as a holder (simple children declared by type).
+    class FieldValueHolder : public IXmlValueHolder {
+    public:
+        FieldValueHolder(WebServiceObjectBase& object, std::size_t index) : object(object), index(index) {}
+        std::size_t writeValue(std::vector<unsigned char>& buffer, std::size_t position) override
+        {
+            return object.table->members[index].writeField(object.slots[index].value, buffer, position);
+        }
+        bool readValue(const std::string& text) override { return object.readField(index, text); }
+
+    private:
+        WebServiceObjectBase& object;
+        std::size_t index;
     };
     // What finds a member without walking them all: one bit per hash class
     // of the names declared (a clear bit: no such member), and per another
@@ -269,6 +307,8 @@ private:
         std::atomic<const MemberTable*> next{nullptr};  // the first table made from this one
         std::mutex mutex;                               // guards children
         std::vector<const MemberTable*> children;       // all tables made from this one
+        std::deque<CollectionMetaInfo> infos;           // what members declared by rows point to
+        std::size_t objectChildren = 0;                 // complex and collection members declared by rows so far
     };
     struct ObjectChild {                          // complex and collection children
         CollectionMetaInfo info;                  // complex children: the factory only
@@ -292,7 +332,11 @@ private:
         {
         }
         Slot& operator=(Slot&&) = delete;
-        ~Slot();
+        ~Slot()
+        {
+            if (IXmlValueHolder* own = holder.load(std::memory_order_relaxed))
+                delete own;
+        }
     };
     struct Attribute {
         std::string name;
@@ -310,6 +354,15 @@ private:
     };
 
     IXmlValueHolder* simpleHolder(std::size_t index) const;
+    // Stores the text's value in the slot of a member declared by type.
+    bool readField(std::size_t index, const std::string& text)
+    {
+        Slot& slot = slots[index];
+        if (!table->members[index].readField(text, slot.value))
+            return false;
+        slot.state = State::Set;
+        return true;
+    }
     // The index of the declared child of that name and kind; -1: none.
     std::ptrdiff_t find(const AbsoluteXmlName& childName, Kind kind) const;
     Attribute* findAttribute(const std::string& attributeName);
@@ -320,6 +373,13 @@ private:
     // is kept by the object, or by the table when all objects can share it,
     // or else dropped by the caller.
     bool declare(const AbsoluteXmlName& childName, Kind kind, std::unique_ptr<IXmlValueHolder>& holder);
+
+    // Makes the table of from's members (if any) followed by the rows in the
+    // namespace; null once there are MaxSharedTables shared tables.
+    static const MemberTable* tableOf(const RecordMembers& members, const MemberTable* from,
+                                      const AbsoluteXmlName& objectName);
+    static void appendRows(MemberTable& to, const RecordMembers& members, const std::string& nameSpace);
+    static std::ptrdiff_t findMember(const MemberTable& members, const AbsoluteXmlName& childName, Kind kind);
 
     static void append(MemberTable& to, const AbsoluteXmlName& childName, Kind kind, const MemberValueHolder* holder);
 
@@ -338,6 +398,8 @@ private:
     // for the same member by name, and find answers it first. Only a hint,
     // checked by name: a race on it costs a search, never a wrong member.
     mutable std::atomic<std::uint32_t> recentMember{0};
+
+    friend class RecordMembers;
 };
 
 } // namespace com_pavex_ruv::data_binding

@@ -299,14 +299,15 @@ void WebServiceObjectParserBase::onEndElement(const std::string& prefix, const s
     } else if (contexts.back().context->onFinishElement(*nameSpace, localName)) {
         if (!names.empty())
             names.pop_back();
-        const boost::shared_ptr<IElementContext> finished = std::move(contexts.back().owned);
+        boost::shared_ptr<IElementContext> finished = std::move(contexts.back().owned);
         contexts.pop_back();
         if (contexts.empty()) {
-            auto top = boost::dynamic_pointer_cast<ComplexElementContext>(finished);
+            // A top-level context is always an object's (see onStartElement).
+            auto top = boost::static_pointer_cast<ComplexElementContext>(std::move(finished));
             if (top && top->getObject())
                 addResult(top->getObject());
             // Nothing else holds it: the next top-level object's context.
-            if (top && top.use_count() == 2) {
+            if (top && top.use_count() == 1) {
                 top->drop();
                 spareTop = std::move(top);
             }

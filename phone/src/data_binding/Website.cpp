@@ -1,6 +1,6 @@
 #include "data_binding/Website.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -11,9 +11,12 @@ Website::Website(const AbsoluteXmlName& name)
 {
     setRootName("PSWebsite");
     setXmlValueHolder(_EmptyXmlValue);
-    initialize(member("sUrl"), std::make_unique<MetaXmlValueHolder<std::string, Website>>(this, &Website::getUrl, &Website::setUrl));
-    initialize(member("iType"), std::make_unique<MetaXmlValueHolder<int, Website>>(this, &Website::getType, &Website::setType));
-    initialize(member("sLabel"), std::make_unique<MetaXmlValueHolder<std::string, Website>>(this, &Website::getLabel, &Website::setLabel));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("sUrl"),
+        RecordMember::field<int>("iType"),
+        RecordMember::field<std::string>("sLabel"),
+    };
+    declareMembers(members);
 }
 
 Website::~Website() = default;

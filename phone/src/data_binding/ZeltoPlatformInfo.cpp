@@ -1,6 +1,6 @@
 #include "data_binding/ZeltoPlatformInfo.h"
 
-#include "data_binding/MetaXmlValueHolder.h"
+#include "data_binding/RecordMembers.h"
 
 #include <WebServiceNamespace.h>
 
@@ -12,10 +12,12 @@ ZeltoPlatformInfo::ZeltoPlatformInfo(const AbsoluteXmlName& name) : WebServiceOb
         changeXmlName(AbsoluteXmlName(orbilo::WebServiceNamespaceURN, "ZeltoPlatformInfo"));
     setRootName("ZeltoPlatformInfo");
     setXmlValueHolder(_EmptyXmlValue);
-    using Text = MetaXmlValueHolder<std::string, ZeltoPlatformInfo>;
-    initialize(member("VeldraVersion"), std::make_unique<Text>(this, &ZeltoPlatformInfo::getVeldraVersion, &ZeltoPlatformInfo::setVeldraVersion));
-    initialize(member("SoftwareNumber"), std::make_unique<Text>(this, &ZeltoPlatformInfo::getSoftwareNumber, &ZeltoPlatformInfo::setSoftwareNumber));
-    initialize(member("PhoneNumber"), std::make_unique<Text>(this, &ZeltoPlatformInfo::getPhoneNumber, &ZeltoPlatformInfo::setPhoneNumber));
+    static const RecordMembers members{
+        RecordMember::field<std::string>("VeldraVersion"),
+        RecordMember::field<std::string>("SoftwareNumber"),
+        RecordMember::field<std::string>("PhoneNumber"),
+    };
+    declareMembers(members);
 }
 
 } // namespace com_pavex_ruv::data_binding

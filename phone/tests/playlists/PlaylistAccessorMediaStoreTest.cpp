@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -268,4 +271,45 @@ TEST_F(PlaylistAccessorMediaStoreTest, PlaylistsOfTheSameSongsReadBackTheirOwnOr
     ASSERT_EQ(read.size(), lists.size());
     for (size_t i = 0; i < lists.size(); ++i)
         EXPECT_EQ(pathsOf(read[i]), lists[i]) << read[i].getName();
+}
+
+// A store made before members' songs were kept in the play-order index: it
+// opens, and its playlists read back in play order, the one that lists a
+// song its store no longer holds without it.
+TEST_F(PlaylistAccessorMediaStoreTest, AStoreOfTheEarlierLayoutReadsBackInPlayOrder)
+{
+    const std::string databases = folder + "/data/databases/media";
+    std::filesystem::create_directories(databases);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((databases + "/external.db").c_str(), &db), SQLITE_OK);
+    const char* earlier =
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE files (_id INTEGER PRIMARY KEY AUTOINCREMENT, _data TEXT UNIQUE, _size INTEGER, parent "
+        "INTEGER DEFAULT 0, media_type INTEGER DEFAULT 0, mime_type TEXT, title TEXT, title_key TEXT, "
+        "_display_name TEXT, date_added INTEGER, date_modified INTEGER, artist TEXT, artist_id INTEGER, artist_key "
+        "TEXT, album TEXT, album_id INTEGER, album_key TEXT, composer TEXT, duration INTEGER, bookmark INTEGER, "
+        "track INTEGER, year INTEGER, is_alarm INTEGER DEFAULT 0, is_music INTEGER DEFAULT 0, is_notification "
+        "INTEGER DEFAULT 0, is_podcast INTEGER DEFAULT 0, is_ringtone INTEGER DEFAULT 0);"
+        "CREATE TABLE audio_playlists (_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, _data TEXT, date_added "
+        "INTEGER, date_modified INTEGER);"
+        "CREATE TABLE audio_playlists_map (_id INTEGER PRIMARY KEY AUTOINCREMENT, audio_id INTEGER NOT NULL, "
+        "playlist_id INTEGER NOT NULL, play_order INTEGER NOT NULL DEFAULT 0);"
+        "CREATE INDEX audio_playlists_map_order ON audio_playlists_map(playlist_id, play_order);"
+        "INSERT INTO files (_id, _data, media_type) VALUES (1, '/sdcard/Music/a.mp3', 2), "
+        "(2, '/sdcard/Music/b.mp3', 2), (3, '/sdcard/Music/c.mp3', 2);"
+        "INSERT INTO audio_playlists (_id, name) VALUES (1, 'Road'), (2, 'Night');"
+        "INSERT INTO audio_playlists_map (audio_id, playlist_id, play_order) VALUES (3, 1, 2), (1, 1, 0), "
+        "(2, 1, 1), (9, 2, 0), (1, 2, 3), (3, 2, 1);";
+    char* error = nullptr;
+    const int made = sqlite3_exec(db, earlier, nullptr, nullptr, &error);
+    EXPECT_EQ(made, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(made, SQLITE_OK);
+
+    const std::vector<PlayList> read = store.readPlayLists(true);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(pathsOf(read[0]),
+              (std::vector<std::string>{"/sdcard/Music/a.mp3", "/sdcard/Music/b.mp3", "/sdcard/Music/c.mp3"}));
+    EXPECT_EQ(pathsOf(read[1]), (std::vector<std::string>{"/sdcard/Music/c.mp3", "/sdcard/Music/a.mp3"}));
 }

@@ -72,7 +72,7 @@ protected:
     // folder and, when given, in one more folder.
     void listPhoneFiles(const QString& moreFolder = {}, const QString& leftOut = {})
     {
-        auto collection = std::make_shared<PCMediaCollection>();
+        auto collection = std::make_shared<PCDeviceMediaCollection>();
         QStringList folders{kMount + QStringLiteral("/mobile/gallery")};
         if (!moreFolder.isEmpty())
             folders.append(moreFolder);

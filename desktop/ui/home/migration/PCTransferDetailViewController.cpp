@@ -2,7 +2,7 @@
 
 #include "BARManager.h"
 #include "DCDevice.h"
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "HubrixNotifications.h"
 #include "MessageBody.h"
 #include "OBLLocalization.h"
@@ -509,8 +509,8 @@ void PCTransferDetailViewController::iPhoneMigrationEnd(int kind, bool byCancel)
     const QString question =
         QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(QStringLiteral("Cancel_iTunes_migration"));
     if (!question.isEmpty()) {
-        if (HubrixAppDelegate* delegate = HubrixAppDelegate::appDelegate())
-            delegate->closeWindowControllerWithUUID(question);
+        if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared())
+            registry->closeWindowControllerWithUUID(question);
     }
     if (m_stopButton)
         m_stopButton->setEnabled(false);

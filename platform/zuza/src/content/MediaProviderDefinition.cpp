@@ -37,8 +37,13 @@ const ProviderDefinition& mediaProviderDefinition()
             "audio_id INTEGER NOT NULL, playlist_id INTEGER NOT NULL, play_order INTEGER NOT NULL DEFAULT 0)",
             "CREATE INDEX IF NOT EXISTS audio_playlists_map_playlist ON audio_playlists_map(playlist_id)",
             // Members are read in play order: rows come sorted from here
-            // instead of through a sort of whole rows.
-            "CREATE INDEX IF NOT EXISTS audio_playlists_map_order ON audio_playlists_map(playlist_id, play_order)",
+            // instead of through a sort of whole rows, and a pass that asks
+            // only for the songs' IDs finds them here too, without a visit
+            // to each member's own row. It replaces the index of the first
+            // two columns alone, which stores made earlier still hold.
+            "DROP INDEX IF EXISTS audio_playlists_map_order",
+            "CREATE INDEX IF NOT EXISTS audio_playlists_map_members ON audio_playlists_map(playlist_id, play_order, "
+            "audio_id)",
             "CREATE VIEW IF NOT EXISTS audio_playlists_members AS SELECT m._id AS _id, m.audio_id AS audio_id, "
             "m.playlist_id AS playlist_id, m.play_order AS play_order, " ORBILO_AUDIO_COLUMNS
             " FROM audio_playlists_map m JOIN files a ON a._id = m.audio_id",

@@ -1,6 +1,6 @@
 #include "QVReportIssueViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "OBLBundle.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
@@ -9,7 +9,7 @@
 #include "PCLinkButton.h"
 #include "PCModalComboButton.h"
 #include "QVBaseWindowController.h"
-#include "QVMainViewController.h"
+#include "DCCommonUtility.h"
 #include "QVMessageBox.h"
 #include "SymptomTransfer.h"
 
@@ -39,7 +39,7 @@ QLabel* blackLabel(const QString& text, QWidget* parent)
 
 QVReportIssueViewController::QVReportIssueViewController()
 {
-    setUuid(QVMainViewController::createUUID());
+    setUuid(DCCommonUtility::createUUID());
 }
 
 std::unique_ptr<QWidget> QVReportIssueViewController::loadView()
@@ -131,9 +131,9 @@ void QVReportIssueViewController::showMessageBox()
 
 void QVReportIssueViewController::closeWindow()
 {
-    HubrixAppDelegate* app = HubrixAppDelegate::appDelegate();
-    if (app && app->hasMoreWindow())
-        app->closeWindowControllerWithUUID(uuid());
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (registry && registry->hasMoreWindow())
+        registry->closeWindowControllerWithUUID(uuid());
     else if (const auto controller = modalWC())
         controller->stopModal();
 }

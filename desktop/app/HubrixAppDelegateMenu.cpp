@@ -144,22 +144,6 @@ void HubrixAppDelegate::help()
     openLocalPage(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html"));
 }
 
-void HubrixAppDelegate::openLocalPage(const QString& page)
-{
-    if (OBLPresenter::shared()->openUrl(QUrl::fromLocalFile(page)))
-        return;
-    // Nothing here shows web pages: the user is told where the page is.
-    OBLPresenter::MessageBox box;
-    box.title = OBLLocalization::localizedString(QStringLiteral("Help_Not_Shown_Title"), {},
-                                                 QStringLiteral("The help cannot be shown"));
-    box.text = OBLLocalization::localizedString(
-                      QStringLiteral("Help_Not_Shown_Body"), {},
-                      QStringLiteral("No web browser is set up on this computer to show it. The help page is %@"))
-                      .replace(QLatin1String("%@"), page);
-    box.key = QStringLiteral("Help_Not_Shown_Body");
-    OBLPresenter::shared()->showMessageBox(box);
-}
-
 PCWindowTitleBar* HubrixAppDelegate::titleBar()
 {
     if (m_titleBar)
@@ -244,22 +228,9 @@ void HubrixAppDelegate::loadAppTitle()
     });
 }
 
-QString HubrixAppDelegate::updateCheckAddress()
-{
-    const QString base = PCAPPUpdateManager::updateAddress();
-    if (base.isEmpty())
-        return {};
-    QUrl address(base);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("OEM"), QStringLiteral("Zelto"));
-    query.addQueryItem(QStringLiteral("InternalName"), QStringLiteral("Information"));
-    address.setQuery(query);
-    return address.toString();
-}
-
 void HubrixAppDelegate::checkUpdate(bool background)
 {
-    const QString address = updateCheckAddress();
+    const QString address = PCAPPUpdateManager::updateCheckAddress();
     if (address.isEmpty())
         return;
     PCAPPUpdateManager* manager = nullptr;

@@ -7,6 +7,7 @@
 //
 // Launch and quit are ordered tables of named steps; each step is logged by
 // name as it runs.
+#include "HubrixAppServices.h"
 #include "HubrixWindowRegistry.h"
 #include "OBLNotificationCenter.h"
 #include "PCAPPUpdateManager.h"
@@ -36,7 +37,7 @@ class OBLMainWindowInterface;
 class QMainWindow;
 class QVOBLSplashWindowController;
 
-class HubrixAppDelegate : public QObject, public APPUpdateDelegate
+class HubrixAppDelegate : public QObject, public APPUpdateDelegate, public HubrixAppServices
 {
     Q_OBJECT
 public:
@@ -51,10 +52,6 @@ public:
 
     // The application's delegate while one exists (reached from anywhere).
     static HubrixAppDelegate* appDelegate();
-
-    // How the music player ends its playing at quit, before the stores
-    // close; the player gives it when it is made (main thread).
-    static void setStopMusicForQuit(std::function<void()> stop);
 
     // Launch, main thread.
     void applicationWillFinishLaunching();
@@ -87,7 +84,7 @@ public:
     // Tests: told the name of each step as it starts.
     void setStepObserver(std::function<void(const char*)> observer);
 
-    bool isAppClosing() const { return m_appClosing.load(); }
+    bool isAppClosing() const override { return m_appClosing.load(); }
     bool appClosing() const { return m_appClosing.load(); }
     void setAppClosing(bool closing) { m_appClosing.store(closing); }
     bool isCoredataClose() const { return m_isCoredataClose.load(); }
@@ -98,14 +95,6 @@ public:
     void stopGraceNote();
     bool isRuningGN() const { return m_isRuningGN.load(); }
     bool isCancelGN() const { return m_isCancelGN.load(); }
-    // The identification job's work list: the playlist songs, then all songs,
-    // each when its media ID is not among the IDs that need nothing and not
-    // already listed. Before each song stop() is asked; when it answers YES
-    // the job ends without a list.
-    static std::optional<QList<PCMusiceNode>> gnWorkList(const QSet<QString>& alreadyIDs,
-                                                         const QList<PCMusiceNode>& playlistSongs,
-                                                         const QList<PCMusiceNode>& allSongs,
-                                                         const std::function<bool()>& stop);
 
     // The main window of either tree (the live one, or the older one under
     // "orbilo --classic"); launch and quit run the same steps on both.
@@ -116,6 +105,7 @@ public:
     std::mutex& backReadDataLock() { return m_backReadDataLock; }
 
     // The registry of open dialog windows.
+    HubrixWindowRegistry& windowRegistry() override { return m_openWindows; }
     HubrixWindowRegistry::Controllers openWindows() const { return m_openWindows.snapshot(); }
     // Creates the (empty) registry; before that registering does nothing.
     void setOpenWindows() { m_openWindows.create(); }
@@ -159,7 +149,7 @@ public:
     // Main thread: false lays the blur over the main window while a dialog
     // is up, true takes it away (the main view controller's overlay, once
     // there is a main window).
-    void setBlurredViewHidden(bool hidden);
+    void setBlurredViewHidden(bool hidden) override;
     // Tests: told in place of the main view controller; none restores it.
     void setBlurredViewHook(std::function<void(bool)> hook);
 
@@ -186,9 +176,6 @@ public:
     void updateSystemMenu();
     void about();
     void help();
-    // Shows a page of the program's own (its help) in the user's browser,
-    // or says where the page is when nothing here shows web pages.
-    static void openLocalPage(const QString& page);
     // The main window's own title bar (the window is frameless).
     PCWindowTitleBar* titleBar();
     void setupTitleBar();
@@ -205,7 +192,6 @@ public:
     void checkUpdate(bool background);
     void startUpdateCheck();
     void joinUpdateCheck();
-    static QString updateCheckAddress();
     void newVersionAvaliable(PCAPPUpdateManager* manager, const QString& version) override;
 
 private:

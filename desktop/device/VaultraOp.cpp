@@ -5,8 +5,8 @@
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "QVCommonProBarViewController.h"
-#include "QVMessageBox.h"
 #include "QVProcBarViewController.h"
+#include "QVShellDelegate.h"
 
 VaultraOp::VaultraOp() : QVKeyedTask(TaskTypeBackup)
 {
@@ -82,7 +82,7 @@ bool VaultraOp::cancelWithConfirmation()
     };
     const QString title = text(isBackup() ? "Backup_Cancel_Title" : "Restore_Cancel_Title");
     const QString message = text(isBackup() ? "Backup_Cancel_Body" : "Restore_Cancel_Body");
-    if (QVMessageBox::sharedQVMessageBox()->messageBox(title, 3, message, message) != 1) {
+    if (QVShellDelegate::shared()->runMessageBox(title, 3, message, message) != 1) {
         // The bar's Stop disabled itself for the question; the run goes on.
         if (const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->commonPBVC())
             bar->enableStopButnWhenUserCancel();

@@ -1,9 +1,9 @@
 #include "QVUploadLogFolesViewController.h"
 
-#include "HubrixAppDelegate.h"
+#include "HubrixWindowRegistry.h"
 #include "PCProgressIndicator.h"
 #include "QVBaseWindowController.h"
-#include "QVMainViewController.h"
+#include "DCCommonUtility.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -12,7 +12,7 @@
 QVUploadLogFolesViewController::QVUploadLogFolesViewController(const QString& title)
     : m_title(title)
 {
-    setUuid(QVMainViewController::createUUID());
+    setUuid(DCCommonUtility::createUUID());
 }
 
 std::unique_ptr<QWidget> QVUploadLogFolesViewController::loadView()
@@ -45,9 +45,9 @@ double QVUploadLogFolesViewController::progressValue() const
 void QVUploadLogFolesViewController::closeWindow()
 {
     setMessageResult(ResultOK);
-    HubrixAppDelegate* app = HubrixAppDelegate::appDelegate();
-    if (app && app->hasMoreWindow())
-        app->closeWindowControllerWithUUID(uuid());
+    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
+    if (registry && registry->hasMoreWindow())
+        registry->closeWindowControllerWithUUID(uuid());
     else if (const auto controller = modalWC())
         controller->stopModal();
 }

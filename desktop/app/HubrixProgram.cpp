@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -58,11 +59,27 @@ public:
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, &m_oldTerm);
         ::sigaction(SIGINT, &action, &m_oldInt);
+        // A program started with them blocked (its parent forked while
+        // holding them) would never see them: the main thread takes them.
+        sigset_t quitting;
+        sigemptyset(&quitting);
+        sigaddset(&quitting, SIGTERM);
+        sigaddset(&quitting, SIGINT);
+        ::pthread_sigmask(SIG_UNBLOCK, &quitting, &m_oldMask);
     }
     ~QuitSignals()
     {
         if (!m_notifier)
             return;
+        // Blocked again as they were, for a caller that runs the program
+        // in its own process.
+        sigset_t blockedBefore;
+        sigemptyset(&blockedBefore);
+        for (const int signalNumber : {SIGTERM, SIGINT}) {
+            if (sigismember(&m_oldMask, signalNumber) == 1)
+                sigaddset(&blockedBefore, signalNumber);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &blockedBefore, nullptr);
         ::sigaction(SIGTERM, &m_oldTerm, nullptr);
         ::sigaction(SIGINT, &m_oldInt, nullptr);
         m_notifier.reset();
@@ -75,6 +92,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     struct sigaction m_oldTerm = {};
     struct sigaction m_oldInt = {};
+    sigset_t m_oldMask = {};
 };
 
 void logUncaughtException()

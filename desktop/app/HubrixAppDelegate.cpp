@@ -19,6 +19,7 @@
 #include "PCCoreDataMgr.h"
 #include "PCDatabaseOperation.h"
 #include "PCGracenoteContext.h"
+#include "PCGracnoteTaskRunner.h"
 #include "PCMediaDatabase.h"
 #include "PCLogControl.h"
 #include "PCMediaMonitor.h"
@@ -74,6 +75,7 @@ HubrixAppDelegate::HubrixAppDelegate(QObject* parent)
     : QObject(parent), m_background(std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate")))
 {
     currentDelegate.store(this);
+    registerShared(this);
 }
 
 HubrixAppDelegate::~HubrixAppDelegate()
@@ -85,6 +87,7 @@ HubrixAppDelegate::~HubrixAppDelegate()
     for (const auto id : m_observers)
         center->removeObserver(id);
     m_background.reset();
+    unregisterShared(this);
     HubrixAppDelegate* self = this;
     currentDelegate.compare_exchange_strong(self, nullptr);
 }
@@ -342,21 +345,6 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::backgroundStartSteps()
     };
 }
 
-namespace {
-
-std::function<void()>& stopMusicForQuit()
-{
-    static std::function<void()> stop;
-    return stop;
-}
-
-} // namespace
-
-void HubrixAppDelegate::setStopMusicForQuit(std::function<void()> stop)
-{
-    stopMusicForQuit() = std::move(stop);
-}
-
 std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
 {
     return {
@@ -367,10 +355,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
         // Before the stores close: a song's end would look up the next song
         // in them, and the player's pipeline must not outlive the windows.
         {"stop the music",
-         [] {
-             if (stopMusicForQuit())
-                 stopMusicForQuit()();
-         }},
+         [] { HubrixAppServices::stopMusicForQuit(); }},
         {"touchDownControl", [this] { touchDownControl(); }},
         {"close the splash window", [this] { m_splashWC.reset(); }},
         {"close the windows",
@@ -481,26 +466,6 @@ void HubrixAppDelegate::backGraceNote()
     m_background->addOperation([this] { getGn(); });
 }
 
-std::optional<QList<PCMusiceNode>> HubrixAppDelegate::gnWorkList(const QSet<QString>& alreadyIDs,
-                                                                 const QList<PCMusiceNode>& playlistSongs,
-                                                                 const QList<PCMusiceNode>& allSongs,
-                                                                 const std::function<bool()>& stop)
-{
-    QList<PCMusiceNode> work;
-    QSet<QString> listed;
-    for (const QList<PCMusiceNode>* songs : {&playlistSongs, &allSongs}) {
-        for (const PCMusiceNode& song : *songs) {
-            if (stop && stop())
-                return std::nullopt;
-            if (alreadyIDs.contains(song.musicID) || listed.contains(song.musicID))
-                continue;
-            listed.insert(song.musicID);
-            work.append(song);
-        }
-    }
-    return work;
-}
-
 void HubrixAppDelegate::getGn()
 {
     if (m_isRuningGN.load() || m_isCancelGN.load())
@@ -525,7 +490,7 @@ void HubrixAppDelegate::getGn()
         playlistSongs.append({file->mediaID().value_or(QString()), file->mediaPath().value_or(QString())});
     // All songs of the library come with the library operations.
     const QList<PCMusiceNode> allSongs;
-    const auto work = gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
+    const auto work = PCGracnoteTaskRunner::gnWorkList(alreadyIDs, playlistSongs, allSongs, [] { return QVOBLTask::hasOp(); });
     if (!work)
         return;
     PCLogControl::outputLog("OBL:BackgroundThumbnail:AllMusicCount:%d  AlreadyMusicCount:%d   NeedUpdateCount:%d",
