@@ -20,6 +20,7 @@
 #include "QVMusicPhoneViewUILogic.h"
 #include "QVMusicViewController.h"
 #include "QVNaviActionSplitViewController.h"
+#include "QVPageShell.h"
 #include "QVPhotoDetailViewController.h"
 #include "QVViewPathMgr.h"
 #include "QueueTestSupport.h"
@@ -136,6 +137,19 @@ TEST_F(actionsActionSplitTest, homeBuildsNoListAndNoPathIsRefused)
     ASSERT_TRUE(show(QStringLiteral("QVVP_L0,1,nil")));
     EXPECT_FALSE(split()->actionListVC());
     EXPECT_FALSE(paneShown());
+}
+
+// Pages reach the window only through the shell it registers as the program
+// loads: the same split views, and a page's call lands on the live list.
+TEST_F(actionsActionSplitTest, thePagesShellIsTheWindowsOwnSplitViewsAndList)
+{
+    QVPageShell* shell = QVPageShell::shared();
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shell->mediaSplitViewController(), media);
+    EXPECT_EQ(shell->actionSplitViewController(), split());
+    ASSERT_TRUE(show(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,3,nil,2048,B")));
+    shell->setActionList4Burst(1);
+    EXPECT_EQ(codes(), (QList<int>{0, 6, 5, 4, 8, 7, 3}));
 }
 
 TEST_F(actionsActionSplitTest, thePhoneStatusSwapsSendAndRemoveButtonsOnce)

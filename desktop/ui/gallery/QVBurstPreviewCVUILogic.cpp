@@ -1,9 +1,10 @@
 #include "QVBurstPreviewCVUILogic.h"
 
+#include "DCSplitViewController.h"
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
 #include "QVBurstPreviewCellViewController.h"
-#include "QVMediaSplitViewController.h"
+#include "QVPageShell.h"
 #include "QVPhotoDetailViewController.h"
 
 #include <QMetaObject>
@@ -23,7 +24,7 @@ void QVBurstPreviewCVUILogic::showBurstMediaFile(QObject* detailPage, const QStr
 void QVBurstPreviewCVUILogic::collectionViewDidSelectItem(DCCollectionView*, const QVariant&,
                                                           OBLViewController* controller)
 {
-    const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto split = QVPageShell::shared()->mediaSplitViewController();
     const std::shared_ptr<OBLViewController> centre = split ? split->centerVC() : nullptr;
     auto* detail = qobject_cast<QVPhotoDetailViewController*>(centre.get());
     if (!detail)

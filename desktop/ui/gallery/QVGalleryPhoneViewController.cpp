@@ -14,8 +14,8 @@
 #include "QVGalleryPhoneViewUILogic.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMusicPhoneViewUIConfigure.h"
-#include "QVNaviActionSplitViewController.h"
 #include "QVOBLTask.h"
+#include "QVPageShell.h"
 #include "QVPhoneViewGalleryContent.h"
 #include "QVTableHeaderCell.h"
 #include "QVTableView.h"
@@ -314,7 +314,7 @@ void QVGalleryPhoneViewController::setActionBarBusy(bool busy)
     // Only the live window's action bar, which exists while the page shows.
     if (!isViewLoaded() || !view()->isVisible())
         return;
-    const auto bar = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
+    const auto bar = QVPageShell::shared();
     if (busy)
         bar->setButtonState(0, false);
     else

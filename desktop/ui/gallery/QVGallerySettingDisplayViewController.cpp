@@ -18,9 +18,7 @@
 #include "PCMediaTaskQueue.h"
 #include "QVLibraryRemovalQuestion.h"
 #include "QVMessageBox.h"
-#include "QVNaviActionSplitViewController.h"
-#include "QVNaviBackViewController.h"
-#include "QVNaviViewController.h"
+#include "QVPageShell.h"
 #include "QVSettingsPageFrame.h"
 
 #include <QDir>
@@ -235,7 +233,7 @@ std::unique_ptr<QWidget> QVGallerySettingDisplayViewController::loadView()
     // not while it is being built.
     m_hops.later([this] {
         clalCkbPosition();
-        QVNaviBackViewController::disableActiveSearch();
+        QVPageShell::shared()->disableActiveSearch();
         reconcileMissingClients(m_installed);
     });
     return view;

@@ -15,10 +15,8 @@
 #include "PCSyncDevice.h"
 #include "QVDeviceProBarViewController.h"
 #include "QVMessageBox.h"
-#include "QVNaviActionSplitViewController.h"
-#include "QVNaviBackViewController.h"
-#include "QVNaviViewController.h"
 #include "QVOBLTask.h"
+#include "QVPageShell.h"
 #include "QVProcBarViewController.h"
 #include "QVSettingsPageFrame.h"
 
@@ -138,7 +136,7 @@ std::unique_ptr<QWidget> QVGallerySettingSyncViewController::loadView()
 
     updateSyncState();
     setViewShow();
-    m_hops.later([] { QVNaviBackViewController::disableActiveSearch(); });
+    m_hops.later([] { QVPageShell::shared()->disableActiveSearch(); });
     return view;
 }
 

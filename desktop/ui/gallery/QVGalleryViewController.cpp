@@ -5,6 +5,7 @@
 
 #include "CustomMenu.h"
 #include "DCCollectionView.h"
+#include "DCSplitViewController.h"
 #include "HubrixWindowRegistry.h"
 #include "HubrixConstants.h"
 #include "NSTextField_ToolTip.h"
@@ -30,11 +31,11 @@
 #include "QVAlbumsCVUILogic.h"
 #include "QVCollectionViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMessageBox.h"
 #include "QVMessageViewController.h"
 #include "QVMusicTexts.h"
 #include "QVNewNameViewController.h"
+#include "QVPageShell.h"
 #include "QVPopupToolTipViewController.h"
 #include "QVTimelineCVDataSource.h"
 #include "QVTimelineCVUIConfigure.h"
@@ -134,7 +135,7 @@ QVGalleryViewController::~QVGalleryViewController()
 std::shared_ptr<QVGalleryViewController> QVGalleryViewController::centreGalleryPage()
 {
     return std::dynamic_pointer_cast<QVGalleryViewController>(
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC());
+        QVPageShell::shared()->mediaSplitViewController()->centerVC());
 }
 
 QVDropCollectionController* QVGalleryViewController::collectionVC()

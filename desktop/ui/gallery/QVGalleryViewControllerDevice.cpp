@@ -20,8 +20,8 @@
 #include "PCPhotoAlbumIDs.h"
 #include "QVAlbumContent.h"
 #include "QVCollectionViewController.h"
-#include "QVMainViewController.h"
 #include "QVMessageBox.h"
+#include "QVPageShell.h"
 #include "QVPopupToolTipViewController.h"
 
 #include <QSet>
@@ -146,7 +146,7 @@ void QVGalleryViewController::transferGroups(const PCMediaOperation::GalleryGrou
     QList<int> selected = grid ? grid->selectionIndexes() : QList<int>();
     std::sort(selected.begin(), selected.end());
     const QPointer<QVGalleryViewController> page(this);
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(transfer.operation, int(selected.size())))
+    if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
         return;
     if (!page || !grid)
         return;

@@ -5,6 +5,7 @@
 
 #include "CustomMenu.h"
 #include "DCCollectionView.h"
+#include "DCSplitViewController.h"
 #include "HubrixConstants.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLEvent.h"
@@ -22,11 +23,11 @@
 #include "QVAlbumIconsCVDataSource.h"
 #include "QVCollectionViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVNaviGalleryDataManager.h"
 #include "QVPVIconsCVUIConfigure.h"
 #include "QVPVIconsCVUILogic.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVPopupToolTipViewController.h"
 #include "QVTimelineIconsCVDataSource.h"
 #include "QVViewPathMgr.h"
@@ -145,7 +146,7 @@ QVPVIconsViewController::~QVPVIconsViewController()
 std::shared_ptr<QVPVIconsViewController> QVPVIconsViewController::centreIconsPage()
 {
     return std::dynamic_pointer_cast<QVPVIconsViewController>(
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC());
+        QVPageShell::shared()->mediaSplitViewController()->centerVC());
 }
 
 QString QVPVIconsViewController::filterValue(int filterType)

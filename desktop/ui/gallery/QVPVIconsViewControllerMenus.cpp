@@ -26,11 +26,11 @@
 #include "PCSyncDevice.h"
 #include "QVCollectionViewController.h"
 #include "QVGalleryPhoneViewDataManager.h"
-#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVNaviGalleryDataManager.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVViewPathMgr.h"
 
 #include <QMenu>
@@ -129,7 +129,7 @@ void QVPVIconsViewController::transferIcons(const std::shared_ptr<QVPVMediaConte
     QList<int> selected = grid ? grid->selectionIndexes() : QList<int>();
     std::sort(selected.begin(), selected.end());
     const QPointer<QVPVIconsViewController> page(this);
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(transfer.operation, int(selected.size())))
+    if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
         return;
     if (!page || !grid)
         return;

@@ -7,6 +7,7 @@
 #include "QVPhotoDetailSupport.h"
 
 #include "DCImageEditViewController.h"
+#include "DCSplitViewController.h"
 #include "NSImage_Utility.h"
 #include "OBLAutoEvent.h"
 #include "OBLEventDBManager.h"
@@ -37,12 +38,10 @@
 #include "QVKeyboardTrackingView.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMouseTrackingView.h"
 #include "QVMoviePlayerPort.h"
-#include "QVNaviActionSplitViewController.h"
-#include "QVNaviBackViewController.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVQUOVAQTMovieView.h"
 #include "QVQueryStatusOp.h"
 #include "QVThumbnailCache.h"
@@ -463,9 +462,7 @@ void QVPhotoDetailViewController::loadContentsViews()
             : (shown && shown->type() == QVPVMediaContent::Photo && photodetail::portraitID(shown) != m_editingImgUUID);
         if (otherFile) {
             saveEditingImageWithDialogBox(true, false);
-            const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(
-                QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->centerVC());
-            if (auto* info = back ? dynamic_cast<QVGalleryInfoViewController*>(back->activeController()) : nullptr)
+            if (auto* info = QVPageShell::shared()->activeGalleryInfoPane())
                 info->endCrop();
         }
     }
@@ -608,7 +605,7 @@ void QVPhotoDetailViewController::reloadCustomImage()
     stopShowBurst();
     setEnableImageCrop(true);
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->setActionList4Photo(
+    QVPageShell::shared()->setActionList4Photo(
         mapStatusOfEntry(current));
     showBottomPane(5);
     if (current && current->type() == QVPVMediaContent::Photo && m_imgView)
@@ -764,8 +761,7 @@ void QVPhotoDetailViewController::checkDeviceIndicatir()
                 const int answer = status->status;
                 OBLMainThread::async([alive, answer] {
                     if (!alive.expired())
-                        QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()
-                            ->actionForDeviceIndicator(answer);
+                        QVPageShell::shared()->actionForDeviceIndicator(answer);
                 });
             });
     });
@@ -841,7 +837,7 @@ void QVPhotoDetailViewController::viewCtrlWillDisappear()
 
 void QVPhotoDetailViewController::showBottomPane(int pane)
 {
-    const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto split = QVPageShell::shared()->mediaSplitViewController();
     if (split->isRightOrBottomHidden())
         split->showHideRightOrBottomViewController(false, false);
     QVMediaRightOrBottomViewController::sharedQVMediaRightOrBottomViewController()->showRightOrBottomViewController(pane);
@@ -849,7 +845,7 @@ void QVPhotoDetailViewController::showBottomPane(int pane)
 
 void QVPhotoDetailViewController::hideBottomPane()
 {
-    const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto split = QVPageShell::shared()->mediaSplitViewController();
     if (!split->isRightOrBottomHidden())
         split->showHideRightOrBottomViewController(true, false);
 }

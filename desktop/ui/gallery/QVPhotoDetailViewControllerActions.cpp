@@ -21,10 +21,10 @@
 #include "PCMediaFile.h"
 #include "PCMediaMonitor.h"
 #include "PCMediaOperation.h"
-#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVThumbnailCache.h"
 #include "QVTimelineIconsCVDataSource.h"
 #include "QVViewPathMgr.h"
@@ -131,7 +131,7 @@ void QVPhotoDetailViewController::sendOrRemove(bool send)
                                                        QVMessageBox::StyleOK, waiting, waiting);
         return;
     }
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(send ? 100 : 101, 1))
+    if (!QVPageShell::shared()->loadWaitWindow(send ? 100 : 101, 1))
         return;
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();
     if (!current)

@@ -17,8 +17,8 @@
 #include "QVImageView.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
-#include "QVNaviActionSplitViewController.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVThumbnailCache.h"
 #include "QVViewPathMgr.h"
 #include "VLPredicate.h"
@@ -95,7 +95,7 @@ void QVPhotoDetailViewController::showBurst()
     stopReloadCustomImage();
     setEnableImageCrop(true);
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->setActionList4Burst(
+    QVPageShell::shared()->setActionList4Burst(
         mapStatusOfEntry(current));
     showBottomPane(4);
     handBurstToPreview(current, -1);

@@ -16,9 +16,8 @@
 #include "QVGalleryInfoViewController.h"
 #include "QVImageView.h"
 #include "QVMouseTrackingView.h"
-#include "QVNaviActionSplitViewController.h"
-#include "QVNaviBackViewController.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVPhotoCropViewController.h"
 #include "VLPredicate.h"
 
@@ -39,9 +38,7 @@ namespace {
 
 QVGalleryInfoViewController* detailActiveInfoPane()
 {
-    const auto back = std::dynamic_pointer_cast<QVNaviBackViewController>(
-        QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->centerVC());
-    return back ? dynamic_cast<QVGalleryInfoViewController*>(back->activeController()) : nullptr;
+    return QVPageShell::shared()->activeGalleryInfoPane();
 }
 
 // The save copy put in place of the working copy by one rename, so that a
@@ -318,6 +315,6 @@ bool QVPhotoDetailViewController::endCrop()
         m_mouseTrackingView->show();
     setEnableImageCrop(true);
     // A phone that went while cropping kept its buttons until now.
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->configureListForGalleryCheckDevice();
+    QVPageShell::shared()->configureListForGalleryCheckDevice();
     return true;
 }

@@ -18,8 +18,8 @@
 #include "QVImageView.h"
 #include "QVMessageBox.h"
 #include "QVMoviePlayerPort.h"
-#include "QVNaviActionSplitViewController.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVQUOVAQTMovieView.h"
 #include "QVViewPathMgr.h"
 
@@ -40,7 +40,7 @@ void QVPhotoDetailViewController::playQuovaVideoCover()
         return;
     stopPlayQuovaVideo();
     stopShowBurst();
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->setActionList4QUOVA(
+    QVPageShell::shared()->setActionList4QUOVA(
         mapStatusOfEntry(mediaContent()));
     showBottomPane(3);
     playQuovaVideo();

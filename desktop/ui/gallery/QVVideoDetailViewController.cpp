@@ -20,13 +20,12 @@
 #include "PCVolumeSlider.h"
 #include "QVDateFormateHelper.h"
 #include "QVDeviceIndicatorHelper.h"
-#include "QVMainViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVMoviePlayerPort.h"
-#include "QVNaviActionSplitViewController.h"
 #include "QVPVMediaContent.h"
+#include "QVPageShell.h"
 #include "QVQueryStatusOp.h"
 #include "QVViewPathMgr.h"
 #include "VLPredicate.h"
@@ -694,7 +693,7 @@ void QVVideoDetailViewController::transferToDevice(bool send)
     const QStringList keys = paths->level1Keys();
     const QStringList values = paths->level1Values();
     const bool timeline = keys.contains(videoPageEventKey);
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(send ? 100 : 101, 1))
+    if (!QVPageShell::shared()->loadWaitWindow(send ? 100 : 101, 1))
         return;
     const std::shared_ptr<PCGalleryContent> item = shownItem();
     if (!item)
@@ -753,7 +752,7 @@ void QVVideoDetailViewController::checkDeviceIndicatir()
                     return;
                 const int status = query->status;
                 OBLMainThread::async([status] {
-                    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->actionForDeviceIndicator(
+                    QVPageShell::shared()->actionForDeviceIndicator(
                         status);
                 });
             });

@@ -18,12 +18,9 @@
 #include "PCSongTrasaction.h"
 #include "PCSyncDevice.h"
 #include "QVAACMusic.h"
-#include "QVMainTabBarViewController.h"
-#include "QVMainViewController.h"
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMusicDetailCVDataSource.h"
 #include "QVMusicDetailCVUIConfigure.h"
 #include "QVMusicDetailCVUILogic.h"
@@ -31,6 +28,7 @@
 #include "QVMusicListTVDataSource.h"
 #include "QVMusicTexts.h"
 #include "QVMusicUniversalDataSource.h"
+#include "QVPageShell.h"
 #include "QVTableView.h"
 #include "QVViewPathMgr.h"
 
@@ -412,10 +410,9 @@ bool QVMusicDetailViewController::shouldUnDo()
     const QVMusicGroupContentPtr group = musicContent();
     if (!group)
         return false;
-    const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
     const bool exists = group->groupType() == QVMusicGroupContent::TypePlaylist
-                            ? split->checkPlaylistIsExist(group->uuid())
-                            : split->checkNonPlaylistIsExist(group->uuid(), group->groupType());
+                            ? QVPageShell::shared()->checkPlaylistIsExist(group->uuid())
+                            : QVPageShell::shared()->checkNonPlaylistIsExist(group->uuid(), group->groupType());
     if (!exists)
         handelPathError(group->groupType());
     return exists;
@@ -448,9 +445,7 @@ void QVMusicDetailViewController::handelPathError(int groupType)
 
 std::shared_ptr<QVMusicUniversalDataSource> QVMusicDetailViewController::getUniversalDS() const
 {
-    const auto tabBar = std::dynamic_pointer_cast<QVMainTabBarViewController>(
-        QVMainViewController::sharedQVMainViewController()->leftOrTopVC());
-    return tabBar ? tabBar->universalDS() : nullptr;
+    return QVPageShell::shared()->universalDS();
 }
 
 void QVMusicDetailViewController::reloadWithHook(const OBLNotification&)

@@ -13,13 +13,13 @@
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
-#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVMusicDetailCVDataSource.h"
 #include "QVMusicDetailCellViewController.h"
 #include "QVMusicDetailPlaylistMap.h"
 #include "QVOBLTask.h"
+#include "QVPageShell.h"
 #include "QVTableView.h"
 
 namespace {
@@ -198,7 +198,7 @@ void QVMusicDetailViewController::transferSongs(const PCMusicContentPtr& song, c
     if (!transferGuard(send))
         return;
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
+    if (!QVPageShell::shared()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
                                                                            int(center->selectedMediaCount())))
         return;
     if (!song || !group)
@@ -255,7 +255,7 @@ void QVMusicDetailViewController::transferGroup(const QVMusicGroupContentPtr& gr
         return;
     QVMusicDetailCellViewController* cell = cellForGroup(group->uuid());
     const PCMusicContentList songs = cell ? cell->songsArr() : PCMusicContentList();
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
+    if (!QVPageShell::shared()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
                                                                            int(songs.size())))
         return;
     const int kind = getDeviceIndictorOpTypeFromGroup(group->groupType());

@@ -16,8 +16,8 @@
 #include "QVMusicPhoneViewDataSource.h"
 #include "QVMusicPhoneViewUIConfigure.h"
 #include "QVMusicPhoneViewUILogic.h"
-#include "QVNaviActionSplitViewController.h"
 #include "QVOBLTask.h"
+#include "QVPageShell.h"
 #include "QVTableHeaderCell.h"
 #include "QVTableView.h"
 #include "QVTableViewController.h"
@@ -345,7 +345,7 @@ void QVMusicPhoneViewController::setActionBarBusy(bool busy)
     // Only the live window's action bar, which exists while the page shows.
     if (!isViewLoaded() || !view()->isVisible())
         return;
-    const auto bar = QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController();
+    const auto bar = QVPageShell::shared();
     if (busy)
         bar->setButtonState(0, false);
     else

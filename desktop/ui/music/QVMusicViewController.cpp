@@ -3,6 +3,7 @@
 #include "QVMusicViewController.h"
 
 #include "CustomMenu.h"
+#include "DCSplitViewController.h"
 #include "HubrixConstants.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLMainThread.h"
@@ -17,12 +18,10 @@
 #include "QVGenreCVDataSource.h"
 #include "QVGenreCVUIConfigure.h"
 #include "QVGenreCVUILogic.h"
-#include "QVMainTabBarViewController.h"
-#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMusicTexts.h"
 #include "QVMusicUniversalDataSource.h"
+#include "QVPageShell.h"
 #include "QVPopupToolTipViewController.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
@@ -99,7 +98,7 @@ QVMusicViewController::~QVMusicViewController()
 std::shared_ptr<QVMusicViewController> QVMusicViewController::centreMusicPage()
 {
     return std::dynamic_pointer_cast<QVMusicViewController>(
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC());
+        QVPageShell::shared()->mediaSplitViewController()->centerVC());
 }
 
 QWidget* QVMusicViewController::actionBarView() const
@@ -320,9 +319,7 @@ bool QVMusicViewController::setViewPath()
 
 std::shared_ptr<QVMusicUniversalDataSource> QVMusicViewController::getUniversalDS()
 {
-    const auto main = QVMainViewController::sharedQVMainViewController();
-    const auto tabBar = main ? std::dynamic_pointer_cast<QVMainTabBarViewController>(main->leftOrTopVC()) : nullptr;
-    return tabBar ? tabBar->universalDS() : nullptr;
+    return QVPageShell::shared()->universalDS();
 }
 
 void QVMusicViewController::showMac()

@@ -28,12 +28,12 @@
 #include "QVArtistsCVDataSource.h"
 #include "QVArtistsCellViewController.h"
 #include "QVGenreCVDataSource.h"
-#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVMusicPhoneViewDataManager.h"
 #include "QVMusicTexts.h"
 #include "QVMusicUniversalDataSource.h"
+#include "QVPageShell.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
 #include "QVTableView.h"
@@ -675,7 +675,7 @@ void QVMusicViewController::transferGroups(const QVMusicGroupContentPtr& clicked
     DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
     const QList<int> selected = grid ? grid->selectionIndexes() : QList<int>();
     const QPointer<QVMusicViewController> page(this);
-    if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(transfer.operation, int(selected.size())))
+    if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
         return;
     if (!page)
         return;

@@ -1,5 +1,6 @@
 #include "QVSongUILogic.h"
 
+#include "DCSplitViewController.h"
 #include "MessageBody.h"
 #include "NSImage_Utility.h"
 #include "OBLLocalization.h"
@@ -8,15 +9,14 @@
 #include "PCMediaOperation.h"
 #include "PCPopupMenu.h"
 #include "PCSongTrasaction.h"
-#include "QVMainViewController.h"
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMessageBox.h"
 #include "QVMusicPasteboard.h"
 #include "QVMusicViewController.h"
 #include "QVOBLTask.h"
+#include "QVPageShell.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
 #include "QVTableView.h"
@@ -277,7 +277,7 @@ bool QVSongUILogic::keyDown(QAbstractItemView* table, QKeyEvent* event)
 
 void QVSongUILogic::tableSelectAll(QObject*)
 {
-    const auto centre = QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC();
+    const auto centre = QVPageShell::shared()->mediaSplitViewController()->centerVC();
     if (!std::dynamic_pointer_cast<QVMusicViewController>(centre))
         return;
     QVTableView* table = QVSongViewController::sharedQVSongViewController()->tableView();
@@ -309,7 +309,7 @@ void QVSongUILogic::transfer(const PCMusicContentPtr& song, bool send)
     }
     if (!QVOBLTask::hasFisrtPhoneOp()) {
         const auto count = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectedMediaCount();
-        if (!QVMainViewController::sharedQVMainViewController()->loadWaitWindow(
+        if (!QVPageShell::shared()->loadWaitWindow(
                 send ? kSendOperation : kRemoveOperation, int(count)))
             return;
     }

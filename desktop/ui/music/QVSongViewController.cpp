@@ -1,5 +1,6 @@
 #include "QVSongViewController.h"
 
+#include "DCSplitViewController.h"
 #include "HubrixNotifications.h"
 #include "NSTextField_ToolTip.h"
 #include "OBLLocalization.h"
@@ -9,12 +10,10 @@
 #include "OBLSingleton.h"
 #include "PCTableHeaderView.h"
 #include "QVClearView.h"
-#include "QVMainTabBarViewController.h"
-#include "QVMainViewController.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMusicUniversalDataSource.h"
 #include "QVMusicViewController.h"
+#include "QVPageShell.h"
 #include "QVPopupToolTipViewController.h"
 #include "QVSongDataSource.h"
 #include "QVSongUIConfigure.h"
@@ -149,9 +148,7 @@ qsizetype QVSongViewController::songCount() const
 
 std::shared_ptr<QVMusicUniversalDataSource> QVSongViewController::getUniversalDS() const
 {
-    const auto tabBar = std::dynamic_pointer_cast<QVMainTabBarViewController>(
-        QVMainViewController::sharedQVMainViewController()->leftOrTopVC());
-    return tabBar ? tabBar->universalDS() : nullptr;
+    return QVPageShell::shared()->universalDS();
 }
 
 void QVSongViewController::applyDefaultSort()
@@ -387,7 +384,7 @@ void QVSongViewController::selectFirstRow()
 void QVSongViewController::showToolTip()
 {
     const auto music = std::dynamic_pointer_cast<QVMusicViewController>(
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC());
+        QVPageShell::shared()->mediaSplitViewController()->centerVC());
     if (!music || music->currentGroupType() != kSongsGroupType)
         return;
     const auto tips = QVPopupToolTipViewController::sharedQVPopupToolTipViewController();

@@ -1,5 +1,6 @@
 #include "DeviceMediaPlayer.h"
 
+#include "DCSplitViewController.h"
 #include "DeviceMediaOp.h"
 #include "OBLClock.h"
 #include "OBLMainThread.h"
@@ -13,9 +14,9 @@
 #include "PCSyncDevice.h"
 #include "QVMediaPlayerViewController_DeviceMediaPlayer.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMusicPhoneViewController.h"
 #include "QVMusicPhoneViewDataSource.h"
+#include "QVPageShell.h"
 #include "QVViewPathMgr.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ void DeviceMediaPlayer::setPlayPath(const QString& phonePath, const QString& pat
 PCMusicContentList DeviceMediaPlayer::buildDeviceMusicPlayArray() const
 {
     const auto page = std::dynamic_pointer_cast<QVMusicPhoneViewController>(
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC());
+        QVPageShell::shared()->mediaSplitViewController()->centerVC());
     if (!page || !page->phoneViewDataSource())
         return {};
     const bool copied = isNeedCopyFirst();

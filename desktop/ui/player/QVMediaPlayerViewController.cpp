@@ -1,8 +1,10 @@
 #include "QVMediaPlayerViewController.h"
 
 #include "DCCollectionView.h"
+#include "DCSplitViewController.h"
 #include "HubrixNotifications.h"
 #include "NSImage_Utility.h"
+#include "OBLError.h"
 #include "OBLLocalization.h"
 #include "OBLNotification.h"
 #include "OBLOperationQueue.h"
@@ -10,7 +12,6 @@
 #include "PCControlName.h"
 #include "PCCoreDataMgr.h"
 #include "PCHoverButton.h"
-#include "OBLError.h"
 #include "PCLogControl.h"
 #include "PCMediaCollection.h"
 #include "PCMediaFile.h"
@@ -24,12 +25,12 @@
 #include "QVCollectionViewController.h"
 #include "QVMediaPlayBackgroundView.h"
 #include "QVMediaSelectionCenter.h"
-#include "QVMediaSplitViewController.h"
 #include "QVMessageBox.h"
 #include "QVMusicDetailViewController.h"
 #include "QVMusicGroupContent.h"
 #include "QVMusicUniversalDataSource.h"
 #include "QVMusicViewController.h"
+#include "QVPageShell.h"
 #include "QVSongDataSource.h"
 #include "QVSongViewController.h"
 #include "VLPredicate.h"
@@ -552,7 +553,7 @@ void QVMediaPlayerViewController::play()
 void QVMediaPlayerViewController::playFromCentrePage()
 {
     std::shared_ptr<OBLViewController> centre;
-    OBLMainThread::sync([&] { centre = QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC(); });
+    OBLMainThread::sync([&] { centre = QVPageShell::shared()->mediaSplitViewController()->centerVC(); });
     if (const auto music = std::dynamic_pointer_cast<QVMusicViewController>(centre)) {
         const int type = music->currentGroupType();
         if (type == QVMusicViewController::GroupSongs) {

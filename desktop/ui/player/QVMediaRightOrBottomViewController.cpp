@@ -1,13 +1,14 @@
 #include "QVMediaRightOrBottomViewController.h"
 
+#include "DCSplitViewController.h"
 #include "OBLSingleton.h"
 #include "QVBackgroundPlayerViewController.h"
 #include "QVBurstPreviewViewController.h"
 #include "QVMediaPlayerViewController.h"
-#include "QVMediaSplitViewController.h"
-#include "QVViewPathMgr.h"
+#include "QVPageShell.h"
 #include "QVQuovaPlayerViewController.h"
 #include "QVVideoPlayerViewController.h"
+#include "QVViewPathMgr.h"
 
 #include <QResizeEvent>
 
@@ -95,7 +96,7 @@ int QVMediaRightOrBottomViewController::checkViewPath() const
 void QVMediaRightOrBottomViewController::showRightOrBottomVC()
 {
     const int pane = checkViewPath();
-    const auto split = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto split = QVPageShell::shared()->mediaSplitViewController();
     const bool splitHoldsPane = split->rightOrBottomVC().get() == this;
     if (pane != 0) {
         addRightOrBottomViewController(pane);

@@ -1,5 +1,6 @@
 #include "QVPopupToolTipViewController.h"
 
+#include "DCSplitViewController.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
@@ -9,7 +10,7 @@
 #include "PCLogControl.h"
 #include "PCPopupMouseEnteredWindow.h"
 #include "PCSyncDevice.h"
-#include "QVMediaSplitViewController.h"
+#include "QVPageShell.h"
 #include "QVToolTipBrowser.h"
 #include "QVViewPathMgr.h"
 
@@ -109,7 +110,7 @@ void QVPopupToolTipViewController::showToolTip()
 
 QVToolTipBrowser* QVPopupToolTipViewController::centreBrowser() const
 {
-    const auto media = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto media = QVPageShell::shared()->mediaSplitViewController();
     return dynamic_cast<QVToolTipBrowser*>(media->centerVC().get());
 }
 
@@ -332,7 +333,7 @@ void QVPopupToolTipViewController::endScrolling(qint64 firstVisibleRow)
 
 PCPopupMouseEnteredWindow* QVPopupToolTipViewController::popupMenu(QWidget* view, QPointF point)
 {
-    const auto media = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto media = QVPageShell::shared()->mediaSplitViewController();
     if (!view || !media->isViewLoaded())
         return nullptr;
     QWidget* window = media->view()->window();

@@ -1,5 +1,6 @@
 #include "QVGalleryInfoViewController.h"
 
+#include "DCSplitViewController.h"
 #include "HubrixNotifications.h"
 #include "NSString_Utility.h"
 #include "OBLLocalization.h"
@@ -13,7 +14,7 @@
 #include "QVDateFormateHelper.h"
 #include "QVGalleryInfo.h"
 #include "QVGalleryPhoneViewDataManager.h"
-#include "QVMediaSplitViewController.h"
+#include "QVPageShell.h"
 #include "QVPhotoCropViewController.h"
 #include "QVPhotoDetailViewController.h"
 #include "QVViewPathMgr.h"
@@ -370,7 +371,7 @@ bool QVGalleryInfoViewController::endCrop()
     // The detail page's end is looked up by name: the page answers it when
     // it has an image editor, and says whether it restored its controls.
     const std::shared_ptr<OBLViewController> centre =
-        QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC();
+        QVPageShell::shared()->mediaSplitViewController()->centerVC();
     if (centre && centre->inherits(QVPhotoDetailViewController::staticMetaObject.className())) {
         const QMetaObject* meta = centre->metaObject();
         const int index = meta->indexOfMethod("endCrop()");

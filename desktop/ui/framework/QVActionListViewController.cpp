@@ -1,10 +1,11 @@
 #include "QVActionListViewController.h"
 
+#include "DCSplitViewController.h"
 #include "OBLViewFrame.h"
 #include "QVActionListDelegate.h"
 #include "QVCheckButn.h"
 #include "QVEnabledBinding.h"
-#include "QVNaviActionSplitViewController.h"
+#include "QVPageShell.h"
 #include "QVProBackgroundView.h"
 #include "QVScrollerBackgroundView.h"
 
@@ -184,7 +185,7 @@ void QVActionListViewController::updateView()
 
 void QVActionListViewController::updateActionVCFrame()
 {
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->setRightOrBottomVCOffset(
+    QVPageShell::shared()->actionSplitViewController()->setRightOrBottomVCOffset(
         paneHeightForCount(m_listArr.size()));
 }
 
@@ -209,7 +210,7 @@ void QVActionListViewController::layoutEmpty()
     const QRectF frame = OBLViewFrame::frame(controllerView);
     if (frame.height() != 0)
         OBLViewFrame::setFrame(controllerView, QRectF(frame.x(), frame.y(), width, 0));
-    QVNaviActionSplitViewController::sharedQVNaviActionSplitViewController()->setRightOrBottomVCOffset(0);
+    QVPageShell::shared()->actionSplitViewController()->setRightOrBottomVCOffset(0);
 }
 
 void QVActionListViewController::layout(bool newDocumentView)

@@ -1,5 +1,6 @@
 #include "QVNaviViewController.h"
 
+#include "DCSplitViewController.h"
 #include "NSImage_Utility.h"
 #include "OBLViewFrame.h"
 #include "PCDevice.h"
@@ -9,11 +10,11 @@
 #include "PCSearchFieldDelegate.h"
 #include "PCSyncDevice.h"
 #include "PCTextColours.h"
-#include "QVMediaSplitViewController.h"
 #include "QVNavigationScroller.h"
 #include "QVNaviOutlineModel.h"
 #include "QVOutlineImageAndTextCell.h"
 #include "QVOutlineView.h"
+#include "QVPageShell.h"
 #include "QVScrollerBackgroundView.h"
 #include "QVViewPathMgr.h"
 
@@ -708,7 +709,7 @@ void QVNaviViewController::dispatchSearch(const QString& searched)
     if (searchText.isEmpty() && searchText == m_searchString)
         return;
     PCLogControl::outputLog("%s search:%s", text(m_viewName).constData(), text(searchText).constData());
-    if (const auto centre = QVMediaSplitViewController::sharedQVMediaSplitViewController()->centerVC()) {
+    if (const auto centre = QVPageShell::shared()->mediaSplitViewController()->centerVC()) {
         if (searchText.isEmpty())
             centre->cancelSearch();
         else
