@@ -35,7 +35,6 @@ const QRect kSecondPhotoIndicator(kWindow.left() + 288, kWindow.top() + 331, 20,
 const QRect kBoxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
 const QPoint kSyncButton(kWindow.left() + 1075, kWindow.top() + 128);
 // The new phone's page, where its Save is.
-const QRect kNewPhonePage(kWindow.left(), kWindow.top() + 150, 700, 300);
 
 // The phone indicator of the contents page's photo of that place (0 for the
 // first), drawn at the bottom right of its picture.
@@ -103,19 +102,7 @@ protected:
         ASSERT_TRUE(run.waitFor("PCMainWindow:enterNewDeviceSetting", 180000)) << run.tail();
         ASSERT_TRUE(eventually([&] { return libraryCounts(demo()) == QLatin1String("3 6"); }, 120000))
             << libraryCounts(demo()).toStdString();
-        closeFirstRunTip();
-        bool shown = false;
-        std::optional<QRect> save;
-        waitForScreen(
-            [&](const QImage& image) {
-                save = findTextOnScreen(image, kNewPhonePage, QStringLiteral("Save"));
-                return save.has_value();
-            },
-            60000, &shown);
-        ASSERT_TRUE(save.has_value()) << "no Save on the new phone's page";
-        const qsizetype before = run.outputSize();
-        ASSERT_TRUE(clickAt(save->center()));
-        ASSERT_GE(waitForAfter(run, "PCMainWindow:exitNewDeviceSetting", before, 60000), 0) << run.tail();
+        ASSERT_NO_FATAL_FAILURE(saveOnTheNewPhonePage(run));
         ASSERT_TRUE(run.waitFor("OBLEventMaker OBL_NOTIFY_MAKEEVENT_DONE", 180000)) << run.tail();
     }
 

@@ -41,7 +41,6 @@ const QPoint kBelowRows(kWindow.left() + 600, kWindow.bottom() - 60);
 // The box over the page (delete's confirmation).
 const QRect kBoxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
 // The new-phone page's content, where its Save is.
-const QRect kNewPhonePage(kWindow.left(), kWindow.top() + 150, 700, 300);
 // Right of the window: the file manager's window, where drags out go.
 const QRect kFileManagerPlace(1195, 300, 80, 200);
 
@@ -70,19 +69,7 @@ protected:
         ASSERT_TRUE(run.waitFor("PCMainWindow awakeFromNib", 120000)) << run.tail();
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 180000)) << run.tail();
         ASSERT_TRUE(run.waitFor("PCMainWindow:enterNewDeviceSetting", 180000)) << run.tail();
-        closeFirstRunTip();
-        bool shown = false;
-        std::optional<QRect> save;
-        waitForScreen(
-            [&](const QImage& image) {
-                save = findTextOnScreen(image, kNewPhonePage, QStringLiteral("Save"));
-                return save.has_value();
-            },
-            60000, &shown);
-        ASSERT_TRUE(save.has_value()) << "no Save on the new phone's page";
-        const qsizetype before = run.outputSize();
-        ASSERT_TRUE(clickAt(save->center()));
-        ASSERT_GE(waitForAfter(run, "PCMainWindow:exitNewDeviceSetting", before, 60000), 0) << run.tail();
+        ASSERT_NO_FATAL_FAILURE(saveOnTheNewPhonePage(run));
     }
     // The Files tab, clicked until the browser lists the phone storage's
     // root (the tab lets the user in once the phone's files are ready).

@@ -19,7 +19,6 @@ const QRect kTitleName(kWindow.left() + 930, kWindow.top() + 60, 120, 25);
 const QRect kToolbarName(kWindow.left() + 860, kWindow.top() + 110, 210, 40);
 const QPoint kSyncButton(kWindow.left() + 1075, kWindow.top() + 128);
 // The new phone's page, where its Save is; a box over the page.
-const QRect kNewPhonePage(kWindow.left(), kWindow.top() + 150, 700, 300);
 const QRect kBoxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
 const QString kPhoneName = QStringLiteral("Zelto Z5");
 
@@ -37,21 +36,10 @@ TEST_F(ClassicSyncNameJourney, thePhonesNameComesBackInTheOlderWindowWhenItsSync
         ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
         ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 180000)) << run.tail();
         ASSERT_TRUE(run.waitFor("PCMainWindow:enterNewDeviceSetting", 180000)) << run.tail();
-        closeFirstRunTip();
-        bool shown = false;
-        std::optional<QRect> save;
-        waitForScreen(
-            [&](const QImage& image) {
-                save = findTextOnScreen(image, kNewPhonePage, QStringLiteral("Save"));
-                return save.has_value();
-            },
-            60000, &shown);
-        ASSERT_TRUE(save.has_value()) << "no Save on the new phone's page";
-        const qsizetype saved = run.outputSize();
-        ASSERT_TRUE(clickAt(save->center()));
-        ASSERT_GE(waitForAfter(run, "PCMainWindow:exitNewDeviceSetting", saved, 60000), 0) << run.tail();
+        ASSERT_NO_FATAL_FAILURE(saveOnTheNewPhonePage(run));
 
         // The name where a user reads it, before the sync.
+        bool shown = false;
         std::optional<QRect> titleBefore;
         std::optional<QRect> toolbarBefore;
         QImage screen = waitForScreen(

@@ -444,6 +444,27 @@ protected:
         return environment;
     }
 
+    // The older window's first start as a new user makes it: the first-run
+    // tip closed, then Save pressed on the new phone's page; returns once the
+    // page has gone.
+    static void saveOnTheNewPhonePage(Script& run)
+    {
+        const QRect newPhonePage(kWindow.left(), kWindow.top() + 150, 700, 300);
+        closeFirstRunTip();
+        bool shown = false;
+        std::optional<QRect> save;
+        waitForScreen(
+            [&](const QImage& image) {
+                save = findTextOnScreen(image, newPhonePage, QStringLiteral("Save"));
+                return save.has_value();
+            },
+            60000, &shown);
+        ASSERT_TRUE(save.has_value()) << "no Save on the new phone's page";
+        const qsizetype before = run.outputSize();
+        ASSERT_TRUE(clickAt(save->center()));
+        ASSERT_GE(waitForAfter(run, "PCMainWindow:exitNewDeviceSetting", before, 60000), 0) << run.tail();
+    }
+
     QElapsedTimer m_wall;
 
 private:

@@ -150,7 +150,7 @@ std::optional<QPointF> QVPopupToolTipViewController::toolTip1Point() const
     // of the media column, and of the rows and tiles a page starts with.
     if (!isViewLoaded())
         return std::nullopt;
-    const auto media = QVMediaSplitViewController::sharedQVMediaSplitViewController();
+    const auto media = QVPageShell::shared()->mediaSplitViewController();
     if (!media->isViewLoaded())
         return std::nullopt;
     const QWidget* column = media->view();
