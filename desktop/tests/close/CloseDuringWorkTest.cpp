@@ -41,6 +41,15 @@ CloseRun closeOnce(const QString& way, const QString& song, const QString& bus)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Under the address checker the child keeps its memory checks but not the
+    // leak check at exit: the leak checker's own tracer, stopping the
+    // program's threads as the process ends, now and then crashes on a
+    // loaded machine ("Tracer caught signal 11") and turns a clean close into
+    // status 1. This case is about the close's status, threads and writes;
+    // leaks are the other address-checked tests' business.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0") : sanitizer + QStringLiteral(":detect_leaks=0"));
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(ORBILO_CLOSE_CHILD), {way, song});
     CloseRun run;
