@@ -407,13 +407,22 @@ TEST_F(desktopHubrixAppDelegate, theFloorsBelowReachTheDelegateOnlyWhileItLives)
 // before the stores close.
 TEST_F(desktopHubrixAppDelegate, theQuitStopsTheMusicThePlayerGave)
 {
+    // The background start's steps reach the observer from its own thread.
+    std::mutex seenLock;
     std::vector<std::string> seen;
-    observer = [&](const char* step) { seen.emplace_back(step); };
+    observer = [&](const char* step) {
+        const std::scoped_lock lock(seenLock);
+        seen.emplace_back(step);
+    };
     // Given once the window (whose player gives its own) is up.
     launchAndQuit([&](HubrixAppDelegate&) {
-        HubrixAppServices::setStopMusicForQuit([&] { seen.emplace_back("music stopped"); });
+        HubrixAppServices::setStopMusicForQuit([&] {
+            const std::scoped_lock lock(seenLock);
+            seen.emplace_back("music stopped");
+        });
     });
     HubrixAppServices::setStopMusicForQuit({});
+    const std::scoped_lock lock(seenLock);
     const auto stopped = std::find(seen.begin(), seen.end(), "music stopped");
     ASSERT_NE(stopped, seen.end());
     ASSERT_NE(stopped, seen.begin());
