@@ -660,12 +660,19 @@ TEST(FrameHost, aHostOutOfDescriptorsWaitsQuietlyAndServesOnceTheyAreFree)
     const long long before = cpuTicks(host.pid());
     std::this_thread::sleep_for(3s);
     const long long used = cpuTicks(host.pid()) - before;
-#ifdef ORBILO_SANITIZED_BUILD
-    const long long noise = 60;
+    // A thread that tried again without a pause would use all 300 ticks of
+    // the 3 s. The bridge goes on taking the idle clients its listener holds
+    // (each is lost when the server cannot take its descriptor) a few at a
+    // time after each pause, and every such client costs a thread's start:
+    // under the thread checker that start costs some milliseconds of its
+    // own, more on a loaded machine (96 ticks were seen on two busy cores).
+#ifdef __SANITIZE_THREAD__
+    const long long noise = 150;
 #else
     const long long noise = 30;
 #endif
     EXPECT_LE(used, noise) << "clock ticks used in 3 s";
+    std::cout << used << " clock ticks used in 3 s out of descriptors\n";
 
     for (const int fd : idle)
         ::close(fd);
