@@ -31,10 +31,8 @@ const QRect kContentsHeader(kWindow.left() + 450, kWindow.top() + 205, 300, 30);
 // its phone indicator, which shows while the pointer rests on the photo.
 const QPoint kSecondPhoto(kWindow.left() + 240, kWindow.top() + 298);
 const QRect kSecondPhotoIndicator(kWindow.left() + 288, kWindow.top() + 331, 20, 20);
-// The box over the page, and the Sync button right of the phone's name.
+// The box over the page.
 const QRect kBoxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
-const QPoint kSyncButton(kWindow.left() + 1075, kWindow.top() + 128);
-// The new phone's page, where its Save is.
 
 // The phone indicator of the contents page's photo of that place (0 for the
 // first), drawn at the bottom right of its picture.
@@ -54,15 +52,6 @@ bool showsOnPhone(const QImage& image, const QRect& indicator)
         }
     }
     return green >= 100;
-}
-
-// The OK of the box that refuses a sync ("Unable to synchronise"), when
-// the screen shows it.
-std::optional<QRect> syncRefusedOk(const QImage& image)
-{
-    const std::optional<QRect> title = findTextOnScreen(image, kBoxArea, QStringLiteral("Unable to synchronise"));
-    return title ? findTextOnScreen(image, QRect(title->topLeft(), QSize(440, 260)), QStringLiteral("OK"))
-                 : std::nullopt;
 }
 
 // Pixels of the area that differ between two screens.
@@ -121,37 +110,6 @@ protected:
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         QStringList photos = QString::fromUtf8(listed).split(u'\n', Qt::SkipEmptyParts);
         return photos;
-    }
-
-    // Sync pressed as a user presses it until a sync begins: a click that
-    // is lost is clicked again, and a box that refuses the sync (a send
-    // that has left the screen but not yet the queue) is answered and Sync
-    // pressed again once the box has gone. The output's offset at the
-    // sync's end, -1 when none ended.
-    qsizetype syncOnce(Script& run)
-    {
-        qsizetype begun = -1;
-        for (int press = 0; press < 10 && begun < 0; ++press) {
-            const qsizetype before = run.outputSize();
-            closeFirstRunTip();
-            clickAt(kSyncButton);
-            std::optional<QRect> refused;
-            eventually(
-                [&] {
-                    begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 0);
-                    refused = begun < 0 ? syncRefusedOk(grabScreen()) : std::nullopt;
-                    return begun >= 0 || refused;
-                },
-                20000);
-            if (begun >= 0 || !refused)
-                continue;
-            clickAt(refused->center());
-            bool gone = false;
-            waitForScreen([](const QImage& image) { return !syncRefusedOk(image); }, 15000, &gone);
-        }
-        if (begun < 0)
-            return -1;
-        return waitForAfter(run, "PCSyncDevice synchronisation ended", begun, 180000);
     }
 };
 
@@ -267,14 +225,14 @@ TEST_F(ClassicEventJourney, anEventsPhotoSendsTheWholeEventAndTwoSyncsBringNoneO
                 QDir(internalStorage() + QStringLiteral("/DCIM/Camera"))
                     .entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
             ASSERT_FALSE(camera.isEmpty());
-            const qsizetype first = syncOnce(run);
+            const qsizetype first = syncInTheOlderWindow(run);
             ASSERT_GE(first, 0) << "the first sync did not end\n" << run.tail();
             // The phone's photos are in the library once the sync has ended
             // (read again only should its store lag behind on a loaded machine).
             QStringList afterFirst;
             eventually([&] { return (afterFirst = libraryPhotos()).size() >= eventPhotos.size() + camera.size(); },
                        30000);
-            const qsizetype second = syncOnce(run);
+            const qsizetype second = syncInTheOlderWindow(run);
             ASSERT_GE(second, 0) << "the second sync did not end\n" << run.tail();
             const QStringList afterSecond = libraryPhotos();
             job.keep(grabScreen());

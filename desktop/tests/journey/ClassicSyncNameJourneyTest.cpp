@@ -14,12 +14,9 @@ namespace syncnamejourney {
 using namespace journey;
 
 // The title strip's name at its right, beside the phone's picture; the
-// toolbar's name left of the Sync button; the Sync button.
+// toolbar's name left of the Sync button.
 const QRect kTitleName(kWindow.left() + 930, kWindow.top() + 60, 120, 25);
 const QRect kToolbarName(kWindow.left() + 860, kWindow.top() + 110, 210, 40);
-const QPoint kSyncButton(kWindow.left() + 1075, kWindow.top() + 128);
-// The new phone's page, where its Save is; a box over the page.
-const QRect kBoxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
 const QString kPhoneName = QStringLiteral("Zelto Z5");
 
 class ClassicSyncNameJourney : public JourneyFixture
@@ -54,19 +51,7 @@ TEST_F(ClassicSyncNameJourney, thePhonesNameComesBackInTheOlderWindowWhenItsSync
                                                   << shotPath("classic-sync-name-before").toStdString();
 
         Job job(QStringLiteral("classic-sync-name"), stallLog());
-        // Sync pressed (again, should the click be lost) until a sync begins.
-        qsizetype begun = -1;
-        for (int attempt = 0; attempt < 3 && begun < 0; ++attempt) {
-            const qsizetype before = run.outputSize();
-            closeFirstRunTip();
-            clickAt(kSyncButton);
-            begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 20000);
-            if (const std::optional<QRect> ok = findTextOnScreen(grabScreen(), kBoxArea, QStringLiteral("OK"));
-                begun < 0 && ok)
-                clickAt(ok->center());
-        }
-        ASSERT_GE(begun, 0) << "no sync began\n" << run.tail();
-        ASSERT_GE(waitForAfter(run, "PCSyncDevice synchronisation ended", begun, 180000), 0) << run.tail();
+        ASSERT_GE(syncInTheOlderWindow(run), 0) << "no sync began and ended\n" << run.tail();
 
         // Both places draw the name again where it stood, and no percentage.
         std::optional<QRect> titleAfter;
