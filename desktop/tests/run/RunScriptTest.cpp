@@ -1669,9 +1669,11 @@ TEST_F(desktopRunScript, aPhotoTurnedAndCroppedOnItsDetailPageShowsItsNewThumbna
         ASSERT_TRUE(xdotool({"mousemove", QString::number(poster.x()), QString::number(poster.y()), "click", "--repeat",
                              "2", "1"}));
         ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
-        // The first-run tip may stand over the lower cells.
+        // The first-run tip may stand over the lower cells. The six
+        // thumbnails are made as the page opens: on a machine loaded by a
+        // whole test run that took over a minute once.
         const QPoint rest(kContent.right() - 10, kContent.bottom() - 10);
-        *icons = waitForScreenClearOfTips(sixPictures, rest, 60000, &shown);
+        *icons = waitForScreenClearOfTips(sixPictures, rest, 180000, &shown);
         ASSERT_TRUE(shown) << "no icons";
     };
     QImage icons;
