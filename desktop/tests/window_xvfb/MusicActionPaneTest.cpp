@@ -127,10 +127,21 @@ TEST_F(desktopMusicActionPane, theMusicLibrarysActionPaneIs44HighRightAboveTheDe
         }
         return rows;
     };
+    // Right of the button: the pane's rule under its top edge, then its grey
+    // down to its bottom edge on the device bar. The row of the rule.
+    const int x = paneRect.right() - 10;
+    const auto ruleRow = [&] {
+        int rule = barRect.top() - 1;
+        while (rule > paneRect.top() - 20 && qGray(shot.pixel(x, rule)) >= 230)
+            --rule;
+        return rule;
+    };
+    // The button and the rule are painted apart: on a loaded machine a
+    // grab once caught the button before the pane's band had been painted.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        return !inkRows().isEmpty();
-    }, 120000)) << "the pane's button was never drawn";
+        return !inkRows().isEmpty() && barRect.top() - (ruleRow() - 1) == kOneButtonPane;
+    }, 120000)) << "the pane's button and band were never drawn";
     const QString kept = QStringLiteral(ORBILO_XVFB_SCREENSHOTS);
     QDir().mkpath(kept);
     EXPECT_TRUE(shot.save(kept + QStringLiteral("/music-action-pane.png")));
@@ -146,12 +157,8 @@ TEST_F(desktopMusicActionPane, theMusicLibrarysActionPaneIs44HighRightAboveTheDe
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_GE(rows.first(), paneRect.top()) << "kept in " ORBILO_XVFB_SCREENSHOTS;
     EXPECT_LT(rows.last(), barRect.top()) << "kept in " ORBILO_XVFB_SCREENSHOTS;
-    // On the screen, right of the button: the pane's rule under its top
-    // edge, then its grey down to its bottom edge on the device bar.
-    const int x = paneRect.right() - 10;
-    int rule = barRect.top() - 1;
-    while (rule > paneRect.top() - 20 && qGray(shot.pixel(x, rule)) >= 230)
-        --rule;
+    // On the screen: the rule, then the pane's grey down to the bar.
+    const int rule = ruleRow();
     EXPECT_EQ(barRect.top() - (rule - 1), kOneButtonPane) << "kept in " ORBILO_XVFB_SCREENSHOTS;
     for (int y = rule + 1; y < barRect.top() - 1; ++y)
         EXPECT_EQ(shot.pixel(x, y) & 0xffffff, kPaneBackground & 0xffffff) << y << " kept in " ORBILO_XVFB_SCREENSHOTS;
