@@ -4,7 +4,8 @@
 // registry only keeps their order and decides which one to act on; the kit
 // gives the program's registry its implementation when the registry is made
 // (the program's set-up), so core names no window class.
-// Called on the main thread, except uuid() and the two ask-only ones.
+// Called on the main thread, except the two questions (uuid,
+// supportDeviceVanishedToClose) and adoptOnMainThread, which any thread asks.
 #include <QString>
 
 #include <functional>
