@@ -12,6 +12,7 @@
 #include "OBLNotificationCenter.h"
 #include "PCAPPUpdateManager.h"
 #include "PCMusiceNode.h"
+#include "QVWindowOperations.h"
 
 #include <QHash>
 #include <QList>
@@ -203,7 +204,9 @@ private:
     // Follows the window's widget, so that a window gone is never called.
     QPointer<QMainWindow> m_window;
     std::unique_ptr<QVOBLSplashWindowController> m_splashWC;
-    HubrixWindowRegistry m_openWindows{this};
+    // The kit's window operations, before the registry that uses them.
+    QVWindowOperations m_windowOperations;
+    HubrixWindowRegistry m_openWindows{this, m_windowOperations};
     std::mutex m_backReadDataLock;
     std::mutex m_graceNoteLock;
     std::atomic<bool> m_appClosing{false};

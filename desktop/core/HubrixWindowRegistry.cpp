@@ -1,17 +1,13 @@
 #include "HubrixWindowRegistry.h"
 
 #include "HubrixAppServices.h"
+#include "HubrixWindowOperations.h"
 
 #include "OBLMainThread.h"
 #include "OBLPresenter.h"
-#include "QVModalWindowController.h"
-#include "QVNoModalWindowController.h"
-#include "QVWindowViewController.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -38,7 +34,10 @@ HubrixWindowRegistry* HubrixWindowRegistry::shared()
     return services ? &services->windowRegistry() : nullptr;
 }
 
-HubrixWindowRegistry::HubrixWindowRegistry(QObject* context) : m_context(context) {}
+HubrixWindowRegistry::HubrixWindowRegistry(QObject* context, HubrixWindowOperations& windows)
+    : m_context(context), m_ops(windows)
+{
+}
 
 HubrixWindowRegistry::~HubrixWindowRegistry() = default;
 
@@ -72,11 +71,7 @@ void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWi
 {
     if (!viewController)
         return;
-    // A dialog made on this task's thread goes to the main thread, where its
-    // view and its buttons' signals live.
-    if (QCoreApplication* app = QCoreApplication::instance();
-        app && viewController->thread() == QThread::currentThread() && QThread::currentThread() != app->thread())
-        viewController->moveToThread(app->thread());
+    m_ops.adoptOnMainThread(viewController);
     // The dialog is shown on the main thread; this caller waits for its own
     // dialog only (see OBLPresenter::waitForResult).
     OBLPresenter::waitForResult(
@@ -84,7 +79,7 @@ void HubrixWindowRegistry::runModalWindowWithViewCtrl(const std::shared_ptr<QVWi
             beginModalWindowWithViewCtrl(viewController, oldWindowUUID, supportTapToClose, deviceVanishedToClose,
                                          std::move(done));
         },
-        QVWindowViewController::ResultClosed);
+        HubrixWindowOperations::ResultClosed);
 }
 
 void HubrixWindowRegistry::beginModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
@@ -93,13 +88,12 @@ void HubrixWindowRegistry::beginModalWindowWithViewCtrl(const std::shared_ptr<QV
 {
     if (!viewController) {
         if (done)
-            done(QVWindowViewController::ResultClosed);
+            done(HubrixWindowOperations::ResultClosed);
         return;
     }
-    const auto window = QVModalWindowController::make();
-    window->loadViewCtrl(viewController);
+    const auto window = m_ops.makeModalWindow(viewController);
     openNewWindow(oldWindowUUID, window);
-    window->beginModalSupportTapToClose(supportTapToClose, deviceVanishedToClose, std::move(done));
+    m_ops.beginModal(window, supportTapToClose, deviceVanishedToClose, std::move(done));
 }
 
 void HubrixWindowRegistry::runNoModalWindowWithViewCtrl(const std::shared_ptr<QVWindowViewController>& viewController,
@@ -109,10 +103,9 @@ void HubrixWindowRegistry::runNoModalWindowWithViewCtrl(const std::shared_ptr<QV
     if (!viewController)
         return;
     onRegistryMainThread([&] {
-        const auto window = QVNoModalWindowController::make();
-        window->loadViewCtrl(viewController, parentWindow);
+        const auto window = m_ops.makeNoModalWindow(viewController, parentWindow);
         openNewWindow(oldWindowUUID, window);
-        window->runModalSupportTapToClose(supportTapToClose);
+        m_ops.showNoModal(window, supportTapToClose);
     });
 }
 
@@ -121,7 +114,7 @@ void HubrixWindowRegistry::openNewWindow(const QString& oldWindowUUID,
 {
     if (!oldWindowUUID.isEmpty()) {
         for (const auto& registered : snapshot()) {
-            if (registered->uuid() == oldWindowUUID) {
+            if (m_ops.uuid(registered) == oldWindowUUID) {
                 closeWindowControllerWithUUID(oldWindowUUID, registered);
                 break;
             }
@@ -137,7 +130,7 @@ void HubrixWindowRegistry::closeWindowControllerWithUUID(const QString& key)
     if (key.isEmpty())
         return;
     for (const auto& registered : snapshot()) {
-        if (registered->uuid() == key) {
+        if (m_ops.uuid(registered) == key) {
             closeWindowControllerWithUUID(key, registered);
             return;
         }
@@ -160,7 +153,7 @@ void HubrixWindowRegistry::closeAndUnregister(const std::shared_ptr<QVBaseWindow
 {
     // Out of the list first: the window's caller, told at once, may look.
     removeWindowController(window);
-    window->stopModal_InExistWindow();
+    m_ops.stopModal_InExistWindow(window);
 }
 
 void HubrixWindowRegistry::rerunLastAfterDelay()
@@ -180,7 +173,7 @@ void HubrixWindowRegistry::delayLastOpenWindowRunModel()
     const Controllers windows = snapshot();
     if (windows.empty())
         return;
-    windows.back()->runModalAgain();
+    m_ops.runModalAgain(windows.back());
 }
 
 bool HubrixWindowRegistry::hasMoreWindow() const
@@ -199,7 +192,7 @@ void HubrixWindowRegistry::removeWindowControllerWithUUID(const QString& key)
 {
     const std::scoped_lock lock(m_mutex);
     const auto found = std::find_if(m_windows.begin(), m_windows.end(),
-                                    [&](const auto& window) { return window->uuid() == key; });
+                                    [&](const auto& window) { return m_ops.uuid(window) == key; });
     if (found != m_windows.end())
         m_windows.erase(found);
 }
@@ -220,8 +213,8 @@ void HubrixWindowRegistry::closeExitWC(const QString& key)
     }
     onRegistryMainThread([&] {
         for (const auto& registered : snapshot()) {
-            if (registered->uuid() == key)
-                registered->stopModal();
+            if (m_ops.uuid(registered) == key)
+                m_ops.stopModal(registered);
         }
     });
 }
@@ -230,7 +223,7 @@ void HubrixWindowRegistry::closeExitWCWhenDeviceVanished()
 {
     onRegistryMainThread([&] {
         for (const auto& registered : snapshot()) {
-            if (registered->supportDeviceVanishedToClose())
+            if (m_ops.supportDeviceVanishedToClose(registered))
                 closeAndUnregister(registered);
         }
         if (hasOpenWindow())
@@ -244,7 +237,7 @@ void HubrixWindowRegistry::closeAllWithOutUUIDs(const QStringList& keepKeys)
         return;
     onRegistryMainThread([&] {
         for (const auto& registered : snapshot()) {
-            if (!keepKeys.contains(registered->uuid()))
+            if (!keepKeys.contains(m_ops.uuid(registered)))
                 closeAndUnregister(registered);
         }
         if (hasOpenWindow())
@@ -256,6 +249,6 @@ void HubrixWindowRegistry::closeAllWC()
 {
     onRegistryMainThread([&] {
         for (const auto& registered : snapshot())
-            registered->endRun(0);
+            m_ops.endRun(registered, 0);
     });
 }

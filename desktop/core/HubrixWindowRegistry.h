@@ -10,7 +10,8 @@
 // thread in a local event loop (nested ones end last in, first out).
 // Every change takes the registry's lock; look-ups work on a snapshot.
 // Window operations run on the main thread (the public ones hop there when
-// called elsewhere).
+// called elsewhere); the windows themselves are the dialog kit's, reached
+// through the operations the registry is made with.
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+class HubrixWindowOperations;
 class QObject;
 class QWidget;
 class QVBaseWindowController;
@@ -33,8 +35,9 @@ public:
     // a tool or a test of one part.
     static HubrixWindowRegistry* shared();
 
-    // context: delayed re-runs are skipped once it is gone.
-    explicit HubrixWindowRegistry(QObject* context);
+    // context: delayed re-runs are skipped once it is gone. windows outlives
+    // the registry.
+    HubrixWindowRegistry(QObject* context, HubrixWindowOperations& windows);
     ~HubrixWindowRegistry();
 
     // Before create() (the end of the launch) registering does nothing.
@@ -74,6 +77,7 @@ private:
     void rerunLastAfterDelay();
 
     QObject* m_context;
+    HubrixWindowOperations& m_ops;
     mutable std::mutex m_mutex;
     bool m_exists = false;
     Controllers m_windows;

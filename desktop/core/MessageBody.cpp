@@ -5,7 +5,6 @@
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
-#include "PCMediaOperation.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 
@@ -143,7 +142,7 @@ bool MessageBody::pauseImportOp()
 bool MessageBody::addImportOp()
 {
     if (!anyTask(&QVOBLTask::isImportTaskType))
-        PCMediaOperation::sharedPCMediaOperation()->refreshLibrary();
+        OBLTaskQueue::rescanLibrary();
     return false;
 }
 

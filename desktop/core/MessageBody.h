@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+
+class PCDevice;
 
 class MessageBody
 {
@@ -53,4 +56,7 @@ public:
     // A phone is mounted, its phone-UI version reads above 5.0 and it is not
     // a RUV phone.
     static bool isDeviceVeldraVersionGreaterthan5();
+    // Which phone that is: the device framework gives it when its manager is
+    // made. Without one, no phone is mounted.
+    static void setConnectedDevice(std::function<std::shared_ptr<PCDevice>()> connectedDevice);
 };

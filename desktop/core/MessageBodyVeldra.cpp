@@ -3,14 +3,32 @@
 #include "MessageBody.h"
 
 #include "PCDevice.h"
-#include "PCDeviceMgr.h"
 
 #include <QRegularExpression>
 
+#include <mutex>
+
+namespace {
+
+std::mutex connectedDeviceMutex;
+std::function<PCDevicePtr()> connectedDeviceHook;
+
+} // namespace
+
+void MessageBody::setConnectedDevice(std::function<std::shared_ptr<PCDevice>()> connectedDevice)
+{
+    const std::scoped_lock lock(connectedDeviceMutex);
+    connectedDeviceHook = std::move(connectedDevice);
+}
+
 bool MessageBody::isDeviceVeldraVersionGreaterthan5()
 {
-    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
-    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    std::function<PCDevicePtr()> connected;
+    {
+        const std::scoped_lock lock(connectedDeviceMutex);
+        connected = connectedDeviceHook;
+    }
+    const PCDevicePtr device = connected ? connected() : nullptr;
     if (!device)
         return false;
     // The text's leading number, as a version "5.5.2" reads 5.5.

@@ -5,7 +5,6 @@
 #include "OBLNotificationCenter.h"
 #include "OBLQueueDrain.h"
 #include "OBLSingleton.h"
-#include "PCMediaOperation.h"
 #include "QVOBLTask.h"
 
 OBLTaskQueue::OBLTaskQueue() : DCWatchedOperationQueue(QStringLiteral("OBLTaskQueue"))
@@ -34,11 +33,30 @@ bool OBLTaskQueue::cancelImportsFor(const std::shared_ptr<OBLOperation>& operati
     return cancelled;
 }
 
+namespace {
+
+std::mutex rescanMutex;
+std::function<void()> rescanHook;
+
+} // namespace
+
+void OBLTaskQueue::setRescanLibrary(std::function<void()> rescan)
+{
+    const std::scoped_lock lock(rescanMutex);
+    rescanHook = std::move(rescan);
+}
+
 void OBLTaskQueue::rescanLibrary()
 {
-    // The rescan is an import itself, queued behind the new task: with one
-    // lane it runs once that task has ended, and it cancels nothing.
-    PCMediaOperation::sharedPCMediaOperation()->refreshLibrary();
+    std::function<void()> rescan;
+    {
+        const std::scoped_lock lock(rescanMutex);
+        rescan = rescanHook;
+    }
+    // The rescan is an import itself, queued behind whatever is queued: with
+    // one lane it runs once those have ended, and it cancels nothing.
+    if (rescan)
+        rescan();
 }
 
 bool OBLTaskQueue::refuseAfterClose(const std::shared_ptr<OBLOperation>& operation)

@@ -6,6 +6,7 @@
 // rescanned after the new task.
 #include "DCWatchedOperationQueue.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,10 +30,15 @@ public:
     // Run by the quit sequence.
     virtual void close();
 
+    // How the whole library is rescanned (after its imports were cancelled,
+    // or when the busy state restarts the import); the library's operations
+    // give it when they are made. Without one, nothing is rescanned.
+    static void setRescanLibrary(std::function<void()> rescan);
+    static void rescanLibrary();
+
 private:
     // True when a running or queued import was cancelled for this operation.
     bool cancelImportsFor(const std::shared_ptr<OBLOperation>& operation);
-    void rescanLibrary();
 
     // Once closed during quit, tasks queued from other threads (the
     // background start's import) are cancelled as they arrive: nothing may

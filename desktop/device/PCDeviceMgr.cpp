@@ -1,6 +1,7 @@
 #include "PCDeviceMgr.h"
 
 #include "DeviceConnector.h"
+#include "MessageBody.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "PCCDController.h"
@@ -65,6 +66,11 @@ PCDeviceMgr::PCDeviceMgr()
       m_audioDiscController(std::make_unique<PCCDController>())
 {
     m_audioDiscController->setDelegate(this);
+    // The shared manager at the time of the call: a replaced one answers.
+    MessageBody::setConnectedDevice([] {
+        const PCSyncDevicePtr phone = sharedPCDeviceMgr()->currentConnectedDevice();
+        return phone ? phone->device() : nullptr;
+    });
 }
 
 PCDeviceMgr::~PCDeviceMgr()

@@ -11,13 +11,13 @@
 #include "OBLNotificationCenter.h"
 #include "OBLTaskQueue.h"
 #include "OBLUserDefaults.h"
+#include "PCBackupResultWindowDelegate.h"
 #include "PCDevice.h"
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
 #include "PCMessageWindowController.h"
 #include "PCSyncDevice.h"
-#include "QVBackupResultViewController.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVMessageBox.h"
 #include "QVProcBarViewController.h"
@@ -254,7 +254,7 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
             showResultWindow(result, false, deviceName, BARManager::sharedBARManager()->whatFailedArray());
         // Only the sheet's explicit delete button removes the backup; a sheet
         // closed any other way keeps it.
-        if (answer == QVBackupResultViewController::ResultDeleteBackup) {
+        if (answer == PCBackupResultWindowDelegate::ResultDeleteBackup) {
             QString restored;
             {
                 const std::scoped_lock lock(m_lock);
@@ -273,15 +273,19 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
 int PCDeviceOperation::showResultWindow(const QList<qint32>& result, bool isBackup, const QString& deviceName,
                                         const QList<qint32>& notDone)
 {
+    PCBackupResultWindowDelegate* const window = PCBackupResultWindowDelegate::shared();
+    if (!window)
+        return PCBackupResultWindowDelegate::ResultClose;
     const QString key = isBackup ? backupResultKey : restoreResultKey;
-    const auto sheet = std::make_shared<QVBackupResultViewController>(result, isBackup, deviceName, notDone);
     QString previous;
     {
         const std::scoped_lock lock(m_lock);
         previous = m_messageUUIDS.value(key);
-        m_messageUUIDS.insert(key, sheet->uuid());
     }
-    return sheet->runModal(sheet, previous);
+    return window->showBackupResult(result, isBackup, deviceName, notDone, previous, [&](const QString& made) {
+        const std::scoped_lock lock(m_lock);
+        m_messageUUIDS.insert(key, made);
+    });
 }
 
 void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)

@@ -1,10 +1,18 @@
 #include "PCMediaOperation.h"
 
 #include "OBLSingleton.h"
+#include "OBLTaskQueue.h"
 #include "PCLogControl.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
+
+PCMediaOperation::PCMediaOperation()
+{
+    // The queue asks the shared operations at the time, so a replaced one
+    // (a test's double) is the one that rescans.
+    OBLTaskQueue::setRescanLibrary([] { sharedPCMediaOperation()->refreshLibrary(); });
+}
 
 PCMediaOperation::~PCMediaOperation() = default;
 

@@ -84,7 +84,8 @@ public:
     static constexpr int MediaTypeMusic = 1;
     static constexpr int MediaTypeGallery = 2;
 
-    PCMediaOperation() = default;
+    // Gives the application task queue its way to rescan the library.
+    PCMediaOperation();
     ~PCMediaOperation() override;
     PCMediaOperation(const PCMediaOperation&) = delete;
     PCMediaOperation& operator=(const PCMediaOperation&) = delete;

@@ -510,6 +510,11 @@ bool PCMainWindow::hasConnectivity()
     return Basilo::checkConnectiavity();
 }
 
+bool PCMainWindow::checkConnectiavity() const
+{
+    return Basilo::checkConnectiavity();
+}
+
 void PCMainWindow::bindDevice(const PCSyncDevicePtr& device)
 {
     m_boundDevice = device;

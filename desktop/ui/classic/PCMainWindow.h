@@ -136,7 +136,7 @@ public:
     void layoutMoudle(const QString& language);
     void center();
     static bool hasConnectivity();
-    bool checkConnectiavity() const { return hasConnectivity(); }
+    bool checkConnectiavity() const;
     // Shows the device's description on the device button (none: unbinds).
     void bindDevice(const PCSyncDevicePtr& device);
     // Background thread: the device manager's monitor start.

@@ -1,5 +1,6 @@
 #include "PCSummaryViewController.h"
 
+#include "Basilo.h"
 #include "FOTADeviceMgr.h"
 #include "FOTAManager.h"
 #include "HubrixNotifications.h"
@@ -360,7 +361,7 @@ void PCSummaryViewController::showWequoraWirelessView(bool carrier, bool plugged
         disableBoth();
     } else if (!m_isFlashRefersh) {
         disableBoth();
-        if (PCMainWindow::hasConnectivity() && !pluggedAndUnplugged) {
+        if (Basilo::checkConnectiavity() && !pluggedAndUnplugged) {
             // The buttons come back through enableUpgrade once the check has
             // reported a status.
             const auto firmware = FOTADeviceMgr::sharedFOTADeviceMgr();
@@ -383,7 +384,7 @@ void PCSummaryViewController::enableUpgrade(bool enable)
     view();
     PCLogControl::outputLog("vvvvv enableUpgradeButn:%s", enable ? "YES" : "NO");
     m_updateButn->setEnabled(enable);
-    m_repairButn->setEnabled(PCMainWindow::hasConnectivity());
+    m_repairButn->setEnabled(Basilo::checkConnectiavity());
 }
 
 bool PCSummaryViewController::isUpgradeEnabled() const

@@ -1,13 +1,23 @@
 #include "NSTextField_ToolTip.h"
 
 #include "OBLTextMeasure.h"
-#include "QVPopupToolTipViewController.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
 namespace NSTextField_ToolTip {
+
+namespace {
+
+// Main thread only, as the labels are.
+std::function<void(bool)>& labelHiddenObserver()
+{
+    static std::function<void(bool)> observer;
+    return observer;
+}
+
+} // namespace
 
 bool showToolTip(const QWidget* field, const QString& text)
 {
@@ -33,14 +43,13 @@ void setLableHidden(QWidget* field, bool hidden)
     if (!field)
         return;
     field->setHidden(hidden);
-    const auto tips = QVPopupToolTipViewController::sharedQVPopupToolTipViewController();
-    if (hidden && tips->closeWhenSearch()) {
-        tips->showToolTip2();
-        tips->setCloseWhenSearch(false);
-    } else if (!hidden && tips->showingToolTip2()) {
-        tips->setCloseWhenSearch(true);
-        tips->closeToolTipVC2();
-    }
+    if (const auto& observer = labelHiddenObserver())
+        observer(hidden);
+}
+
+void setLabelHiddenObserver(std::function<void(bool hidden)> observer)
+{
+    labelHiddenObserver() = std::move(observer);
 }
 
 } // namespace NSTextField_ToolTip

@@ -7,6 +7,8 @@
 // QLabel or a QLineEdit).
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace NSTextField_ToolTip {
@@ -21,5 +23,8 @@ void setToolTipString(QWidget* field, const QString& text);
 // second first-run tip back if its appearing closed it; one that appears
 // closes that tip while it is up.
 void setLableHidden(QWidget* field, bool hidden);
+// Who hears of that hiding and showing: the page framework's first-run tips
+// give it when they are made. Nobody: the label only hides or shows.
+void setLabelHiddenObserver(std::function<void(bool hidden)> observer);
 
 } // namespace NSTextField_ToolTip

@@ -1,6 +1,7 @@
 #include "QVPopupToolTipViewController.h"
 
 #include "DCSplitViewController.h"
+#include "NSTextField_ToolTip.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
@@ -56,7 +57,23 @@ QString keyFor(const QVToolTipBrowser& browser)
 
 } // namespace
 
-QVPopupToolTipViewController::QVPopupToolTipViewController() = default;
+QVPopupToolTipViewController::QVPopupToolTipViewController()
+{
+    // The shared tips at the time of the call: a replaced one is the one told.
+    NSTextField_ToolTip::setLabelHiddenObserver(
+        [](bool hidden) { sharedQVPopupToolTipViewController()->noItemsLabelHidden(hidden); });
+}
+
+void QVPopupToolTipViewController::noItemsLabelHidden(bool hidden)
+{
+    if (hidden && closeWhenSearch()) {
+        showToolTip2();
+        setCloseWhenSearch(false);
+    } else if (!hidden && showingToolTip2()) {
+        setCloseWhenSearch(true);
+        closeToolTipVC2();
+    }
+}
 
 QVPopupToolTipViewController::~QVPopupToolTipViewController()
 {

@@ -81,6 +81,9 @@ public:
     bool isScrolling() const { return m_isScrolling; }
     bool closeWhenSearch() const { return m_closeWhenSearch; }
     void setCloseWhenSearch(bool value) { m_closeWhenSearch = value; }
+    // A no-items label hid or appeared: hiding brings the second tip back if
+    // the label's appearing closed it; appearing closes that tip while up.
+    void noItemsLabelHidden(bool hidden);
     // Where tip 2 points now; (0, 0) while it is closed.
     QPointF toolTip2Point() const { return m_lastPoint2; }
     // The second tip as its showing records it (the no-items labels' tests).

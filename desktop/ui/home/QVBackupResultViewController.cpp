@@ -1,6 +1,7 @@
 #include "QVBackupResultViewController.h"
 
 #include "OBLLocalization.h"
+#include "PCBackupResultWindowDelegate.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -10,7 +11,33 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+static_assert(PCBackupResultWindowDelegate::ResultClose == QVBackupResultViewController::ResultClose);
+static_assert(PCBackupResultWindowDelegate::ResultDeleteBackup == QVBackupResultViewController::ResultDeleteBackup);
+
 namespace {
+
+// The sheet the backup and restore runs show at their end.
+class BackupResultWindow final : public PCBackupResultWindowDelegate
+{
+public:
+    int showBackupResult(const QList<qint32>& result, bool isBackup, const QString& deviceName,
+                         const QList<qint32>& notDone, const QString& previous,
+                         const std::function<void(const QString& key)>& made) override
+    {
+        const auto sheet = std::make_shared<QVBackupResultViewController>(result, isBackup, deviceName, notDone);
+        if (made)
+            made(sheet->uuid());
+        return sheet->runModal(sheet, previous);
+    }
+};
+
+// Given as soon as the pages' code is loaded: the engine's runs, also those
+// started before any page is made, show the sheet.
+[[maybe_unused]] const bool backupResultWindowGiven = [] {
+    static BackupResultWindow window;
+    PCBackupResultWindowDelegate::setShared(&window);
+    return true;
+}();
 
 QString resultText(const char* key)
 {

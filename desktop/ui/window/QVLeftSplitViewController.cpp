@@ -1,5 +1,6 @@
 #include "QVLeftSplitViewController.h"
 
+#include "DCCommonUtility.h"
 #include "OBLSingleton.h"
 #include "QVMainViewController.h"
 #include "QVNaviActionSplitViewController.h"
@@ -54,7 +55,7 @@ bool QVLeftSplitViewController::setViewPath()
 
 void QVLeftSplitViewController::installProcBar()
 {
-    const QString uuid = QVMainViewController::createUUID();
+    const QString uuid = DCCommonUtility::createUUID();
     const auto strip = QVProcBarViewController::sharedQVProcBarViewController();
     setRightOrBottomVC(strip);
     // Showing the bar reveals the strip's pane, above which the navigation

@@ -1,5 +1,6 @@
 #include "QVMainTabBarViewController.h"
 
+#include "Basilo.h"
 #include "HubrixWindowRegistry.h"
 #include "PCAPPUpdateManager.h"
 #include "HubrixNotifications.h"
@@ -521,7 +522,7 @@ bool QVMainTabBarViewController::isLogEnable() const
 
 bool QVMainTabBarViewController::hasConnectivity() const
 {
-    return QVMainViewController::checkConnectiavity();
+    return Basilo::checkConnectiavity();
 }
 
 int QVMainTabBarViewController::deviceTypeOf(const PCDevice& device) const

@@ -3,7 +3,7 @@
 // application's notifications handed down the tree.
 #include "QVMainViewController.h"
 
-#include "Basilo.h"
+#include "DCCommonUtility.h"
 #include "HubrixNotifications.h"
 #include "OBLClock.h"
 #include "OBLEventMaker.h"
@@ -24,7 +24,6 @@
 
 #include <QEvent>
 #include <QPalette>
-#include <QUuid>
 #include <QWidget>
 
 #include <chrono>
@@ -217,12 +216,7 @@ QWidget* QVMainViewController::blurredView() const
 
 QString QVMainViewController::createUUID()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-bool QVMainViewController::checkConnectiavity()
-{
-    return Basilo::checkConnectiavity();
+    return DCCommonUtility::createUUID();
 }
 
 bool QVMainViewController::isSync()

@@ -58,10 +58,8 @@ public:
     // true takes it away.
     void setBlurredViewHidden(bool hidden);
     QWidget* blurredView() const;
-    // A new UUID text (the identifier of a dialog or a progress bar).
+    // The core's new UUID text, kept here because callers name it on this class.
     static QString createUUID();
-    // Whether the network can be reached at all.
-    static bool checkConnectiavity();
     // Whether the task queue holds a phone sync.
     static bool isSync();
     // Stops observing, takes the overlay away; the panes stay.

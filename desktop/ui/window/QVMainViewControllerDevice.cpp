@@ -12,6 +12,7 @@
 
 #include "ADBDevice.h"
 #include "BARManager.h"
+#include "DCCommonUtility.h"
 #include "DCDevice.h"
 #include "DCError.h"
 #include "DeviceWithMainOp.h"
@@ -328,7 +329,7 @@ void QVMainViewController::deviceDetected(const PCSyncDevicePtr& phone)
     std::shared_ptr<QVBaseProcBarViewController> bar = strip->devicePBVC();
     // The strip makes its device bar on first use.
     if (!bar)
-        bar = strip->showProBarVC(QVBaseProcBarViewController::DeviceBar, createUUID());
+        bar = strip->showProBarVC(QVBaseProcBarViewController::DeviceBar, DCCommonUtility::createUUID());
     m_procBarVC = bar;
     bar->restoreToInitial();
     bar->start(text("CONNECTING"));
@@ -341,7 +342,7 @@ void QVMainViewController::deviceDetected(const PCSyncDevicePtr&, const QVariant
         const auto strip = QVProcBarViewController::sharedQVProcBarViewController();
         std::shared_ptr<QVBaseProcBarViewController> bar = strip->devicePBVC();
         if (!bar)
-            bar = strip->showProBarVC(QVBaseProcBarViewController::DeviceBar, createUUID());
+            bar = strip->showProBarVC(QVBaseProcBarViewController::DeviceBar, DCCommonUtility::createUUID());
         m_procBarVC = bar;
         bar->progressing(0, QStringLiteral("%1 (%2)").arg(text("Phone_Connected"), text("Loading_Data")));
     }

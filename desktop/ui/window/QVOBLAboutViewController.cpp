@@ -1,12 +1,13 @@
 #include "QVOBLAboutViewController.h"
 
+#include "DCCommonUtility.h"
 #include "QVMainViewController.h"
 
 #include <QWidget>
 
 QVOBLAboutViewController::QVOBLAboutViewController()
 {
-    setUuid(QVMainViewController::createUUID());
+    setUuid(DCCommonUtility::createUUID());
 }
 
 std::unique_ptr<QWidget> QVOBLAboutViewController::loadView()
