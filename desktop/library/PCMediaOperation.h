@@ -40,7 +40,7 @@ class PCMusicPlaylist;
 class PCPhotoAlbum;
 class PCFileFilter;
 class QImage;
-class PCProgressWindowController;
+class QVProgressWindow;
 class QVNewNameViewController;
 class PCSyncDevice;
 class PCUpdateMedia;
@@ -385,7 +385,7 @@ public:
     // stopped it. Any thread; the window runs on the main thread.
     void updateStarted();
     // Main thread; made on first use.
-    std::shared_ptr<PCProgressWindowController> progressWindowController();
+    std::shared_ptr<QVProgressWindow> progressWindowController();
 
     // The size of the files of the phone's live playlists of those names.
     quint64 calculatePlaylistFileSize(const QStringList& playlistNames, const PhonePtr& syncDevice);
