@@ -4,7 +4,7 @@
 #include "OBLLocalization.h"
 #include "PCLibraryFolder.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 PCDocumentTask::PCDocumentTask(std::weak_ptr<DocumentOpDelegate> delegate, int documentOp,
                                QList<std::shared_ptr<PCLibraryFolder>> libraryFolder, QStringList selectedFolders)
@@ -16,7 +16,7 @@ PCDocumentTask::PCDocumentTask(std::weak_ptr<DocumentOpDelegate> delegate, int d
 void PCDocumentTask::main()
 {
     m_isCancel.store(false);
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 1, uuid());
     setProcBarVC(bar);
     const auto delegate = m_delegate.lock();

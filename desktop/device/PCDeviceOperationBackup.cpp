@@ -20,7 +20,7 @@
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVMessageBox.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "VaultraOp.h"
 
 #include <QTimeZone>
@@ -172,7 +172,7 @@ void PCDeviceOperation::backupAndRetoreStart(bool)
     const auto task = vaultraOp();
     if (!task || backupMessagesShownElsewhere())
         return;
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, task->isBackup() ? 3 : 4, task->uuid());
     task->setProcBarVC(bar);
     if (!bar)

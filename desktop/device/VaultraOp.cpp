@@ -4,8 +4,7 @@
 #include "DCDevice.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
-#include "QVCommonProBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "QVShellDelegate.h"
 
 VaultraOp::VaultraOp() : QVKeyedTask(TaskTypeBackup)
@@ -84,8 +83,7 @@ bool VaultraOp::cancelWithConfirmation()
     const QString message = text(isBackup() ? "Backup_Cancel_Body" : "Restore_Cancel_Body");
     if (QVShellDelegate::shared()->runMessageBox(title, 3, message, message) != 1) {
         // The bar's Stop disabled itself for the question; the run goes on.
-        if (const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->commonPBVC())
-            bar->enableStopButnWhenUserCancel();
+        QVProgressStrip::shared()->enableStopButnWhenUserCancel();
         return false;
     }
     BARManager::sharedBARManager()->cancel();

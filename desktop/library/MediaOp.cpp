@@ -8,7 +8,7 @@
 #include "PCLogControl.h"
 #include "PCMediaOperation.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ void MediaOp::main()
     m_isCancel = false;
     m_bar = procBarVC();
     if (!m_bar) {
-        m_bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+        m_bar = QVProgressStrip::shared()->showProBarVC(
             QVBaseProcBarViewController::CommonBar, 1, uuid());
         setProcBarVC(m_bar);
     }

@@ -40,11 +40,11 @@ class PCMusicPlaylist;
 class PCPhotoAlbum;
 class PCFileFilter;
 class QImage;
-class PCProgressWindowController;
+class QVProgressWindow;
 class QVNewNameViewController;
 class PCSyncDevice;
 class PCUpdateMedia;
-class QVSongInfoViewController;
+class QVSongInfoDialog;
 
 // What a queued media task offers the body it runs: its cancel state, its
 // progress and its finish step. The queued media task implements it.
@@ -386,7 +386,7 @@ public:
     // stopped it. Any thread; the window runs on the main thread.
     void updateStarted();
     // Main thread; made on first use.
-    std::shared_ptr<PCProgressWindowController> progressWindowController();
+    std::shared_ptr<QVProgressWindow> progressWindowController();
 
     // The size of the files of the phone's live playlists of those names.
     quint64 calculatePlaylistFileSize(const QStringList& playlistNames, const PhonePtr& syncDevice);
@@ -503,7 +503,7 @@ public:
     void setSongInfoState(bool running) { m_isSongInfoRunning.store(running); }
     bool getSongInfoState() override { return m_isSongInfoRunning.load(); }
     // The open dialog and the number of rows it was opened with.
-    std::shared_ptr<QVSongInfoViewController> songInfoViewController() const;
+    std::shared_ptr<QVSongInfoDialog> songInfoViewController() const;
     qint64 songInfoRowCount() const;
 
     // The background album-cover pass: the recognition manager is made on
@@ -622,7 +622,7 @@ private:
     std::atomic<bool> m_isSongInfoRunning{false};
     // The open song-information dialog and its row count.
     mutable std::mutex m_songInfoLock;
-    std::shared_ptr<QVSongInfoViewController> m_songInfoViewController;
+    std::shared_ptr<QVSongInfoDialog> m_songInfoViewController;
     qint64 m_songInfoRowCount = 0;
     // Made by the first background pass, then kept.
     mutable std::mutex m_gracenoteLock;

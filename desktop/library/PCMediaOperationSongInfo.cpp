@@ -21,9 +21,8 @@
 #include "PCMediaFile.h"
 #include "PCMusicInfo.h"
 #include "PCMusicPlaylistIDs.h"
-#include "PCSongInfoWindowController.h"
 #include "QVMessageBox.h"
-#include "QVSongInfoViewController.h"
+#include "QVSongInfoDialogs.h"
 #include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 
@@ -115,17 +114,19 @@ bool PCMediaOperation::getMusicInformation(const QList<SongInfoItem>& musicArray
 
 void PCMediaOperation::getMusicInformationInMainThread(const MusicInfos& rows)
 {
-    const auto dialog = OBLViewController::make<QVSongInfoViewController>();
-    dialog->setSongInfoArray(rows);
+    QVSongInfoDialogs* const dialogs = QVSongInfoDialogs::shared();
+    if (!dialogs)
+        return;
+    const auto dialog = dialogs->makeSongInfoDialog(rows);
     {
         const std::scoped_lock lock(m_songInfoLock);
         m_songInfoViewController = dialog;
         m_songInfoRowCount = rows.size();
     }
-    QVSongInfoViewController::runModal(dialog);
+    dialogs->runModal(dialog);
 }
 
-std::shared_ptr<QVSongInfoViewController> PCMediaOperation::songInfoViewController() const
+std::shared_ptr<QVSongInfoDialog> PCMediaOperation::songInfoViewController() const
 {
     const std::scoped_lock lock(m_songInfoLock);
     return m_songInfoViewController;
@@ -139,7 +140,7 @@ qint64 PCMediaOperation::songInfoRowCount() const
 
 void PCMediaOperation::updateMusicInformation()
 {
-    std::shared_ptr<QVSongInfoViewController> dialog;
+    std::shared_ptr<QVSongInfoDialog> dialog;
     qint64 rowCount = 0;
     {
         // The slot empties here on every way out.
@@ -147,7 +148,7 @@ void PCMediaOperation::updateMusicInformation()
         dialog = std::exchange(m_songInfoViewController, nullptr);
         rowCount = std::exchange(m_songInfoRowCount, 0);
     }
-    if (!dialog || dialog->messageResult() != QVWindowViewController::ResultOK)
+    if (!dialog || !dialog->isSaved())
         return;
     if (MessageBody::sharedMessageBody()->isTaskRun()) {
         showSongInfoRefusal();
@@ -170,9 +171,9 @@ bool PCMediaOperation::getMusicGroupInformation(const QVariantList& musicGroupAr
         PCLogControl::outputLog("error error:musicQueryArray.count:%i", int(rows.size()));
         return true;
     }
-    PCSongInfoWindowController window;
-    window.setSongsArray(rows);
-    if (window.runModal() != 1)
+    QVSongInfoDialogs* const dialogs = QVSongInfoDialogs::shared();
+    const std::optional<MusicInfos> saved = dialogs ? dialogs->runGroupSongInfo(rows) : std::nullopt;
+    if (!saved)
         return true;
     if (MessageBody::sharedMessageBody()->isTaskRun()) {
         showSongInfoRefusal();
@@ -181,7 +182,7 @@ bool PCMediaOperation::getMusicGroupInformation(const QVariantList& musicGroupAr
     storeSongInfoOperationName();
     // The older window tells only which rows it updated: they are the songs
     // to write and the changed ones alike, and their count is the total.
-    const MusicInfos updated = window.updatedMusicArray();
+    const MusicInfos& updated = *saved;
     updateStarted(updated, updated, updated.size());
     if (!updated.isEmpty())
         postSongInfoMusicDirty();

@@ -25,7 +25,7 @@
 #include "PCMime.h"
 #include "PCProCon.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "QVThumbnailCache.h"
 
 #include <QDateTime>
@@ -525,7 +525,7 @@ void PCMediaTask::startProgressBar()
     const std::scoped_lock lock(m_procBarSync);
     if (procBarVC())
         return;
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 1, uuid());
     if (!bar)
         return;

@@ -20,7 +20,7 @@
 #include "PCMusicPlaylistIDs.h"
 #include "PCUpdateMedia.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "QVThumbnailCache.h"
 #include "VLPredicate.h"
 
@@ -113,7 +113,7 @@ void PCOpRemoveFolder::removeStarted()
 {
     auto bar = procBarVC();
     if (!bar) {
-        bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+        bar = QVProgressStrip::shared()->showProBarVC(
             QVBaseProcBarViewController::CommonBar, 1, uuid());
         setProcBarVC(bar);
     }

@@ -4,7 +4,7 @@
 #include "OBLMainThread.h"
 #include "PCLogControl.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 #include <QFileInfo>
 
@@ -38,7 +38,7 @@ double QVUpdateSongOperation::lastProgress() const
 void QVUpdateSongOperation::startProgressBar()
 {
     PCLogControl::outputLog("MediaTask startProgressBar");
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, TaskTypeUpdateSongInformation, uuid());
     bar->start(updatingContent(QLatin1String("")));
     const std::scoped_lock lock(m_barMutex);

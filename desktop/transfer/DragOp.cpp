@@ -29,7 +29,7 @@
 #include "QVBaseProcBarViewController.h"
 #include "QVMediaTransferMap.h"
 #include "QVMessageBox.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "VLPredicate.h"
 #include "VLResultSet.h"
 
@@ -178,7 +178,7 @@ void DragOp::main()
         OBLClock::current()->wait(lock, m_keyChanged, [this] { return m_keyPublished; });
     }
     m_isCancel.store(false);
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 1, uuid());
     setProcBarVC(bar);
     setProcess(0);

@@ -2,7 +2,7 @@
 
 #include "PCMTPFileManager.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 FileOp::FileOp(const std::shared_ptr<PCMTPFileManager>& delegate, const QString& title)
     : QVKeyedTask(TaskTypeBrowserAction), m_fileDelegate(delegate), m_progressTitle(title)
@@ -12,7 +12,7 @@ FileOp::FileOp(const std::shared_ptr<PCMTPFileManager>& delegate, const QString&
 void FileOp::main()
 {
     waitForKey();
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 1, uuid());
     setProcBarVC(bar);
     if (bar)

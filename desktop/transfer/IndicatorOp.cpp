@@ -26,7 +26,7 @@
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVMessageBox.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -372,7 +372,7 @@ void IndicatorOp::main()
         return;
     }
 
-    m_bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    m_bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 1, uuid());
     setProcBarVC(m_bar);
 

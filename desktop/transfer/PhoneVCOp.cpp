@@ -18,7 +18,7 @@
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVShellDelegate.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "VLPredicate.h"
 #include "VLResultSet.h"
 
@@ -72,7 +72,7 @@ void PhoneVCOp::main()
 {
     waitForKey();
     m_isCancel.store(false);
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 1, uuid());
     setProcBarVC(bar);
     setProcess(0);

@@ -1,8 +1,8 @@
 #include "QVProcBarDelegate.h"
 
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 void QVProcBarDelegate::stopProgress(const std::shared_ptr<QVBaseProcBarViewController>& bar)
 {
-    QVProcBarViewController::sharedQVProcBarViewController()->stop(bar);
+    QVProgressStrip::shared()->stop(bar);
 }

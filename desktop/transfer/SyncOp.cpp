@@ -7,7 +7,7 @@
 #include "PCDeviceOperation.h"
 #include "PCMediaMonitor.h"
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ void SyncOp::main()
     }
     OBLNotificationCenter::defaultCenter()->post(OBLNotification(QString::fromLatin1(PC_NOTIFICATIONSYNCSTARTED)));
     m_isCancel.store(false);
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(
+    const auto bar = QVProgressStrip::shared()->showProBarVC(
         QVBaseProcBarViewController::CommonBar, 2, uuid());
     setProcBarVC(bar);
     setProcess(0);

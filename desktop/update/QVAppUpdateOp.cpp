@@ -1,7 +1,7 @@
 #include "QVAppUpdateOp.h"
 
 #include "QVBaseProcBarViewController.h"
-#include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 
 QVAppUpdateOpDelegate::~QVAppUpdateOpDelegate() = default;
 void QVAppUpdateOpDelegate::updateTaskThread(QVAppUpdateOp&) {}
@@ -52,7 +52,7 @@ void QVAppUpdateOp::finishProgressBar()
 
 void QVAppUpdateOp::main()
 {
-    const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(1, 1, uuid());
+    const auto bar = QVProgressStrip::shared()->showProBarVC(1, 1, uuid());
     {
         const std::scoped_lock lock(m_lock);
         m_bar = bar;

@@ -51,7 +51,12 @@ TEST_F(desktopMediaProgress, cancelInTheWindowStopsTheFlowAndClosesIt)
     bool ran = false;
     presenter->answerWindow(kUpdating, [&](QDialog& window) {
         ran = true;
-        const auto controller = operation->progressWindowController();
+        // The kit's progress window is what the operation shows.
+        const auto controller = std::dynamic_pointer_cast<PCProgressWindowController>(operation->progressWindowController());
+        if (!controller) {
+            ADD_FAILURE() << "the content update's window is not the kit's progress window";
+            return 0;
+        }
         EXPECT_EQ(controller->titleField()->text(), OBLLocalization::localizedString(kUpdating, {}, QLatin1String("")));
         EXPECT_FALSE(controller->cancelButn()->isHidden());
         // The flow was started afresh, and the window counts as modal.

@@ -8,6 +8,7 @@
 #include "OBLMainThread.h"
 #include "PCGracnoteTaskMgr.h"
 #include "QVSongInfoDataSource.h"
+#include "QVSongInfoDialogs.h"
 #include "QVWindowViewController.h"
 
 #include <QLabel>
@@ -25,7 +26,8 @@ struct PCMusicInfo;
 
 class QVSongInfoViewController : public QVWindowViewController,
                                  public PCGracnoteTaskMgrDelegate,
-                                 public QVSongInfoDataSourceDelegate
+                                 public QVSongInfoDataSourceDelegate,
+                                 public QVSongInfoDialog
 {
     Q_OBJECT
 public:
@@ -41,9 +43,10 @@ public:
     void setSongInfoArray(Songs rows);
     Songs songInfoArray() const;
     // The rows whose tags are to be written.
-    Songs updatedMusicArray() const;
+    Songs updatedMusicArray() const override;
     // The rows the user changed or took a match for.
-    Songs chagedMusicArray() const;
+    Songs chagedMusicArray() const override;
+    bool isSaved() const override { return messageResult() == ResultOK; }
 
     // Runs the dialog modally (through the application delegate's window
     // registry when there is one, else straight through the presenter).

@@ -36,7 +36,7 @@ constexpr qint64 kModeSelectedPlaylists = 0x10;
 constexpr quint64 kSmallestPlaylistStorage = 52428800;
 constexpr int kSyncTaskType = 200;
 
-QString musicSettingText(const char* key)
+QString musicSyncSettingText(const char* key)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
@@ -86,19 +86,19 @@ std::unique_ptr<QWidget> QVMusicSettingSyncViewController::loadView()
     scView->setWidget(content);
     auto* layout = new QVBoxLayout(content);
 
-    m_titleFiled = new QLabel(musicSettingText("Sync_Settings"));
+    m_titleFiled = new QLabel(musicSyncSettingText("Sync_Settings"));
     m_titleFiled->setFont(sizedFont(24));
     layout->addWidget(m_titleFiled);
     m_ckbSyncBtn = new QCheckBox;
     m_ckbSyncBtn->setChecked(true);
     m_ckbSyncBtn->hide();
     layout->addWidget(m_ckbSyncBtn);
-    m_ckbImportMusic = new QCheckBox(musicSettingText("Copy_all_music"));
+    m_ckbImportMusic = new QCheckBox(musicSyncSettingText("Copy_all_music"));
     m_ckbImportMusic->setObjectName(QStringLiteral("ckbImportMusic"));
     m_ckbImportMusic->setFont(sizedFont(16));
     connect(m_ckbImportMusic, &QCheckBox::clicked, this, &QVMusicSettingSyncViewController::ckbImportMusic_Click);
     layout->addWidget(m_ckbImportMusic);
-    m_ckbSyncPlaylist = new QCheckBox(musicSettingText("Sync_selected_playlist"));
+    m_ckbSyncPlaylist = new QCheckBox(musicSyncSettingText("Sync_selected_playlist"));
     m_ckbSyncPlaylist->setObjectName(QStringLiteral("ckbSyncPlaylist"));
     m_ckbSyncPlaylist->setFont(sizedFont(16));
     connect(m_ckbSyncPlaylist, &QCheckBox::clicked, this, &QVMusicSettingSyncViewController::ckbSyncPlaylist_Click);
@@ -108,19 +108,19 @@ std::unique_ptr<QWidget> QVMusicSettingSyncViewController::loadView()
     m_playlistView->setStyleSheet(QStringLiteral("background: white;"));
     m_playlistLayout = new QVBoxLayout(m_playlistView);
     m_playlistLayout->setSpacing(0);
-    m_lblNone = new QLabel(musicSettingText("No_Playlist"));
+    m_lblNone = new QLabel(musicSyncSettingText("No_Playlist"));
     m_lblNone->setObjectName(QStringLiteral("lblNone"));
     m_playlistLayout->addWidget(m_lblNone);
     layout->addWidget(m_playlistView);
 
     auto* optionRow = new QHBoxLayout;
-    m_syncOptionField = new QLabel(musicSettingText("DEVICE_WHEN_PLAYLIST"));
+    m_syncOptionField = new QLabel(musicSyncSettingText("DEVICE_WHEN_PLAYLIST"));
     m_syncOptionField->setFont(sizedFont(16));
     m_syncOptionField->setStyleSheet(QStringLiteral("color: black;"));
     optionRow->addWidget(m_syncOptionField);
     m_syncOptionCombo = new QComboBox;
     m_syncOptionCombo->setObjectName(QStringLiteral("syncOptionCombo"));
-    m_syncOptionCombo->addItems({musicSettingText("DEVICE_PC_PLAYLISTS"), musicSettingText("DEVICE_MOBILE_PLAYLISTS")});
+    m_syncOptionCombo->addItems({musicSyncSettingText("DEVICE_PC_PLAYLISTS"), musicSyncSettingText("DEVICE_MOBILE_PLAYLISTS")});
     m_syncOptionCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_syncOptionCombo, &QComboBox::activated, this, [this](int) { backup(); });
     optionRow->addWidget(m_syncOptionCombo);
@@ -313,8 +313,8 @@ void QVMusicSettingSyncViewController::ckbSyncPlaylist_Click()
     const PCSyncDevicePtr current = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     if (checked && (!current || current->deviceTotalSize() < kSmallestPlaylistStorage)) {
         // The box registry closes the box last shown under this key.
-        const QString message = musicSettingText("STORAGE_NO_SPACE");
-        QVMessageBox::sharedQVMessageBox()->messageBox(musicSettingText("Unabletosync"), QVMessageBox::StyleOK, message,
+        const QString message = musicSyncSettingText("STORAGE_NO_SPACE");
+        QVMessageBox::sharedQVMessageBox()->messageBox(musicSyncSettingText("Unabletosync"), QVMessageBox::StyleOK, message,
                                                       message);
         m_ckbSyncPlaylist->setChecked(false);
         return;

@@ -14,6 +14,7 @@
 #include "QVShellDelegate.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
+#include "QVProgressStrip.h"
 #include "QVWaitProBarViewController.h"
 
 #include <QEventLoop>
@@ -401,3 +402,34 @@ OBLOperationQueue& QVProcBarViewController::backgroundQueue()
 {
     return *m_backgroundQueue;
 }
+
+namespace {
+
+// The engine's road to the strip: each call goes to the singleton as the
+// engine's calls by name did, so the strip is still made on first use.
+class QVProcBarStripAnswer final : public QVProgressStrip
+{
+public:
+    std::shared_ptr<QVBaseProcBarViewController> showProBarVC(int kind, int commonType,
+                                                              const QString& operationID) override
+    {
+        return QVProcBarViewController::sharedQVProcBarViewController()->showProBarVC(kind, commonType, operationID);
+    }
+
+    void enableStopButnWhenUserCancel() override
+    {
+        if (const auto bar = QVProcBarViewController::sharedQVProcBarViewController()->commonPBVC())
+            bar->enableStopButnWhenUserCancel();
+    }
+
+    void stop(const std::shared_ptr<QVBaseProcBarViewController>& bar) override
+    {
+        QVProcBarViewController::sharedQVProcBarViewController()->stop(bar);
+    }
+};
+
+QVProcBarStripAnswer stripAnswer;
+// Registered as the library loads, as the shell registers its own answer.
+[[maybe_unused]] const bool stripAnswerRegistered = (QVProgressStrip::setShared(&stripAnswer), true);
+
+} // namespace
