@@ -15,10 +15,10 @@
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
-#include "PCMessageWindowController.h"
 #include "PCSyncDevice.h"
 #include "QVBackupResultViewController.h"
 #include "QVBaseProcBarViewController.h"
+#include "QVDialogsDelegate.h"
 #include "QVMessageBox.h"
 #include "QVProcBarViewController.h"
 #include "VaultraOp.h"
@@ -302,7 +302,8 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
             listener->backupFailed();
     }
     postBackupNotification(PC_NOTIFICATION_BACKUP_FAILED, 0);
-    PCMessageWindowController::closeMessage();
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        dialogs->closeMessageWindow();
     if (!isFullDisk && !(task && task->isCancelled()) && !backupMessagesShownElsewhere()) {
         const bool isBackup = !task || task->isBackup();
         if (!isBackup) {
