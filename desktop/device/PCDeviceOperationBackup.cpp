@@ -16,9 +16,9 @@
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
-#include "PCMessageWindowController.h"
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
+#include "QVDialogsDelegate.h"
 #include "QVMessageBox.h"
 #include "QVProgressStrip.h"
 #include "VaultraOp.h"
@@ -306,7 +306,8 @@ void PCDeviceOperation::backupAndRetoreFailed(bool isFullDisk)
             listener->backupFailed();
     }
     postBackupNotification(PC_NOTIFICATION_BACKUP_FAILED, 0);
-    PCMessageWindowController::closeMessage();
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        dialogs->closeMessageWindow();
     if (!isFullDisk && !(task && task->isCancelled()) && !backupMessagesShownElsewhere()) {
         const bool isBackup = !task || task->isBackup();
         if (!isBackup) {

@@ -41,7 +41,7 @@ class PCPhotoAlbum;
 class PCFileFilter;
 class QImage;
 class QVProgressWindow;
-class QVNewNameViewController;
+struct QVNewNameAnswer;
 class PCSyncDevice;
 class PCUpdateMedia;
 class QVSongInfoDialog;
@@ -604,8 +604,7 @@ private:
     // The refusal while a playlist, album or drag task is first in the
     // queue: the box, and YES.
     static bool refuseWhileCreating(const char* titleKey);
-    static std::shared_ptr<QVNewNameViewController> runNameDialog(int type, const QString& key,
-                                                                  const QString& defaultKey);
+    static QVNewNameAnswer runNameDialog(int type, const QString& key, const QString& defaultKey);
     // The library playlist row and its phone rows; the new ID or empty.
     static QString insertLibraryPlaylist(const QString& name);
 

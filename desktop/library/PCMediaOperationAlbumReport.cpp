@@ -14,8 +14,8 @@
 #include "PCMediaResult.h"
 #include "PCMesssageTransition.h"
 #include "PCUpdateMedia.h"
+#include "QVDialogsDelegate.h"
 #include "QVMessageBox.h"
-#include "QVNewNameViewController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,20 +27,15 @@ QString albumReportText(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key), {}, QLatin1String(""));
 }
 
-bool isConfirmedName(const QVNewNameViewController& dialog)
-{
-    return !dialog.hasError() && dialog.messageResult() == QVNewNameViewController::ResultOK;
-}
-
 } // namespace
 
 QString PCMediaOperation::createMusicPlaylist()
 {
-    const auto dialog =
-        runNameDialog(QVNewNameViewController::TypeLibraryPlaylist, {}, QStringLiteral("NEW_MEDIA_PLAYLIST"));
-    if (!isConfirmedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNameLibraryPlaylist, {}, QStringLiteral("NEW_MEDIA_PLAYLIST"));
+    if (!answer.isAccepted())
         return {};
-    const QString name = dialog->inputName();
+    const QString name = answer.inputName;
     // No row, no playlist: the caller must not go on as if one was made.
     if (insertLibraryPlaylist(name).isEmpty())
         return {};
@@ -49,17 +44,18 @@ QString PCMediaOperation::createMusicPlaylist()
 
 QString PCMediaOperation::createPhotoAlbum()
 {
-    const auto dialog = runNameDialog(QVNewNameViewController::TypeLibraryAlbum, {}, QStringLiteral("NEW_MEDIA_ALBUM"));
-    m_isTaskImportRun = dialog->isTaskImportRun();
-    if (!isConfirmedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNameLibraryAlbum, {}, QStringLiteral("NEW_MEDIA_ALBUM"));
+    m_isTaskImportRun = answer.isTaskImportRun;
+    if (!answer.isAccepted())
         return {};
-    const QString path = dialog->inputName();
+    const QString path = answer.inputName;
     if (path.isEmpty())
         return {};
     // An album is a folder directly inside the gallery album folder; any
     // other answer would make or adopt a folder elsewhere.
     const QFileInfo folder(QDir::cleanPath(path));
-    if (!isPlainFolderName(dialog->typedName()) || !isPlainFolderName(folder.fileName())
+    if (!isPlainFolderName(answer.typedName) || !isPlainFolderName(folder.fileName())
         || QDir::cleanPath(folder.path()) != QDir::cleanPath(HubrixConstants::galleryAlbumPath()))
         return {};
     QDir().mkpath(path);

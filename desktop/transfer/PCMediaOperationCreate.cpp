@@ -7,7 +7,6 @@
 #include "MessageBody.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
-#include "OBLViewController.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -15,8 +14,8 @@
 #include "PCMusicPlaylist.h"
 #include "PCPhotoAlbum.h"
 #include "PCSyncDevice.h"
+#include "QVDialogsDelegate.h"
 #include "QVMessageBox.h"
-#include "QVNewNameViewController.h"
 #include "QVOBLTask.h"
 
 #include <QDateTime>
@@ -27,9 +26,15 @@ namespace {
 
 const QString kDefaultCategoryID = QStringLiteral("5DF05449-EED7-40D0-803D-53BA55E2B584");
 
-bool isAcceptedName(const QVNewNameViewController& dialog)
+// The name dialog under windowKey, closing first a dialog open under
+// oldWindowUUID; made learns the new dialog's uuid.
+QVNewNameAnswer askNewName(int type, const QString& windowKey, const QString& oldWindowUUID,
+                           const std::function<void(const QString&)>& made)
 {
-    return !dialog.hasError() && dialog.messageResult() == QVNewNameViewController::ResultOK;
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->runNewNameDialog(type, windowKey, oldWindowUUID, made);
+    QVDialogsDelegate::unanswered("name dialog");
+    return {};
 }
 
 } // namespace
@@ -44,17 +49,16 @@ bool PCMediaOperation::refuseWhileCreating(const char* titleKey)
     return true;
 }
 
-std::shared_ptr<QVNewNameViewController> PCMediaOperation::runNameDialog(int type, const QString& key,
-                                                                         const QString& defaultKey)
+QVNewNameAnswer PCMediaOperation::runNameDialog(int type, const QString& key, const QString& defaultKey)
 {
     const QString windowKey = key.isEmpty() ? defaultKey : key;
     const auto registry = QVMessageBox::sharedQVMessageBox();
     const QString oldUUID = registry->getObjectFromMessageUUID(windowKey);
-    const auto dialog = OBLViewController::make<QVNewNameViewController>(type, QString(), windowKey);
-    registry->addObjectIntoMessageUUID(windowKey, dialog->uuid());
-    dialog->runModal(dialog, oldUUID);
+    const QVNewNameAnswer answer = askNewName(type, windowKey, oldUUID, [&](const QString& uuid) {
+        registry->addObjectIntoMessageUUID(windowKey, uuid);
+    });
     registry->removeObjectFromMessageUUID(windowKey);
-    return dialog;
+    return answer;
 }
 
 QString PCMediaOperation::albumProposal(int n)
@@ -78,16 +82,17 @@ std::shared_ptr<PCPhotoAlbum> PCMediaOperation::createPhotoAlbumInPC(const QStri
     auto album = std::make_shared<PCPhotoAlbum>();
     if (refuseWhileCreating("DIALOGTITLE_UNABLECREATEALBUM"))
         return album;
-    const auto dialog = runNameDialog(QVNewNameViewController::TypeLibraryAlbum, key, QStringLiteral("NEW_MEDIA_ALBUM"));
-    m_isTaskImportRun = dialog->isTaskImportRun();
-    if (!isAcceptedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNameLibraryAlbum, key, QStringLiteral("NEW_MEDIA_ALBUM"));
+    m_isTaskImportRun = answer.isTaskImportRun;
+    if (!answer.isAccepted())
         return nullptr;
-    const QString path = dialog->inputName();
+    const QString path = answer.inputName;
     if (path.isEmpty())
         return album;
     // A name that climbs or nests would put the folder outside the album
     // folder: refused as if the dialog had been cancelled.
-    if (!isPlainFolderName(dialog->typedName()))
+    if (!isPlainFolderName(answer.typedName))
         return nullptr;
     QDir().mkpath(path);
     const auto media = PCMediaDatabase::sharedPCMediaDatabase();
@@ -126,11 +131,11 @@ std::shared_ptr<PCMusicPlaylist> PCMediaOperation::createPlaylistInPC_MainThread
     auto playlist = std::make_shared<PCMusicPlaylist>();
     if (refuseWhileCreating("DIALOGTITLE_UNABLECREATEPLAYLIST"))
         return playlist;
-    const auto dialog =
-        runNameDialog(QVNewNameViewController::TypeLibraryPlaylist, key, QStringLiteral("NEW_MEDIA_PLAYLIST"));
-    if (!isAcceptedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNameLibraryPlaylist, key, QStringLiteral("NEW_MEDIA_PLAYLIST"));
+    if (!answer.isAccepted())
         return nullptr;
-    const QString name = dialog->inputName();
+    const QString name = answer.inputName;
     const QString playlistID = insertLibraryPlaylist(name);
     if (!playlistID.isEmpty()) {
         playlist->setPlaylistID(playlistID);
@@ -152,11 +157,11 @@ bool PCMediaOperation::createPlaylistInComputer(const QString& key, QString& pla
 {
     if (refuseWhileCreating("DIALOGTITLE_UNABLECREATEPLAYLIST"))
         return false;
-    const auto dialog =
-        runNameDialog(QVNewNameViewController::TypeLibraryPlaylist, key, QStringLiteral("NEW_MEDIA_PLAYLIST"));
-    if (!isAcceptedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNameLibraryPlaylist, key, QStringLiteral("NEW_MEDIA_PLAYLIST"));
+    if (!answer.isAccepted())
         return false;
-    const QString name = dialog->inputName();
+    const QString name = answer.inputName;
     const QString playlistID = insertLibraryPlaylist(name);
     if (playlistID.isEmpty())
         return false;
@@ -169,13 +174,13 @@ QString PCMediaOperation::createMusicPlaylistID()
 {
     if (refuseWhileCreating("DIALOGTITLE_UNABLECREATEPLAYLIST"))
         return {};
+    // Kept out of the shared box's registry: the key itself stands as the
+    // uuid of the dialog to close first.
     const QString windowKey = QStringLiteral("NEW_MEDIA_PLAYLIST");
-    const auto dialog =
-        OBLViewController::make<QVNewNameViewController>(QVNewNameViewController::TypeLibraryPlaylist, QString(), windowKey);
-    dialog->runModal(dialog, windowKey);
-    if (!isAcceptedName(*dialog))
+    const QVNewNameAnswer answer = askNewName(QVDialogsDelegate::NewNameLibraryPlaylist, windowKey, windowKey, {});
+    if (!answer.isAccepted())
         return {};
-    return insertLibraryPlaylist(dialog->inputName());
+    return insertLibraryPlaylist(answer.inputName);
 }
 
 std::optional<QString> PCMediaOperation::createPlaylistInDevice()
@@ -184,11 +189,11 @@ std::optional<QString> PCMediaOperation::createPlaylistInDevice()
         return QLatin1String("");
     if (refuseWhileCreating("DIALOGTITLE_UNABLECREATEPLAYLIST"))
         return std::nullopt;
-    const auto dialog =
-        runNameDialog(QVNewNameViewController::TypePhonePlaylist, {}, QStringLiteral("NEW_DEVICE_PLAYLIST"));
-    if (!isAcceptedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNamePhonePlaylist, {}, QStringLiteral("NEW_DEVICE_PLAYLIST"));
+    if (!answer.isAccepted())
         return std::nullopt;
-    return dialog->inputName();
+    return answer.inputName;
 }
 
 std::optional<QString> PCMediaOperation::createAlbumInDevice()
@@ -198,10 +203,11 @@ std::optional<QString> PCMediaOperation::createAlbumInDevice()
         return QLatin1String("");
     if (refuseWhileCreating("DIALOGTITLE_UNABLECREATEALBUM"))
         return std::nullopt;
-    const auto dialog = runNameDialog(QVNewNameViewController::TypePhoneAlbum, {}, QStringLiteral("NEW_DEVICE_ALBUM"));
-    if (!isAcceptedName(*dialog))
+    const QVNewNameAnswer answer =
+        runNameDialog(QVDialogsDelegate::NewNamePhoneAlbum, {}, QStringLiteral("NEW_DEVICE_ALBUM"));
+    if (!answer.isAccepted())
         return std::nullopt;
-    const QString name = dialog->inputName();
+    const QString name = answer.inputName;
     if (name.isEmpty())
         return name;
     // The album must stay one folder below the phone's Pictures.

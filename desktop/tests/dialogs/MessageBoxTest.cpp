@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 
 #include "OBLLocalization.h"
+#include "OBLUserDefaults.h"
 #include "OBLViewFrame.h"
 #include "QVMessageBox.h"
 
@@ -219,6 +220,28 @@ TEST_F(dialogsMessageBox, theConflictBoxWritesItsCheckStateWhateverTheAnswer)
         ASSERT_TRUE(waitFor([&] { return caller.done(); }));
         EXPECT_EQ(caller.result(), c.answer);
         EXPECT_EQ(yesToAll.load(), c.tick);
+    }
+}
+
+TEST_F(dialogsMessageBox, theCallersCheckBoxIsRememberedOnlyWhenTicked)
+{
+    const QString setting = QStringLiteral("rememberedBoxSetting");
+    for (const bool tick : {false, true}) {
+        SCOPED_TRACE(tick ? "ticked" : "not ticked");
+        Caller& caller = ask([&] {
+            return ShowMessageBoxRememberingCheckBox(QStringLiteral("Sync"), 1, QStringLiteral("Sync now?"),
+                                                     QStringLiteral("Don't ask again"), setting);
+        });
+        ASSERT_TRUE(waitFor([&] { return windows().size() == 1 && isModal(dialogAt(0)); }));
+        const auto box = boxAt(0);
+        ASSERT_FALSE(box->checkButn()->isHidden());
+        EXPECT_EQ(box->checkButn()->text(), QStringLiteral("Don't ask again"));
+        if (tick)
+            QTest::mouseClick(box->checkButn(), Qt::LeftButton, {}, QPoint(5, box->checkButn()->height() / 2));
+        QTest::mouseClick(box->view()->findChild<QPushButton*>(QStringLiteral("okButn")), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return caller.done(); }));
+        EXPECT_EQ(caller.result(), 1);
+        EXPECT_EQ(OBLUserDefaults::objectForKey(setting).toInt(), tick ? 1 : 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "PCPhotoAlbum.h"
 #include "PCDeviceStorageInfo.h"
 #include "VLResultSet.h"
+#include "QVDialogsDelegate.h"
 #include "QVMessageBox.h"
 #include "QVOBLTask.h"
 
@@ -234,4 +235,31 @@ TEST_F(desktopMediaCreate, nothingIsAskedWhileAnAlbumTaskIsFirst)
     const QString albumTitle = localized("DIALOGTITLE_UNABLECREATEALBUM");
     const QString playlistTitle = localized("DIALOGTITLE_UNABLECREATEPLAYLIST");
     EXPECT_EQ(titles, (QStringList{albumTitle, playlistTitle, albumTitle, playlistTitle}));
+}
+
+TEST_F(desktopMediaCreate, withoutTheDialogKitNothingIsNamedOrMade)
+{
+    // The name dialog answers as closed: every caller takes it as a cancel.
+    QVDialogsDelegate* const kit = QVDialogsDelegate::shared();
+    ASSERT_NE(kit, nullptr);
+    QVDialogsDelegate::setShared(nullptr);
+    const auto media = PCMediaDatabase::sharedPCMediaDatabase();
+    const auto albumsBefore = media->fetchAllPhotoAlbums().size();
+
+    EXPECT_FALSE(operation->createPhotoAlbumInPC());
+    EXPECT_FALSE(operation->createPlaylistInPC());
+    QString id, name;
+    EXPECT_FALSE(operation->createPlaylistInComputer({}, id, name));
+    EXPECT_TRUE(operation->createMusicPlaylistID().isEmpty());
+    EXPECT_TRUE(operation->createMusicPlaylist().isEmpty());
+    EXPECT_TRUE(operation->createPhotoAlbum().isEmpty());
+    EXPECT_EQ(operation->createAlbumInDevice(), std::nullopt);
+    EXPECT_EQ(operation->createPlaylistInDevice(), std::nullopt);
+
+    QVDialogsDelegate::setShared(kit);
+    EXPECT_TRUE(presenter->requests().empty());
+    EXPECT_EQ(media->fetchAllPhotoAlbums().size(), albumsBefore);
+    for (const char* key : {"NEW_MEDIA_ALBUM", "NEW_MEDIA_PLAYLIST", "NEW_DEVICE_ALBUM", "NEW_DEVICE_PLAYLIST"})
+        EXPECT_TRUE(QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(QString::fromLatin1(key)).isEmpty())
+            << key;
 }

@@ -8,6 +8,10 @@
 // Keep, Merge or Keep both, -1 closed without a button (and the modeless
 // box's answer). The conflict form asks about name clashes: 2 Stop, 256 Keep
 // both, 512 Replace.
+//
+// The boxes' windows are the dialog kit's: it answers through
+// QVDialogsDelegate, so that code under the kit asks here without including
+// it. With no kit registered every box answers -1.
 #include <QHash>
 #include <QString>
 
@@ -15,7 +19,6 @@
 #include <mutex>
 
 class QWidget;
-class QVWindowViewController;
 
 class QVMessageBox
 {
@@ -71,22 +74,10 @@ public:
     QString getObjectFromMessageUUID(const QString& key) const;
     void addObjectIntoMessageUUID(const QString& key, const QString& uuid);
     void removeObjectFromMessageUUID(const QString& key);
-
-private:
-    enum class Run { Modal, ModalWithFlags, Modeless };
-    struct RunOptions
-    {
-        Run form = Run::Modal;
-        bool supportTapToClose = false;
-        bool supportDeviceVanishedToClose = false;
-        QWidget* parentWindow = nullptr;
-    };
-    // Shows the dialog under the key, replacing the one still open there.
-    int show(const std::shared_ptr<QVWindowViewController>& dialog, const QString& windowIdKey,
-             const RunOptions& options);
     // After a run: the key lets go of the box unless a newer one took it.
     void forgetUUID(const QString& key, const QString& uuid);
 
+private:
     mutable std::mutex m_mutex;
     QHash<QString, QString> m_messageUUIDs;
 };

@@ -1,30 +1,8 @@
 #include "QVMessageBox.h"
 
-#include "HubrixWindowRegistry.h"
-#include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLUserDefaults.h"
-#include "QVConflictViewController.h"
-#include "QVMessageViewController.h"
-#include "QVModalWindowController.h"
-#include "QVNoModalWindowController.h"
-
-#include <QCoreApplication>
-#include <QThread>
-
-namespace {
-
-// A dialog made on a task's thread is handed to the main thread, where its
-// view and its buttons' signals live.
-template<class Dialog>
-std::shared_ptr<Dialog> handedToMainThread(std::shared_ptr<Dialog> dialog)
-{
-    if (QCoreApplication* app = QCoreApplication::instance(); app && dialog->thread() != app->thread())
-        dialog->moveToThread(app->thread());
-    return dialog;
-}
-
-} // namespace
+#include "QVDialogsDelegate.h"
 
 std::shared_ptr<QVMessageBox> QVMessageBox::sharedQVMessageBox()
 {
@@ -33,136 +11,93 @@ std::shared_ptr<QVMessageBox> QVMessageBox::sharedQVMessageBox()
 
 int QVMessageBox::messageBox(const QString& title, int style, const QString& message, const QString& windowIdKey)
 {
-    return show(QVMessageViewController::initWithTitle(title, style, message), windowIdKey, {});
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBox(title, style, message, windowIdKey);
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxIsSmaller(const QString& title, int style, bool isSmaller, const QString& message,
                                       const QString& windowIdKey)
 {
-    return show(QVMessageViewController::initWithTitleIsSmaller(title, style, message, isSmaller), windowIdKey, {});
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxIsSmaller(title, style, isSmaller, message, windowIdKey);
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxIsSmaller(const QString& title, int style, bool isSmaller, const QString& message,
                                       const QString& windowIdKey, bool supportTapToClose,
                                       bool supportDeviceVanishedToClose)
 {
-    RunOptions options;
-    options.form = Run::ModalWithFlags;
-    options.supportTapToClose = supportTapToClose;
-    options.supportDeviceVanishedToClose = supportDeviceVanishedToClose;
-    return show(QVMessageViewController::initWithTitleIsSmaller(title, style, message, isSmaller), windowIdKey,
-                options);
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxIsSmaller(title, style, isSmaller, message, windowIdKey, supportTapToClose,
+                                            supportDeviceVanishedToClose);
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxAskingToDelete(const QString& title, int style, const QString& message,
                                            const QString& windowIdKey, bool isSmaller,
                                            bool supportDeviceVanishedToClose)
 {
-    QVMessageViewController::Options question;
-    question.title = title;
-    question.style = style;
-    question.message = message;
-    question.isSmaller = isSmaller;
-    question.destructive = true;
-    RunOptions options;
-    options.form = Run::ModalWithFlags;
-    options.supportDeviceVanishedToClose = supportDeviceVanishedToClose;
-    return show(OBLViewController::make<QVMessageViewController>(std::move(question)), windowIdKey, options);
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxAskingToDelete(title, style, message, windowIdKey, isSmaller,
+                                                 supportDeviceVanishedToClose);
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxOkButnTitle(const QString& title, int style, const QString& message,
                                         const QString& okButnTitle, const QString& windowIdKey)
 {
-    return show(QVMessageViewController::initWithTitleOkButnTitle(title, style, message, okButnTitle), windowIdKey,
-                {});
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxOkButnTitle(title, style, message, okButnTitle, windowIdKey);
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxShowCheckBox(const QString& title, int style, const QString& message, bool showCheckBox,
                                          const QString& checkBoxTitle, const QString& windowIdKey, bool* checked)
 {
-    const auto dialog =
-        QVMessageViewController::initWithTitleShowCheckBox(title, style, message, showCheckBox, checkBoxTitle);
-    const int answer = show(dialog, windowIdKey, {});
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxShowCheckBox(title, style, message, showCheckBox, checkBoxTitle, windowIdKey,
+                                               checked);
+    // Nobody saw the check box, so nobody ticked it.
     if (checked)
-        *checked = showCheckBox && dialog->isYesToAll();
-    return answer;
+        *checked = false;
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxToolTip(const QString& title, int style, const QString& message,
                                     const QString& okButnTitle, const QString& toolTip, bool showToolTip,
                                     const QString& windowIdKey)
 {
-    return show(
-        QVMessageViewController::initWithTitleToolTip(title, style, message, okButnTitle, toolTip, showToolTip),
-        windowIdKey, {});
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxToolTip(title, style, message, okButnTitle, toolTip, showToolTip, windowIdKey);
+    return QVDialogsDelegate::unanswered("message box");
 }
 
 int QVMessageBox::messageBoxItemType(const QString& title, int style, const QString& message, bool isFolder,
                                      const QString& folderName, bool* bYesToAll, const QString& windowIdKey)
 {
-    const auto dialog = QVMessageViewController::initWithTitleItemType(title, style, message, isFolder, folderName);
-    const int answer = show(dialog, windowIdKey, {});
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->messageBoxItemType(title, style, message, isFolder, folderName, bYesToAll, windowIdKey);
     if (bYesToAll)
-        *bYesToAll = dialog->isYesToAll();
-    return answer;
+        *bYesToAll = false;
+    return QVDialogsDelegate::unanswered("file conflict box");
 }
 
 int QVMessageBox::QVNoModalMessageBox(const QString& title, int style, const QString& message, QWidget* parentWindow,
                                       const QString& windowIdKey)
 {
-    RunOptions options;
-    options.form = Run::Modeless;
-    options.parentWindow = parentWindow;
-    show(QVMessageViewController::initWithTitle(title, style, message), windowIdKey, options);
-    return QVWindowViewController::ResultClosed;
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared()) {
+        dialogs->noModalMessageBox(title, style, message, parentWindow, windowIdKey);
+        return -1;
+    }
+    return QVDialogsDelegate::unanswered("modeless message box");
 }
 
 int QVMessageBox::messageBox(const QString& title, const QString& message, const QString& windowIdKey)
 {
-    return show(OBLViewController::make<QVConflictViewController>(title, message, windowIdKey), windowIdKey, {});
-}
-
-int QVMessageBox::show(const std::shared_ptr<QVWindowViewController>& made, const QString& windowIdKey,
-                       const RunOptions& options)
-{
-    const auto dialog = handedToMainThread(made);
-    if (auto* box = qobject_cast<QVMessageViewController*>(dialog.get()))
-        box->setWindowIdKey(windowIdKey);
-    const QString oldUUID = getObjectFromMessageUUID(windowIdKey);
-    addObjectIntoMessageUUID(windowIdKey, dialog->uuid());
-    HubrixWindowRegistry* registry = HubrixWindowRegistry::shared();
-    switch (options.form) {
-    case Run::Modeless:
-        // Shown and left open: the key keeps it, so a newer box replaces it.
-        OBLMainThread::sync([&] {
-            if (registry) {
-                registry->runNoModalWindowWithViewCtrl(dialog, oldUUID, false, options.parentWindow);
-                return;
-            }
-            const auto window = QVNoModalWindowController::make();
-            window->loadViewCtrl(dialog, options.parentWindow);
-            window->runModalSupportTapToClose(false);
-        });
-        return QVWindowViewController::ResultClosed;
-    case Run::ModalWithFlags:
-        if (registry)
-            registry->runModalWindowWithViewCtrl(dialog, oldUUID, options.supportTapToClose,
-                                                 options.supportDeviceVanishedToClose);
-        break;
-    case Run::Modal:
-        if (registry)
-            registry->runModalWindowWithViewCtrl(dialog, oldUUID, false);
-        break;
-    }
-    if (!registry) {
-        // No application delegate (a tool, or a test of one part): the box
-        // runs in a window of its own, registered nowhere.
-        const auto window = QVModalWindowController::make();
-        OBLMainThread::sync([&] { window->loadViewCtrl(dialog); });
-        window->runModalSupportTapToClose(options.supportTapToClose, options.supportDeviceVanishedToClose);
-    }
-    forgetUUID(windowIdKey, dialog->uuid());
-    return dialog->messageResult();
+    if (QVDialogsDelegate* dialogs = QVDialogsDelegate::shared())
+        return dialogs->conflictMessageBox(title, message, windowIdKey);
+    return QVDialogsDelegate::unanswered("conflict box");
 }
 
 void QVMessageBox::forgetUUID(const QString& key, const QString& uuid)
