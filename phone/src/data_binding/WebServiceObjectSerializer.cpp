@@ -10,6 +10,7 @@
 #include <WebServiceNamespace.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -93,6 +94,222 @@ const std::string& xsiNamespace()
 {
     static const std::string text = orbilo::XmlSchemaInstanceNamespace;
     return text;
+}
+
+// Copies a few bytes without a call: names and short tags are some ten
+// bytes, which a call to memcpy costs more than the copy. Overlapping moves
+// of fixed size cover every length up to 32; longer texts take memcpy.
+[[gnu::always_inline]] inline void copyBytes(unsigned char* to, const void* from, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    if (size > 32) {
+        std::memcpy(to, bytes, size);
+    } else if (size >= 16) {
+        unsigned char head[16];
+        unsigned char tail[16];
+        std::memcpy(head, bytes, 16);
+        std::memcpy(tail, bytes + size - 16, 16);
+        std::memcpy(to, head, 16);
+        std::memcpy(to + size - 16, tail, 16);
+    } else if (size >= 8) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, bytes, 8);
+        std::memcpy(&tail, bytes + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, bytes, 4);
+        std::memcpy(&tail, bytes + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    } else if (size > 0) {
+        to[0] = bytes[0];
+        to[size / 2] = bytes[size / 2];
+        to[size - 1] = bytes[size - 1];
+    }
+}
+
+// Writes one object and its descendants. Markup waits in a small array and
+// enters the buffer in one insert whenever a value is about to be written
+// there (values write into the buffer themselves) and at the end: a record
+// of n simple members grows the buffer n + 1 times for its markup instead
+// of 2n + 4, each growth being a call and a copy. The bytes are those the
+// class-level operations write.
+class ObjectWriter {
+public:
+    ObjectWriter(std::vector<unsigned char>& buffer, const IXmlNameResolver& resolver)
+        : buffer(buffer), resolver(resolver)
+    {
+    }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+    void writeObject(const IWebServiceObject& object, bool withDeclarations);
+
+    // Puts what waits into the buffer; the buffer then holds everything
+    // written.
+    std::vector<unsigned char>& flushed()
+    {
+        if (length > 0)
+            moveOut();
+        return buffer;
+    }
+
+private:
+    // One place that grows the buffer, so that the vector's insert is
+    // compiled inline there once instead of called from everywhere.
+    [[gnu::noinline]] void moveOut()
+    {
+        buffer.insert(buffer.end(), pending, pending + length);
+        length = 0;
+    }
+
+    std::size_t written() const { return buffer.size() + length; }
+
+    [[gnu::always_inline]] void put(unsigned char byte)
+    {
+        if (length == sizeof pending)
+            flushed();
+        pending[length++] = byte;
+    }
+    [[gnu::always_inline]] void put(const void* bytes, std::size_t size)
+    {
+        if (size > sizeof pending - length) {
+            flushed();
+            if (size > sizeof pending) {
+                const auto* from = static_cast<const unsigned char*>(bytes);
+                buffer.insert(buffer.end(), from, from + size);
+                return;
+            }
+        }
+        copyBytes(pending + length, bytes, size);
+        length += size;
+    }
+    [[gnu::always_inline]] void put(const std::string& text) { put(text.data(), text.size()); }
+
+    [[gnu::always_inline]] void tag(bool closing, const std::string& prefix, const std::string& name)
+    {
+        put('<');
+        if (closing)
+            put('/');
+        if (!prefix.empty()) {
+            put(prefix);
+            put(':');
+        }
+        put(name);
+        put('>');
+    }
+
+    // The start tag just written (its ">" the last byte written) becomes an
+    // empty-element tag.
+    void closeEmpty()
+    {
+        if (length == 0 || length == sizeof pending) {
+            flushed();
+            WebServiceObjectSerializer::closeEmptyElement(buffer);
+            return;
+        }
+        pending[length - 1] = '/';
+        pending[length++] = '>';
+    }
+
+    void writeChildren(const IWebServiceObject& object);
+
+    std::vector<unsigned char>& buffer;
+    const IXmlNameResolver& resolver;
+    unsigned char pending[512];
+    std::size_t length = 0;
+};
+
+void ObjectWriter::writeObject(const IWebServiceObject& object, bool withDeclarations)
+{
+    put('<');
+    const std::string& prefix = resolver.getPrefix(object.getNameSpace());
+    if (!prefix.empty()) {
+        put(prefix);
+        put(':');
+    }
+    put(object.getName());
+    if (withDeclarations) {
+        if (const std::string* declarations = resolver.getDeclarations())
+            put(*declarations);
+        else
+            WebServiceObjectSerializer::serializeAllPrefixAttributes(flushed(), resolver);
+    }
+    std::vector<std::string> attributeNames;
+    object.getNamesOfAttributes(attributeNames);
+    if (!attributeNames.empty()) {
+        std::vector<unsigned char>& into = flushed();
+        for (const auto& name : attributeNames)
+            WebServiceObjectSerializer::serializeAttribute(object, name, into);
+    }
+    const std::string& rootName = object.getRootName();
+    if (!rootName.empty() && rootName != object.getName()) {
+        put(' ');
+        put(resolver.getPrefix(xsiNamespace()));
+        put(":type=\"", 7);
+        put(rootName);
+        put('"');
+    }
+    put('>');
+    const std::size_t mark = written();
+    if (IXmlValueHolder* content = object.getXmlValue()) {
+        std::vector<unsigned char>& into = flushed();
+        content->writeValue(into, into.size());
+    }
+    writeChildren(object);
+    if (written() == mark)
+        closeEmpty();
+    else
+        tag(true, prefix, object.getName());
+}
+
+void ObjectWriter::writeChildren(const IWebServiceObject& object)
+{
+    const auto* base = asObjectBase(object);
+    if (!base) {
+        WebServiceObjectSerializer::serializeChildren(object, flushed(), resolver);
+        return;
+    }
+    // Children mostly share one namespace: its prefix is looked up once.
+    const std::string* lastNamespace = nullptr;
+    const std::string* lastPrefix = nullptr;
+    auto prefixOf = [&](const AbsoluteXmlName& name) -> const std::string& {
+        if (&name.getNameSpace() != lastNamespace) {
+            lastNamespace = &name.getNameSpace();
+            lastPrefix = &resolver.getPrefix(*lastNamespace);
+        }
+        return *lastPrefix;
+    };
+    base->visitChildren([&](const AbsoluteXmlName& name, IXmlValueHolder* holder, const WebServiceObjectPtr& child,
+                            const WebServiceObjectListPtr& items, bool simple) {
+        if (simple) {
+            if (!holder)
+                return;
+            tag(false, prefixOf(name), name.getName());
+            std::vector<unsigned char>& into = flushed();
+            if (holder->writeValue(into, into.size()) == 0)
+                WebServiceObjectSerializer::closeEmptyElement(into);
+            else
+                tag(true, prefixOf(name), name.getName());
+        } else if (child) {
+            writeObject(*child, false);
+        } else if (items) {
+            tag(false, prefixOf(name), name.getName());
+            const std::size_t mark = written();
+            for (const auto& item : *items) {
+                if (item)
+                    writeObject(*item, false);
+            }
+            if (written() == mark)
+                closeEmpty();
+            else
+                tag(true, prefixOf(name), name.getName());
+        }
+    });
 }
 } // namespace
 
@@ -338,24 +555,9 @@ void WebServiceObjectSerializer::closeEmptyElement(Buffer& buffer)
 bool WebServiceObjectSerializer::serializeObjectImpl(const IWebServiceObject& object, bool withDeclarations,
                                                      Buffer& buffer, const IXmlNameResolver& resolver)
 {
-    beginStartElement(object, withDeclarations, buffer, resolver);
-    serializeAttributes(object, buffer);
-    const std::string& rootName = object.getRootName();
-    if (!rootName.empty() && rootName != object.getName()) {
-        buffer.push_back(' ');
-        appendStringToBuffer(resolver.getPrefix(xsiNamespace()), buffer);
-        append(":type=\"", buffer);
-        appendStringToBuffer(rootName, buffer);
-        buffer.push_back('"');
-    }
-    endStartElement(buffer);
-    const std::size_t mark = buffer.size();
-    serializeContent(object, buffer);
-    serializeChildren(object, buffer, resolver);
-    if (buffer.size() == mark)
-        closeEmptyElement(buffer);
-    else
-        serializeEndElement(object.getNameSpace(), object.getName(), buffer, resolver);
+    ObjectWriter writer(buffer, resolver);
+    writer.writeObject(object, withDeclarations);
+    writer.flushed();
     return true;
 }
 

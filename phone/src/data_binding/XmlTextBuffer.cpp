@@ -96,8 +96,7 @@ std::size_t xmlCharacterLength(const unsigned char* text, std::size_t i, std::si
 std::size_t firstToLookAt(const unsigned char* bytes, std::size_t i, std::size_t size, const unsigned char* classes)
 {
 #ifdef __SSE2__
-    // Sixteen bytes at a time, the last few through a copy padded with a
-    // byte that needs nothing: a text of a record's member is some tens of
+    // Sixteen bytes at a time: a text of a record's member is some tens of
     // bytes, which eight-byte words still took a few instructions a byte.
     const __m128i below = _mm_set1_epi8(0x20); // compared signed: bytes past ASCII count as below
     const __m128i quot = _mm_set1_epi8('"');
@@ -116,15 +115,20 @@ std::size_t firstToLookAt(const unsigned char* bytes, std::size_t i, std::size_t
         if (const unsigned found = marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))))
             return i + std::size_t(__builtin_ctz(found));
     }
-    if (i < size) {
-        alignas(16) unsigned char last[16];
-        std::memset(last, 'a', sizeof last);
-        std::memcpy(last, bytes + i, size - i);
-        if (const unsigned found = marks(_mm_load_si128(reinterpret_cast<const __m128i*>(last))))
-            return i + std::size_t(__builtin_ctz(found));
+    if (i == size)
+        return size;
+    if (size < 16) {
+        // Shorter than a block (a level, a number): byte by byte costs less
+        // than padding a copy.
+        while (i < size && bytes[i] < 0x80 && classes[bytes[i]] == 0)
+            ++i;
+        return i;
     }
-    (void)classes;
-    return size;
+    // The last block ends at the text's end and overlaps bytes already
+    // looked at: their marks are dropped.
+    const std::size_t from = size - 16;
+    const unsigned found = marks(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from))) & (~0u << (i - from));
+    return found ? from + std::size_t(__builtin_ctz(found)) : size;
 #else
     // Eight bytes at a time while none of them can need a look of its own;
     // the byte loop then finds the first that does.

@@ -1233,7 +1233,9 @@ void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
 bool AsyncHttpServer::ownConnection(uint64_t connectionId, ConnectionStructPtr& record,
                                     boost::shared_ptr<AutoSocket>& socket) const
 {
-    const OwnConnection& own = ownConnectionHere;
+    // Copied out at once: the compiler finds a thread's variable again (a
+    // call, the library being loaded at run time) after every call between.
+    const OwnConnection own = ownConnectionHere;
     if (own.server != this || own.connectionId != connectionId || !own.record)
         return false;
     record = *own.record;

@@ -983,6 +983,10 @@ void HttpServerConnection::appendOutput(const ByteBufferPtr& buffer)
 {
     if (!buffer || buffer->empty())
         return;
+    if (buffer->size() <= kCopiedContentBytes) {
+        appendOutput(reinterpret_cast<const char*>(buffer->data()), buffer->size());
+        return;
+    }
     // The service's buffer itself goes out: it must not change it after the
     // write (every writer makes a new one, or reuses one only once the
     // connection has let go of it).

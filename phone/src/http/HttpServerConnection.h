@@ -55,6 +55,11 @@ public:
     // batch, not per piece.
     static constexpr size_t kOutputBatchBytes = 256 * 1024;
     static constexpr size_t kOutputBatchSegments = 512;
+    // A service's buffer up to this size is copied beside the framing
+    // around it: a small reply (a record, a page) then leaves as one piece,
+    // which costs less than its own segment, its reference and its gather
+    // entry, and the service gets its buffer back at once.
+    static constexpr size_t kCopiedContentBytes = 2048;
 
     // What the server's looper watches for its time limits: when the current
     // head began to arrive, since when the service waits for body bytes the

@@ -126,6 +126,28 @@ TEST(WebServiceObjectSerializer, declarationsGoOnTheOuterElementOnly)
     EXPECT_EQ(serialize(time, true), "<PSCurrentTime" + declarations + ">1234567890123</PSCurrentTime>");
 }
 
+// Markup is gathered before it enters the buffer: names of every length,
+// among them lengths that fill the gathering exactly where an empty tag
+// closes and names longer than all of it, come out whole and in order.
+TEST(WebServiceObjectSerializer, markupOfAnyLengthComesOutWhole)
+{
+    for (std::size_t length = 1; length <= 1100; ++length) {
+        const std::string name(length, 'n');
+        TestRecord record;
+        record.setOthers({boost::make_shared<TestTag>(wsName(name)), boost::make_shared<TestTag>(wsName(name))});
+        const std::string item = "<" + name + " xsi:type=\"TestTag\"/>";
+        ASSERT_EQ(serialize(record), "<TestRecord><others>" + item + item + "</others></TestRecord>") << length;
+
+        TestRecord outer;
+        auto inner = boost::make_shared<TestRecord>();
+        inner->setTitle(name);
+        outer.setNext(inner);
+        ASSERT_EQ(serialize(outer, true), "<TestRecord" + declarations + "><next xsi:type=\"TestRecord\"><title>" + name
+                                              + "</title></next></TestRecord>")
+            << length;
+    }
+}
+
 TEST(WebServiceObjectSerializer, markedChildrenAreWrittenEmptyUntilSet)
 {
     TestStatus status;

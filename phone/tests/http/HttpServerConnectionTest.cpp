@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -199,6 +200,47 @@ TEST(HttpServerConnection, chunkedReplyFramingAndSecondFinish)
     // The caller's buffer goes out as it is: the line end is framing.
     EXPECT_EQ(*payload, ByteBuffer(26, 'q'));
     EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+}
+
+// Small pieces travel beside their framing and large ones as they are: a
+// reply of pieces on both sides of that size, chunked or with a length,
+// leaves with every byte in its place.
+TEST(HttpServerConnection, piecesOfEverySizeLeaveInOrder)
+{
+    const size_t copied = HttpServerConnection::kCopiedContentBytes;
+    const std::vector<size_t> sizes = {1, copied, copied + 1, 3, 2 * copied, copied - 1};
+    for (const bool chunked : {true, false}) {
+        Fixture f;
+        f.receive("GET / HTTP/1.1\r\n\r\n");
+        responsehead head(200);
+        size_t total = 0;
+        for (const size_t size : sizes)
+            total += size;
+        if (chunked)
+            head.addHeader(header::HEADER_TRANSFER_ENCODING, "chunked");
+        else
+            head.addHeader(header::HEADER_CONTENT_LENGTH, std::to_string(total));
+        const int32_t headSize = f.connection.writeResponseHead(head);
+        ASSERT_GT(headSize, 0);
+        std::string expected;
+        char fill = 'a';
+        for (const size_t size : sizes) {
+            const std::string piece(size, fill++);
+            f.connection.writeResponseContent(boost::make_shared<ByteBuffer>(piece.begin(), piece.end()));
+            if (chunked) {
+                char sizeLine[32];
+                std::snprintf(sizeLine, sizeof sizeLine, "%zX\r\n", size);
+                expected += sizeLine + piece + "\r\n";
+            } else {
+                expected += piece;
+            }
+        }
+        f.connection.finishResponse();
+        if (chunked)
+            expected += "0\r\n\r\n";
+        EXPECT_EQ(f.out.sent.substr(size_t(headSize)), expected) << (chunked ? "chunked" : "with a length");
+        EXPECT_EQ(f.connection.getState(), HttpServerConnection::eReadingHead);
+    }
 }
 
 // An open file of `bytes`, its name already gone: only the handle holds it.
