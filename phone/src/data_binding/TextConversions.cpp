@@ -32,22 +32,35 @@ bool parseDecimal(const std::string& text, long long minimum, long long maximum,
         ++i;
     }
     const std::size_t firstDigit = i;
+    std::size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    if (end == firstDigit)
+        return false;
     // The magnitude is gathered unsigned, so that the smallest value, whose
     // magnitude exceeds the largest, still fits while it is being built.
     const unsigned long long limit =
         negative ? static_cast<unsigned long long>(-(minimum + 1)) + 1 : static_cast<unsigned long long>(maximum);
-    // magnitude * 10 + digit > limit, with the division done once.
-    const unsigned long long limitTens = limit / 10;
-    const unsigned limitUnits = static_cast<unsigned>(limit % 10);
     unsigned long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > limitTens || (magnitude == limitTens && digit > limitUnits))
+    // Eighteen digits cannot overflow 64 bits: the range is checked once, at
+    // the end. Longer texts (leading zeros, or too large) check every digit.
+    constexpr std::size_t uncheckedDigits = 18;
+    if (end - firstDigit <= uncheckedDigits) {
+        for (; i < end; ++i)
+            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+        if (magnitude > limit)
             return false;
-        magnitude = magnitude * 10 + digit;
+    } else {
+        // magnitude * 10 + digit > limit, with the division done once.
+        const unsigned long long limitTens = limit / 10;
+        const unsigned limitUnits = static_cast<unsigned>(limit % 10);
+        for (; i < end; ++i) {
+            const unsigned digit = static_cast<unsigned>(text[i] - '0');
+            if (magnitude > limitTens || (magnitude == limitTens && digit > limitUnits))
+                return false;
+            magnitude = magnitude * 10 + digit;
+        }
     }
-    if (i == firstDigit)
-        return false;
     value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
     return true;
 }
@@ -110,9 +123,18 @@ void toLowerCopy(const std::string& text, std::string& lowered)
 
 bool parseBool(const std::string& text, bool& value)
 {
-    std::string lowered;
-    toLowerCopy(text, lowered);
-    value = lowered != "false" && lowered != "0";
+    // "false" in any case, or "0"; compared in place, as every member read
+    // from a body passes here.
+    static const char falseText[] = "false";
+    bool isFalse = text == "0";
+    if (!isFalse && text.size() == sizeof falseText - 1) {
+        isFalse = true;
+        for (std::size_t at = 0; at < text.size() && isFalse; ++at) {
+            const char c = text[at];
+            isFalse = (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == falseText[at];
+        }
+    }
+    value = !isFalse;
     return true;
 }
 
