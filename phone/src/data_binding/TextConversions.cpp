@@ -32,30 +32,36 @@ bool parseDecimal(const std::string& text, long long minimum, long long maximum,
         ++i;
     }
     const std::size_t firstDigit = i;
-    std::size_t end = i;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
-        ++end;
-    if (end == firstDigit)
-        return false;
     // The magnitude is gathered unsigned, so that the smallest value, whose
     // magnitude exceeds the largest, still fits while it is being built.
     const unsigned long long limit =
         negative ? static_cast<unsigned long long>(-(minimum + 1)) + 1 : static_cast<unsigned long long>(maximum);
-    unsigned long long magnitude = 0;
-    // Eighteen digits cannot overflow 64 bits: the range is checked once, at
-    // the end. Longer texts (leading zeros, or too large) check every digit.
+    // Eighteen digits cannot overflow 64 bits: their range is checked once,
+    // at the end. Longer texts (leading zeros, or too large) go on digit by
+    // digit with a check each.
     constexpr std::size_t uncheckedDigits = 18;
-    if (end - firstDigit <= uncheckedDigits) {
-        for (; i < end; ++i)
-            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
-        if (magnitude > limit)
-            return false;
-    } else {
+    const char* const chars = text.data();
+    const std::size_t size = text.size();
+    const std::size_t uncheckedEnd = size - i > uncheckedDigits ? i + uncheckedDigits : size;
+    unsigned long long magnitude = 0;
+    for (; i < uncheckedEnd; ++i) {
+        const unsigned digit = static_cast<unsigned>(chars[i] - '0');
+        if (digit > 9)
+            break;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (i == firstDigit)
+        return false;
+    if (magnitude > limit)
+        return false;
+    if (i == uncheckedEnd && i < size) {
         // magnitude * 10 + digit > limit, with the division done once.
         const unsigned long long limitTens = limit / 10;
         const unsigned limitUnits = static_cast<unsigned>(limit % 10);
-        for (; i < end; ++i) {
-            const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        for (; i < size; ++i) {
+            const unsigned digit = static_cast<unsigned>(chars[i] - '0');
+            if (digit > 9)
+                break;
             if (magnitude > limitTens || (magnitude == limitTens && digit > limitUnits))
                 return false;
             magnitude = magnitude * 10 + digit;

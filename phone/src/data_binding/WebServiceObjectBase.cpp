@@ -101,6 +101,28 @@ void releaseHolderBlock(void* block) noexcept
 }
 #endif
 
+// A record's type is asked about again and again, by the parser for every
+// object it makes and by the serializer for every object it writes: the
+// answers are kept per thread for the types seen last in each place, so that
+// most objects cost a comparison instead of a search of their class's bases.
+// WebServiceObjectBase derives from the interface alone and not virtually,
+// so a static cast is exact for a type known to derive from it.
+const WebServiceObjectBase* WebServiceObjectBase::asObjectBase(const IWebServiceObject& object)
+{
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool derived = false;
+    };
+    thread_local std::array<Known, 16> known{};
+    const std::type_info& type = typeid(object);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % known.size()];
+    if (slot.type != &type) {
+        slot.type = &type;
+        slot.derived = dynamic_cast<const WebServiceObjectBase*>(&object) != nullptr;
+    }
+    return slot.derived ? static_cast<const WebServiceObjectBase*>(&object) : nullptr;
+}
+
 WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(name) {}
 
 WebServiceObjectBase::~WebServiceObjectBase() = default;

@@ -160,6 +160,10 @@ public:
         }
     }
 
+    // The object as the one implementation of its interface, or null (a
+    // test's own kind), without a search of its class's bases each time.
+    static const WebServiceObjectBase* asObjectBase(const IWebServiceObject& object);
+
     // About how many bytes the object holds itself (members, holders; not
     // its children, not the texts of its values).
     std::size_t footprint() const;

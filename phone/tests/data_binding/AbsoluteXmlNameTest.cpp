@@ -22,7 +22,8 @@ TEST(AbsoluteXmlName, shortTextsDifferingInAnyByteAreNotTheSame)
             EXPECT_FALSE(sameShortText(text, other)) << "differs at " << at;
         }
         EXPECT_FALSE(sameShortText(text, text + "x"));
-        if (length > 0)
+        if (length > 0) {
             EXPECT_FALSE(sameShortText(text, text.substr(1)));
+        }
     }
 }
