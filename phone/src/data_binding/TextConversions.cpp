@@ -1,6 +1,9 @@
 #include "data_binding/TextConversions.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace com_pavex_ruv {
@@ -18,6 +21,27 @@ std::string toDecimal(Integer value)
 bool isScanfSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Eight characters read as one little-endian word, the first in the lowest
+// byte: all of them digits?
+bool eightDigits(std::uint64_t word)
+{
+    static_assert(std::endian::native == std::endian::little);
+    // Each byte is 0x30..0x39: its high half is 3, and adding 6 keeps it so.
+    constexpr std::uint64_t highHalves = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t threes = 0x3030303030303030ULL;
+    return (word & highHalves) == threes && ((word + 0x0606060606060606ULL) & highHalves) == threes;
+}
+
+// Their value, the first character the most significant digit: pairs, then
+// fours, then all eight, each step one multiplication.
+std::uint64_t valueOfEightDigits(std::uint64_t word)
+{
+    word -= 0x3030303030303030ULL;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFULL;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFULL;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFULL;
 }
 
 // What "%d" and its kin accept, with a range check in place of overflow.
@@ -44,6 +68,16 @@ bool parseDecimal(const std::string& text, long long minimum, long long maximum,
     const std::size_t size = text.size();
     const std::size_t uncheckedEnd = size - i > uncheckedDigits ? i + uncheckedDigits : size;
     unsigned long long magnitude = 0;
+    // Eight digits at a time while there are eight (timestamps and sizes
+    // have a dozen or more), then one at a time.
+    while (uncheckedEnd - i >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, chars + i, sizeof word);
+        if (!eightDigits(word))
+            break;
+        magnitude = magnitude * 100000000ULL + valueOfEightDigits(word);
+        i += 8;
+    }
     for (; i < uncheckedEnd; ++i) {
         const unsigned digit = static_cast<unsigned>(chars[i] - '0');
         if (digit > 9)
