@@ -1,12 +1,16 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace com_pavex_ruv::data_binding {
 
-// Two short texts (names) compared in registers, without a call.
+// Two short texts (names) compared in registers, without a call: words that
+// overlap at the end rather than a byte at a time, never reading past either
+// text.
 inline bool sameShortText(const std::string& a, const std::string& b)
 {
     const std::size_t size = a.size();
@@ -14,6 +18,21 @@ inline bool sameShortText(const std::string& a, const std::string& b)
         return false;
     const char* x = a.data();
     const char* y = b.data();
+    auto same = [&](std::size_t at, auto word) {
+        decltype(word) left, right;
+        std::memcpy(&left, x + at, sizeof left);
+        std::memcpy(&right, y + at, sizeof right);
+        return left == right;
+    };
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            if (!same(at, std::uint64_t()))
+                return false;
+        }
+        return same(size - 8, std::uint64_t());
+    }
+    if (size >= 4)
+        return same(0, std::uint32_t()) && same(size - 4, std::uint32_t());
     for (std::size_t at = 0; at < size; ++at) {
         if (x[at] != y[at])
             return false;

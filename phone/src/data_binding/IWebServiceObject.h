@@ -1,10 +1,13 @@
 #pragma once
 #include "data_binding/AbsoluteXmlName.h"
+#include "data_binding/RecordAllocation.h"
 
 #include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -73,8 +76,12 @@ public:
 template <class T>
 WebServiceObjectFactory makeFactory()
 {
-    // The object and its count in one allocation: a body makes thousands.
-    return [](const AbsoluteXmlName& name) -> WebServiceObjectPtr { return boost::make_shared<T>(name); };
+    // The object, its count and its slots in one allocation: a body makes
+    // thousands.
+    return [](const AbsoluteXmlName& name) -> WebServiceObjectPtr {
+        static std::atomic<std::size_t> typeRoom{0};
+        return makeRecord<T>(typeRoom, name);
+    };
 }
 
 } // namespace com_pavex_ruv::data_binding

@@ -56,15 +56,22 @@ const std::string& nameText(SaxEvents& events, std::array<SaxEvents::KnownName, 
 
 // An element's namespace URI is handed on as the shared text of the names
 // made from it, which then find their namespace by its address.
-const std::string& internedUri(SaxEvents& events, const xmlChar* value)
+__attribute__((noinline)) const std::string& newUri(SaxEvents& events, const xmlChar* value)
 {
-    if (value && value == events.uriAddress)
-        return events.uri.getNameSpace();
     const char* chars = value ? reinterpret_cast<const char*>(value) : "";
     if (events.uri.getNameSpace() != chars)
         events.uri = AbsoluteXmlName(chars, std::string_view());
     events.uriAddress = value && events.dictionary && xmlDictOwns(events.dictionary, value) == 1 ? value : nullptr;
     return events.uri.getNameSpace();
+}
+
+// Nearly every element is in the namespace of the one before: that answer
+// stays apart from the rest, so that it costs no frame of its own.
+inline const std::string& internedUri(SaxEvents& events, const xmlChar* value)
+{
+    if (value && value == events.uriAddress)
+        return events.uri.getNameSpace();
+    return newUri(events, value);
 }
 
 // Without entity substitution libxml2 hands over every ampersand of an
@@ -148,10 +155,21 @@ void LibXml2SaxCallbackAdapter::startElementNs(void* userData, const xmlChar* lo
         // next, as the names do.
         ISaxParserCallback::tAttributes& list = state.attributes;
         const std::size_t count = static_cast<std::size_t>(attributeCount > 0 ? attributeCount : 0);
-        if (list.size() > count)
-            list.resize(count);
-        while (list.size() < count)
-            list.emplace_back();
+        // Elements with and without attributes alternate (an object and its
+        // members): the ones not needed now wait in the spares with their
+        // buffers, instead of being freed and made again.
+        while (list.size() > count) {
+            state.spareAttributes.push_back(std::move(list.back()));
+            list.pop_back();
+        }
+        while (list.size() < count) {
+            if (state.spareAttributes.empty()) {
+                list.emplace_back();
+            } else {
+                list.push_back(std::move(state.spareAttributes.back()));
+                state.spareAttributes.pop_back();
+            }
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const xmlChar** fields = attributes + 5 * i;
             ISaxParserCallback::tAttribute& attribute = list[i];

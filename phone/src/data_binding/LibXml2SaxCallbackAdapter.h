@@ -31,6 +31,7 @@ struct SaxEvents {
     std::string prefix;
     std::string localName;
     ISaxParserCallback::tAttributes attributes;
+    ISaxParserCallback::tAttributes spareAttributes; // entries the last elements needed and this one does not
 
     // A new parse, with its own dictionary.
     void restart(xmlDictPtr newDictionary);

@@ -11,11 +11,6 @@ SimpleElementContext::SimpleElementContext(const AbsoluteXmlName& name, ComplexE
 {
 }
 
-void SimpleElementContext::onCharacters(std::string_view more)
-{
-    text += more;
-}
-
 boost::shared_ptr<IElementContext> SimpleElementContext::onStartChildElement(
     const AbsoluteXmlName& childName, const ISaxParserCallback::tNamespaces&,
     const ISaxParserCallback::tAttributes&)

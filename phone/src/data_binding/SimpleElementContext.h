@@ -7,7 +7,7 @@ class ComplexElementContext;
 
 // A simple child of an object: its text, at its end, goes to the object's
 // holder of that child. A text that does not convert leaves the child unset.
-class SimpleElementContext : public IElementContext {
+class SimpleElementContext final : public IElementContext {
 public:
     SimpleElementContext(const AbsoluteXmlName& name, ComplexElementContext* parent);
 
@@ -19,7 +19,9 @@ public:
         text.clear();
     }
 
-    void onCharacters(std::string_view text) override;
+    // Called as the parser's own open child: final, so that the call is
+    // made in place, once or more per member.
+    void onCharacters(std::string_view more) override { text.append(more.data(), more.size()); }
     using IElementContext::onStartChildElement;
     boost::shared_ptr<IElementContext> onStartChildElement(const AbsoluteXmlName& childName,
                                                            const ISaxParserCallback::tNamespaces& namespaces,

@@ -1,6 +1,9 @@
 #include "data_binding/TextConversions.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace com_pavex_ruv {
@@ -20,6 +23,27 @@ bool isScanfSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Eight characters read as one little-endian word, the first in the lowest
+// byte: all of them digits?
+bool eightDigits(std::uint64_t word)
+{
+    static_assert(std::endian::native == std::endian::little);
+    // Each byte is 0x30..0x39: its high half is 3, and adding 6 keeps it so.
+    constexpr std::uint64_t highHalves = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t threes = 0x3030303030303030ULL;
+    return (word & highHalves) == threes && ((word + 0x0606060606060606ULL) & highHalves) == threes;
+}
+
+// Their value, the first character the most significant digit: pairs, then
+// fours, then all eight, each step one multiplication.
+std::uint64_t valueOfEightDigits(std::uint64_t word)
+{
+    word -= 0x3030303030303030ULL;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFULL;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFULL;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFULL;
+}
+
 // What "%d" and its kin accept, with a range check in place of overflow.
 bool parseDecimal(const std::string& text, long long minimum, long long maximum, long long& value)
 {
@@ -36,18 +60,47 @@ bool parseDecimal(const std::string& text, long long minimum, long long maximum,
     // magnitude exceeds the largest, still fits while it is being built.
     const unsigned long long limit =
         negative ? static_cast<unsigned long long>(-(minimum + 1)) + 1 : static_cast<unsigned long long>(maximum);
-    // magnitude * 10 + digit > limit, with the division done once.
-    const unsigned long long limitTens = limit / 10;
-    const unsigned limitUnits = static_cast<unsigned>(limit % 10);
+    // Eighteen digits cannot overflow 64 bits: their range is checked once,
+    // at the end. Longer texts (leading zeros, or too large) go on digit by
+    // digit with a check each.
+    constexpr std::size_t uncheckedDigits = 18;
+    const char* const chars = text.data();
+    const std::size_t size = text.size();
+    const std::size_t uncheckedEnd = size - i > uncheckedDigits ? i + uncheckedDigits : size;
     unsigned long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > limitTens || (magnitude == limitTens && digit > limitUnits))
-            return false;
+    // Eight digits at a time while there are eight (timestamps and sizes
+    // have a dozen or more), then one at a time.
+    while (uncheckedEnd - i >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, chars + i, sizeof word);
+        if (!eightDigits(word))
+            break;
+        magnitude = magnitude * 100000000ULL + valueOfEightDigits(word);
+        i += 8;
+    }
+    for (; i < uncheckedEnd; ++i) {
+        const unsigned digit = static_cast<unsigned>(chars[i] - '0');
+        if (digit > 9)
+            break;
         magnitude = magnitude * 10 + digit;
     }
     if (i == firstDigit)
         return false;
+    if (magnitude > limit)
+        return false;
+    if (i == uncheckedEnd && i < size) {
+        // magnitude * 10 + digit > limit, with the division done once.
+        const unsigned long long limitTens = limit / 10;
+        const unsigned limitUnits = static_cast<unsigned>(limit % 10);
+        for (; i < size; ++i) {
+            const unsigned digit = static_cast<unsigned>(chars[i] - '0');
+            if (digit > 9)
+                break;
+            if (magnitude > limitTens || (magnitude == limitTens && digit > limitUnits))
+                return false;
+            magnitude = magnitude * 10 + digit;
+        }
+    }
     value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
     return true;
 }
@@ -110,9 +163,18 @@ void toLowerCopy(const std::string& text, std::string& lowered)
 
 bool parseBool(const std::string& text, bool& value)
 {
-    std::string lowered;
-    toLowerCopy(text, lowered);
-    value = lowered != "false" && lowered != "0";
+    // "false" in any case, or "0"; compared in place, as every member read
+    // from a body passes here.
+    static const char falseText[] = "false";
+    bool isFalse = text == "0";
+    if (!isFalse && text.size() == sizeof falseText - 1) {
+        isFalse = true;
+        for (std::size_t at = 0; at < text.size() && isFalse; ++at) {
+            const char c = text[at];
+            isFalse = (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == falseText[at];
+        }
+    }
+    value = !isFalse;
     return true;
 }
 

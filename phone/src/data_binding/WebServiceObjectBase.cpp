@@ -101,7 +101,98 @@ void releaseHolderBlock(void* block) noexcept
 }
 #endif
 
-WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(name) {}
+// A record's type is asked about again and again, by the parser for every
+// object it makes and by the serializer for every object it writes: the
+// answers are kept per thread for the types seen last in each place, so that
+// most objects cost a comparison instead of a search of their class's bases.
+// WebServiceObjectBase derives from the interface alone and not virtually,
+// so a static cast is exact for a type known to derive from it.
+const WebServiceObjectBase* WebServiceObjectBase::asObjectBase(const IWebServiceObject& object)
+{
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool derived = false;
+    };
+    thread_local std::array<Known, 16> known{};
+    const std::type_info& type = typeid(object);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % known.size()];
+    if (slot.type != &type) {
+        slot.type = &type;
+        slot.derived = dynamic_cast<const WebServiceObjectBase*>(&object) != nullptr;
+    }
+    return slot.derived ? static_cast<const WebServiceObjectBase*>(&object) : nullptr;
+}
+
+namespace {
+// The room the allocator offers while an object is constructed in its block.
+struct SlotRoomOffer {
+    const void* block = nullptr;
+    const void* objectEnd = nullptr; // the room follows the object
+    std::size_t bytes = 0;
+};
+thread_local SlotRoomOffer slotRoomOffer;
+} // namespace
+
+void offerSlotRoom(const void* block, const void* objectEnd, std::size_t roomBytes) noexcept
+{
+    slotRoomOffer = SlotRoomOffer{block, objectEnd, roomBytes};
+}
+
+void withdrawSlotRoom() noexcept
+{
+    slotRoomOffer = SlotRoomOffer();
+}
+
+std::size_t slotRoomOf(const IWebServiceObject& object) noexcept
+{
+    const WebServiceObjectBase* base = WebServiceObjectBase::asObjectBase(object);
+    return base ? base->slotBytes() : 0;
+}
+
+WebServiceObjectBase::SlotArray::~SlotArray()
+{
+    for (Slot& slot : *this)
+        slot.~Slot();
+    if (!borrowed)
+        ::operator delete(data);
+}
+
+void WebServiceObjectBase::SlotArray::resize(std::size_t wanted)
+{
+    reserve(wanted);
+    while (count < wanted)
+        new (data + count++) Slot();
+    while (count > wanted)
+        data[--count].~Slot();
+}
+
+void WebServiceObjectBase::SlotArray::grow(std::size_t wanted)
+{
+    auto* grown = static_cast<Slot*>(::operator new(wanted * sizeof(Slot)));
+    for (std::uint32_t index = 0; index < count; ++index) {
+        new (grown + index) Slot(std::move(data[index]));
+        data[index].~Slot();
+    }
+    if (!borrowed)
+        ::operator delete(data);
+    data = grown;
+    room_ = std::uint32_t(wanted);
+    borrowed = false;
+}
+
+WebServiceObjectBase::WebServiceObjectBase(const AbsoluteXmlName& name) : name(name)
+{
+    // Only an object inside the block on offer takes its room: the offer
+    // stands while the block's object is constructed, and any other object
+    // made meanwhile lies elsewhere.
+    const SlotRoomOffer offer = slotRoomOffer;
+    const auto* self = reinterpret_cast<const char*>(this);
+    if (offer.bytes != 0 && self >= static_cast<const char*>(offer.block) &&
+        self < static_cast<const char*>(offer.objectEnd)) {
+        withdrawSlotRoom();
+        slots.borrow(const_cast<void*>(offer.objectEnd), offer.bytes);
+    }
+}
 
 WebServiceObjectBase::~WebServiceObjectBase() = default;
 
@@ -459,10 +550,7 @@ void WebServiceObjectBase::declareMembers(const RecordMembers& members)
         appendRows(*ownTable, members, getNameSpace());
     }
     const std::size_t count = table->members.size();
-    if (before == 0)
-        slots = std::vector<Slot>(count);
-    else
-        slots.resize(count);
+    slots.resize(count);
     if (table->objectChildren == 0)
         return;
     for (std::size_t index = before; index < count; ++index) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 
 namespace com_pavex_ruv::data_binding {
@@ -159,6 +160,14 @@ public:
             }
         }
     }
+
+    // The object as the one implementation of its interface, or null (a
+    // test's own kind), without a search of its class's bases each time.
+    static const WebServiceObjectBase* asObjectBase(const IWebServiceObject& object);
+
+    // The bytes of the object's slots (the room an object of its type wants
+    // in its block).
+    std::size_t slotBytes() const { return slots.size() * sizeof(Slot); }
 
     // About how many bytes the object holds itself (members, holders; not
     // its children, not the texts of its values).
@@ -338,6 +347,52 @@ private:
                 delete own;
         }
     };
+    // The slots, in the room the object's own block keeps for them when its
+    // factory made it (see RecordAllocation.h), else on the heap.
+    class SlotArray {
+    public:
+        SlotArray() = default;
+        SlotArray(const SlotArray&) = delete;
+        SlotArray& operator=(const SlotArray&) = delete;
+        ~SlotArray();
+
+        // Room of the object's block, before the first slot is made.
+        void borrow(void* room, std::size_t bytes)
+        {
+            data = static_cast<Slot*>(room);
+            room_ = std::uint32_t(bytes / sizeof(Slot));
+            borrowed = true;
+        }
+        std::size_t size() const { return count; }
+        std::size_t capacity() const { return room_; }
+        Slot& operator[](std::size_t index) { return data[index]; }
+        const Slot& operator[](std::size_t index) const { return data[index]; }
+        Slot* begin() { return data; }
+        Slot* end() { return data + count; }
+        const Slot* begin() const { return data; }
+        const Slot* end() const { return data + count; }
+        Slot& back() { return data[count - 1]; }
+        Slot& emplace_back()
+        {
+            if (count == room_)
+                grow(count < 4 ? 4 : 2 * std::size_t(count));
+            return *new (data + count++) Slot();
+        }
+        void reserve(std::size_t wanted)
+        {
+            if (wanted > room_)
+                grow(wanted);
+        }
+        void resize(std::size_t wanted);
+
+    private:
+        void grow(std::size_t wanted);
+
+        Slot* data = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t room_ = 0;
+        bool borrowed = false; // data lies in the object's block
+    };
     struct Attribute {
         std::string name;
         bool set = false;
@@ -386,7 +441,7 @@ private:
     AbsoluteXmlName name;
     const MemberTable* table = nullptr;       // as many members as slots
     std::unique_ptr<MemberTable> ownTable;    // past MaxSharedTables: this object's own table
-    std::vector<Slot> slots;
+    SlotArray slots;
     std::vector<Attribute> attributes;
     std::unique_ptr<Undeclared> others;
     std::string rootName;

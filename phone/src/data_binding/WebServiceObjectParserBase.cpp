@@ -248,7 +248,8 @@ void WebServiceObjectParserBase::onStartElement(const std::string& prefix, const
 bool WebServiceObjectParserBase::admitObject(const IElementContext& context, const std::string& localName)
 {
     const auto* complex = static_cast<const ComplexElementContext*>(&context);
-    const auto* object = dynamic_cast<const WebServiceObjectBase*>(complex->getObject().get());
+    const IWebServiceObject* made = complex->getObject().get();
+    const WebServiceObjectBase* object = made ? WebServiceObjectBase::asObjectBase(*made) : nullptr;
     modelBytes += object ? object->footprint() : sizeof(WebServiceObjectBase);
     if (++objectCount <= objectLimit && modelBytes <= MaxModelBytes)
         return true;

@@ -12,9 +12,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <typeinfo>
 #include <vector>
 
 namespace com_pavex_ruv::data_binding {
@@ -48,46 +45,6 @@ void appendTag(bool closing, const std::string& prefix, const std::string& name,
     std::memcpy(out, name.data(), name.size());
     out[name.size()] = '>';
     buffer.insert(buffer.end(), tag, tag + length);
-}
-
-// The object as the one implementation of its interface, or null (a test's
-// own kind). A record's type is asked about again and again: the answer for
-// the type seen last is kept, so that most objects cost a comparison instead
-// of a search of their class's bases. WebServiceObjectBase derives from the
-// interface alone and not virtually, so a static cast is exact for a type
-// known to derive from it.
-const WebServiceObjectBase* asObjectBase(const IWebServiceObject& object)
-{
-    struct Known {
-        const std::type_info* type;
-        bool derived;
-    };
-    static std::atomic<const Known*> last{nullptr};
-    const std::type_info& type = typeid(object);
-    const Known* known = last.load(std::memory_order_acquire);
-    if (known && (known->type == &type || *known->type == type))
-        return known->derived ? static_cast<const WebServiceObjectBase*>(&object) : nullptr;
-    const auto* base = dynamic_cast<const WebServiceObjectBase*>(&object);
-    // One entry per type ever seen, kept for the process (record types and
-    // the tests' own kinds: a few dozen).
-    static std::mutex mutex;
-    static std::vector<std::unique_ptr<Known>> seen;
-    {
-        std::lock_guard lock(mutex);
-        const Known* entry = nullptr;
-        for (const auto& candidate : seen) {
-            if (*candidate->type == type) {
-                entry = candidate.get();
-                break;
-            }
-        }
-        if (!entry) {
-            seen.push_back(std::make_unique<Known>(Known{&type, base != nullptr}));
-            entry = seen.back().get();
-        }
-        last.store(entry, std::memory_order_release);
-    }
-    return base;
 }
 
 const std::string& xsiNamespace()
@@ -483,7 +440,7 @@ std::size_t WebServiceObjectSerializer::serializeChildren(const IWebServiceObjec
                                                           const IXmlNameResolver& resolver)
 {
     const std::size_t start = buffer.size();
-    if (const auto* base = asObjectBase(object)) {
+    if (const auto* base = WebServiceObjectBase::asObjectBase(object)) {
         // The same walk without looking each name up again. Children mostly
         // share one namespace: its prefix is looked up once.
         const std::string* lastNamespace = nullptr;

@@ -108,6 +108,32 @@ public:
     }
 };
 
+// A record that makes another record (by its factory) before it declares
+// its own members, and that declares one member more when it is named
+// "wideRecord": objects of one type that want more slots than the last one.
+class GrowingRecord : public WebServiceObjectBase {
+public:
+    explicit GrowingRecord(const AbsoluteXmlName& name) : WebServiceObjectBase(name)
+    {
+        setXmlValueHolder(_EmptyXmlValue);
+        made = makeFactory<ValueRecord>()(named(urn, "madeInside"));
+        static const RecordMembers members{
+            RecordMember::field<std::string>("text"),
+            RecordMember::field<long long>("number"),
+        };
+        declareMembers(members);
+        if (name.getName() == "wideRecord") {
+            static const RecordMembers extras{
+                RecordMember::field<std::string>("extra1"), RecordMember::field<std::string>("extra2"),
+                RecordMember::field<std::string>("extra3"), RecordMember::field<std::string>("extra4"),
+                RecordMember::field<std::string>("extra5"), RecordMember::field<std::string>("extra6"),
+            };
+            declareMembers(extras);
+        }
+    }
+    WebServiceObjectPtr made;
+};
+
 std::string write(const IWebServiceObject& object)
 {
     WebServiceObjectSerializer serializer(boost::make_shared<XmlNameResolver>(urn));
@@ -218,4 +244,47 @@ TEST(RecordMembers, aDerivedTypesRowsFollowItsBasesInEachNamespace)
     DerivedRecord parent;
     parent.setValue(named(urn, "tag"), WebServiceObjectPtr(boost::make_shared<ValueRecord>()));
     EXPECT_EQ(write(parent), "<DerivedRecord><tag xsi:type=\"TableRecord\"/></DerivedRecord>");
+}
+
+TEST(RecordMembers, recordsMadeOneAfterAnotherKeepTheirOwnValues)
+{
+    using namespace record_members_test;
+    // Narrow and wide records of one type in turn, each holding values of
+    // its own in every member, and the record each one made inside.
+    const auto factory = makeFactory<GrowingRecord>();
+    const char* const kinds[] = {"narrowRecord", "narrowRecord", "wideRecord", "narrowRecord", "wideRecord",
+                                 "wideRecord", "narrowRecord"};
+    std::vector<boost::shared_ptr<GrowingRecord>> records;
+    for (const char* kind : kinds) {
+        auto record = boost::static_pointer_cast<GrowingRecord>(factory(named(urn, kind)));
+        ASSERT_TRUE(record);
+        const std::string n = std::to_string(records.size());
+        record->setValue(named(urn, "text"), WsValue("text of record " + n + ", longer than a short string"));
+        record->setValue(named(urn, "number"), WsValue(1000LL + (long long)records.size()));
+        if (std::string(kind) == "wideRecord") {
+            for (int extra = 1; extra <= 6; ++extra)
+                record->setValue(named(urn, "extra" + std::to_string(extra)), WsValue("extra " + n));
+        }
+        auto& inside = static_cast<ValueRecord&>(*record->made);
+        inside.setTitle("inside " + n);
+        inside.setCount(int(records.size()));
+        records.push_back(record);
+    }
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        SCOPED_TRACE(index);
+        const std::string n = std::to_string(index);
+        const GrowingRecord& record = *records[index];
+        const bool wide = std::string(kinds[index]) == "wideRecord";
+        std::string expected = "<" + std::string(kinds[index]) + "><text>text of record " + n +
+                               ", longer than a short string</text><number>" + std::to_string(1000 + index) +
+                               "</number>";
+        if (wide) {
+            for (int extra = 1; extra <= 6; ++extra)
+                expected += "<extra" + std::to_string(extra) + ">extra " + n + "</extra" + std::to_string(extra) + ">";
+        }
+        expected += "</" + std::string(kinds[index]) + ">";
+        EXPECT_EQ(write(record), expected);
+        EXPECT_EQ(write(*record.made), "<madeInside xsi:type=\"TableRecord\"><title>inside " + n +
+                                           "</title><count>" + n + "</count></madeInside>");
+    }
 }

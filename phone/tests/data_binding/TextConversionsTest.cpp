@@ -20,6 +20,8 @@ TEST(TextConversions, integersReadLikeScanfWithRangeChecks)
         {"+", false, 0},            {"2147483647", true, INT_MAX},
         {"-2147483648", true, INT_MIN},
         {"2147483648", false, 0},   {"-2147483649", false, 0},  {"99999999999999999999", false, 0},
+        {"00000000000000000000042", true, 42}, {"-0000000000000000002147483648", true, INT_MIN},
+        {"000000000000000000002147483648", false, 0}, {"999999999999999999", false, 0},
     };
     for (const auto& c : intCases) {
         int value = 4242;
@@ -35,6 +37,17 @@ TEST(TextConversions, integersReadLikeScanfWithRangeChecks)
         {"9223372036854775808", false, 0},
         {"-9223372036854775809", false, 0},
         {"18446744073709551626", false, 0},
+        {"999999999999999999", true, 999999999999999999LL},
+        {"-999999999999999999", true, -999999999999999999LL},
+        {"1000000000000000000", true, 1000000000000000000LL},
+        {"12345678", true, 12345678},
+        {"1234567x", true, 1234567},
+        {"12345678:", true, 12345678},
+        {"1234:5678", true, 1234},
+        {"-98765432123456789", true, -98765432123456789LL},
+        {"1700000000123/", true, 1700000000123LL},
+        {"00000000000000000009223372036854775807", true, LLONG_MAX},
+        {"00000000000000000009223372036854775808", false, 0},
     };
     for (const auto& c : longCases) {
         long long value = 77;
@@ -68,7 +81,7 @@ TEST(TextConversions, onlyFalseAndZeroAreFalse)
     const std::pair<const char*, bool> cases[] = {
         {"false", false}, {"FALSE", false}, {"fAlSe", false}, {"0", false}, {"true", true},
         {"TRUE", true},   {"", true},       {"no", true},     {"00", true}, {"1", true},
-        {" false", true},
+        {" false", true}, {"falsE", false}, {"fals", true}, {"falsey", true}, {"f@lse", true},
     };
     for (const auto& [text, expected] : cases) {
         bool value = !expected;
