@@ -6,7 +6,6 @@
 #include "PlaylistsSyncUtils.h"
 #include "RuvLog.h"
 #include "RuvRegExp.h"
-#include "RuvUTF8Reader.h"
 #include "ScopedMutexLock.h"
 #include "TimeInfo.h"
 #include "data_binding/TextConversions.h"
@@ -15,8 +14,13 @@
 #include <zuza/storage/FileOutputStream.h>
 #include <zuza/text/DateFormat.h>
 
+#include <sys/uio.h>
+
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace com_pavex_ruv {
 
@@ -40,9 +44,13 @@ int32_t sNextTemporaryPcId = -1;
 
 using FileList = zuza::base::Array<std::unique_ptr<zuza::storage::File>>;
 
+// Read in blocks of this size: a playlist file of a few hundred items is
+// one read.
+const size_t kReadBlockSize = 64 * 1024;
+
 // The line without the blanks around it, as the platform text's trim cuts
-// them (every byte up to the space), into a text kept from line to line.
-void trimInto(const std::string& text, std::string& trimmed)
+// them (every byte up to the space).
+std::string_view trimmed(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -50,12 +58,63 @@ void trimInto(const std::string& text, std::string& trimmed)
         ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
         --end;
-    trimmed.assign(text, begin, end - begin);
+    return text.substr(begin, end - begin);
 }
 
-bool startsWith(const std::string& text, const std::string& prefix)
+bool isLineEnd(char byte)
 {
-    return text.compare(0, prefix.size(), prefix) == 0;
+    return byte == '\r' || byte == '\n';
+}
+
+// The lines of a text as the platform's line reader gives them: any run of
+// CR and LF bytes ends one line, so only a text that starts with line ends
+// has an empty line (its first); a last line without a line end counts.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::string_view text) : text(text) {}
+
+    bool next(std::string_view& line)
+    {
+        if (at >= text.size())
+            return false;
+        size_t end = at;
+        while (end < text.size() && !isLineEnd(text[end]))
+            ++end;
+        line = text.substr(at, end - at);
+        while (end < text.size() && isLineEnd(text[end]))
+            ++end;
+        at = end;
+        return true;
+    }
+
+private:
+    std::string_view text;
+    size_t at = 0;
+};
+
+// Every byte the file gives, into a buffer kept from call to call (it only
+// grows, so that its room is not cleared for each file); the count of bytes.
+// A read that fails ends the text there, as the end of the file would.
+size_t readWholeFile(const zuza::storage::File& file, std::vector<char>& buffer)
+{
+    zuza::storage::FileInputStream input(file);
+    AutoRunner closer(AutoRunner::NOOP, [&input] { input.close(); });
+    size_t size = 0;
+    for (;;) {
+        if (buffer.size() - size < kReadBlockSize)
+            buffer.resize(std::max(buffer.size() * 2, size + kReadBlockSize));
+        iovec piece{buffer.data() + size, buffer.size() - size};
+        const int64_t count = input.read(&piece, 1);
+        if (count <= 0)
+            break;
+        size += static_cast<size_t>(count);
+    }
+    return size;
+}
+
+bool isRegularFile(const zuza::storage::File& file)
+{
+    return file.exists() && file.isFile();
 }
 
 bool endsWith(const std::string& text, const std::string& suffix)
@@ -65,7 +124,7 @@ bool endsWith(const std::string& text, const std::string& suffix)
 
 // KEY_ITEM_ID, "=" and one or more digits, nothing else: the only "=" is
 // the one after the key, so the item-id expression's group is the digits.
-bool isPlainItemIdLine(const std::string& line)
+bool isPlainItemIdLine(std::string_view line)
 {
     const size_t start = PlayListAccessorM3u::KEY_ITEM_ID.string().size() + 1;
     if (line.size() <= start || line[start - 1] != '=' ||
@@ -110,6 +169,65 @@ bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::
 
 } // namespace
 
+// The answers of isItemFile for one listing of the store, with the folders
+// of the songs each listed once: an entry of a listing is looked at beneath
+// its folder, held open, where a path on its own is walked from the phone
+// root one element at a time.
+class PlayListAccessorM3u::ItemFiles {
+public:
+    const bool* known(std::string_view path) const
+    {
+        const auto found = answers.find(path);
+        return found == answers.end() ? nullptr : &found->second;
+    }
+    void remember(std::string_view path, bool regular) { answers.emplace(std::string(path), regular); }
+
+    // Whether the item names a regular file, as exists() and isFile() of
+    // the item itself would tell; looked up in its folder's listing when
+    // the folder can be listed and the name is a plain one.
+    bool isRegularFile(const zuza::storage::File& item)
+    {
+        const std::string path = item.getPath().string();
+        const std::string name = item.getName().string();
+        const std::string parent = item.getParent().string();
+        if (path.empty() || path[0] != '/' || parent.empty() || name.empty() || name == "." || name == "..")
+            return ::com_pavex_ruv::isRegularFile(item);
+        const Folder& folder = listed(parent);
+        if (!folder.entries)
+            return ::com_pavex_ruv::isRegularFile(item);
+        const auto entry = folder.byName.find(name);
+        return entry != folder.byName.end() && entry->second->isFile();
+    }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct Folder {
+        std::unique_ptr<FileList> entries;
+        std::unordered_map<std::string, zuza::storage::File*> byName;
+    };
+
+    const Folder& listed(const std::string& path)
+    {
+        const auto found = folders.find(path);
+        if (found != folders.end())
+            return found->second;
+        Folder& folder = folders[path];
+        folder.entries.reset(zuza::storage::File{zuza::base::String(path)}.listFilesN());
+        for (size_t i = 0; folder.entries && i < folder.entries->size(); ++i) {
+            zuza::storage::File* entry = (*folder.entries)[i].get();
+            if (entry != nullptr)
+                folder.byName.emplace(entry->getName().string(), entry);
+        }
+        return folder;
+    }
+
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> answers;
+    std::unordered_map<std::string, Folder> folders;
+};
+
 bool isPlaylistFileName(const zuza::base::String& name)
 {
     return endsWith(name.string(), PlaylistsSyncUtils::U3N_EXTENSION.string()) ||
@@ -133,7 +251,7 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
         return {};
     }
     const std::unique_ptr<FileList> entries(folder.listFilesN());
-    std::unordered_map<std::string, bool> knownItemFiles;
+    ItemFiles knownItemFiles;
     itemFiles = &knownItemFiles;
     AutoRunner forget(AutoRunner::NOOP, [this] { itemFiles = nullptr; });
     std::map<long long, int64_t> idTimes;
@@ -198,15 +316,19 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         RUV_LOG(5, "Unable to read the playlist from the file: %s", filePath.c_str());
         return;
     }
-    zuza::storage::FileInputStream input(file);
-    RuvUTF8Reader reader(input);
-    AutoRunner closer(AutoRunner::NOOP, [&reader] { reader.close(); });
+    // The whole file in one buffer kept by the thread, read in large
+    // blocks, and its lines taken as views of it: a pass reads hundreds of
+    // files of hundreds of lines each.
+    thread_local std::vector<char> buffer;
+    const size_t length = readWholeFile(file, buffer);
+    LineSplitter lines(std::string_view(buffer.data(), length));
 
-    std::string firstLine;
-    if (!reader.readLine(firstLine)) {
+    std::string_view first;
+    if (!lines.next(first)) {
         RUV_LOG(4, "The play-list file is empty: %s", filePath.c_str());
         return;
     }
+    const std::string firstLine(first);
     if (firstLine.find(KEY_TITLE.string()) == std::string::npos) {
         RUV_LOG(4, "The play-list file does not start with the title: %s", filePath.c_str());
         return;
@@ -223,27 +345,28 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     RUV_LOG(3, "Title: %s, from file: %s", title.c_str(), filePath.c_str());
     playlist.setName(title);
 
+    const std::string_view itemIdKey = KEY_ITEM_ID.string();
     long long pendingId = -1;
     thread_local RuvRegExp idExpression(kItemIdPattern);
-    std::string read;
-    std::string line;
-    while (reader.readLine(read)) {
-        trimInto(read, line);
-        if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
+    std::string_view read;
+    while (lines.next(read)) {
+        const std::string_view line = trimmed(read);
+        if (!line.empty() && line.substr(0, itemIdKey.size()) == itemIdKey) {
             // The line as this store writes it, the key, "=" and digits
             // alone, has the digits for the expression's group; the
             // expression is matched only against other lines.
             if (isPlainItemIdLine(line)) {
-                const std::string idText = line.substr(KEY_ITEM_ID.string().size() + 1);
+                const std::string idText(line.substr(itemIdKey.size() + 1));
                 if (!parseLongLong(idText, pendingId))
                     RUV_LOG(4, "The playlist item-id is invalid: %s", idText.c_str());
                 continue;
             }
-            const regmatch_t* idMatch = idExpression.matchStr(line);
+            const std::string text(line);
+            const regmatch_t* idMatch = idExpression.matchStr(text);
             if (idMatch == nullptr || idMatch[1].rm_so == -1) {
-                RUV_LOG(4, "Could not parse item id in line: %s", line.c_str());
+                RUV_LOG(4, "Could not parse item id in line: %s", text.c_str());
             } else {
-                const std::string idText = RuvRegExp::extractResult(line, idMatch[1]);
+                const std::string idText = RuvRegExp::extractResult(text, idMatch[1]);
                 if (!parseLongLong(idText, pendingId))
                     RUV_LOG(4, "The playlist item-id is invalid: %s", idText.c_str());
             }
@@ -252,27 +375,26 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         } else {
             if (isItemFile(line)) {
                 // A note per item of every file read: below the warnings.
-                RUV_LOG(3, "Add item: %lld, %s ", pendingId, line.c_str());
-                playlist.addItem(pendingId, line);
+                RUV_LOG(3, "Add item: %lld, %s ", pendingId, std::string(line).c_str());
+                playlist.addItem(pendingId, std::string(line));
                 pendingId = -1;
             } else {
-                RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", line.c_str(), filePath.c_str());
+                RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", std::string(line).c_str(),
+                        filePath.c_str());
             }
         }
     }
 }
 
-bool PlayListAccessorM3u::isItemFile(const std::string& path)
+bool PlayListAccessorM3u::isItemFile(std::string_view path)
 {
-    if (itemFiles != nullptr) {
-        const auto known = itemFiles->find(path);
-        if (known != itemFiles->end())
-            return known->second;
-    }
-    const zuza::storage::File item{zuza::base::String(path)};
-    const bool regular = item.exists() && item.isFile();
-    if (itemFiles != nullptr)
-        itemFiles->emplace(path, regular);
+    if (itemFiles == nullptr)
+        return isRegularFile(zuza::storage::File{zuza::base::String(std::string(path))});
+    if (const bool* known = itemFiles->known(path))
+        return *known;
+    const zuza::storage::File item{zuza::base::String(std::string(path))};
+    const bool regular = itemFiles->isRegularFile(item);
+    itemFiles->remember(path, regular);
     return regular;
 }
 

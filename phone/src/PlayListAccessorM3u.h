@@ -19,7 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace com_pavex_ruv {
@@ -59,13 +59,16 @@ public:
     void deleteAllPlaylistFiles(const std::set<long long>& ids, const std::set<std::string>& pcIds);
 
 private:
-    bool isItemFile(const std::string& path);
+    class ItemFiles;
+
+    bool isItemFile(std::string_view path);
 
     zuza::storage::File folder;
     // While readPlayLists runs: whether each item path seen so far names a
-    // regular file. Playlists share their songs, and each look-up of a
-    // phone path costs several system calls.
-    std::unordered_map<std::string, bool>* itemFiles = nullptr;
+    // regular file, and the listings of their folders. Playlists share their
+    // songs, and each look-up of a phone path on its own costs several
+    // system calls.
+    ItemFiles* itemFiles = nullptr;
 };
 
 } // namespace com_pavex_ruv
