@@ -407,7 +407,7 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
         return;
     }
     RUV_LOG(3, "Write the playlist %s to %s", playlist.toString().c_str(), filePath.c_str());
-    zuza::storage::File temporary(file.getParent(), file.getName().string() + kTemporarySuffix);
+    zuza::storage::File temporary = file.sibling(file.getName().string() + kTemporarySuffix);
     // The file's text, as the line writer would put it (UTF-8 as it stands,
     // LF line ends), made in memory and written in one go: a playlist of a
     // few hundred items would otherwise cost a write call per text.
@@ -485,12 +485,15 @@ void PlayListAccessorM3u::writePlayLists(std::vector<PlayList>& playlists)
             pcIds.insert(playlist.getPCId());
     }
     deleteAllPlaylistFiles(ids, pcIds);
+    // Found once for all the files written: each written file is otherwise
+    // looked up from the phone root again for each of its steps.
+    const zuza::storage::File heldFolder = folder.heldOpen();
     for (const PlayList& playlist : playlists) {
         if (playlist.getId() <= 0) {
             RUV_LOG(4, "don't touch the playlist with the unknown device-id %s", playlist.toString().c_str());
             continue;
         }
-        zuza::storage::File file(folder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
+        zuza::storage::File file(heldFolder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
                                                                 playlist.getPCId(), playlist.isDeleted()));
         writeToFile(playlist, file);
     }

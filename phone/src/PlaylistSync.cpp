@@ -72,7 +72,7 @@ bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = 
         return true;
     const std::string sourcePath = pathOf(source);
     const std::string destinationPath = pathOf(destination);
-    File temporary(destination.getParent(), destination.getName().string() + kCopySuffix);
+    File temporary = destination.sibling(destination.getName().string() + kCopySuffix);
     RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
     bool complete = true;
     int64_t copied = 0;
@@ -134,10 +134,13 @@ void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
         if (!entry->deleteFile())
             RUV_LOG(5, "Failed to remove the playlist-file: %s", pathOf(*entry).c_str());
     }
+    // Found once for all the copies: each copy's steps would otherwise look
+    // their files up from the phone root again.
+    const File heldDestination = destinationFolder.heldOpen();
     for (const auto& [name, source] : wanted) {
         if (kept.count(name) != 0)
             continue;
-        File destination(destinationFolder, source->getName());
+        File destination(heldDestination, source->getName());
         copyFile(*source, destination, true, true);
     }
 }
