@@ -17,9 +17,12 @@
 #include <sys/uio.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace com_pavex_ruv {
@@ -112,6 +115,86 @@ size_t readWholeFile(const zuza::storage::File& file, std::vector<char>& buffer)
     return size;
 }
 
+// The file's text of a playlist, into a text whose room is kept from call
+// to call; ids in decimal as "%lld" gives them.
+void contentOf(const PlayList& playlist, std::string& text)
+{
+    const std::string& title = PlayListAccessorM3u::KEY_TITLE.string();
+    const std::string& itemId = PlayListAccessorM3u::KEY_ITEM_ID.string();
+    const size_t longestNumber = 20;
+    size_t most = title.size() + playlist.getName().size() + 4;
+    for (const PlayListItem& item : playlist.getItems())
+        most += itemId.size() + longestNumber + item.getPath().size() + 3;
+    text.resize(most);
+    char* out = text.data();
+    const auto put = [&out](const std::string& part) {
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
+    };
+    put(title);
+    *out++ = '=';
+    put(playlist.getName());
+    *out++ = '\n';
+    *out++ = '\n';
+    for (const PlayListItem& item : playlist.getItems()) {
+        put(itemId);
+        *out++ = '=';
+        out = std::to_chars(out, out + longestNumber, item.getId()).ptr;
+        *out++ = '\n';
+        put(item.getPath());
+        *out++ = '\n';
+    }
+    *out++ = '\n';
+    text.resize(static_cast<size_t>(out - text.data()));
+}
+
+bool hasLineEnd(std::string_view text)
+{
+    return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+           std::memchr(text.data(), '\r', text.size()) != nullptr;
+}
+
+// Bytes matched, piece by piece, against the text this store writes for a
+// playlist (see contentOf). Each piece also makes sure that the text reads
+// back line for line as it was written: no line end in the name or a path,
+// ids of 0 or more (a negative one does not read back), and paths that are
+// no tag ("#") and that trimming leaves as they are (neither empty nor with
+// blanks at an end).
+class WrittenText {
+public:
+    explicit WrittenText(std::string_view bytes) : rest(bytes) {}
+
+    bool head(const PlayList& playlist)
+    {
+        return !hasLineEnd(playlist.getName()) && take(PlayListAccessorM3u::KEY_TITLE.string()) && take("=") &&
+               take(playlist.getName()) && take("\n\n");
+    }
+    bool item(const PlayListItem& item)
+    {
+        const std::string& path = item.getPath();
+        if (item.getId() < 0 || path.empty() || static_cast<unsigned char>(path.front()) <= ' ' ||
+            static_cast<unsigned char>(path.back()) <= ' ' || path.front() == '#' || hasLineEnd(path))
+            return false;
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, item.getId()).ptr;
+        return take(PlayListAccessorM3u::KEY_ITEM_ID.string()) && take("=") &&
+               take(std::string_view(digits, static_cast<size_t>(end - digits))) && take("\n") && take(path) &&
+               take("\n");
+    }
+    bool end() { return take("\n") && rest.empty(); }
+
+private:
+    bool take(std::string_view part)
+    {
+        if (rest.substr(0, part.size()) != part)
+            return false;
+        rest.remove_prefix(part.size());
+        return true;
+    }
+
+    std::string_view rest;
+};
+
 bool isRegularFile(const zuza::storage::File& file)
 {
     return file.exists() && file.isFile();
@@ -181,6 +264,14 @@ public:
         return found == answers.end() ? nullptr : &found->second;
     }
     void remember(std::string_view path, bool regular) { answers.emplace(std::string(path), regular); }
+    // The answer for an item of a playlist read from the media store, found
+    // by its id (cheaper to find than its path) when the path is the same.
+    const bool* known(long long id, const std::string& path) const
+    {
+        const auto found = byId.find(id);
+        return found == byId.end() || found->second.first != path ? nullptr : &found->second.second;
+    }
+    void remember(long long id, const std::string& path, bool regular) { byId[id] = {path, regular}; }
 
     // Whether the item names a regular file, as exists() and isFile() of
     // the item itself would tell; looked up in its folder's listing when
@@ -225,6 +316,7 @@ private:
     }
 
     std::unordered_map<std::string, bool, TextHash, std::equal_to<>> answers;
+    std::unordered_map<long long, std::pair<std::string, bool>> byId;
     std::unordered_map<std::string, Folder> folders;
 };
 
@@ -247,8 +339,16 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
     std::string folderPath;
     RUV_LOG(3, "read the playlists from %s", pathOf(folder, folderPath));
     if (!folder.exists()) {
+        expected = nullptr;
         RUV_LOG(3, "unable to read the play-lists from %s, because it does not exist.", folderPath.c_str());
         return {};
+    }
+    std::unordered_map<long long, const PlayList*> likely;
+    if (const std::vector<PlayList>* expectedLists = std::exchange(expected, nullptr)) {
+        for (const PlayList& playlist : *expectedLists) {
+            if (playlist.getId() > 0)
+                likely.emplace(playlist.getId(), &playlist);
+        }
     }
     const std::unique_ptr<FileList> entries(folder.listFilesN());
     ItemFiles knownItemFiles;
@@ -273,8 +373,10 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
         if (!isUnknownPcId(playlist->getPCId()) &&
             !takeNewer(playlist->getPCId(), pcIdTimes, pcIdLists, playlist, time))
             readContent = false;
-        if (readContent)
-            readFromFile(*playlist, *entry);
+        if (readContent) {
+            const auto expectedList = likely.find(playlist->getId());
+            readFromFile(*playlist, *entry, expectedList == likely.end() ? nullptr : expectedList->second);
+        }
         if (playlist->getId() > 0) {
             idTimes.emplace(playlist->getId(), time);
             idLists.emplace(playlist->getId(), playlist);
@@ -308,7 +410,17 @@ void PlayListAccessorM3u::readPlayList(PlayList& playlist)
     playlist.markDeep();
 }
 
+void PlayListAccessorM3u::expectPlayLists(const std::vector<PlayList>& likely)
+{
+    expected = &likely;
+}
+
 void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& file)
+{
+    readFromFile(playlist, file, nullptr);
+}
+
+void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& file, const PlayList* expected)
 {
     std::string filePath;
     pathOf(file, filePath);
@@ -321,7 +433,8 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     // files of hundreds of lines each.
     thread_local std::vector<char> buffer;
     const size_t length = readWholeFile(file, buffer);
-    LineSplitter lines(std::string_view(buffer.data(), length));
+    const std::string_view content(buffer.data(), length);
+    LineSplitter lines(content);
 
     std::string_view first;
     if (!lines.next(first)) {
@@ -344,6 +457,9 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         RUV_LOG(4, "Invalid title (%s) in the play-list: %s", firstLine.c_str(), filePath.c_str());
     RUV_LOG(3, "Title: %s, from file: %s", title.c_str(), filePath.c_str());
     playlist.setName(title);
+
+    if (expected != nullptr && takeExpectedItems(playlist, content, *expected, filePath))
+        return;
 
     const std::string_view itemIdKey = KEY_ITEM_ID.string();
     long long pendingId = -1;
@@ -386,6 +502,64 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     }
 }
 
+bool PlayListAccessorM3u::takeExpectedItems(PlayList& playlist, std::string_view content, const PlayList& expected,
+                                            const std::string& filePath)
+{
+    WrittenText text(content);
+    if (!text.head(expected))
+        return false;
+    // The lines after the title are then the expected items' own, each id
+    // line followed by its path: the items are taken as the lines would
+    // give them, in one go over the expected ones, and the notes the lines
+    // would have given follow once the whole text is known to match.
+    std::vector<PlayListItem>& items = playlist.getItems();
+    const size_t before = items.size();
+    const std::vector<PlayListItem>& wanted = expected.getItems();
+    thread_local std::vector<size_t> missing;
+    missing.clear();
+    items.reserve(before + wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!text.item(wanted[i])) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(before), items.end());
+            return false;
+        }
+        if (isItemFile(wanted[i].getId(), wanted[i].getPath()))
+            items.push_back(wanted[i]);
+        else
+            missing.push_back(i);
+    }
+    if (!text.end()) {
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(before), items.end());
+        return false;
+    }
+    if (!zuza::base::isLoggable(3) && missing.empty())
+        return true;
+    size_t nextMissing = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const PlayListItem& item = wanted[i];
+        if (nextMissing < missing.size() && missing[nextMissing] == i) {
+            ++nextMissing;
+            RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", item.getPath().c_str(),
+                    filePath.c_str());
+        } else {
+            // A note per item of every file read: below the warnings.
+            RUV_LOG(3, "Add item: %lld, %s ", item.getId(), item.getPath().c_str());
+        }
+    }
+    return true;
+}
+
+bool PlayListAccessorM3u::isItemFile(long long id, const std::string& path)
+{
+    if (itemFiles == nullptr)
+        return isItemFile(path);
+    if (const bool* known = itemFiles->known(id, path))
+        return *known;
+    const bool regular = isItemFile(std::string_view(path));
+    itemFiles->remember(id, path, regular);
+    return regular;
+}
+
 bool PlayListAccessorM3u::isItemFile(std::string_view path)
 {
     if (itemFiles == nullptr)
@@ -411,14 +585,8 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
     // The file's text, as the line writer would put it (UTF-8 as it stands,
     // LF line ends), made in memory and written in one go: a playlist of a
     // few hundred items would otherwise cost a write call per text.
-    std::string text;
-    text.reserve(64 + playlist.getItems().size() * 96);
-    text.append(KEY_TITLE.string()).append("=").append(playlist.getName()).append("\n\n");
-    for (const PlayListItem& item : playlist.getItems()) {
-        text.append(KEY_ITEM_ID.string()).append("=").append(longLongToString(item.getId())).append("\n");
-        text.append(item.getPath()).append("\n");
-    }
-    text.append("\n");
+    thread_local std::string text;
+    contentOf(playlist, text);
     bool written = false;
     {
         // No flush of the file stream: it would force the file to the disk,
