@@ -195,6 +195,19 @@ private:
     std::string_view rest;
 };
 
+// The notes of an item path line, written from one place whichever way the
+// lines were taken.
+void noteItemAdded(long long id, const std::string& path)
+{
+    // A note per item of every file read: below the warnings.
+    RUV_LOG(3, "Add item: %lld, %s ", id, path.c_str());
+}
+
+void warnItemMissing(const std::string& path, const std::string& filePath)
+{
+    RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", path.c_str(), filePath.c_str());
+}
+
 bool isRegularFile(const zuza::storage::File& file)
 {
     return file.exists() && file.isFile();
@@ -489,14 +502,13 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         } else if (line.empty() || line[0] == '#') {
             continue;
         } else {
+            std::string path(line);
             if (isItemFile(line)) {
-                // A note per item of every file read: below the warnings.
-                RUV_LOG(3, "Add item: %lld, %s ", pendingId, std::string(line).c_str());
-                playlist.addItem(pendingId, std::string(line));
+                noteItemAdded(pendingId, path);
+                playlist.addItem(pendingId, std::move(path));
                 pendingId = -1;
             } else {
-                RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", std::string(line).c_str(),
-                        filePath.c_str());
+                warnItemMissing(path, filePath);
             }
         }
     }
@@ -539,11 +551,9 @@ bool PlayListAccessorM3u::takeExpectedItems(PlayList& playlist, std::string_view
         const PlayListItem& item = wanted[i];
         if (nextMissing < missing.size() && missing[nextMissing] == i) {
             ++nextMissing;
-            RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", item.getPath().c_str(),
-                    filePath.c_str());
+            warnItemMissing(item.getPath(), filePath);
         } else {
-            // A note per item of every file read: below the warnings.
-            RUV_LOG(3, "Add item: %lld, %s ", item.getId(), item.getPath().c_str());
+            noteItemAdded(item.getId(), item.getPath());
         }
     }
     return true;
