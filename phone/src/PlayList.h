@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace com_pavex_ruv {
@@ -53,6 +54,7 @@ public:
     void markWriteIncomplete(bool value) { writeIncomplete = value; }
 
     void addItem(const long long& itemId, const std::string& path) { items.emplace_back(itemId, path); }
+    void addItem(long long itemId, std::string&& path) { items.emplace_back(itemId, std::move(path)); }
     std::vector<PlayListItem>& getItems() { return items; }
     const std::vector<PlayListItem>& getItems() const { return items; }
 

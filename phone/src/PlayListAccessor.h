@@ -21,6 +21,11 @@ public:
     virtual void writePlayLists(std::vector<PlayList>& playlists) = 0;
     virtual void removePlayList(PlayList& playlist) = 0;
     virtual void refreshPlaylistAfterSync(std::vector<PlayList>& playlists) = 0;
+    // Before readPlayLists: the playlists this store is likely to hold (the
+    // other store's, just read), which must stay in place until it returns.
+    // A store may take a playlist that it holds exactly as it would write
+    // one of them without working through it; what it reads stays the same.
+    virtual void expectPlayLists(const std::vector<PlayList>& likely) { static_cast<void>(likely); }
 };
 
 } // namespace com_pavex_ruv

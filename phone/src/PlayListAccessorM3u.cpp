@@ -6,7 +6,6 @@
 #include "PlaylistsSyncUtils.h"
 #include "RuvLog.h"
 #include "RuvRegExp.h"
-#include "RuvUTF8Reader.h"
 #include "ScopedMutexLock.h"
 #include "TimeInfo.h"
 #include "data_binding/TextConversions.h"
@@ -15,8 +14,16 @@
 #include <zuza/storage/FileOutputStream.h>
 #include <zuza/text/DateFormat.h>
 
+#include <sys/uio.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace com_pavex_ruv {
 
@@ -40,9 +47,13 @@ int32_t sNextTemporaryPcId = -1;
 
 using FileList = zuza::base::Array<std::unique_ptr<zuza::storage::File>>;
 
+// Read in blocks of this size: a playlist file of a few hundred items is
+// one read.
+const size_t kReadBlockSize = 64 * 1024;
+
 // The line without the blanks around it, as the platform text's trim cuts
-// them (every byte up to the space), into a text kept from line to line.
-void trimInto(const std::string& text, std::string& trimmed)
+// them (every byte up to the space).
+std::string_view trimmed(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -50,12 +61,156 @@ void trimInto(const std::string& text, std::string& trimmed)
         ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
         --end;
-    trimmed.assign(text, begin, end - begin);
+    return text.substr(begin, end - begin);
 }
 
-bool startsWith(const std::string& text, const std::string& prefix)
+bool isLineEnd(char byte)
 {
-    return text.compare(0, prefix.size(), prefix) == 0;
+    return byte == '\r' || byte == '\n';
+}
+
+// The lines of a text as the platform's line reader gives them: any run of
+// CR and LF bytes ends one line, so only a text that starts with line ends
+// has an empty line (its first); a last line without a line end counts.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::string_view text) : text(text) {}
+
+    bool next(std::string_view& line)
+    {
+        if (at >= text.size())
+            return false;
+        size_t end = at;
+        while (end < text.size() && !isLineEnd(text[end]))
+            ++end;
+        line = text.substr(at, end - at);
+        while (end < text.size() && isLineEnd(text[end]))
+            ++end;
+        at = end;
+        return true;
+    }
+
+private:
+    std::string_view text;
+    size_t at = 0;
+};
+
+// Every byte the file gives, into a buffer kept from call to call (it only
+// grows, so that its room is not cleared for each file); the count of bytes.
+// A read that fails ends the text there, as the end of the file would.
+size_t readWholeFile(const zuza::storage::File& file, std::vector<char>& buffer)
+{
+    zuza::storage::FileInputStream input(file);
+    AutoRunner closer(AutoRunner::NOOP, [&input] { input.close(); });
+    size_t size = 0;
+    for (;;) {
+        if (buffer.size() - size < kReadBlockSize)
+            buffer.resize(std::max(buffer.size() * 2, size + kReadBlockSize));
+        iovec piece{buffer.data() + size, buffer.size() - size};
+        const int64_t count = input.read(&piece, 1);
+        if (count <= 0)
+            break;
+        size += static_cast<size_t>(count);
+    }
+    return size;
+}
+
+// The file's text of a playlist, into a text whose room is kept from call
+// to call; ids in decimal as "%lld" gives them.
+void contentOf(const PlayList& playlist, std::string& text)
+{
+    const std::string& title = PlayListAccessorM3u::KEY_TITLE.string();
+    const std::string& itemId = PlayListAccessorM3u::KEY_ITEM_ID.string();
+    const size_t longestNumber = 20;
+    size_t most = title.size() + playlist.getName().size() + 4;
+    for (const PlayListItem& item : playlist.getItems())
+        most += itemId.size() + longestNumber + item.getPath().size() + 3;
+    text.resize(most);
+    char* out = text.data();
+    const auto put = [&out](const std::string& part) {
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
+    };
+    put(title);
+    *out++ = '=';
+    put(playlist.getName());
+    *out++ = '\n';
+    *out++ = '\n';
+    for (const PlayListItem& item : playlist.getItems()) {
+        put(itemId);
+        *out++ = '=';
+        out = std::to_chars(out, out + longestNumber, item.getId()).ptr;
+        *out++ = '\n';
+        put(item.getPath());
+        *out++ = '\n';
+    }
+    *out++ = '\n';
+    text.resize(static_cast<size_t>(out - text.data()));
+}
+
+bool hasLineEnd(std::string_view text)
+{
+    return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+           std::memchr(text.data(), '\r', text.size()) != nullptr;
+}
+
+// Bytes matched, piece by piece, against the text this store writes for a
+// playlist (see contentOf). Each piece also makes sure that the text reads
+// back line for line as it was written: no line end in the name or a path,
+// ids of 0 or more (a negative one does not read back), and paths that are
+// no tag ("#") and that trimming leaves as they are (neither empty nor with
+// blanks at an end).
+class WrittenText {
+public:
+    explicit WrittenText(std::string_view bytes) : rest(bytes) {}
+
+    bool head(const PlayList& playlist)
+    {
+        return !hasLineEnd(playlist.getName()) && take(PlayListAccessorM3u::KEY_TITLE.string()) && take("=") &&
+               take(playlist.getName()) && take("\n\n");
+    }
+    bool item(const PlayListItem& item)
+    {
+        const std::string& path = item.getPath();
+        if (item.getId() < 0 || path.empty() || static_cast<unsigned char>(path.front()) <= ' ' ||
+            static_cast<unsigned char>(path.back()) <= ' ' || path.front() == '#' || hasLineEnd(path))
+            return false;
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, item.getId()).ptr;
+        return take(PlayListAccessorM3u::KEY_ITEM_ID.string()) && take("=") &&
+               take(std::string_view(digits, static_cast<size_t>(end - digits))) && take("\n") && take(path) &&
+               take("\n");
+    }
+    bool end() { return take("\n") && rest.empty(); }
+
+private:
+    bool take(std::string_view part)
+    {
+        if (rest.substr(0, part.size()) != part)
+            return false;
+        rest.remove_prefix(part.size());
+        return true;
+    }
+
+    std::string_view rest;
+};
+
+// The notes of an item path line, written from one place whichever way the
+// lines were taken.
+void noteItemAdded(long long id, const std::string& path)
+{
+    // A note per item of every file read: below the warnings.
+    RUV_LOG(3, "Add item: %lld, %s ", id, path.c_str());
+}
+
+void warnItemMissing(const std::string& path, const std::string& filePath)
+{
+    RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", path.c_str(), filePath.c_str());
+}
+
+bool isRegularFile(const zuza::storage::File& file)
+{
+    return file.exists() && file.isFile();
 }
 
 bool endsWith(const std::string& text, const std::string& suffix)
@@ -65,7 +220,7 @@ bool endsWith(const std::string& text, const std::string& suffix)
 
 // KEY_ITEM_ID, "=" and one or more digits, nothing else: the only "=" is
 // the one after the key, so the item-id expression's group is the digits.
-bool isPlainItemIdLine(const std::string& line)
+bool isPlainItemIdLine(std::string_view line)
 {
     const size_t start = PlayListAccessorM3u::KEY_ITEM_ID.string().size() + 1;
     if (line.size() <= start || line[start - 1] != '=' ||
@@ -110,6 +265,74 @@ bool takeNewer(const Key key, std::map<Key, int64_t>& times, std::map<Key, std::
 
 } // namespace
 
+// The answers of isItemFile for one listing of the store, with the folders
+// of the songs each listed once: an entry of a listing is looked at beneath
+// its folder, held open, where a path on its own is walked from the phone
+// root one element at a time.
+class PlayListAccessorM3u::ItemFiles {
+public:
+    const bool* known(std::string_view path) const
+    {
+        const auto found = answers.find(path);
+        return found == answers.end() ? nullptr : &found->second;
+    }
+    void remember(std::string_view path, bool regular) { answers.emplace(std::string(path), regular); }
+    // The answer for an item of a playlist read from the media store, found
+    // by its id (cheaper to find than its path) when the path is the same.
+    const bool* known(long long id, const std::string& path) const
+    {
+        const auto found = byId.find(id);
+        return found == byId.end() || found->second.first != path ? nullptr : &found->second.second;
+    }
+    void remember(long long id, const std::string& path, bool regular) { byId[id] = {path, regular}; }
+
+    // Whether the item names a regular file, as exists() and isFile() of
+    // the item itself would tell; looked up in its folder's listing when
+    // the folder can be listed and the name is a plain one.
+    bool isRegularFile(const zuza::storage::File& item)
+    {
+        const std::string path = item.getPath().string();
+        const std::string name = item.getName().string();
+        const std::string parent = item.getParent().string();
+        if (path.empty() || path[0] != '/' || parent.empty() || name.empty() || name == "." || name == "..")
+            return ::com_pavex_ruv::isRegularFile(item);
+        const Folder& folder = listed(parent);
+        if (!folder.entries)
+            return ::com_pavex_ruv::isRegularFile(item);
+        const auto entry = folder.byName.find(name);
+        return entry != folder.byName.end() && entry->second->isFile();
+    }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct Folder {
+        std::unique_ptr<FileList> entries;
+        std::unordered_map<std::string, zuza::storage::File*> byName;
+    };
+
+    const Folder& listed(const std::string& path)
+    {
+        const auto found = folders.find(path);
+        if (found != folders.end())
+            return found->second;
+        Folder& folder = folders[path];
+        folder.entries.reset(zuza::storage::File{zuza::base::String(path)}.listFilesN());
+        for (size_t i = 0; folder.entries && i < folder.entries->size(); ++i) {
+            zuza::storage::File* entry = (*folder.entries)[i].get();
+            if (entry != nullptr)
+                folder.byName.emplace(entry->getName().string(), entry);
+        }
+        return folder;
+    }
+
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> answers;
+    std::unordered_map<long long, std::pair<std::string, bool>> byId;
+    std::unordered_map<std::string, Folder> folders;
+};
+
 bool isPlaylistFileName(const zuza::base::String& name)
 {
     return endsWith(name.string(), PlaylistsSyncUtils::U3N_EXTENSION.string()) ||
@@ -129,11 +352,19 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
     std::string folderPath;
     RUV_LOG(3, "read the playlists from %s", pathOf(folder, folderPath));
     if (!folder.exists()) {
+        expected = nullptr;
         RUV_LOG(3, "unable to read the play-lists from %s, because it does not exist.", folderPath.c_str());
         return {};
     }
+    std::unordered_map<long long, const PlayList*> likely;
+    if (const std::vector<PlayList>* expectedLists = std::exchange(expected, nullptr)) {
+        for (const PlayList& playlist : *expectedLists) {
+            if (playlist.getId() > 0)
+                likely.emplace(playlist.getId(), &playlist);
+        }
+    }
     const std::unique_ptr<FileList> entries(folder.listFilesN());
-    std::unordered_map<std::string, bool> knownItemFiles;
+    ItemFiles knownItemFiles;
     itemFiles = &knownItemFiles;
     AutoRunner forget(AutoRunner::NOOP, [this] { itemFiles = nullptr; });
     std::map<long long, int64_t> idTimes;
@@ -155,8 +386,10 @@ std::vector<PlayList> PlayListAccessorM3u::readPlayLists(bool deep)
         if (!isUnknownPcId(playlist->getPCId()) &&
             !takeNewer(playlist->getPCId(), pcIdTimes, pcIdLists, playlist, time))
             readContent = false;
-        if (readContent)
-            readFromFile(*playlist, *entry);
+        if (readContent) {
+            const auto expectedList = likely.find(playlist->getId());
+            readFromFile(*playlist, *entry, expectedList == likely.end() ? nullptr : expectedList->second);
+        }
         if (playlist->getId() > 0) {
             idTimes.emplace(playlist->getId(), time);
             idLists.emplace(playlist->getId(), playlist);
@@ -190,7 +423,17 @@ void PlayListAccessorM3u::readPlayList(PlayList& playlist)
     playlist.markDeep();
 }
 
+void PlayListAccessorM3u::expectPlayLists(const std::vector<PlayList>& likely)
+{
+    expected = &likely;
+}
+
 void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& file)
+{
+    readFromFile(playlist, file, nullptr);
+}
+
+void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& file, const PlayList* expected)
 {
     std::string filePath;
     pathOf(file, filePath);
@@ -198,15 +441,20 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
         RUV_LOG(5, "Unable to read the playlist from the file: %s", filePath.c_str());
         return;
     }
-    zuza::storage::FileInputStream input(file);
-    RuvUTF8Reader reader(input);
-    AutoRunner closer(AutoRunner::NOOP, [&reader] { reader.close(); });
+    // The whole file in one buffer kept by the thread, read in large
+    // blocks, and its lines taken as views of it: a pass reads hundreds of
+    // files of hundreds of lines each.
+    thread_local std::vector<char> buffer;
+    const size_t length = readWholeFile(file, buffer);
+    const std::string_view content(buffer.data(), length);
+    LineSplitter lines(content);
 
-    std::string firstLine;
-    if (!reader.readLine(firstLine)) {
+    std::string_view first;
+    if (!lines.next(first)) {
         RUV_LOG(4, "The play-list file is empty: %s", filePath.c_str());
         return;
     }
+    const std::string firstLine(first);
     if (firstLine.find(KEY_TITLE.string()) == std::string::npos) {
         RUV_LOG(4, "The play-list file does not start with the title: %s", filePath.c_str());
         return;
@@ -223,56 +471,114 @@ void PlayListAccessorM3u::readFromFile(PlayList& playlist, zuza::storage::File& 
     RUV_LOG(3, "Title: %s, from file: %s", title.c_str(), filePath.c_str());
     playlist.setName(title);
 
+    if (expected != nullptr && takeExpectedItems(playlist, content, *expected, filePath))
+        return;
+
+    const std::string_view itemIdKey = KEY_ITEM_ID.string();
     long long pendingId = -1;
     thread_local RuvRegExp idExpression(kItemIdPattern);
-    std::string read;
-    std::string line;
-    while (reader.readLine(read)) {
-        trimInto(read, line);
-        if (!line.empty() && startsWith(line, KEY_ITEM_ID.string())) {
+    std::string_view read;
+    while (lines.next(read)) {
+        const std::string_view line = trimmed(read);
+        if (!line.empty() && line.substr(0, itemIdKey.size()) == itemIdKey) {
             // The line as this store writes it, the key, "=" and digits
             // alone, has the digits for the expression's group; the
             // expression is matched only against other lines.
             if (isPlainItemIdLine(line)) {
-                const std::string idText = line.substr(KEY_ITEM_ID.string().size() + 1);
+                const std::string idText(line.substr(itemIdKey.size() + 1));
                 if (!parseLongLong(idText, pendingId))
                     RUV_LOG(4, "The playlist item-id is invalid: %s", idText.c_str());
                 continue;
             }
-            const regmatch_t* idMatch = idExpression.matchStr(line);
+            const std::string text(line);
+            const regmatch_t* idMatch = idExpression.matchStr(text);
             if (idMatch == nullptr || idMatch[1].rm_so == -1) {
-                RUV_LOG(4, "Could not parse item id in line: %s", line.c_str());
+                RUV_LOG(4, "Could not parse item id in line: %s", text.c_str());
             } else {
-                const std::string idText = RuvRegExp::extractResult(line, idMatch[1]);
+                const std::string idText = RuvRegExp::extractResult(text, idMatch[1]);
                 if (!parseLongLong(idText, pendingId))
                     RUV_LOG(4, "The playlist item-id is invalid: %s", idText.c_str());
             }
         } else if (line.empty() || line[0] == '#') {
             continue;
         } else {
+            std::string path(line);
             if (isItemFile(line)) {
-                // A note per item of every file read: below the warnings.
-                RUV_LOG(3, "Add item: %lld, %s ", pendingId, line.c_str());
-                playlist.addItem(pendingId, line);
+                noteItemAdded(pendingId, path);
+                playlist.addItem(pendingId, std::move(path));
                 pendingId = -1;
             } else {
-                RUV_LOG(4, "The %s in the playlist %s does not exist => ignore it", line.c_str(), filePath.c_str());
+                warnItemMissing(path, filePath);
             }
         }
     }
 }
 
-bool PlayListAccessorM3u::isItemFile(const std::string& path)
+bool PlayListAccessorM3u::takeExpectedItems(PlayList& playlist, std::string_view content, const PlayList& expected,
+                                            const std::string& filePath)
 {
-    if (itemFiles != nullptr) {
-        const auto known = itemFiles->find(path);
-        if (known != itemFiles->end())
-            return known->second;
+    WrittenText text(content);
+    if (!text.head(expected))
+        return false;
+    // The lines after the title are then the expected items' own, each id
+    // line followed by its path: the items are taken as the lines would
+    // give them, in one go over the expected ones, and the notes the lines
+    // would have given follow once the whole text is known to match.
+    std::vector<PlayListItem>& items = playlist.getItems();
+    const size_t before = items.size();
+    const std::vector<PlayListItem>& wanted = expected.getItems();
+    thread_local std::vector<size_t> missing;
+    missing.clear();
+    items.reserve(before + wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!text.item(wanted[i])) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(before), items.end());
+            return false;
+        }
+        if (isItemFile(wanted[i].getId(), wanted[i].getPath()))
+            items.push_back(wanted[i]);
+        else
+            missing.push_back(i);
     }
-    const zuza::storage::File item{zuza::base::String(path)};
-    const bool regular = item.exists() && item.isFile();
-    if (itemFiles != nullptr)
-        itemFiles->emplace(path, regular);
+    if (!text.end()) {
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(before), items.end());
+        return false;
+    }
+    if (!zuza::base::isLoggable(3) && missing.empty())
+        return true;
+    size_t nextMissing = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const PlayListItem& item = wanted[i];
+        if (nextMissing < missing.size() && missing[nextMissing] == i) {
+            ++nextMissing;
+            warnItemMissing(item.getPath(), filePath);
+        } else {
+            noteItemAdded(item.getId(), item.getPath());
+        }
+    }
+    return true;
+}
+
+bool PlayListAccessorM3u::isItemFile(long long id, const std::string& path)
+{
+    if (itemFiles == nullptr)
+        return isItemFile(path);
+    if (const bool* known = itemFiles->known(id, path))
+        return *known;
+    const bool regular = isItemFile(std::string_view(path));
+    itemFiles->remember(id, path, regular);
+    return regular;
+}
+
+bool PlayListAccessorM3u::isItemFile(std::string_view path)
+{
+    if (itemFiles == nullptr)
+        return isRegularFile(zuza::storage::File{zuza::base::String(std::string(path))});
+    if (const bool* known = itemFiles->known(path))
+        return *known;
+    const zuza::storage::File item{zuza::base::String(std::string(path))};
+    const bool regular = itemFiles->isRegularFile(item);
+    itemFiles->remember(path, regular);
     return regular;
 }
 
@@ -285,18 +591,12 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
         return;
     }
     RUV_LOG(3, "Write the playlist %s to %s", playlist.toString().c_str(), filePath.c_str());
-    zuza::storage::File temporary(file.getParent(), file.getName().string() + kTemporarySuffix);
+    zuza::storage::File temporary = file.sibling(file.getName().string() + kTemporarySuffix);
     // The file's text, as the line writer would put it (UTF-8 as it stands,
     // LF line ends), made in memory and written in one go: a playlist of a
     // few hundred items would otherwise cost a write call per text.
-    std::string text;
-    text.reserve(64 + playlist.getItems().size() * 96);
-    text.append(KEY_TITLE.string()).append("=").append(playlist.getName()).append("\n\n");
-    for (const PlayListItem& item : playlist.getItems()) {
-        text.append(KEY_ITEM_ID.string()).append("=").append(longLongToString(item.getId())).append("\n");
-        text.append(item.getPath()).append("\n");
-    }
-    text.append("\n");
+    thread_local std::string text;
+    contentOf(playlist, text);
     bool written = false;
     {
         // No flush of the file stream: it would force the file to the disk,
@@ -363,12 +663,15 @@ void PlayListAccessorM3u::writePlayLists(std::vector<PlayList>& playlists)
             pcIds.insert(playlist.getPCId());
     }
     deleteAllPlaylistFiles(ids, pcIds);
+    // Found once for all the files written: each written file is otherwise
+    // looked up from the phone root again for each of its steps.
+    const zuza::storage::File heldFolder = folder.heldOpen();
     for (const PlayList& playlist : playlists) {
         if (playlist.getId() <= 0) {
             RUV_LOG(4, "don't touch the playlist with the unknown device-id %s", playlist.toString().c_str());
             continue;
         }
-        zuza::storage::File file(folder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
+        zuza::storage::File file(heldFolder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
                                                                 playlist.getPCId(), playlist.isDeleted()));
         writeToFile(playlist, file);
     }

@@ -19,7 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace com_pavex_ruv {
@@ -46,6 +46,10 @@ public:
     void writePlayLists(std::vector<PlayList>& playlists) override;
     void removePlayList(PlayList& playlist) override;
     void refreshPlaylistAfterSync(std::vector<PlayList>& playlists) override;
+    // The next readPlayLists compares each file it reads with the text this
+    // store would write for the expected playlist of the same id, and takes
+    // an exact one without parsing its lines.
+    void expectPlayLists(const std::vector<PlayList>& likely) override;
 
     // Appends the items of the file to the playlist and sets its name.
     void readFromFile(PlayList& playlist, zuza::storage::File& file);
@@ -59,13 +63,24 @@ public:
     void deleteAllPlaylistFiles(const std::set<long long>& ids, const std::set<std::string>& pcIds);
 
 private:
-    bool isItemFile(const std::string& path);
+    class ItemFiles;
+
+    void readFromFile(PlayList& playlist, zuza::storage::File& file, const PlayList* expected);
+    // Appends the expected playlist's items when the content is exactly what
+    // this store writes for it; false (the playlist as it was) otherwise.
+    bool takeExpectedItems(PlayList& playlist, std::string_view content, const PlayList& expected,
+                           const std::string& filePath);
+    bool isItemFile(std::string_view path);
+    bool isItemFile(long long id, const std::string& path);
 
     zuza::storage::File folder;
     // While readPlayLists runs: whether each item path seen so far names a
-    // regular file. Playlists share their songs, and each look-up of a
-    // phone path costs several system calls.
-    std::unordered_map<std::string, bool>* itemFiles = nullptr;
+    // regular file, and the listings of their folders. Playlists share their
+    // songs, and each look-up of a phone path on its own costs several
+    // system calls.
+    ItemFiles* itemFiles = nullptr;
+    // Set by expectPlayLists for the next readPlayLists.
+    const std::vector<PlayList>* expected = nullptr;
 };
 
 } // namespace com_pavex_ruv

@@ -159,16 +159,36 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
             }
         }
     }
-    distinct = members;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    if (resolver && !distinct.empty()) {
-        AudioPaths fresh;
-        AudioPaths& audio = lastAudio ? *lastAudio : fresh;
-        if (!audio.read || audio.ids != distinct) {
+    AudioPaths fresh;
+    AudioPaths& audio = lastAudio ? *lastAudio : fresh;
+    bool sameSongs = audio.read && !members.empty();
+    if (sameSongs) {
+        ++audio.mark;
+        size_t named = 0;
+        for (long long audioId : members) {
+            const auto known = audio.marks.find(audioId);
+            if (known == audio.marks.end()) {
+                sameSongs = false;
+                break;
+            }
+            if (known->second != audio.mark) {
+                known->second = audio.mark;
+                ++named;
+            }
+        }
+        sameSongs = sameSongs && named == audio.marks.size();
+    }
+    if (!sameSongs) {
+        distinct = members;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    }
+    if (resolver && !members.empty()) {
+        if (!sameSongs && (!audio.read || audio.ids != distinct)) {
             audio.read = false;
             audio.ids.clear();
             audio.paths.clear();
+            audio.marks.clear();
             const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
             const std::unique_ptr<zuza::storage::Cursor> cursor(
                 resolver->queryN(AudioStore::AUDIO_URI(kStorageType), &audioPathColumns(), &selection, nullptr,
@@ -180,6 +200,8 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
                 while (cursor->moveToNext())
                     audio.paths.emplace(cursor->getLong(idColumn), cursor->getString(dataColumn).string());
                 audio.ids = distinct;
+                for (long long audioId : distinct)
+                    audio.marks.emplace(audioId, audio.mark);
                 audio.read = true;
             }
         }

@@ -73,6 +73,11 @@ private:
         std::vector<long long> ids;
         bool read = false;
         std::unordered_map<long long, std::string> paths;
+        // The same songs by id, each with the mark of the last playlist that
+        // named it: a playlist of the same songs is told apart from others
+        // without sorting its members.
+        std::unordered_map<long long, unsigned> marks;
+        unsigned mark = 0;
     };
     // Reads the members through the given resolver (one per pass, not one
     // per playlist: each opens its own database connection).

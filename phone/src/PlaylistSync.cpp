@@ -11,11 +11,13 @@
 #include "ScopedMutexLock.h"
 #include "TimeInfo.h"
 
-#include <zuza/base/ByteArray.h>
 #include <zuza/storage/File.h>
 #include <zuza/storage/FileDirectory.h>
 #include <zuza/storage/FileInputStream.h>
 #include <zuza/storage/FileOutputStream.h>
+
+#include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <memory>
 #include <set>
@@ -32,7 +34,7 @@ using FileList = zuza::base::Array<std::unique_ptr<File>>;
 
 // Copied in large blocks: a playlist file of a few hundred items is one or
 // two reads and writes instead of a hundred of each.
-const int kCopyBufferSize = 64 * 1024;
+const size_t kCopyBufferSize = 64 * 1024;
 // A copy is made under this suffix and renamed into place once complete;
 // the name is no playlist file name, so a left-over is neither gathered,
 // distributed nor read as a playlist.
@@ -72,32 +74,57 @@ bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = 
         return true;
     const std::string sourcePath = pathOf(source);
     const std::string destinationPath = pathOf(destination);
-    File temporary(destination.getParent(), destination.getName().string() + kCopySuffix);
+    File temporary = destination.sibling(destination.getName().string() + kCopySuffix);
     RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
     bool complete = true;
     int64_t copied = 0;
+    int64_t sourceLength = -1;
+    int64_t sourceTime = -1;
+    bool timeSet = false;
     {
         zuza::storage::FileInputStream input(source);
         zuza::storage::FileOutputStream output(temporary);
         AutoRunner closeInput(AutoRunner::NOOP, [&input] { input.close(); });
         AutoRunner closeOutput(AutoRunner::NOOP, [&output] { output.close(); });
-        zuza::base::ByteArray buffer(kCopyBufferSize);
+        // Kept by the thread: a pass copies hundreds of files.
+        thread_local std::vector<unsigned char> buffer(kCopyBufferSize);
         for (;;) {
-            const int count = input.read(buffer, 0, kCopyBufferSize);
+            iovec piece{buffer.data(), buffer.size()};
+            const int64_t count = input.read(&piece, 1);
             if (count <= 0)
                 break;
-            output.write(buffer, 0, count);
+            output.write(buffer.data(), static_cast<size_t>(count));
             if (output.checkError()) {
                 complete = false;
                 break;
             }
             copied += count;
         }
+        // The size and time of the file just read, from its open descriptor:
+        // its path need not be looked up again.
+        struct stat status {};
+        if (input.isOpen() && ::fstat(input.getFD(), &status) == 0) {
+            sourceLength = static_cast<int64_t>(status.st_size);
+            sourceTime = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        } else {
+            sourceLength = source.length();
+            sourceTime = source.lastModified();
+        }
+        // Every byte written without an error, and as many as the source holds.
+        if (complete && copied != sourceLength)
+            complete = false;
+        // The copy takes the source's time in whole milliseconds, as the
+        // platform file's time is given.
+        if (complete && sourceTime >= 0 && output.getFD() >= 0) {
+            timespec times[2];
+            times[0].tv_sec = 0;
+            times[0].tv_nsec = UTIME_OMIT;
+            times[1].tv_sec = static_cast<time_t>(sourceTime / 1000);
+            times[1].tv_nsec = static_cast<long>(sourceTime % 1000) * 1000000;
+            timeSet = ::futimens(output.getFD(), times) == 0;
+        }
     }
-    // Every byte written without an error, and as many as the source holds.
-    if (complete && copied != source.length())
-        complete = false;
-    if (!complete || !temporary.setLastModified(source.lastModified()) || !temporary.renameTo(destination)) {
+    if (!complete || !timeSet || !temporary.renameTo(destination)) {
         RUV_LOG(5, "Failed to Copy %s to %s, the output.write returned false.", sourcePath.c_str(),
                 destinationPath.c_str());
         temporary.deleteFile();
@@ -134,10 +161,13 @@ void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
         if (!entry->deleteFile())
             RUV_LOG(5, "Failed to remove the playlist-file: %s", pathOf(*entry).c_str());
     }
+    // Found once for all the copies: each copy's steps would otherwise look
+    // their files up from the phone root again.
+    const File heldDestination = destinationFolder.heldOpen();
     for (const auto& [name, source] : wanted) {
         if (kept.count(name) != 0)
             continue;
-        File destination(destinationFolder, source->getName());
+        File destination(heldDestination, source->getName());
         copyFile(*source, destination, true, true);
     }
 }
@@ -345,6 +375,7 @@ bool PlaylistSync::syncPlaylists(PlayListAccessor& source, PlayListAccessor& tar
     const bool force = (flags & SYNC_FORCE) != 0;
 
     std::vector<PlayList> sourceLists = source.readPlayLists(deep);
+    target.expectPlayLists(sourceLists);
     std::vector<PlayList> targetLists = target.readPlayLists(deep);
     source.balancePlayListIDs(targetLists, sourceLists);
     target.balancePlayListIDs(sourceLists, targetLists);

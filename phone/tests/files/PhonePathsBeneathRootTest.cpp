@@ -96,6 +96,53 @@ TEST(PhonePathsBeneathRoot, aLinkSwappedInAfterTheFileWasMadeLeadsNowhere)
     EXPECT_FALSE(fs::exists(phone.sdcard("got.txt")));
 }
 
+TEST(PhonePathsBeneathRoot, filesOfAHeldFolderStayWithTheFolderThatWasFound)
+{
+    TemporaryPhoneRoot phone;
+    ASSERT_TRUE(phone.opened);
+    const fs::path outside = fs::path(phone.folder) / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "secret";
+    fs::create_directories(phone.sdcard("dir"));
+
+    const File held = File(String("/sdcard/dir")).heldOpen();
+    const File written(held, String("new.txt"));
+    const File temporary = written.sibling(String("new.txt.tmp"));
+    EXPECT_EQ("/sdcard/dir/new.txt.tmp", temporary.getPath().string());
+    // Then "dir" becomes a link out of the root, and the held folder holds
+    // a link out of it too.
+    fs::rename(phone.sdcard("dir"), phone.sdcard("dir.old"));
+    fs::create_directory_symlink(outside, phone.sdcard("dir"));
+    fs::create_symlink(outside / "secret.txt", phone.sdcard("dir.old/escape"));
+
+    {
+        zuza::storage::FileOutputStream out(temporary);
+        zuza::base::ByteArray bytes(4);
+        std::memcpy(bytes.array(), "kept", 4);
+        out.write(bytes);
+        EXPECT_FALSE(out.checkError());
+    }
+    EXPECT_TRUE(File(temporary).renameTo(written));
+    std::ifstream kept(phone.sdcard("dir.old/new.txt"));
+    std::string keptText;
+    kept >> keptText;
+    EXPECT_EQ("kept", keptText);
+    const File escape(held, String("escape"));
+    EXPECT_FALSE(escape.exists());
+    EXPECT_FALSE(zuza::storage::FileInputStream(escape).isOpen());
+    EXPECT_FALSE(File(escape).deleteFile());
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(outside))
+        ++entries;
+    EXPECT_EQ(1u, entries);
+
+    // A path that is no folder holds nothing open: its files are walked to.
+    std::ofstream(phone.sdcard("x.txt")) << "x";
+    const File notFolder = File(String("/sdcard/x.txt")).heldOpen();
+    EXPECT_FALSE(File(notFolder, String("y")).exists());
+    EXPECT_TRUE(File(File(String("/sdcard")).heldOpen(), String("x.txt")).isFile());
+}
+
 TEST(PhonePathsBeneathRoot, linksThatStayInsideTheVolumesStillLead)
 {
     TemporaryPhoneRoot phone;

@@ -278,3 +278,83 @@ TEST_F(PlayListAccessorM3uTest, KeepsTheLastGoodFileWhenTheTargetIsAFolder)
     EXPECT_EQ(log.count(5, "Unable to write the playlist to the "), 1);
     EXPECT_EQ(readPhoneFile(kFolder + "/(5)_00000000_000000_[7].u3n/inside"), "x");
 }
+
+// The synchronisation tells the file store which playlists it expects (the
+// media store's); whatever a file holds, reading it with that expectation
+// gives the playlist, and the log lines, that reading its lines gives.
+TEST_F(PlayListAccessorM3uTest, ReadingAgainstTheExpectedPlaylistGivesWhatTheLinesGive)
+{
+    using Items = std::vector<std::pair<long long, std::string>>;
+    const std::string a = "/sdcard/Music/a.mp3";
+    const std::string b = "/sdcard/Music/b.mp3";
+    const std::string gone = "/sdcard/Music/gone.mp3";
+    const auto textOf = [](const std::string& name, const Items& items) {
+        std::string text = "#EXTINF:title=" + name + "\n\n";
+        for (const auto& [id, path] : items)
+            text += "#EXTINF:mediaid=" + std::to_string(id) + "\n" + path + "\n";
+        return text + "\n";
+    };
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string expectedName;
+        Items expectedItems;
+        size_t itemsRead;
+    };
+    const Items songs{{11, a}, {12, b}, {11, a}};
+    const Case cases[] = {
+        {"the text written for it", textOf("Road", songs), "Road", songs, 3},
+        {"an item whose file is gone", textOf("Road", {{11, a}, {13, gone}, {12, b}}), "Road",
+         {{11, a}, {13, gone}, {12, b}}, 2},
+        {"one id for a file that is there and one that is not", textOf("Road", {{9, a}, {9, gone}, {9, a}}), "Road",
+         {{9, a}, {9, gone}, {9, a}}, 2},
+        {"a name with an equals sign", textOf("a=b", songs), "a=b", songs, 3},
+        {"an empty name", textOf("", songs), "", songs, 3},
+        {"an item without an id", textOf("Road", {{11, a}, {-1, b}}), "Road", {{11, a}, {-1, b}}, 2},
+        {"a path with a blank at its end", textOf("Road", {{11, a + " "}}), "Road", {{11, a + " "}}, 1},
+        {"a path that is a tag", textOf("Road", {{11, "#" + a}}), "Road", {{11, "#" + a}}, 0},
+        {"a name with a line end", textOf("Ro\nad", songs), "Ro\nad", songs, 3},
+        {"CR LF line ends", "#EXTINF:title=Road\r\n\r\n#EXTINF:mediaid=11\r\n" + a + "\r\n\r\n", "Road", {{11, a}}, 1},
+        {"a tag line more", "#EXTM3U\n" + textOf("Road", songs), "Road", songs, 0},
+        {"other items", textOf("Road", {{12, b}, {11, a}}), "Road", songs, 2},
+        {"the last line end missing", textOf("Road", songs).substr(0, textOf("Road", songs).size() - 1), "Road",
+         songs, 3},
+        {"an empty file", "", "Road", songs, 0},
+    };
+    const std::string fileName = "(5)_20200101_000000_[7].u3n";
+    for (const int threshold : {3, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", log level " + std::to_string(threshold));
+            writePhoneFile(kFolder + "/" + fileName, c.content);
+            PlayList expected(5, c.expectedName, 0, true, "", false);
+            for (const auto& [id, path] : c.expectedItems)
+                expected.addItem(id, path);
+            const std::vector<PlayList> likely{expected};
+            size_t itemsRead = 0;
+            const auto read = [&](bool withExpectation) {
+                std::vector<std::string> lines;
+                zuza::base::setLogSink(
+                    [&lines](const std::string&, int level, const std::string& text) {
+                        lines.push_back(std::to_string(level) + " " + text);
+                    },
+                    threshold);
+                if (withExpectation)
+                    store().expectPlayLists(likely);
+                const std::vector<PlayList> playlists = store().readPlayLists(true);
+                zuza::base::setLogSink({});
+                std::vector<std::string> seen = lines;
+                itemsRead = 0;
+                for (const PlayList& playlist : playlists) {
+                    itemsRead += playlist.getItems().size();
+                    seen.push_back(playlist.toString());
+                    for (const auto& [id, path] : itemsOf(playlist))
+                        seen.push_back(std::to_string(id) + " " + path);
+                }
+                return seen;
+            };
+            const std::vector<std::string> plain = read(false);
+            EXPECT_EQ(itemsRead, c.itemsRead);
+            EXPECT_EQ(read(true), plain);
+        }
+    }
+}

@@ -124,6 +124,12 @@ Reach& reach()
     return instance;
 }
 
+// One element: no separator, not "." or "..".
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 bool statOf(const PhoneRoot::Location& location, struct stat& info)
 {
     return ::fstatat(location.folder(), location.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
@@ -141,6 +147,8 @@ File::File(const base::String& parent, const base::String& name)
 File::File(const File& parent, const base::String& name)
     : phonePath(tidy(joinPath(parent.phonePath, name.string()))), wholeRoot(parent.wholeRoot)
 {
+    if (parent.heldFolder && isPlainName(name.string()))
+        listedIn = parent.heldFolder;
 }
 
 File File::platformFile(const base::String& path)
@@ -366,6 +374,25 @@ bool File::renameTo(const File& destination)
     PhoneRoot::Location to;
     return locate(false, true, from) && destination.locate(false, true, to)
            && ::renameat(from.folder(), from.name().c_str(), to.folder(), to.name().c_str()) == 0;
+}
+
+File File::heldOpen() const
+{
+    File held(*this);
+    PhoneRoot::Location location;
+    auto folder = std::make_shared<PhoneRoot::Location>();
+    if (locate(true, false, location) && PhoneRoot::openFolder(location, *folder))
+        held.heldFolder = std::move(folder);
+    return held;
+}
+
+File File::sibling(const base::String& name) const
+{
+    File other(base::String(getParent()), name);
+    other.wholeRoot = wholeRoot;
+    if (listedIn && isPlainName(name.string()))
+        other.listedIn = listedIn;
+    return other;
 }
 
 base::Array<std::unique_ptr<File>>* File::listFilesN() const

@@ -65,6 +65,14 @@ public:
     // The entries of a folder (no "." or ".."), in name order; null when
     // this is no readable folder. The caller owns the array.
     base::Array<std::unique_ptr<File>>* listFilesN() const;
+    // This folder, found now and held open by the copy returned: the Files
+    // made of it and a plain name (File(parent, name)) are looked at beneath
+    // it, as the entries of a listing are, with no walk of their own. A
+    // plain copy when this is no folder in reach.
+    File heldOpen() const;
+    // The file of the same folder under another plain name, looked at the
+    // way this one is (beneath the listed or held folder, if any).
+    File sibling(const base::String& name) const;
 
     // Platform side: the path on the host, links resolved; false when the
     // phone path reaches nothing.
@@ -85,6 +93,8 @@ private:
     // For an entry of a listing: the listed folder, held open (and in
     // reach), where the entry is looked at without a new walk.
     std::shared_ptr<const system::PhoneRoot::Location> listedIn;
+    // For a folder made by heldOpen: itself, held open, for its entries.
+    std::shared_ptr<const system::PhoneRoot::Location> heldFolder;
 };
 
 } // namespace zuza::storage
