@@ -38,6 +38,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -308,18 +309,22 @@ PCMusicContentPtr PCMusicAlbumViewController::playingSong() const
     return PCMusicPlayerControl::sharedPCMusicPlayerControl()->playingMusic();
 }
 
-// What the load's two workers share: the reader hands pages of records to
-// the sorter, which turns them into songs and merges them in while the next
-// page is read, and takes the used pages back to free their records itself:
-// records freed on the other thread make the two wait on each other in the
-// allocator.
+// What the load's workers share: readers side by side, each on its share
+// of the keys, turn the store's fields straight into songs, a page at a
+// time; the sorter takes the pages in key order (a range's pages, then the
+// next range's), sorts each and merges it in while the readers go on.
 struct PCMusicAlbumViewController::LoadPipe
 {
+    struct Range
+    {
+        qint64 afterKey = 0;
+        qint64 upToKey = 0;
+        QList<PCMusicContentList> pages;
+        bool ended = false;
+    };
     std::mutex lock;
     std::condition_variable changed;
-    QList<QList<PCMediaFilePtr>> pages;
-    QList<QList<PCMediaFilePtr>> spent;
-    bool ended = false;
+    QList<Range> ranges;
     std::atomic<bool> cancelled = false;
 };
 
@@ -342,7 +347,7 @@ namespace {
 
 using SongLess = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
 
-void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe);
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range);
 
 } // namespace
 
@@ -361,7 +366,22 @@ void PCMusicAlbumViewController::loadSongs()
     m_loadFilter = filter;
     const QPointer<PCMusicAlbumViewController> page(this);
     m_loader = std::thread([page, pipe, sortOrder, filter] {
-        std::thread reader([pipe] { readSongPages(*pipe); });
+        // The key ranges are read here, not on the main thread: it is a
+        // query of the store.
+        {
+            const std::scoped_lock locked(pipe->lock);
+            for (const auto& [afterKey, upToKey] :
+                 PCMusicSongsLoader::keyRanges(PCCoreDataMgr::sharedPCCoreDataMgr()->largestMediaFileKey())) {
+                LoadPipe::Range range;
+                range.afterKey = afterKey;
+                range.upToKey = upToKey;
+                pipe->ranges.append(std::move(range));
+            }
+        }
+        const qsizetype rangeCount = pipe->ranges.size();
+        std::vector<std::thread> readers;
+        for (qsizetype range = 0; range < rangeCount; ++range)
+            readers.emplace_back([pipe, range] { readSongPages(*pipe, range); });
         // The pages come in key order. Each is sorted on its own and sorted
         // pages are merged stably, so the content is what one stable sort by
         // album of all the songs gives, and the arranged list what the
@@ -383,55 +403,46 @@ void PCMusicAlbumViewController::loadSongs()
         PCMusicRunList content;
         PCMusicRunList arranged;
         QSet<QString> albumNames;
-        for (;;) {
-            QList<PCMediaFilePtr> files;
-            bool last = false;
+        for (qsizetype range = 0; range < rangeCount;) {
+            PCMusicContentList songs;
             {
                 std::unique_lock locked(pipe->lock);
-                pipe->changed.wait(locked, [&pipe] {
-                    return pipe->cancelled.load() || pipe->ended || !pipe->pages.isEmpty();
+                pipe->changed.wait(locked, [&pipe, range] {
+                    return pipe->cancelled.load() || pipe->ranges.at(range).ended
+                        || !pipe->ranges.at(range).pages.isEmpty();
                 });
                 if (pipe->cancelled.load())
                     break;
-                if (!pipe->pages.isEmpty())
-                    files = pipe->pages.takeFirst();
-                last = pipe->pages.isEmpty() && pipe->ended;
+                LoadPipe::Range& reading = pipe->ranges[range];
+                if (reading.pages.isEmpty()) {
+                    // Ended and taken: the next range's pages follow.
+                    ++range;
+                    continue;
+                }
+                songs = reading.pages.takeFirst();
             }
-            PCMusicContentList songs;
-            songs.reserve(files.size());
-            for (const PCMediaFilePtr& file : std::as_const(files)) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-                song->generateMusicKeyword(PCMusicContent::SortName);
+            for (PCMusicContentPtr& song : songs) {
                 const auto known = albumNames.constFind(song->musicAlbum());
                 if (known != albumNames.cend())
                     song->setMusicAlbum(*known);
                 else
                     albumNames.insert(song->musicAlbum());
-                songs.append(std::move(song));
-            }
-            if (!last) {
-                const std::scoped_lock locked(pipe->lock);
-                pipe->spent.append(std::move(files));
             }
             std::stable_sort(songs.begin(), songs.end(), byAlbum);
             PCMusicContentList shown = arrangedOf(songs, -1, filter);
             std::stable_sort(shown.begin(), shown.end(), arrangedLess);
-            if (!last) {
-                PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, false);
-                PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, false);
-                continue;
-            }
-            // The two last merges are the largest: side by side.
-            std::thread contentMerge([&content, &songs, &byAlbum] {
-                PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, true);
-            });
-            PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, true);
-            contentMerge.join();
-            break;
+            PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, false);
+            PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, false);
         }
-        reader.join();
+        for (std::thread& reader : readers)
+            reader.join();
         if (pipe->cancelled.load())
             return;
+        // The two last merges are the largest: side by side.
+        std::thread contentMerge(
+            [&content, &byAlbum] { PCMusicSongsLoader::pushSortedRun(content, {}, byAlbum, true); });
+        PCMusicSongsLoader::pushSortedRun(arranged, {}, arrangedLess, true);
+        contentMerge.join();
         OBLMainThread::async([page, pipe, loaded = content.value(0), shown = arranged.value(0)]() mutable {
             if (page && page->m_loadPipe == pipe)
                 page->songsLoaded(std::move(loaded), std::move(shown));
@@ -441,34 +452,42 @@ void PCMusicAlbumViewController::loadSongs()
 
 namespace {
 
-void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe)
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range)
 {
-    // A page of records at a time with only the fields a song takes, the
-    // class bound as a value.
+    // A page of the range's records at a time with only the fields a song
+    // takes, the class bound as a value; each song is made from the fields
+    // without a record in between.
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const VLPredicate songs =
         PCCoreDataMgr::getMediaFileCoumpoundPredicate(VLPredicate::equal(QStringLiteral("mediaClass"), kSongClass));
     qint64 lastKey = 0;
+    qint64 upToKey = 0;
+    {
+        const std::scoped_lock locked(pipe.lock);
+        lastKey = pipe.ranges.at(range).afterKey;
+        upToKey = pipe.ranges.at(range).upToKey;
+    }
     bool last = false;
     while (!last && !pipe.cancelled.load()) {
-        QList<QList<PCMediaFilePtr>> spent;
+        PCMusicContentList page;
+        page.reserve(QVMusicUniversalDataSource::musicPageSize);
+        const int read = store->readMediaFieldsInKeyRange(
+            songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys(),
+            [&page](PCMediaFields& fields) {
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFields(fields);
+                song->generateMusicKeyword(PCMusicContent::SortName);
+                page.append(std::move(song));
+            });
+        last = read < QVMusicUniversalDataSource::musicPageSize;
         {
             const std::scoped_lock locked(pipe.lock);
-            spent.swap(pipe.spent);
-        }
-        spent.clear();
-        QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
-            songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-        last = files.size() < QVMusicUniversalDataSource::musicPageSize;
-        {
-            const std::scoped_lock locked(pipe.lock);
-            pipe.pages.append(std::move(files));
+            pipe.ranges[range].pages.append(std::move(page));
         }
         pipe.changed.notify_all();
     }
     {
         const std::scoped_lock locked(pipe.lock);
-        pipe.ended = true;
+        pipe.ranges[range].ended = true;
     }
     pipe.changed.notify_all();
 }
