@@ -38,6 +38,8 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,16 +312,18 @@ PCMusicContentPtr PCMusicAlbumViewController::playingSong() const
 }
 
 // What the load's workers share: readers side by side, each on its share
-// of the keys, turn the store's fields straight into songs, a page at a
-// time; the sorter takes the pages in key order (a range's pages, then the
-// next range's), sorts each and merges it in while the readers go on.
+// of the keys, turn the store's fields straight into songs a page at a time
+// and sort each page twice (the content's order and the arranged one); the
+// merger takes the pages in key order (a range's pages, then the next
+// range's) and merges them in while the readers go on.
 struct PCMusicAlbumViewController::LoadPipe
 {
     struct Range
     {
         qint64 afterKey = 0;
         qint64 upToKey = 0;
-        QList<PCMusicContentList> pages;
+        // Each page sorted by album, and its arranged songs.
+        QList<std::pair<PCMusicContentList, PCMusicContentList>> pages;
         bool ended = false;
     };
     std::mutex lock;
@@ -347,7 +351,8 @@ namespace {
 
 using SongLess = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
 
-void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range);
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, const SongLess& byAlbum,
+                   const SongLess& arrangedLess, const std::optional<QString>& filter);
 
 } // namespace
 
@@ -378,10 +383,6 @@ void PCMusicAlbumViewController::loadSongs()
                 pipe->ranges.append(std::move(range));
             }
         }
-        const qsizetype rangeCount = pipe->ranges.size();
-        std::vector<std::thread> readers;
-        for (qsizetype range = 0; range < rangeCount; ++range)
-            readers.emplace_back([pipe, range] { readSongPages(*pipe, range); });
         // The pages come in key order. Each is sorted on its own and sorted
         // pages are merged stably, so the content is what one stable sort by
         // album of all the songs gives, and the arranged list what the
@@ -400,11 +401,17 @@ void PCMusicAlbumViewController::loadSongs()
             }
             return byAlbum(a, b);
         };
+        const qsizetype rangeCount = pipe->ranges.size();
+        std::vector<std::thread> readers;
+        for (qsizetype range = 0; range < rangeCount; ++range)
+            readers.emplace_back([pipe, range, &byAlbum, &arrangedLess, &filter] {
+                readSongPages(*pipe, range, byAlbum, arrangedLess, filter);
+            });
         PCMusicRunList content;
         PCMusicRunList arranged;
-        QSet<QString> albumNames;
         for (qsizetype range = 0; range < rangeCount;) {
             PCMusicContentList songs;
+            PCMusicContentList shown;
             {
                 std::unique_lock locked(pipe->lock);
                 pipe->changed.wait(locked, [&pipe, range] {
@@ -419,18 +426,8 @@ void PCMusicAlbumViewController::loadSongs()
                     ++range;
                     continue;
                 }
-                songs = reading.pages.takeFirst();
+                std::tie(songs, shown) = reading.pages.takeFirst();
             }
-            for (PCMusicContentPtr& song : songs) {
-                const auto known = albumNames.constFind(song->musicAlbum());
-                if (known != albumNames.cend())
-                    song->setMusicAlbum(*known);
-                else
-                    albumNames.insert(song->musicAlbum());
-            }
-            std::stable_sort(songs.begin(), songs.end(), byAlbum);
-            PCMusicContentList shown = arrangedOf(songs, -1, filter);
-            std::stable_sort(shown.begin(), shown.end(), arrangedLess);
             PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, false);
             PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, false);
         }
@@ -452,7 +449,8 @@ void PCMusicAlbumViewController::loadSongs()
 
 namespace {
 
-void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range)
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, const SongLess& byAlbum,
+                   const SongLess& arrangedLess, const std::optional<QString>& filter)
 {
     // A page of the range's records at a time with only the fields a song
     // takes, the class bound as a value; each song is made from the fields
@@ -467,6 +465,9 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range)
         lastKey = pipe.ranges.at(range).afterKey;
         upToKey = pipe.ranges.at(range).upToKey;
     }
+    // The reader's songs of one album share their name's text, so most
+    // comparisons of neighbours end at the pointer.
+    QSet<QString> albumNames;
     bool last = false;
     while (!last && !pipe.cancelled.load()) {
         PCMusicContentList page;
@@ -479,9 +480,19 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range)
                 page.append(std::move(song));
             });
         last = read < QVMusicUniversalDataSource::musicPageSize;
+        for (const PCMusicContentPtr& song : std::as_const(page)) {
+            const auto known = albumNames.constFind(song->musicAlbum());
+            if (known != albumNames.cend())
+                song->setMusicAlbum(*known);
+            else
+                albumNames.insert(song->musicAlbum());
+        }
+        std::stable_sort(page.begin(), page.end(), byAlbum);
+        PCMusicContentList shown = arrangedOf(page, -1, filter);
+        std::stable_sort(shown.begin(), shown.end(), arrangedLess);
         {
             const std::scoped_lock locked(pipe.lock);
-            pipe.ranges[range].pages.append(std::move(page));
+            pipe.ranges[range].pages.append({std::move(page), std::move(shown)});
         }
         pipe.changed.notify_all();
     }
