@@ -34,6 +34,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -175,9 +178,14 @@ void engineRecordSentMedia(PCDeviceSyncDatabase& database, const PCDeviceMedia& 
 // its own for each file costs more than copying a small file. A row waits
 // only for files sent after it, and only while the group is young and
 // small, and it is written only once its file is complete under its name:
-// a crash loses at most the last group's rows (songs on the phone without a
+// a crash loses at most the last groups' rows (songs on the phone without a
 // row, which the next send of them replaces), never leaves a row without
 // its song.
+//
+// The groups are written on a writer thread of their own while the next
+// files travel: the sends never wait for the database. flush() hands over
+// what is pending and returns once every row handed over is written, so a
+// task is finished (and reported) only with all its rows in the database.
 class EngineSentRows
 {
 public:
@@ -185,7 +193,17 @@ public:
         : m_database(std::move(database)), m_groupStart(OBLClock::current()->now())
     {
     }
-    ~EngineSentRows() { flush(); }
+    ~EngineSentRows()
+    {
+        flush();
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        if (m_writer.joinable())
+            m_writer.join();
+    }
     EngineSentRows(const EngineSentRows&) = delete;
     EngineSentRows& operator=(const EngineSentRows&) = delete;
 
@@ -195,42 +213,88 @@ public:
             return;
         m_pending.append(record);
         // The age counts from the group's first send, so a file slow to
-        // send has its row written as soon as it is on the phone.
-        if (m_pending.size() >= kGroupRows || OBLClock::current()->now() - m_groupStart >= kGroupAge)
+        // send has its row written as soon as it is on the phone: that
+        // group is waited for, a full one of quick files is not.
+        if (OBLClock::current()->now() - m_groupStart >= kGroupAge)
             flush();
+        else if (m_pending.size() >= kGroupRows)
+            handOver();
     }
 
     void flush()
     {
-        if (!m_pending.isEmpty()) {
-            if (!m_database->beginTransaction()) {
-                writeEach();
-            } else {
-                for (const PCDeviceMediaPtr& record : std::as_const(m_pending))
-                    engineRecordSentMedia(*m_database, *record);
-                // A group that could not be committed was undone whole:
-                // its rows are tried again one by one.
-                if (!m_database->commit())
-                    writeEach();
-            }
-            m_pending.clear();
-        }
-        m_groupStart = OBLClock::current()->now();
+        handOver();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_groups.isEmpty() && !m_writing; });
     }
 
 private:
     static constexpr qsizetype kGroupRows = 128;
     static constexpr std::chrono::milliseconds kGroupAge{500};
 
-    void writeEach()
+    void handOver()
     {
-        for (const PCDeviceMediaPtr& record : std::as_const(m_pending))
+        if (!m_pending.isEmpty()) {
+            {
+                const std::scoped_lock lock(m_mutex);
+                m_groups.append(std::move(m_pending));
+                if (!m_writer.joinable())
+                    m_writer = std::thread([this] { writeGroups(); });
+            }
+            m_changed.notify_all();
+            m_pending.clear();
+        }
+        m_groupStart = OBLClock::current()->now();
+    }
+
+    void writeGroups()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stopping || !m_groups.isEmpty(); });
+            if (m_groups.isEmpty())
+                return;
+            const QList<PCDeviceMediaPtr> group = m_groups.takeFirst();
+            m_writing = true;
+            lock.unlock();
+            write(group);
+            lock.lock();
+            m_writing = false;
+            m_changed.notify_all();
+        }
+    }
+
+    void write(const QList<PCDeviceMediaPtr>& group)
+    {
+        if (!m_database->beginTransaction()) {
+            writeEach(group);
+            return;
+        }
+        for (const PCDeviceMediaPtr& record : group)
+            engineRecordSentMedia(*m_database, *record);
+        // A group that could not be committed was undone whole: its rows
+        // are tried again one by one.
+        if (!m_database->commit())
+            writeEach(group);
+    }
+
+    void writeEach(const QList<PCDeviceMediaPtr>& group)
+    {
+        for (const PCDeviceMediaPtr& record : group)
             engineRecordSentMedia(*m_database, *record);
     }
 
     const PCDeviceSyncDatabasePtr m_database;
+    // The sending thread's alone.
     QList<PCDeviceMediaPtr> m_pending;
     OBLClock::TimePoint m_groupStart;
+    // Shared with the writer, under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QList<QList<PCDeviceMediaPtr>> m_groups;
+    bool m_writing = false;
+    bool m_stopping = false;
+    std::thread m_writer;
 };
 
 } // namespace

@@ -335,4 +335,43 @@ TEST_F(classicMusicAlbumView, rowsLaidOutBeforeTheWindowWidenedFollowItsWidth)
         EXPECT_EQ(page->rowItemAt(row)->view()->geometry(), QRect(200, row * 30, wide, 30)) << row;
 }
 
+// A library of several pages, read by readers side by side, each on its
+// share of the keys: every song comes once, the content keeps each album's
+// songs in the order they were added (the store's key order, which only
+// the order the pages are merged in gives), and the runs follow the
+// albums' order.
+TEST_F(MusicAlbumTest, aLibraryOfManyPagesComesOnceInKeyOrder)
+{
+    constexpr int songs = 2'300;
+    const QStringList albums{QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")};
+    QHash<QString, QStringList> added;
+    for (int i = 0; i < songs; ++i) {
+        Song song;
+        // Names that sort against the key order: the content's order within
+        // an album can only come from the keys.
+        song.id = QStringLiteral("s%1").arg(songs - i, 5, 10, QLatin1Char('0'));
+        song.album = albums.at(i % 3);
+        song.track = 1;
+        classicgroups::addSong(song);
+        added[song.album].append(song.id);
+    }
+    classicgroups::save();
+
+    const auto page = makePage<PCMusicAlbumViewController>({620, 300});
+    activateAndLoad(*page);
+
+    QHash<QString, QStringList> content;
+    for (const PCMusicContentPtr& song : page->albumSongContents())
+        content[song->musicAlbum()].append(song->musicName());
+    EXPECT_EQ(page->albumSongContents().size(), songs);
+    for (const QString& album : albums) {
+        SCOPED_TRACE(album.toStdString());
+        EXPECT_EQ(content.value(album), added.value(album));
+    }
+    ASSERT_EQ(page->albums().size(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(page->albums().at(k)->groupName(), QStringList({"A", "B", "C"}).at(k));
+    EXPECT_EQ(page->arrangedSongs().size(), songs);
+}
+
 } // namespace

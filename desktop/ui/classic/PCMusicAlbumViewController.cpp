@@ -38,6 +38,9 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -308,18 +311,24 @@ PCMusicContentPtr PCMusicAlbumViewController::playingSong() const
     return PCMusicPlayerControl::sharedPCMusicPlayerControl()->playingMusic();
 }
 
-// What the load's two workers share: the reader hands pages of records to
-// the sorter, which turns them into songs and merges them in while the next
-// page is read, and takes the used pages back to free their records itself:
-// records freed on the other thread make the two wait on each other in the
-// allocator.
+// What the load's workers share: readers side by side, each on its share
+// of the keys, turn the store's fields straight into songs a page at a time
+// and sort each page twice (the content's order and the arranged one); the
+// merger takes the pages in key order (a range's pages, then the next
+// range's) and merges them in while the readers go on.
 struct PCMusicAlbumViewController::LoadPipe
 {
+    struct Range
+    {
+        qint64 afterKey = 0;
+        qint64 upToKey = 0;
+        // Each page sorted by album, and its arranged songs.
+        QList<std::pair<PCMusicContentList, PCMusicContentList>> pages;
+        bool ended = false;
+    };
     std::mutex lock;
     std::condition_variable changed;
-    QList<QList<PCMediaFilePtr>> pages;
-    QList<QList<PCMediaFilePtr>> spent;
-    bool ended = false;
+    QList<Range> ranges;
     std::atomic<bool> cancelled = false;
 };
 
@@ -342,7 +351,8 @@ namespace {
 
 using SongLess = std::function<bool(const PCMusicContentPtr&, const PCMusicContentPtr&)>;
 
-void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe);
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, const SongLess& byAlbum,
+                   const SongLess& arrangedLess, const std::optional<QString>& filter);
 
 } // namespace
 
@@ -361,7 +371,18 @@ void PCMusicAlbumViewController::loadSongs()
     m_loadFilter = filter;
     const QPointer<PCMusicAlbumViewController> page(this);
     m_loader = std::thread([page, pipe, sortOrder, filter] {
-        std::thread reader([pipe] { readSongPages(*pipe); });
+        // The key ranges are read here, not on the main thread: it is a
+        // query of the store.
+        {
+            const std::scoped_lock locked(pipe->lock);
+            for (const auto& [afterKey, upToKey] :
+                 PCMusicSongsLoader::keyRanges(PCCoreDataMgr::sharedPCCoreDataMgr()->largestMediaFileKey())) {
+                LoadPipe::Range range;
+                range.afterKey = afterKey;
+                range.upToKey = upToKey;
+                pipe->ranges.append(std::move(range));
+            }
+        }
         // The pages come in key order. Each is sorted on its own and sorted
         // pages are merged stably, so the content is what one stable sort by
         // album of all the songs gives, and the arranged list what the
@@ -380,58 +401,45 @@ void PCMusicAlbumViewController::loadSongs()
             }
             return byAlbum(a, b);
         };
+        const qsizetype rangeCount = pipe->ranges.size();
+        std::vector<std::thread> readers;
+        for (qsizetype range = 0; range < rangeCount; ++range)
+            readers.emplace_back([pipe, range, &byAlbum, &arrangedLess, &filter] {
+                readSongPages(*pipe, range, byAlbum, arrangedLess, filter);
+            });
         PCMusicRunList content;
         PCMusicRunList arranged;
-        QSet<QString> albumNames;
-        for (;;) {
-            QList<PCMediaFilePtr> files;
-            bool last = false;
+        for (qsizetype range = 0; range < rangeCount;) {
+            PCMusicContentList songs;
+            PCMusicContentList shown;
             {
                 std::unique_lock locked(pipe->lock);
-                pipe->changed.wait(locked, [&pipe] {
-                    return pipe->cancelled.load() || pipe->ended || !pipe->pages.isEmpty();
+                pipe->changed.wait(locked, [&pipe, range] {
+                    return pipe->cancelled.load() || pipe->ranges.at(range).ended
+                        || !pipe->ranges.at(range).pages.isEmpty();
                 });
                 if (pipe->cancelled.load())
                     break;
-                if (!pipe->pages.isEmpty())
-                    files = pipe->pages.takeFirst();
-                last = pipe->pages.isEmpty() && pipe->ended;
+                LoadPipe::Range& reading = pipe->ranges[range];
+                if (reading.pages.isEmpty()) {
+                    // Ended and taken: the next range's pages follow.
+                    ++range;
+                    continue;
+                }
+                std::tie(songs, shown) = reading.pages.takeFirst();
             }
-            PCMusicContentList songs;
-            songs.reserve(files.size());
-            for (const PCMediaFilePtr& file : std::as_const(files)) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFile_2(*file);
-                song->generateMusicKeyword(PCMusicContent::SortName);
-                const auto known = albumNames.constFind(song->musicAlbum());
-                if (known != albumNames.cend())
-                    song->setMusicAlbum(*known);
-                else
-                    albumNames.insert(song->musicAlbum());
-                songs.append(std::move(song));
-            }
-            if (!last) {
-                const std::scoped_lock locked(pipe->lock);
-                pipe->spent.append(std::move(files));
-            }
-            std::stable_sort(songs.begin(), songs.end(), byAlbum);
-            PCMusicContentList shown = arrangedOf(songs, -1, filter);
-            std::stable_sort(shown.begin(), shown.end(), arrangedLess);
-            if (!last) {
-                PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, false);
-                PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, false);
-                continue;
-            }
-            // The two last merges are the largest: side by side.
-            std::thread contentMerge([&content, &songs, &byAlbum] {
-                PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, true);
-            });
-            PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, true);
-            contentMerge.join();
-            break;
+            PCMusicSongsLoader::pushSortedRun(content, std::move(songs), byAlbum, false);
+            PCMusicSongsLoader::pushSortedRun(arranged, std::move(shown), arrangedLess, false);
         }
-        reader.join();
+        for (std::thread& reader : readers)
+            reader.join();
         if (pipe->cancelled.load())
             return;
+        // The two last merges are the largest: side by side.
+        std::thread contentMerge(
+            [&content, &byAlbum] { PCMusicSongsLoader::pushSortedRun(content, {}, byAlbum, true); });
+        PCMusicSongsLoader::pushSortedRun(arranged, {}, arrangedLess, true);
+        contentMerge.join();
         OBLMainThread::async([page, pipe, loaded = content.value(0), shown = arranged.value(0)]() mutable {
             if (page && page->m_loadPipe == pipe)
                 page->songsLoaded(std::move(loaded), std::move(shown));
@@ -441,34 +449,56 @@ void PCMusicAlbumViewController::loadSongs()
 
 namespace {
 
-void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe)
+void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, const SongLess& byAlbum,
+                   const SongLess& arrangedLess, const std::optional<QString>& filter)
 {
-    // A page of records at a time with only the fields a song takes, the
-    // class bound as a value.
+    // A page of the range's records at a time with only the fields a song
+    // takes, the class bound as a value; each song is made from the fields
+    // without a record in between.
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const VLPredicate songs =
         PCCoreDataMgr::getMediaFileCoumpoundPredicate(VLPredicate::equal(QStringLiteral("mediaClass"), kSongClass));
     qint64 lastKey = 0;
+    qint64 upToKey = 0;
+    {
+        const std::scoped_lock locked(pipe.lock);
+        lastKey = pipe.ranges.at(range).afterKey;
+        upToKey = pipe.ranges.at(range).upToKey;
+    }
+    // The reader's songs of one album share their name's text, so most
+    // comparisons of neighbours end at the pointer.
+    QSet<QString> albumNames;
     bool last = false;
     while (!last && !pipe.cancelled.load()) {
-        QList<QList<PCMediaFilePtr>> spent;
-        {
-            const std::scoped_lock locked(pipe.lock);
-            spent.swap(pipe.spent);
+        PCMusicContentList page;
+        page.reserve(QVMusicUniversalDataSource::musicPageSize);
+        const int read = store->readMediaFieldsInKeyRange(
+            songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys(),
+            [&page](PCMediaFields& fields) {
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFields(fields);
+                song->generateMusicKeyword(PCMusicContent::SortName);
+                page.append(std::move(song));
+            });
+        last = read < QVMusicUniversalDataSource::musicPageSize;
+        for (const PCMusicContentPtr& song : std::as_const(page)) {
+            const auto known = albumNames.constFind(song->musicAlbum());
+            if (known != albumNames.cend())
+                song->setMusicAlbum(*known);
+            else
+                albumNames.insert(song->musicAlbum());
         }
-        spent.clear();
-        QList<PCMediaFilePtr> files = store->fetchMediaFilesAfterKey(
-            songs, lastKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys());
-        last = files.size() < QVMusicUniversalDataSource::musicPageSize;
+        std::stable_sort(page.begin(), page.end(), byAlbum);
+        PCMusicContentList shown = arrangedOf(page, -1, filter);
+        std::stable_sort(shown.begin(), shown.end(), arrangedLess);
         {
             const std::scoped_lock locked(pipe.lock);
-            pipe.pages.append(std::move(files));
+            pipe.ranges[range].pages.append({std::move(page), std::move(shown)});
         }
         pipe.changed.notify_all();
     }
     {
         const std::scoped_lock locked(pipe.lock);
-        pipe.ended = true;
+        pipe.ranges[range].ended = true;
     }
     pipe.changed.notify_all();
 }

@@ -36,15 +36,25 @@ struct PCMusicSongsLoader::Pipe
     bool cancelled = false;
 };
 
-namespace {
-
 // Reading the store is the longest part of a load: a reader for every two
 // cores, two to six, each on its share of the keys; the last range is open,
 // as a single reader's would be.
-int readerCount()
+int PCMusicSongsLoader::readerCount()
 {
     return std::clamp(QThread::idealThreadCount() / 2, 2, 6);
 }
+
+QList<std::pair<qint64, qint64>> PCMusicSongsLoader::keyRanges(qint64 largestKey)
+{
+    const int readers = readerCount();
+    QList<std::pair<qint64, qint64>> ranges;
+    for (int reader = 0; reader < readers; ++reader)
+        ranges.append({largestKey / readers * reader, reader + 1 < readers ? largestKey / readers * (reader + 1)
+                                                                           : std::numeric_limits<qint64>::max()});
+    return ranges;
+}
+
+namespace {
 
 void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMusicSongsLoader::Prepare& prepare,
                const PCMusicSongsLoader::Less& less)
@@ -175,12 +185,10 @@ void PCMusicSongsLoader::load(QObject* context, Prepare prepare, Less less, Done
     m_loading = true;
     const auto pipe = std::make_shared<Pipe>();
     const qint64 largestKey = PCCoreDataMgr::sharedPCCoreDataMgr()->largestMediaFileKey();
-    const int readerThreads = readerCount();
-    for (int reader = 0; reader < readerThreads; ++reader) {
+    for (const auto& [afterKey, upToKey] : keyRanges(largestKey)) {
         Pipe::Range range;
-        range.afterKey = largestKey / readerThreads * reader;
-        range.upToKey = reader + 1 < readerThreads ? largestKey / readerThreads * (reader + 1)
-                                                   : std::numeric_limits<qint64>::max();
+        range.afterKey = afterKey;
+        range.upToKey = upToKey;
         pipe->ranges.append(std::move(range));
     }
     m_pipe = pipe;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 class PCMusicSongsLoader
 {
@@ -55,6 +56,10 @@ public:
     // kMergeInTwo songs on, the two halves of the result on two threads.
     static PCMusicContentList mergeRuns(PCMusicContentList earlier, PCMusicContentList later, const Less& less);
     static constexpr qsizetype kMergeInTwo = 8192;
+    // How many readers a load runs side by side, and the key ranges they
+    // read (after first, up to second), in key order; the last is open.
+    static int readerCount();
+    static QList<std::pair<qint64, qint64>> keyRanges(qint64 largestKey);
 
     struct Pipe;
 
