@@ -33,14 +33,18 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,7 +53,7 @@ constexpr char makeEventCanceledNotification[] = "OBL_NOTIFY_MAKEEVENT_CANCELED"
 constexpr qint64 iTunesFolderTypes = 0x300;
 constexpr qsizetype importGroupSize = 5;
 // Groups read ahead of the one being written, at most.
-constexpr qsizetype readAheadGroups = 8;
+constexpr qsizetype readAheadGroups = 16;
 
 std::function<void()>& afterGroupCommitHook()
 {
@@ -124,18 +128,28 @@ private:
     quint64 m_last = 0;
 };
 
-// Reads groups of files on its own thread, a few groups ahead of the scan
-// that writes them. It only reads: the records go into the media reader's
-// cache on the scan's thread, in the group's order, each just before its file
-// is written, as a read on the scan's thread would have put them there. Made on
-// the scan's thread, it runs at that thread's priority.
+// Reads groups of files on threads of its own, a few groups ahead of the
+// scan that writes them. It only reads: the records go into the media
+// reader's cache on the scan's thread, in the group's order, each just
+// before its file is written, as a read on the scan's thread would have put
+// them there. A read is mostly the file system and the tag and picture
+// libraries, each file on its own, so several groups are read at once (one
+// reader per processor the process may use, beside the writer, at most four:
+// more outrun the one writer) and handed back in the order they were started.
+// Made on the scan's thread, its readers run at that thread's priority.
 class ScanGroupReader
 {
 public:
     using Files = QList<std::pair<QString, QString>>; // media ID, path
     using Records = QList<std::shared_ptr<PCMediaDataItem>>;
 
-    ScanGroupReader() : m_thread([this] { run(); }) {}
+    ScanGroupReader()
+    {
+        const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+        m_threads.reserve(size_t(readers));
+        for (int i = 0; i < readers; ++i)
+            m_threads.emplace_back([this] { run(); });
+    }
     ~ScanGroupReader()
     {
         {
@@ -143,19 +157,20 @@ public:
             m_stopping = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        for (std::thread& thread : m_threads)
+            thread.join();
     }
     ScanGroupReader(const ScanGroupReader&) = delete;
     ScanGroupReader& operator=(const ScanGroupReader&) = delete;
 
-    // Groups are read in the order they are started.
+    // Groups are taken in the order they are started.
     void start(Files files)
     {
         {
             const std::scoped_lock lock(m_mutex);
-            m_waiting.push_back(std::move(files));
+            m_waiting.push_back({m_nextStarted++, std::move(files)});
         }
-        m_changed.notify_all();
+        m_changed.notify_one();
     }
 
     // Forgets the groups whose read has not begun; how many, the latest
@@ -163,7 +178,10 @@ public:
     qsizetype dropUnread()
     {
         const std::scoped_lock lock(m_mutex);
-        return std::exchange(m_waiting, {}).size();
+        const qsizetype dropped = qsizetype(m_waiting.size());
+        m_waiting.clear();
+        m_nextStarted -= quint64(dropped);
+        return dropped;
     }
 
     // What the oldest group not yet taken read, one entry (null where
@@ -171,13 +189,19 @@ public:
     Records take()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_read.empty(); });
-        Records records = std::move(m_read.front());
-        m_read.pop_front();
+        m_taken.wait(lock, [this] { return m_read.contains(m_nextTaken); });
+        Records records = std::move(m_read[m_nextTaken]);
+        m_read.remove(m_nextTaken++);
         return records;
     }
 
 private:
+    struct Group
+    {
+        quint64 order = 0;
+        Files files;
+    };
+
     void run()
     {
         const auto reader = PCMediaData::sharedPCMediaData();
@@ -186,25 +210,29 @@ private:
             m_changed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
             if (m_stopping)
                 return;
-            const Files files = std::move(m_waiting.front());
+            const Group group = std::move(m_waiting.front());
             m_waiting.pop_front();
             lock.unlock();
             Records records;
-            records.reserve(files.size());
-            for (const auto& [mediaID, path] : files)
+            records.reserve(group.files.size());
+            for (const auto& [mediaID, path] : group.files)
                 records.append(reader->readRecord(mediaID, path));
             lock.lock();
-            m_read.push_back(std::move(records));
-            m_changed.notify_all();
+            m_read.insert(group.order, std::move(records));
+            if (group.order == m_nextTaken)
+                m_taken.notify_all();
         }
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Files> m_waiting;
-    std::deque<Records> m_read;
+    std::condition_variable m_changed; // a group waits to be read, or the end
+    std::condition_variable m_taken;   // the next group to take is read
+    std::deque<Group> m_waiting;
+    QHash<quint64, Records> m_read;
+    quint64 m_nextStarted = 0;
+    quint64 m_nextTaken = 0;
     bool m_stopping = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace
