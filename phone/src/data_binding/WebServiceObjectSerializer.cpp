@@ -9,7 +9,6 @@
 
 #include <WebServiceNamespace.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
