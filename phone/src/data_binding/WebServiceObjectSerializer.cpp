@@ -225,7 +225,7 @@ void ObjectWriter::writeObject(const IWebServiceObject& object, bool withDeclara
 
 void ObjectWriter::writeChildren(const IWebServiceObject& object)
 {
-    const auto* base = asObjectBase(object);
+    const auto* base = WebServiceObjectBase::asObjectBase(object);
     if (!base) {
         WebServiceObjectSerializer::serializeChildren(object, flushed(), resolver);
         return;
