@@ -94,6 +94,27 @@ const std::string& xsiNamespace()
 // of n simple members grows the buffer n + 1 times for its markup instead
 // of 2n + 4, each growth being a call and a copy. The bytes are those the
 // class-level operations write.
+// The prefixes of a record's children's names: children mostly share one
+// namespace, so its prefix is looked up once for a run of them.
+class NamespacePrefixes {
+public:
+    explicit NamespacePrefixes(const IXmlNameResolver& resolver) : m_resolver(resolver) {}
+
+    const std::string& operator()(const AbsoluteXmlName& name)
+    {
+        if (&name.getNameSpace() != m_lastNamespace) {
+            m_lastNamespace = &name.getNameSpace();
+            m_lastPrefix = &m_resolver.getPrefix(*m_lastNamespace);
+        }
+        return *m_lastPrefix;
+    }
+
+private:
+    const IXmlNameResolver& m_resolver;
+    const std::string* m_lastNamespace = nullptr;
+    const std::string* m_lastPrefix = nullptr;
+};
+
 class ObjectWriter {
 public:
     ObjectWriter(std::vector<unsigned char>& buffer, const IXmlNameResolver& resolver)
@@ -230,16 +251,7 @@ void ObjectWriter::writeChildren(const IWebServiceObject& object)
         WebServiceObjectSerializer::serializeChildren(object, flushed(), resolver);
         return;
     }
-    // Children mostly share one namespace: its prefix is looked up once.
-    const std::string* lastNamespace = nullptr;
-    const std::string* lastPrefix = nullptr;
-    auto prefixOf = [&](const AbsoluteXmlName& name) -> const std::string& {
-        if (&name.getNameSpace() != lastNamespace) {
-            lastNamespace = &name.getNameSpace();
-            lastPrefix = &resolver.getPrefix(*lastNamespace);
-        }
-        return *lastPrefix;
-    };
+    NamespacePrefixes prefixOf(resolver);
     base->visitChildren([&](const AbsoluteXmlName& name, IXmlValueHolder* holder, const WebServiceObjectPtr& child,
                             const WebServiceObjectListPtr& items, bool simple) {
         if (simple) {
@@ -440,17 +452,8 @@ std::size_t WebServiceObjectSerializer::serializeChildren(const IWebServiceObjec
 {
     const std::size_t start = buffer.size();
     if (const auto* base = WebServiceObjectBase::asObjectBase(object)) {
-        // The same walk without looking each name up again. Children mostly
-        // share one namespace: its prefix is looked up once.
-        const std::string* lastNamespace = nullptr;
-        const std::string* lastPrefix = nullptr;
-        auto prefixOf = [&](const AbsoluteXmlName& name) -> const std::string& {
-            if (&name.getNameSpace() != lastNamespace) {
-                lastNamespace = &name.getNameSpace();
-                lastPrefix = &resolver.getPrefix(*lastNamespace);
-            }
-            return *lastPrefix;
-        };
+        // The same walk without looking each name up again.
+        NamespacePrefixes prefixOf(resolver);
         base->visitChildren([&](const AbsoluteXmlName& name, IXmlValueHolder* holder, const WebServiceObjectPtr& child,
                                 const WebServiceObjectListPtr& items, bool simple) {
             if (simple) {
