@@ -127,9 +127,10 @@ TEST_F(desktopMusicActionPane, theMusicLibrarysActionPaneIs44HighRightAboveTheDe
         }
         return rows;
     };
-    // Right of the button: the pane's rule under its top edge, then its grey
-    // down to its bottom edge on the device bar. The row of the rule.
-    const int x = paneRect.right() - 10;
+    // Right of the button, clear of the outline's scroller at the right
+    // edge: the pane's rule under its top edge, then its grey down to its
+    // bottom edge on the device bar. The row of the rule.
+    const int x = paneRect.left() + paneRect.width() * 3 / 4;
     const auto ruleRow = [&] {
         int rule = barRect.top() - 1;
         while (rule > paneRect.top() - 20 && qGray(shot.pixel(x, rule)) >= 230)
@@ -138,12 +139,16 @@ TEST_F(desktopMusicActionPane, theMusicLibrarysActionPaneIs44HighRightAboveTheDe
     };
     // The button and the rule are painted apart: on a loaded machine a
     // grab once caught the button before the pane's band had been painted.
+    const QString kept = QStringLiteral(ORBILO_XVFB_SCREENSHOTS);
+    QDir().mkpath(kept);
+    const auto keepFailed = [&] {
+        shot.save(kept + QStringLiteral("/music-action-pane-failed.png"));
+        return (kept + QStringLiteral("/music-action-pane-failed.png")).toStdString();
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
         return !inkRows().isEmpty() && barRect.top() - (ruleRow() - 1) == kOneButtonPane;
-    }, 120000)) << "the pane's button and band were never drawn";
-    const QString kept = QStringLiteral(ORBILO_XVFB_SCREENSHOTS);
-    QDir().mkpath(kept);
+    }, 120000)) << "the pane's button and band were never drawn; the last screen kept in " << keepFailed();
     EXPECT_TRUE(shot.save(kept + QStringLiteral("/music-action-pane.png")));
 
     EXPECT_EQ(split->actionListVC()->listArr(), QList<int>{QVNaviActionSplitViewController::ActionDelete});
