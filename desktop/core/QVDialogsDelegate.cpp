@@ -1,26 +1,24 @@
 #include "QVDialogsDelegate.h"
 
+#include "OBLRegisteredSlot.h"
 #include "PCLogControl.h"
 
 #include <atomic>
 
 namespace {
 
-// Constant-initialised, so that the kit's registration at load time finds it
-// ready whatever the order of the library's static objects.
-constinit std::atomic<QVDialogsDelegate*> currentDialogs{nullptr};
 constinit std::atomic<bool> unansweredLogged{false};
 
 } // namespace
 
 QVDialogsDelegate* QVDialogsDelegate::shared()
 {
-    return currentDialogs.load();
+    return OBLRegisteredSlot<QVDialogsDelegate*>::load();
 }
 
 void QVDialogsDelegate::setShared(QVDialogsDelegate* delegate)
 {
-    currentDialogs.store(delegate);
+    OBLRegisteredSlot<QVDialogsDelegate*>::store(delegate);
 }
 
 int QVDialogsDelegate::unanswered(const char* question)

@@ -1,21 +1,13 @@
 #include "QVProgressStrip.h"
 
-#include <atomic>
-
-namespace {
-
-// Constant-initialised, so that the strip's registration at load time finds
-// it ready whatever the order of the library's static objects.
-constinit std::atomic<QVProgressStrip*> currentStrip{nullptr};
-
-} // namespace
+#include "OBLRegisteredSlot.h"
 
 QVProgressStrip* QVProgressStrip::shared()
 {
-    return currentStrip.load();
+    return OBLRegisteredSlot<QVProgressStrip*>::load();
 }
 
 void QVProgressStrip::setShared(QVProgressStrip* strip)
 {
-    currentStrip.store(strip);
+    OBLRegisteredSlot<QVProgressStrip*>::store(strip);
 }

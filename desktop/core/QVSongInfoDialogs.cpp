@@ -1,21 +1,13 @@
 #include "QVSongInfoDialogs.h"
 
-#include <atomic>
-
-namespace {
-
-// Constant-initialised, so that the dialogs' registration at load time finds
-// it ready whatever the order of the library's static objects.
-constinit std::atomic<QVSongInfoDialogs*> currentDialogs{nullptr};
-
-} // namespace
+#include "OBLRegisteredSlot.h"
 
 QVSongInfoDialogs* QVSongInfoDialogs::shared()
 {
-    return currentDialogs.load();
+    return OBLRegisteredSlot<QVSongInfoDialogs*>::load();
 }
 
 void QVSongInfoDialogs::setShared(QVSongInfoDialogs* dialogs)
 {
-    currentDialogs.store(dialogs);
+    OBLRegisteredSlot<QVSongInfoDialogs*>::store(dialogs);
 }

@@ -1,19 +1,13 @@
 #include "PCBackupResultWindowDelegate.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<PCBackupResultWindowDelegate*> sharedDelegate{nullptr};
-
-} // namespace
+#include "OBLRegisteredSlot.h"
 
 PCBackupResultWindowDelegate* PCBackupResultWindowDelegate::shared()
 {
-    return sharedDelegate.load();
+    return OBLRegisteredSlot<PCBackupResultWindowDelegate*>::load();
 }
 
 void PCBackupResultWindowDelegate::setShared(PCBackupResultWindowDelegate* delegate)
 {
-    sharedDelegate.store(delegate);
+    OBLRegisteredSlot<PCBackupResultWindowDelegate*>::store(delegate);
 }
