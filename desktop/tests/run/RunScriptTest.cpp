@@ -6,6 +6,7 @@
 //
 // The program runs on a private X server of 1280 x 800 with a black root
 // (CTest starts it so); without a display the window case is skipped.
+#include "PictureCells.h"
 #include "RunScriptSupport.h"
 
 #include <QDeadlineTimer>
@@ -1318,59 +1319,12 @@ TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
-// The picture cells shown in the area: the blocks of ink (pixels far from
-// the page's white), found row band by row band, then column run by column
-// run within each band (a run bridges a picture's white stripes), at least
-// the side long both ways. An icon's block holds its name below it.
+// The picture cells shown in the area: each picture (with its selection's
+// frame) at least the side long both ways, whatever tip, tool tip or pointer
+// shade stands on the page (PictureCells.h).
 QList<QRect> pictureCells(const QImage& image, const QRect& area, int side)
 {
-    const auto inkIn = [&](int x0, int x1, int y0, int y1) {
-        int count = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                count += 765 - qRed(pixel) - qGreen(pixel) - qBlue(pixel) > 60;
-            }
-        }
-        return count;
-    };
-    // Runs of true along 0..size-1, bridging gaps shorter than the bridge.
-    const auto runs = [](const QList<bool>& marks, int bridge) {
-        QList<QPair<int, int>> found;
-        int start = -1, last = -1;
-        for (int i = 0; i < marks.size(); ++i) {
-            if (!marks[i])
-                continue;
-            if (start >= 0 && i - last > bridge) {
-                found.append({start, last});
-                start = -1;
-            }
-            if (start < 0)
-                start = i;
-            last = i;
-        }
-        if (start >= 0)
-            found.append({start, last});
-        return found;
-    };
-    constexpr int bridge = 12;
-    QList<bool> rowMarks;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        rowMarks.append(inkIn(area.left(), area.right(), y, y) >= side / 3);
-    QList<QRect> cells;
-    for (const auto& band : runs(rowMarks, bridge)) {
-        const int top = area.top() + band.first, bottom = area.top() + band.second;
-        if (bottom - top + 1 < side)
-            continue;
-        QList<bool> columnMarks;
-        for (int x = area.left(); x <= area.right(); ++x)
-            columnMarks.append(inkIn(x, x, top, bottom) >= (bottom - top + 1) / 4);
-        for (const auto& run : runs(columnMarks, bridge)) {
-            if (run.second - run.first + 1 >= side)
-                cells.append(QRect(QPoint(area.left() + run.first, top), QPoint(area.left() + run.second, bottom)));
-        }
-    }
-    return cells;
+    return findPictureCells(image, area, side, kTitleBlue);
 }
 
 // How alike two pictures look, from -1 to 1: the correlation of their
