@@ -369,7 +369,11 @@ inline QImage waitForScreen(const std::function<bool(const QImage&)>& shows, int
 
 // Grabs the screen until the probe answers true on a screen without tips,
 // closing those that show up meanwhile (the pointer then goes back to rest);
-// the last grab.
+// the last grab. A tip gets one click, and no other click follows until it
+// has gone: a tip still in sight after its click may be closing yet, and a
+// second click on its close button then lands on the icon below, which
+// takes the two as a double click and opens that photo (the album's icons
+// page, waited for, was left so once).
 inline QImage waitForScreenClearOfTips(const std::function<bool(const QImage&)>& shows, QPoint rest, int milliseconds,
                                        bool* shown)
 {
@@ -378,8 +382,10 @@ inline QImage waitForScreenClearOfTips(const std::function<bool(const QImage&)>&
             const QList<QPoint> tips = tipCorners(image);
             if (tips.isEmpty())
                 return shows(image);
-            for (const QPoint& corner : tips)
-                clickAt(corner + kTipCloseFromCorner);
+            const QPoint corner = tips.first();
+            clickAt(corner + kTipCloseFromCorner);
+            bool gone = false;
+            waitForScreen([&](const QImage& after) { return !tipCorners(after).contains(corner); }, 15000, &gone);
             xdotool({"mousemove", QString::number(rest.x()), QString::number(rest.y())});
             return false;
         },
