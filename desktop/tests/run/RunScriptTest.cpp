@@ -1488,9 +1488,15 @@ TEST_F(desktopRunScript, anAlbumsPhotoOpensOnItsDetailPageWithSendToPhone)
         const QPoint rest(kContent.right() - 10, kContent.bottom() - 10);
         screen = waitForScreenClearOfTips(sixPictures, rest, 60000, &shown);
         EXPECT_TRUE(screen.save(iconsShot));
-        ASSERT_TRUE(shown) << "pictures: " << pictureCells(screen, kContent, 100).size() << "; kept in "
-                           << iconsShot.toStdString();
         const QList<QRect> cells = pictureCells(screen, kContent, 100);
+        // Where each cell was seen: one as wide as the page is a photo's
+        // detail page, one of the album's size its albums page.
+        ASSERT_TRUE(shown) << "pictures: " << cells.size() << " (" << [&] {
+            QStringList seen;
+            for (const QRect& cell : cells)
+                seen << QStringLiteral("%1x%2 at %3,%4").arg(cell.width()).arg(cell.height()).arg(cell.x()).arg(cell.y());
+            return seen.join(QStringLiteral(", ")).toStdString();
+        }() << "); kept in " << iconsShot.toStdString();
         for (const QRect& cell : cells)
             EXPECT_LE(cell.width(), 170) << cell.x() << "," << cell.y() << "; kept in " << iconsShot.toStdString();
         const QRect first = *std::min_element(cells.begin(), cells.end(), [](const QRect& one, const QRect& other) {
