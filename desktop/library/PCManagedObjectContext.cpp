@@ -20,6 +20,11 @@ PCManagedObjectContext::PCManagedObjectContext(const QString& storeFile, quint64
     // WAL: a commit is durable against a crash of the process; a power loss
     // may take the last commits, never the file.
     m_database->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // A record's insert runs the change-count trigger, so each insert keeps
+    // a statement journal; in a temporary file, every page split of an index
+    // created, wrote and deleted a file (and on a disk mounted with discard,
+    // deleting waits for the device). Kept in memory, it is a few pages.
+    m_database->executeStatements(QStringLiteral("PRAGMA temp_store = MEMORY"));
     // Only a checkpoint waits for the disk. A scan saves every few files;
     // at the default of 1,000 pages its checkpoints cost as much as its
     // reads. The log is still checkpointed, at 16 MB, mostly on a thread of

@@ -248,6 +248,10 @@ bool PCMediaDatabase::openMediaDatabase()
     // own; a power loss may take the last commits, which the next scan of
     // the library folders brings back.
     m_db->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Statement journals and the planner's scratch tables stay in memory: in
+    // temporary files each one cost a create, a write and a delete, which on
+    // a disk mounted with discard waits for the device.
+    m_db->executeStatements(QStringLiteral("PRAGMA temp_store = MEMORY"));
     // A scan commits a few pages per group of files; checkpoints, which do
     // sync, come every 4,000 pages of log instead of every 1,000, and mostly
     // on a thread of their own rather than in a commit.

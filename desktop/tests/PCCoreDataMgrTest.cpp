@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kMusic = QStringLiteral("object.item.audioItem.musicTrack");
@@ -634,6 +637,62 @@ TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
     ASSERT_TRUE(mgr.isStoreOpen());
     EXPECT_EQ(ids(mgr.fetchAllMediaFiles(nullptr, P())), QStringList{"saved"});
     EXPECT_TRUE(QDir(homePath()).entryList({QStringLiteral("child.db3.broken-*")}).isEmpty());
+}
+
+TEST_F(desktopPCCoreDataMgr, manyInsertsHelper)
+{
+    const QByteArray target = qgetenv("ORBILO_STORE_INSERTS");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by aLongTransactionMakesNoTemporaryFiles";
+    PCCoreDataMgr mgr(QString::fromUtf8(target));
+    // One transaction, so the later inserts change pages the earlier ones
+    // wrote and split them: each such change is kept for the statement's
+    // own rollback.
+    for (int i = 0; i < 600; ++i)
+        ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("%1-%2").arg(i % 7).arg(i), i % 2 ? kMusic : kPhoto,
+                                               QStringLiteral("root-%1").arg(i % 5))));
+    OBLError error;
+    ASSERT_TRUE(mgr.save(nullptr, &error));
+    std::fputs("inserted\n", stdout);
+}
+
+// Files SQLite makes for itself are created and at once unlinked: only the
+// folder's creation events show them. A writer of a long transaction made
+// one for the statements' rollback pages every few inserts, and deleting
+// each waited for the disk.
+TEST_F(desktopPCCoreDataMgr, aLongTransactionMakesNoTemporaryFiles)
+{
+    const QString file = homePath() + QStringLiteral("/inserts.db3");
+    const QString temporary = homePath() + QStringLiteral("/sqlite-tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, QFile::encodeName(temporary).constData(), IN_CREATE), 0);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORBILO_STORE_INSERTS"), file);
+    environment.insert(QStringLiteral("SQLITE_TMPDIR"), temporary);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=desktopPCCoreDataMgr.manyInsertsHelper")});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    const QByteArray output = child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("inserted\n")) << output.toStdString();
+
+    QStringList created;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = read(watcher, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            created.append(event->len ? QString::fromLocal8Bit(event->name) : QString());
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watcher);
+    EXPECT_EQ(created.join(u' ').toStdString(), "");
+    PCCoreDataMgr mgr(file);
+    EXPECT_EQ(mgr.fetchAllMediaFiles(nullptr, P()).size(), 600);
 }
 
 TEST_F(desktopPCCoreDataMgr, fourWritersAndAMainThreadReader)
