@@ -925,6 +925,20 @@ void AsyncHttpServer::reserveBodyRoom(ConnectionStruct& record, int file, int64_
     record.bodyReservedUpTo = upTo;
 }
 
+// A body that ends short of its length (or that the file refused) leaves
+// no room reserved past what came: the file takes no more of the disk than
+// its bytes, as without the reservation.
+void AsyncHttpServer::releaseBodyRoom(ConnectionStruct& record, int file)
+{
+    record.bodyReserveRefused = true;
+    if (record.bodyReservedUpTo <= record.bodyFileAt)
+        return;
+    record.bodyReservedUpTo = 0;
+    struct stat status {};
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file, status.st_size) != 0)
+        RUV_LOG(4, "cannot give back the room reserved past the end of a body: %s", std::strerror(errno));
+}
+
 // A body of announced length that goes into a file is not read into this
 // process at all: the kernel hands the socket's pages to a pipe and copies
 // them once, from there into the file.
@@ -970,6 +984,8 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t 
         fileFailed = !drainBodyPipe(*record, file, size_t(received));
         record->bodyFileAt += received;
     }
+    if (timedOut || received == 0 || error != 0 || fileFailed)
+        releaseBodyRoom(*record, file);
     return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
 }
 

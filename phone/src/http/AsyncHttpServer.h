@@ -151,6 +151,7 @@ private:
     // reserved ahead of what is in.
     bool takeBodyFile(ConnectionStruct& record, int file);
     void reserveBodyRoom(ConnectionStruct& record, int file, int64_t size);
+    void releaseBodyRoom(ConnectionStruct& record, int file);
     // A read on a connection's own thread: beginThreadRead finds the
     // connection and its limit (eReceived: go on, anything else is the
     // answer), waitReadable waits for bytes (false: the limit passed), and
