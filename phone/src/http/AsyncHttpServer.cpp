@@ -64,6 +64,11 @@ constexpr size_t kHeadReadBytes = 16 * 1024;
 // The pipe of a body that goes into a file: more than a peer's socket holds
 // at once (a local socket's send buffer is about 200 KiB).
 constexpr size_t kBodyPipeBytes = 1024 * 1024;
+// Room for a large body is reserved in the file this far ahead of what is
+// in: the file system then maps each written block to room already set
+// aside instead of reserving it block by block, and a peer that announces
+// more than it sends holds no more than this of the disk.
+constexpr int64_t kBodyReserveBytes = 64 * 1024 * 1024;
 // A send this large is part of a long reply (a file): its socket gets room
 // for several such sends, so that each leaves in one call while the peer
 // reads the one before, not in a short send, a wait and the rest.
@@ -866,6 +871,74 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveOnCallerThread(uint64_t connecti
     return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
 }
 
+// A file opened for appending refuses spliced bytes, and what is no plain
+// file may not take them the way a write would: the file is looked at once
+// per body, before any byte leaves the socket, and the pipe made on the
+// first such body of the request.
+bool AsyncHttpServer::takeBodyFile(ConnectionStruct& record, int file)
+{
+    struct stat status {};
+    const int flags = ::fcntl(file, F_GETFL);
+    if (flags < 0 || (flags & O_APPEND) || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const off_t at = ::lseek(file, 0, SEEK_CUR);
+    if (at < 0)
+        return false;
+    if (!record.bodyPipe) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        record.bodyPipe = boost::make_shared<AutoPipe>(fds[0], fds[1]);
+        // Room for what a peer's socket holds at once, so that one move
+        // takes all of it; the default where the system refuses more.
+        const int bytes = ::fcntl(fds[1], F_SETPIPE_SZ, int(kBodyPipeBytes));
+        record.bodyPipeBytes = size_t(bytes > 0 ? bytes : ::fcntl(fds[1], F_GETPIPE_SZ));
+        if (record.bodyPipeBytes == 0) {
+            record.bodyPipe.reset();
+            record.bodyPipeBytes = 0;
+            return false;
+        }
+    }
+    record.bodyFile = file;
+    record.bodyFileAt = at;
+    record.bodyReservedUpTo = at;
+    record.bodyReserveRefused = false;
+    return true;
+}
+
+// The reservation keeps the file's size: a body cut short leaves the file
+// as long as what came, as an unreserved write would. A file system that
+// cannot reserve (or has no room) takes the bytes as before.
+void AsyncHttpServer::reserveBodyRoom(ConnectionStruct& record, int file, int64_t size)
+{
+    if (record.bodyReserveRefused || size <= int64_t(record.bodyPipeBytes)
+        || record.bodyFileAt + int64_t(record.bodyPipeBytes) <= record.bodyReservedUpTo)
+        return;
+    const int64_t from = std::max(record.bodyFileAt, record.bodyReservedUpTo);
+    const int64_t upTo = record.bodyFileAt + std::min(size, kBodyReserveBytes);
+    if (upTo <= from)
+        return;
+    if (::fallocate(file, FALLOC_FL_KEEP_SIZE, off_t(from), off_t(upTo - from)) != 0) {
+        record.bodyReserveRefused = true;
+        return;
+    }
+    record.bodyReservedUpTo = upTo;
+}
+
+// A body that ends short of its length (or that the file refused) leaves
+// no room reserved past what came: the file takes no more of the disk than
+// its bytes, as without the reservation.
+void AsyncHttpServer::releaseBodyRoom(ConnectionStruct& record, int file)
+{
+    record.bodyReserveRefused = true;
+    if (record.bodyReservedUpTo <= record.bodyFileAt)
+        return;
+    record.bodyReservedUpTo = 0;
+    struct stat status {};
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file, status.st_size) != 0)
+        RUV_LOG(4, "cannot give back the room reserved past the end of a body: %s", std::strerror(errno));
+}
+
 // A body of announced length that goes into a file is not read into this
 // process at all: the kernel hands the socket's pages to a pipe and copies
 // them once, from there into the file.
@@ -874,11 +947,7 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t 
 {
     moved = 0;
     fileFailed = false;
-    // A file opened for appending refuses spliced bytes, and what is no
-    // plain file may not take them the way a write would.
-    struct stat status {};
-    const int flags = ::fcntl(file, F_GETFL);
-    if (size <= 0 || flags < 0 || (flags & O_APPEND) || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+    if (size <= 0)
         return eReceiveUnsupported;
     ConnectionStructPtr record;
     boost::shared_ptr<AutoSocket> socket;
@@ -887,39 +956,36 @@ IHttpAsyncOut::tReceive AsyncHttpServer::receiveIntoFileOnCallerThread(uint64_t 
     const tReceive begun = beginThreadRead(connectionId, record, socket, limit, readingBody);
     if (begun != eReceived)
         return begun;
-    if (!record->bodyPipe) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) == 0) {
-            record->bodyPipe = boost::make_shared<AutoPipe>(fds[0], fds[1]);
-            // Room for what a peer's socket holds at once, so that one move
-            // takes all of it; the default where the system refuses more.
-            const int bytes = ::fcntl(fds[1], F_SETPIPE_SZ, int(kBodyPipeBytes));
-            record->bodyPipeBytes = size_t(bytes > 0 ? bytes : ::fcntl(fds[1], F_GETPIPE_SZ));
-        }
-    }
-    if (!record->bodyPipe || record->bodyPipeBytes == 0) {
-        record->bodyPipe.reset();
+    // A pipe dropped with what a file refused is made again for another file.
+    if ((record->bodyFile != file || !record->bodyPipe) && !takeBodyFile(*record, file)) {
         ScopedMutexLock lock(&mutex);
         record->threadReading = false;
         return eReceiveUnsupported;
     }
+    reserveBodyRoom(*record, file, size);
     // One move takes what the socket holds (up to the pipe's room), and
     // every byte taken from the socket is in the file before the call
     // returns. What came is written as it came: writes held back to fill
-    // aligned steps measured slower on large files, not faster.
+    // aligned steps measured slower on large files, not faster. Bytes that
+    // are there already move without a wait first; the wait (with its time
+    // limit and its word on a hang-up) is for a socket that holds none.
     const int fd = socket->get();
-    ssize_t received = 1;
+    const size_t wanted = size_t(std::min<int64_t>(size, int64_t(record->bodyPipeBytes)));
     int error = 0;
     bool hungUp = false;
-    const bool timedOut = !waitReadable(fd, limit, hungUp);
-    if (!timedOut) {
-        const size_t wanted = size_t(std::min<int64_t>(size, int64_t(record->bodyPipeBytes)));
-        received = spliceIntoPipe(*record, fd, wanted, error);
-        if (received > 0) {
-            moved = received;
-            fileFailed = !drainBodyPipe(*record, file, size_t(received));
-        }
+    bool timedOut = false;
+    ssize_t received = spliceIntoPipe(*record, fd, wanted, error);
+    if (received <= 0 && error == 0) {
+        timedOut = !waitReadable(fd, limit, hungUp);
+        received = timedOut ? 1 : spliceIntoPipe(*record, fd, wanted, error);
     }
+    if (!timedOut && received > 0) {
+        moved = received;
+        fileFailed = !drainBodyPipe(*record, file, size_t(received));
+        record->bodyFileAt += received;
+    }
+    if (timedOut || received == 0 || error != 0 || fileFailed)
+        releaseBodyRoom(*record, file);
     return endThreadRead(record, connectionId, fd, timedOut, hungUp, received, error);
 }
 
@@ -1227,6 +1293,7 @@ void AsyncHttpServer::handleConnection(const ConnectionStructPtr& record)
         // descriptors beyond its socket.
         record->bodyPipe.reset();
         record->bodyPipeBytes = 0;
+        record->bodyFile = -1;
     }
 }
 

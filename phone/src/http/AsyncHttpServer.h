@@ -146,6 +146,12 @@ private:
     // (false: the file refused them; the pipe is dropped with them).
     ssize_t spliceIntoPipe(ConnectionStruct& record, int fd, size_t size, int& errorNumber);
     bool drainBodyPipe(ConnectionStruct& record, int file, size_t size);
+    // The file `file` takes this request's body through the pipe (false:
+    // read the body instead); room for up to `size` more bytes of it is
+    // reserved ahead of what is in.
+    bool takeBodyFile(ConnectionStruct& record, int file);
+    void reserveBodyRoom(ConnectionStruct& record, int file, int64_t size);
+    void releaseBodyRoom(ConnectionStruct& record, int file);
     // A read on a connection's own thread: beginThreadRead finds the
     // connection and its limit (eReceived: go on, anything else is the
     // answer), waitReadable waits for bytes (false: the limit passed), and

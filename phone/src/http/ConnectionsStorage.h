@@ -58,6 +58,13 @@ struct ConnectionStruct {
     // connection's thread only, made on the first such body.
     boost::shared_ptr<AutoPipe> bodyPipe;
     size_t bodyPipeBytes = 0;
+    // The file this request's body goes into through the pipe (looked at
+    // once, -1 before), the offset the next byte goes to, how far room for
+    // the body is reserved in it, and whether its file system refused that.
+    int bodyFile = -1;
+    int64_t bodyFileAt = 0;
+    int64_t bodyReservedUpTo = 0;
+    bool bodyReserveRefused = false;
     // Under writeMutex: the socket's send buffer was made large.
     bool largeSendBuffer = false;
     // The peer is this process (the host's bridge), which may hand its

@@ -187,17 +187,29 @@ TEST_F(FileUpload, bodiesArriveWholeHoweverTheyAreSent)
 // behind.
 TEST_F(FileUpload, aClientThatStopsMidBodyLeavesTheOldFileOrWhatCame)
 {
+    struct Case {
+        const char* name;
+        bool append;
+        size_t announced;  // past one move through the pipe, room is reserved
+    };
+    const Case cases[] = {
+        {"cut.bin", false, 1 << 20},
+        {"cut-appended.bin", true, 1 << 20},
+        {"cut-long.bin", false, 96 << 20},
+    };
     size_t cut = 0;
-    for (const bool append : {false, true}) {
-        SCOPED_TRACE(append ? "append" : "overwrite");
-        const std::string name = append ? "cut-appended.bin" : "cut.bin";
-        const std::string old = uploadBytes(5000, append ? 11 : 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool append = c.append;
+        const std::string name = c.name;
+        const std::string old = uploadBytes(5000, uint32_t(11 + cut));
         storeDirectly(storage() + "/" + name, old);
         const std::string sent = uploadBytes(400 << 10, 13);
         {
             RawClient client(host.socketName());
             ASSERT_TRUE(client.send("POST /FileService/write?path=/sdcard/" + name + (append ? "&append=true" : "")
-                                    + " HTTP/1.1\r\nContent-Length: 1048576\r\n\r\n" + sent.substr(0, 200 << 10)));
+                                    + " HTTP/1.1\r\nContent-Length: " + std::to_string(c.announced) + "\r\n\r\n"
+                                    + sent.substr(0, 200 << 10)));
             ASSERT_TRUE(waitLoggedTimes(host, "url: /FileService/write?path=/sdcard/" + name, 1));
             ASSERT_TRUE(client.send(sent.substr(200 << 10)));
         }

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <mutex>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <linux/sockios.h>
 #include <thread>
 #include <unistd.h>
@@ -107,6 +108,8 @@ TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
     const ScratchFolder folder;
     const std::string path = (folder.path / "stored.bin").string();
     const std::string body = patterned((512 << 10) + 77);
+    // Longer than one move through the pipe: room for it is reserved ahead.
+    const std::string large = patterned((5 << 20) + 77);
     struct Case {
         const char* name;
         int flags;
@@ -114,12 +117,15 @@ TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
         std::string reply;   // moved, read, last
         std::string stored;  // the file afterwards
         bool connectionStays;
+        const std::string* sent = nullptr;  // the body, when not `body`
     };
     const std::string chunkedBody = "80000\r\n" + body.substr(0, 512 << 10) + "\r\n4d\r\n" + body.substr(512 << 10)
                                     + "\r\n0\r\n\r\n";
     const std::string size = std::to_string(body.size());
     const Case cases[] = {
         {"plain file", O_WRONLY | O_CREAT | O_TRUNC, false, size + " 0 -1", body, true},
+        {"large file", O_WRONLY | O_CREAT | O_TRUNC, false, std::to_string(large.size()) + " 0 -1", large, true,
+         &large},
         // The kernel will not move bytes into a file opened for appending.
         {"appending", O_WRONLY | O_CREAT | O_APPEND, false, "0 " + size + " 0", "old" + body, true},
         {"chunked", O_WRONLY | O_CREAT | O_TRUNC, true, "0 " + size + " 0", body, true},
@@ -140,12 +146,15 @@ TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
         RawClient client(server.socketName());
         // The head alone first: the body then comes from the socket, not
         // from what was read with the head.
+        const std::string& plain = c.sent ? *c.sent : body;
         ASSERT_TRUE(client.send("POST /IntoFile/store HTTP/1.1\r\n"
-                                + (c.chunked ? std::string("Transfer-Encoding: chunked") : "Content-Length: " + size)
+                                + (c.chunked ? std::string("Transfer-Encoding: chunked")
+                                             : "Content-Length: " + std::to_string(plain.size()))
                                 + "\r\n\r\n"));
         ASSERT_TRUE(service->waitEntered());
         // A connection that closes may do so before the whole body is sent.
-        const bool sent = client.send((c.chunked ? chunkedBody : body) + "GET /IntoFile/none HTTP/1.1\r\n\r\n");
+        // What follows the announced length is the next request.
+        const bool sent = client.send((c.chunked ? chunkedBody : plain) + "GET /IntoFile/none HTTP/1.1\r\n\r\n");
         EXPECT_TRUE(sent || !c.connectionStays);
         const std::optional<HttpReply> reply = client.readReply();
         ASSERT_TRUE(reply);
@@ -153,6 +162,51 @@ TEST(BodyIntoFile, theBodyGoesIntoTheFileOrTheFailureIsTold)
         EXPECT_TRUE(readHostFile(path) == c.stored);
         const std::optional<HttpReply> next = client.readReply();
         EXPECT_EQ(c.connectionStays, next.has_value());
+    }
+}
+
+// The bytes the file system holds for the file at `path`.
+int64_t allocatedBytes(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? int64_t(status.st_blocks) * 512 : -1;
+}
+
+// A peer that stops sending before the announced length and ends its side:
+// every byte it sent is in the file, in order, the file is as long as what
+// came and holds no room past it (none reserved for the rest), and the
+// connection ends without a reply.
+TEST(BodyIntoFile, aBodyCutShortLeavesWhatCameAndNoRoomBeyond)
+{
+    const ScratchFolder folder;
+    const std::string path = (folder.path / "cut.bin").string();
+    struct Case {
+        const char* name;
+        size_t announced;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {"within one move", 512 << 10, 200 << 10},
+        {"past the reserved room", 96 << 20, (3 << 20) + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = patterned(c.sent);
+        TestServer server;
+        const auto service = boost::make_shared<IntoFileService>(path, O_WRONLY | O_CREAT | O_TRUNC);
+        server.dispatcher().registerService("IntoFile", service);
+        ASSERT_TRUE(server.start());
+        RawClient client(server.socketName());
+        ASSERT_TRUE(client.send("POST /IntoFile/store HTTP/1.1\r\nContent-Length: " + std::to_string(c.announced)
+                                + "\r\n\r\n"));
+        ASSERT_TRUE(service->waitEntered());
+        ASSERT_TRUE(client.send(body));
+        client.shutdownWrite();
+        EXPECT_FALSE(client.readReply());
+        EXPECT_TRUE(readHostFile(path) == body);
+        // Blocks are whole: a few of them past the end, never the room asked
+        // for the rest of the body.
+        EXPECT_LT(allocatedBytes(path), int64_t(c.sent) + (1 << 20));
     }
 }
 
