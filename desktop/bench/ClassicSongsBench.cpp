@@ -12,8 +12,13 @@
 // first paint of the scrolled viewport, and from a jump to the end of the
 // list to the next paint. The longest stretch the main thread spent without
 // returning to its event loop is taken from a 1 ms timer's gaps.
-// Counters: ratio = ours / bare over shown + end (goal <= 2), and each
-// side's figures.
+// One run of a side is short (tens of milliseconds) and mostly what other
+// work on the machine does to it: both sides run kRuns times, in
+// alternation (bare, ours, bare, ours, ...), each side doing exactly what
+// one run does.
+// Counters: ratio = the median over the runs of ours / bare over shown +
+// end (goal <= 2); each side's median figures, and its longest stall of
+// all runs.
 #include "BenchWindow.h"
 #include "MusicBenchLibrary.h"
 #include "OBLMainThread.h"
@@ -36,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -46,6 +52,7 @@ using musicbench::word;
 constexpr QSize kWindow{1000, 700};
 constexpr int kSongs = 20'000;
 constexpr int kAlbums = 2'000;
+constexpr int kRuns = 5;
 
 // Counts the paints of a widget and of everything inside it: the page's
 // own song list covers the scroll view's viewport, which then never paints.
@@ -218,23 +225,54 @@ Figures runSongsList()
     return figures;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_ClassicSongsList(benchmark::State& state)
 {
     static Library library;
-    Figures ours, bare;
+    std::vector<Figures> ours, bare;
     for (auto _ : state) {
-        bare = runBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath());
-        ours = runSongsList();
+        for (int run = 0; run < kRuns; ++run) {
+            bare.push_back(runBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath()));
+            ours.push_back(runSongsList());
+        }
     }
-    state.counters["ratio"] = (ours.shownMs + ours.endMs) / (bare.shownMs + bare.endMs);
-    state.counters["shown_ms"] = ours.shownMs;
-    state.counters["base_shown_ms"] = bare.shownMs;
-    state.counters["end_ms"] = ours.endMs;
-    state.counters["base_end_ms"] = bare.endMs;
-    state.counters["stall_ms"] = ours.stallMs;
-    state.counters["base_stall_ms"] = bare.stallMs;
-    state.counters["rows"] = ours.rows;
-    state.counters["base_rows"] = bare.rows;
+    std::vector<double> ratios;
+    for (size_t run = 0; run < ours.size(); ++run)
+        ratios.push_back((ours[run].shownMs + ours[run].endMs) / (bare[run].shownMs + bare[run].endMs));
+    const auto medianOf = [](const std::vector<Figures>& runs, double Figures::*figure) {
+        std::vector<double> values;
+        for (const Figures& run : runs)
+            values.push_back(run.*figure);
+        return median(std::move(values));
+    };
+    const auto longestOf = [](const std::vector<Figures>& runs) {
+        double longest = 0;
+        for (const Figures& run : runs)
+            longest = std::max(longest, run.stallMs);
+        return longest;
+    };
+    // Every run shows every row, or the run measured nothing.
+    for (size_t run = 0; run < ours.size(); ++run) {
+        if (ours[run].rows != kSongs || bare[run].rows != kSongs) {
+            state.SkipWithError("a run did not show every song");
+            return;
+        }
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters["shown_ms"] = medianOf(ours, &Figures::shownMs);
+    state.counters["base_shown_ms"] = medianOf(bare, &Figures::shownMs);
+    state.counters["end_ms"] = medianOf(ours, &Figures::endMs);
+    state.counters["base_end_ms"] = medianOf(bare, &Figures::endMs);
+    state.counters["stall_ms"] = longestOf(ours);
+    state.counters["base_stall_ms"] = longestOf(bare);
+    state.counters["rows"] = ours.back().rows;
+    state.counters["base_rows"] = bare.back().rows;
 }
 
 BENCHMARK(BM_ClassicSongsList)->Iterations(1)->Unit(benchmark::kMillisecond);

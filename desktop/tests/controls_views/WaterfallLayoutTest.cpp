@@ -7,6 +7,7 @@
 #include "OBLOperationQueue.h"
 #include "OBLTestGate.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -135,5 +136,108 @@ TEST(controlsWaterfall, laidOutOnlyAsAWaterfallWithAPage)
         manager->operationQueue().waitUntilAllOperationsAreFinished();
         OBLMainThread::runPending();
         EXPECT_EQ(called, c.queued) << c.name;
+    }
+}
+
+namespace {
+
+// Without a delegate a cell is as large as what is visible.
+class Cells : public DCCollectionViewDelegate
+{
+public:
+    QSize collectionViewItemSize(DCCollectionView*) override { return {100, 100}; }
+};
+
+// Counts the viewport's changes of size: each one of a vertical waterfall's
+// widths asks for a new pass.
+class ResizeCount : public QObject
+{
+public:
+    explicit ResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+};
+
+// Turns of the event loop, each taking what the last one posted.
+void turnEventLoop(int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// In a 300 × 400 view of 100-point cells, two or three items share a row
+// (with the scroll bar or without): six fit, though the list's own rows,
+// one under another, would not; the scroll range is the waterfall's alone. While a
+// pass is on its way the last layout's range holds; after it the new one.
+TEST(controlsWaterfall, theScrollBarFollowsTheWaterfallAloneAndStaysStill)
+{
+    struct Case
+    {
+        const char* name;
+        int itemsBefore; // laid out first; 0 for none
+        int items;       // then reloaded, its pass held at a gate
+        bool scrollBarAfter;
+    };
+    const Case cases[] = {
+        {"fits side by side, not one under another", 0, 6, false},
+        {"a few items that fit, then many", 6, 300, true},
+        {"many items, then a few that fit", 300, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Waterfall waterfall;
+        Cells cells;
+        waterfall.view->setCollectionDelegate(&cells);
+        waterfall.controller->view()->show();
+        QScrollBar* bar = waterfall.view->verticalScrollBar();
+        const auto items = [](int count) {
+            QVariantList list;
+            for (int i = 0; i < count; ++i)
+                list.append(QString::number(i));
+            return list;
+        };
+        waterfall.controller->setCellConfigure4Waterfall(
+            std::make_shared<RowHeights>(std::vector<double>(std::max(c.itemsBefore, 1), 100)));
+        waterfall.view->reloadDataWithItems(items(c.itemsBefore), {}, false);
+        turnEventLoop(3);
+        waterfall.settle();
+        turnEventLoop(3);
+        waterfall.settle();
+        const bool barBefore = bar->isVisible();
+
+        OBLTestGate gate;
+        waterfall.controller->setCellConfigure4Waterfall(
+            std::make_shared<RowHeights>(std::vector<double>(c.items, 100), &gate));
+        ResizeCount resizes(waterfall.view->viewport());
+        waterfall.view->reloadDataWithItems(items(c.items), {}, false);
+        gate.waitEntered();
+        turnEventLoop(10);
+        EXPECT_EQ(resizes.count, 0) << "the scroll bar came and went while the pass was held";
+        EXPECT_EQ(bar->isVisible(), barBefore);
+        gate.open();
+
+        // The new range shows or hides the bar once (a new width, a new
+        // pass); then nothing moves any more.
+        for (int round = 0; round < 3; ++round) {
+            waterfall.settle();
+            turnEventLoop(3);
+        }
+        resizes.count = 0;
+        turnEventLoop(10);
+        waterfall.settle();
+        EXPECT_EQ(resizes.count, 0) << "the scroll bar kept coming and going";
+        EXPECT_EQ(bar->isVisible(), c.scrollBarAfter);
+        EXPECT_EQ(waterfall.view->layoutManager()->itemLayouts().size(), size_t(c.items));
     }
 }

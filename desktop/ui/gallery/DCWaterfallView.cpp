@@ -234,9 +234,16 @@ void DCWaterfallView::updateScrollRanges()
 
 void DCWaterfallView::updateGeometries()
 {
-    DCCollectionView::updateGeometries();
-    if (!m_laidOut)
+    if (!m_laidOut) {
+        DCCollectionView::updateGeometries();
         return;
+    }
+    // Once laid out, the scroll ranges are the waterfall's alone. The list's
+    // own rows (one under another, or the new items' before their pass)
+    // would set others first: where one fits the view and the other does
+    // not, the scroll bar showed and hid by turns, each turn a new width
+    // asking for a new pass that outdated the one on its way.
+    QAbstractItemView::updateGeometries();
     updateScrollRanges();
     tileVisibleItems();
 }
