@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVMoviePlayerPort;
+#include "QVMoviePlayerPort.h"
 
 class QVQUOVAQTMovieView : public QWidget
 {
