@@ -19,6 +19,11 @@ endif()
 # orbilo_no_unity(source "why") keeps one source of this folder's targets out
 # of the unity batches; the reason is for the reader.
 function(orbilo_no_unity source why)
+  # A file that moved would lose its exclusion without a word: say so.
+  get_filename_component(_path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT EXISTS ${_path})
+    message(FATAL_ERROR "orbilo_no_unity: ${source} does not exist (moved?); kept out for: ${why}")
+  endif()
   set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 

@@ -61,7 +61,7 @@ void sortNewestFirst(MediaList& members)
     });
 }
 
-qint64 secondsOf(const std::optional<QDateTime>& date)
+qint64 wholeSecondsOf(const std::optional<QDateTime>& date)
 {
     return date && date->isValid() ? date->toSecsSinceEpoch() : 0;
 }
@@ -150,7 +150,7 @@ void PCGroupContent::refreshGroup()
             return;
         PCContentsArray::galleryGroupSummaryAlbum(*this, items);
         m_groupDescription = itemCountText(m_groupContensCount);
-        m_groupCreateDate = secondsOf(items.first()->mediaDate());
+        m_groupCreateDate = wholeSecondsOf(items.first()->mediaDate());
         refreshGroupMapStatus(items);
         return;
     }
@@ -213,7 +213,7 @@ void PCGroupContent::refreshGroup()
         case TypeMusicAlbum:
             m_groupAlbums = 1;
             m_groupArtist = lead.mediaArtist().value_or(QString());
-            m_groupModifyDate = secondsOf(lead.mediaImportDate());
+            m_groupModifyDate = wholeSecondsOf(lead.mediaImportDate());
             m_groupYear = lead.mediaReleaseDate().value_or(QString());
             m_groupGenre = lead.mediaGenre().value_or(QString());
             refreshGroupMapStatus(members);
@@ -222,7 +222,7 @@ void PCGroupContent::refreshGroup()
             m_groupAlbums = distinctAlbums(members);
             qint64 newest = 0;
             for (const PCMediaFilePtr& member : members)
-                newest = std::max(newest, secondsOf(member->mediaImportDate()));
+                newest = std::max(newest, wholeSecondsOf(member->mediaImportDate()));
             m_groupModifyDate = newest;
             break;
         }
@@ -230,20 +230,20 @@ void PCGroupContent::refreshGroup()
             m_groupAlbums = distinctAlbums(members);
             const MediaList newest = fetch(*musicMembers(*this, false), true, 1);
             if (!newest.isEmpty())
-                m_groupModifyDate = secondsOf(newest.first()->mediaImportDate());
+                m_groupModifyDate = wholeSecondsOf(newest.first()->mediaImportDate());
             refreshGroupMapStatus(members);
             break;
         }
         case TypeGenreAlbum:
             m_groupAlbums = 1;
             m_groupArtist = lead.mediaArtist().value_or(QString());
-            m_groupModifyDate = secondsOf(lead.mediaImportDate());
+            m_groupModifyDate = wholeSecondsOf(lead.mediaImportDate());
             m_groupYear = lead.mediaReleaseDate().value_or(QString());
             refreshGroupMapStatus(members);
             break;
         case TypeArtistAlbum:
             m_groupAlbums = 1;
-            m_groupModifyDate = secondsOf(lead.mediaImportDate());
+            m_groupModifyDate = wholeSecondsOf(lead.mediaImportDate());
             m_groupYear = lead.mediaReleaseDate().value_or(QString());
             m_groupGenre = lead.mediaGenre().value_or(QString());
             refreshGroupMapStatus(members);
@@ -291,12 +291,12 @@ void PCGroupContent::refreshGroup_3()
     const PCMediaFile& newest = *members.first();
     if (many) {
         m_groupAlbums = distinctAlbums(members);
-        m_groupModifyDate = secondsOf(newest.mediaImportDate());
+        m_groupModifyDate = wholeSecondsOf(newest.mediaImportDate());
         if (type == TypeArtist)
             refreshGroupMapStatus(members);
     } else {
         m_groupAlbums = 1;
-        m_groupModifyDate = secondsOf(newest.mediaImportDate());
+        m_groupModifyDate = wholeSecondsOf(newest.mediaImportDate());
         m_groupYear = newest.mediaReleaseDate().value_or(QString());
         if (type == TypeGenreAlbum)
             m_groupArtist = newest.mediaArtist().value_or(QString());

@@ -41,7 +41,7 @@ QByteArray editText(const QString& text)
     return text.toUtf8();
 }
 
-QString filesText(const char* key, const char* defaultText = nullptr)
+QString filesEditingText(const char* key, const char* defaultText = nullptr)
 {
     return OBLLocalization::localizedString(QString::fromLatin1(key), {},
                                             defaultText ? QString::fromUtf8(defaultText) : QString());
@@ -77,7 +77,7 @@ bool QVFilesViewController::checkFileNameAvailable(const QString& name) const
 std::optional<QString> QVFilesViewController::getNewNodePath(const QString& folderPath,
                                                              const std::optional<QString>& name, bool isFolder)
 {
-    const QString base = joinPath(folderPath, name ? *name : filesText("Files_Menu_NewFolderName"));
+    const QString base = joinPath(folderPath, name ? *name : filesEditingText("Files_Menu_NewFolderName"));
     const QFileInfo baseInfo(base.section(u'/', -1));
     const QString suffix = baseInfo.suffix();
     const QString stem = suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1);
@@ -135,8 +135,8 @@ void QVFilesViewController::addNewFolderAction(QObject*)
 
 void QVFilesViewController::showRenameBox(bool isFolder, const QString& message)
 {
-    const QString title = isFolder ? filesText("Unable_RenameFolder_Title", "Unable to rename folder")
-                                   : filesText("Unable_RenameFile_Title", "Unable to rename file");
+    const QString title = isFolder ? filesEditingText("Unable_RenameFolder_Title", "Unable to rename folder")
+                                   : filesEditingText("Unable_RenameFile_Title", "Unable to rename file");
     QVMessageBox::sharedQVMessageBox()->messageBox(title, QVMessageBox::StyleOK, message, message);
 }
 
@@ -149,9 +149,9 @@ void QVFilesViewController::setObjectValue(const QString& value, const QString& 
         if (!checkFileNameAvailable(value)) {
             const QString message =
                 item->isFolder()
-                    ? filesText("FolderName_CannotContain_Special",
-                         "Folder name cannot contain the following characters: \\/:*?\"<>|")
-                    : filesText("Dialog_CannotContain");
+                    ? filesEditingText("FolderName_CannotContain_Special",
+                                       "Folder name cannot contain the following characters: \\/:*?\"<>|")
+                    : filesEditingText("Dialog_CannotContain");
             showRenameBox(item->isFolder(), message);
             return;
         }
@@ -166,7 +166,7 @@ void QVFilesViewController::setObjectValue(const QString& value, const QString& 
                                         editText(errorDescription(error)).constData());
             if (exists && isDir == item->isFolder()) {
                 showRenameBox(item->isFolder(),
-                              filesText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
+                              filesEditingText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
                                   .replace(QStringLiteral("%@"), value));
                 return;
             }
@@ -195,10 +195,10 @@ void QVFilesViewController::submit(int operation, const QList<FileProcessInfoPtr
 {
     if (QVOBLTask::hasPhoneOp()) {
         const QString busy = MessageBody::sharedMessageBody()->loadingMessageBodyFromTask();
-        QVMessageBox::sharedQVMessageBox()->messageBox(filesText("Unable_file_operation"), QVMessageBox::StyleOK, busy, busy);
+        QVMessageBox::sharedQVMessageBox()->messageBox(filesEditingText("Unable_file_operation"), QVMessageBox::StyleOK, busy, busy);
         return;
     }
-    OBLUserDefaults::setObject(QString::fromLatin1(kConflictMessageBody), filesText("Files"));
+    OBLUserDefaults::setObject(QString::fromLatin1(kConflictMessageBody), filesEditingText("Files"));
     OBLUserDefaults::synchronize();
     PCMTPFileManager::sharedPCMTPFileManager()->processItems(operation, files);
 }

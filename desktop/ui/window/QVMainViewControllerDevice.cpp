@@ -98,7 +98,7 @@ QString withAppName(const QString& message)
 }
 
 // A text "formatted" with a value: its "%@" filled.
-QString formatted(QString message, const QString& value)
+QString withValue(QString message, const QString& value)
 {
     return message.replace(QLatin1String("%@"), value);
 }
@@ -469,7 +469,7 @@ void QVMainViewController::deviceMountedFinish(const PCSyncDevicePtr& phone)
     OBLUserDefaults::setObject(autoBackupKey, false);
     OBLUserDefaults::synchronize();
     ShowMessageBox(text("Unable_Backup", "Unable to back up"), 1,
-                   formatted(text("Disable_Auto_Backup",
+                   withValue(text("Disable_Auto_Backup",
                                   "Your phone has been factory reset. %@ automatically backup function has been "
                                   "disabled to prevent from overwriting the backup files. Please manually enable it "
                                   "again after phone restored or backup."),
@@ -524,7 +524,7 @@ void QVMainViewController::deviceInternalSyncFailed(const PCSyncDevicePtr&)
 {
     updateSyncButnStateOff();
     showDeviceMessage(keyInternalSyncFailed,
-                      makeBox(text("Unabletosync"), 1, formatted(text("IDS_MediaSyncLater"), QString()),
+                      makeBox(text("Unabletosync"), 1, withValue(text("IDS_MediaSyncLater"), QString()),
                               keyInternalSyncFailed),
                       false);
 }
@@ -556,8 +556,8 @@ void QVMainViewController::deviceConnectFailedUnknown(const PCSyncDevicePtr&)
 {
     if (messageUUIDForKey(keyScreenLock).isEmpty())
         showDeviceMessage(keyConnectFailedUnknown,
-                          makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 1,
-                                  formatted(text("UnableGetMTPStorageReconnectBody"), productName),
+                          makeBox(withValue(text("UnableGetMTPStorageTitle"), productName), 1,
+                                  withValue(text("UnableGetMTPStorageReconnectBody"), productName),
                                   keyConnectFailedUnknown),
                           true);
     updateSyncButnStateOff();
@@ -568,7 +568,7 @@ void QVMainViewController::deviceConnectAlwaysFailed(const PCSyncDevicePtr&)
     if (PCDeviceMgr::isOBLMonitorLaunched()) {
         const int answer = showDeviceMessage(
             keyAlwaysFailedLaunched,
-            makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 3, withAppName(text("UnableGetMTPStorageAutoStartOBLBody")),
+            makeBox(withValue(text("UnableGetMTPStorageTitle"), productName), 3, withAppName(text("UnableGetMTPStorageAutoStartOBLBody")),
                     keyAlwaysFailedLaunched),
             true);
         if (answer == QVWindowViewController::ResultOK)
@@ -576,7 +576,7 @@ void QVMainViewController::deviceConnectAlwaysFailed(const PCSyncDevicePtr&)
                 QString::fromLatin1(relaunchOBLAppFromOBL));
     } else {
         showDeviceMessage(keyAlwaysFailedUnLaunch,
-                          makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 1,
+                          makeBox(withValue(text("UnableGetMTPStorageTitle"), productName), 1,
                                   withAppName(text("UnableGetMTPStorageUnknownBody")), keyAlwaysFailedUnLaunch),
                           true);
     }
@@ -594,7 +594,7 @@ void QVMainViewController::deviceConnectRefused(const OBLError& error)
     if (!isErrorSet(error))
         return;
     auto appNamed = [](const QString& line) {
-        return line.contains(QLatin1String("[APPNAME]")) ? withAppName(line) : formatted(line, productName);
+        return line.contains(QLatin1String("[APPNAME]")) ? withAppName(line) : withValue(line, productName);
     };
     const QString body1 = appNamed(text("New_ScreenLock_Body1"));
     const QString body2 = text("New_ScreenLock_Body2");
@@ -613,7 +613,7 @@ void QVMainViewController::deviceConnectRefused(const OBLError& error)
         break;
     case 49:
         box = makeBox(text("MTPConflictTitle", "Unable to connect"), 1,
-                      formatted(withAppName(text("Open_Adb_Manually",
+                      withValue(withAppName(text("Open_Adb_Manually",
                                                  "To connect your phone with %@, please turn on the USB debugging "
                                                  "mode in Settings -> Developer options.")),
                                 productName),
@@ -646,7 +646,7 @@ void QVMainViewController::deviceConnectFailed(const PCSyncDevicePtr& phone, con
         summary->deviceUnPlugged();
         showDeviceMessage(keyNotDeviceOwner,
                           makeBox(text("Owner_only", "Owner only"), 1,
-                                  formatted(withAppName(text("User_Not_Owner",
+                                  withValue(withAppName(text("User_Not_Owner",
                                                              "Only the owner of this phone can use [APPNAME].")),
                                             productName),
                                   keyNotDeviceOwner),
@@ -656,7 +656,7 @@ void QVMainViewController::deviceConnectFailed(const PCSyncDevicePtr& phone, con
         summary->deviceUnPlugged();
         showDeviceMessage(keyApkNotAvailable,
                           makeBox(text("Force_Update_Title", "Need an update"), 1,
-                                  formatted(text("Force_Update_Body",
+                                  withValue(text("Force_Update_Body",
                                                  "This device needs to connect with the latest version of %@ Please "
                                                  "check for update or download."),
                                             productName),
@@ -665,7 +665,7 @@ void QVMainViewController::deviceConnectFailed(const PCSyncDevicePtr& phone, con
         break;
     default:
         showDeviceMessage(keyConnectFailedDefault,
-                          makeBox(text("CONNECTION"), 1, formatted(text("DeviceRemovedResult"), QString()),
+                          makeBox(text("CONNECTION"), 1, withValue(text("DeviceRemovedResult"), QString()),
                                   keyConnectFailedDefault),
                           false);
         break;
@@ -676,7 +676,7 @@ void QVMainViewController::apkPermissionDenied(const PCSyncDevicePtr&)
 {
     showDeviceMessage(keyPermissionNotAllowed,
                       makeBox(text("Permission_Denied", "Permission denied"), 1,
-                              formatted(withAppName(text("Permission_Not_Allowed")), productName),
+                              withValue(withAppName(text("Permission_Not_Allowed")), productName),
                               keyPermissionNotAllowed),
                       false);
 }
@@ -752,8 +752,8 @@ void QVMainViewController::systemWillWake()
     if (!mtp || !mtp->available() || mtp->getDeviceType() != 0)
         return;
     showDeviceMessage(keyConnectFailedUnknown,
-                      makeBox(formatted(text("UnableGetMTPStorageTitle"), productName), 1,
-                              formatted(text("UnableGetMTPStorageReconnectBody"), productName),
+                      makeBox(withValue(text("UnableGetMTPStorageTitle"), productName), 1,
+                              withValue(text("UnableGetMTPStorageReconnectBody"), productName),
                               keyConnectFailedUnknown),
                       true);
     PCLogControl::outputLog("systemWillWake: the MTP phone must be connected again");

@@ -19,6 +19,11 @@ QVQUOVAQTMovieView::~QVQUOVAQTMovieView()
     setMovie(nullptr);
 }
 
+QVMoviePlayerPort* QVQUOVAQTMovieView::movie() const
+{
+    return m_movie;
+}
+
 void QVQUOVAQTMovieView::setMovie(QVMoviePlayerPort* movie)
 {
     if (m_picture && m_picture->parent() == this) {

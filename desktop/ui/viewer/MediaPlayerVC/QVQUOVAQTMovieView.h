@@ -18,7 +18,8 @@ public:
     // Not owned; null takes the movie out. The port's picture widget becomes
     // a child of this view while the movie is set.
     void setMovie(QVMoviePlayerPort* movie);
-    QVMoviePlayerPort* movie() const { return m_movie; }
+    // Out of line: the pointer's conversion needs the port's whole type.
+    QVMoviePlayerPort* movie() const;
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const { return m_editable; }
     void setFillColor(const QColor& color);
