@@ -342,8 +342,11 @@ TEST_F(BackupPageEngine, aProtectedRestoreAsksForTheRightPassword)
         return window.result();
     });
     presenter->answer(QStringLiteral("QVBackupResultViewController_Restore"), 1);
+    // The backup's run stays the engine's until the restore's takes its
+    // place, which the page queues after the password window.
+    const auto backupRun = engine->vaultraOp();
     page->dlDoRestoreWindowAction();
-    ASSERT_TRUE(pumpUntil([&] { return engine->vaultraOp() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return engine->vaultraOp() && engine->vaultraOp() != backupRun; }));
     ASSERT_TRUE(finishRun());
 
     EXPECT_EQ(errors, (QStringList{localized("Backup_Password_Incorrect_Body"), QString()}));
@@ -371,8 +374,10 @@ TEST_F(BackupPageEngine, turningProtectionOffStartsABackupThatWritesIt)
         return window.result();
     });
     presenter->answer(QStringLiteral("Backup_Password_Removed"), 1);
+    const auto protectingRun = engine->vaultraOp();
     page->dlDoManageWindowAction();
     ASSERT_TRUE(pumpUntil([&] { return keysShown().contains(QStringLiteral("Edit_backup")); }));
+    ASSERT_TRUE(pumpUntil([&] { return engine->vaultraOp() && engine->vaultraOp() != protectingRun; }));
     ASSERT_TRUE(finishRun());
 
     EXPECT_TRUE(keysShown().contains(QStringLiteral("Backup_Password_Removed")));
