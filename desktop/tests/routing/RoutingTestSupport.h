@@ -181,9 +181,11 @@ protected:
     void TearDown() override
     {
         // Thumbnails still being made or written go before the home that
-        // holds their cache folder.
+        // holds their cache folder. The cache's own wait, not the counting
+        // stand-in's: a load that ends after the writes were waited for
+        // writes its thumbnail into a home already removed.
         if (thumbnails) {
-            thumbnails->terminateLoadThumbnailOperations();
+            thumbnails->QVThumbnailCache::terminateLoadThumbnailOperations();
             thumbnails->waitForWrites();
         }
         OBLHomeTest::TearDown();
