@@ -7,20 +7,20 @@ finds and compiles a header of its own floor.
   includeFloorsBuild.py CHECK_INCLUDES FLOORS_TXT COMPILE_COMMANDS_JSON
 """
 import importlib.machinery
-import importlib.util
 import json
 import os
 import shlex
 import subprocess
 import sys
 import tempfile
+import types
 
 
 def load_check(path):
-    loader = importlib.machinery.SourceFileLoader("check_includes", path)
-    spec = importlib.util.spec_from_loader("check_includes", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The check is a script without a .py name: load it by hand.
+    module = types.ModuleType("check_includes")
+    module.__file__ = path
+    importlib.machinery.SourceFileLoader("check_includes", path).exec_module(module)
     return module
 
 
