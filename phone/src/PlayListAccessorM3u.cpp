@@ -586,10 +586,8 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
 {
     std::string filePath;
     pathOf(file, filePath);
-    if (file.isDirectory()) {
-        RUV_LOG(5, "Unable to write the playlist to the %s", filePath.c_str());
-        return;
-    }
+    // A folder in the file's place is not looked for first: the rename
+    // below refuses to replace it, and the written copy goes again.
     RUV_LOG(3, "Write the playlist %s to %s", playlist.toString().c_str(), filePath.c_str());
     zuza::storage::File temporary = file.sibling(file.getName().string() + kTemporarySuffix);
     // The file's text, as the line writer would put it (UTF-8 as it stands,

@@ -65,7 +65,9 @@ bool isSameFile(const File& one, const File& other)
 // the destination as it was.
 bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = false)
 {
-    if (!source.exists())
+    // A forced copy learns that its source is gone when the source does not
+    // open: a look of its own first would cost every copy of a pass a walk.
+    if (!force && !source.exists())
         return false;
     // Files of two folders known to be different are different files.
     if (!foldersDiffer && isSameFile(source, destination))
@@ -83,6 +85,8 @@ bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = 
     bool timeSet = false;
     {
         zuza::storage::FileInputStream input(source);
+        if (!input.isOpen())
+            return false;
         zuza::storage::FileOutputStream output(temporary);
         AutoRunner closeInput(AutoRunner::NOOP, [&input] { input.close(); });
         AutoRunner closeOutput(AutoRunner::NOOP, [&output] { output.close(); });

@@ -277,6 +277,7 @@ TEST_F(PlayListAccessorM3uTest, KeepsTheLastGoodFileWhenTheTargetIsAFolder)
     store().writeToFile(PlayList(5, "Road", -1, true, "7", false), target);
     EXPECT_EQ(log.count(5, "Unable to write the playlist to the "), 1);
     EXPECT_EQ(readPhoneFile(kFolder + "/(5)_00000000_000000_[7].u3n/inside"), "x");
+    EXPECT_FALSE(phoneFileExists(kFolder + "/(5)_00000000_000000_[7].u3n.tmp"));
 }
 
 // The synchronisation tells the file store which playlists it expects (the

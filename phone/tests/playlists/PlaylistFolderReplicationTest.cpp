@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using com_pavex_ruv::PlaylistSync;
@@ -122,6 +123,29 @@ TEST_F(PlaylistFolderReplicationTest, DistributesThePrimaryFilesToTheOtherVolume
     }
     EXPECT_EQ(readPhoneFile(kCard + "/other.txt"), "stays");
     EXPECT_EQ(readPhoneFile(kPrimary + "/(5)_20120304_050607_[7].u3n"), "primary");
+}
+
+// A primary entry with a playlist's name that is no file to read (a link
+// to nothing, a folder) gets no copy on the other volumes, and no half
+// copy stays behind; the real files beside it are copied.
+TEST_F(PlaylistFolderReplicationTest, AnEntryThatIsNoReadableFileIsNotCopied)
+{
+    const std::string link = "(5)_20120304_050607_[7].u3n";
+    const std::string inTheWay = "(6)_20120304_050607_[8].u3n";
+    writeAt(kPrimary + "/(9)_20120304_050607_[10].u3n", "primary", 100000);
+    std::filesystem::create_symlink(folder + kPrimary + "/gone.u3n", folder + kPrimary + "/" + link);
+    writePhoneFile(kPrimary + "/" + inTheWay + "/inside", "x");
+
+    sync.distributeFilesFromPrimaryToAllOtherVolumes();
+
+    for (const std::string& volume : {kCard, kUsb}) {
+        for (const std::string& name : {link, inTheWay}) {
+            SCOPED_TRACE(volume + "/" + name);
+            EXPECT_FALSE(phoneFileExists(volume + "/" + name));
+            EXPECT_FALSE(phoneFileExists(volume + "/" + name + ".tmp"));
+        }
+        EXPECT_EQ(readPhoneFile(volume + "/(9)_20120304_050607_[10].u3n"), "primary");
+    }
 }
 
 // A copy that a pass made earlier (the same name, size and time as the
