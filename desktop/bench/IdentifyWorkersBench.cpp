@@ -83,10 +83,13 @@ public:
     bool isStopTask() override { return false; }
 };
 
-void spinUntilEnded(const Counter& counter)
+// The main thread waits for its events as the desktop's does: a polling
+// loop here would take one of the four cores from the workers it measures.
+// The end reaches the counter in a main-thread hop, which is such an event.
+void waitUntilEnded(const Counter& counter)
 {
     while (counter.ended.load() == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         OBLMainThread::runPending();
     }
 }
@@ -101,7 +104,7 @@ double oneWorker(const Fixture& fixture)
         task->addMusic(song);
     task->setGracenoteQueryFrom(1);
     task->startQueryInfo();
-    spinUntilEnded(counter);
+    waitUntilEnded(counter);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     task->stopQueryInfo();
     if (counter.received.load() != kSongs)
@@ -117,7 +120,7 @@ double fourWorkers(const Fixture& fixture)
     runner.setDelegate(&counter);
     runner.setGracenoteMgrFrom(1);
     runner.startQuery(fixture.songs);
-    spinUntilEnded(counter);
+    waitUntilEnded(counter);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (runner.tasks().size() != 4 || counter.received.load() != kSongs)
         std::abort();

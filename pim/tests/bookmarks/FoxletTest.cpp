@@ -6,7 +6,10 @@
 #include "OBLTemporaryHome.h"
 #include "MemoryStoreIO.h"
 #include "PCIO_Sub_FF.h"
+#include "PHIO_Sub_FF.h"
 #include "Plugin_Sub_FF.h"
+#include "WSBrowserBookmark.h"
+#include "WSBrowserBookmarkZelto.h"
 
 
 #include <QCryptographicHash>
@@ -427,4 +430,86 @@ TEST(FoxletProfile, installSectionThenDefaultThenFirstThenTheSetting)
     QSettings().setValue(QLatin1String(PCIO_Sub_FF::profileSettingKey), QStringLiteral("/chosen/profile"));
     EXPECT_EQ(PCIO_Sub_FF::profileFolder(), QStringLiteral("/chosen/profile"));
     QSettings().remove(QLatin1String(PCIO_Sub_FF::profileSettingKey));
+}
+
+// The folder look-up of an add walks only the branches along the folder's
+// place; it must answer what the whole-tree walk answers, duplicates and
+// look-alikes included.
+TEST(FoxletFolderLookup, answersWhatTheWholeTreeWalkAnswers)
+{
+    struct Entry
+    {
+        const char* path; // folders joined by '/', the last one the entry
+        bool folder;
+        qint64 sameItemIndex;
+    };
+    // Each entry hangs below the last folder of its path's names (index 1).
+    auto build = [](const QList<Entry>& entries) {
+        BookmarkTreeNodePtr root = BookmarkTreeNode::initWithBookMark();
+        qint64 id = 100;
+        for (const Entry& entry : entries) {
+            const QStringList names = QString::fromUtf8(entry.path).split(QLatin1Char('/'));
+            BookmarkTreeNodePtr at = root;
+            for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+                BookmarkTreeNodePtr next;
+                for (const BookmarkTreeNodePtr& child : at->children()) {
+                    if (child->isFolder && child->title() == names.at(i) && child->sameItemIndex == 1)
+                        next = child;
+                }
+                at = next;
+            }
+            auto bookmark = std::make_shared<WSBrowserBookmarkZelto>();
+            bookmark->setTitle(names.last());
+            bookmark->setFolder(entry.folder);
+            if (!entry.folder)
+                bookmark->setUrl(QStringLiteral("http://example.org/") + names.last());
+            bookmark->set_ID(id++);
+            bookmark->setParent(at->nId);
+            at->addSubNode(bookmark, entry.sameItemIndex);
+        }
+        return root;
+    };
+    // Two folders "A" of one index (the second holds what the first lacks),
+    // a second "X" told apart by its index, a bookmark titled like a folder,
+    // a flat entry and the same names one level deeper.
+    const BookmarkTreeNodePtr phone = build({{"A", true, 1},
+                                            {"A/X", false, 1},
+                                            {"A/X", true, 2},
+                                            {"A/X", true, 1},
+                                            {"A", true, 1},
+                                            {"A/Y", true, 1},
+                                            {"A/X", true, 1},
+                                            {"B", true, 1},
+                                            {"B/A", true, 1},
+                                            {"B/A/X", true, 1},
+                                            {"B/A/X/Y", true, 1},
+                                            {"C", true, 3}});
+    phone->children().first()->addSubNode(std::make_shared<WSBrowserBookmark>());
+    const BookmarkTreeNodePtr mac = build({{"A", true, 1},
+                                          {"A/X", true, 1},
+                                          {"A/X", true, 2},
+                                          {"A/Y", true, 1},
+                                          {"A/Z", true, 1},
+                                          {"A/url", false, 1},
+                                          {"B", true, 1},
+                                          {"B/A", true, 1},
+                                          {"B/A/X", true, 1},
+                                          {"B/A/X/Y", true, 1},
+                                          {"B/X", true, 1},
+                                          {"C", true, 1},
+                                          {"C", true, 3},
+                                          {"X", true, 1}});
+    int found = 0;
+    for (const BookmarkTreeNodePtr& probe : mac->descendants()) {
+        SCOPED_TRACE(probe->title().toStdString() + " at depth " + std::to_string(probe->indexPathLength()));
+        const BookmarkTreeNodePtr expected = BookmarkTreeNode::findNodeSame(phone, probe);
+        EXPECT_EQ(PHIO_Sub_FF::findFolderSame(phone, probe), expected);
+        found += expected ? 1 : 0;
+    }
+    // Matches below both folders "A", three deep and by index.
+    EXPECT_EQ(found, 9);
+    const BookmarkTreeNodePtr secondA = phone->children().at(1);
+    const BookmarkTreeNodePtr probeY = mac->children().first()->children().at(2);
+    ASSERT_EQ(probeY->title(), QStringLiteral("Y"));
+    EXPECT_EQ(PHIO_Sub_FF::findFolderSame(phone, probeY), secondA->children().first());
 }
