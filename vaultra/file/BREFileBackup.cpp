@@ -484,7 +484,8 @@ void BREFileBackup::deleteNotExitedOldFile()
     QSet<QString> named;
     for (const auto& row : m_db->getItemFiles(QString()))
         named.insert(storedNameOf(row->targetPath()));
-    const QStringList stored = QDir(m_lastTargetFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList stored =
+        QDir(m_lastTargetFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& name : stored) {
         if (!named.contains(name))
             removeTargetFile(m_lastTargetFolder + QLatin1Char('/') + name);
