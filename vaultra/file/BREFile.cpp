@@ -483,20 +483,26 @@ QString BREFile::toTargetFileTempPath(const WSItemFile& item)
     return m_tempTargetFolder + u'/' + name;
 }
 
-bool BREFile::copyFile2PC(const WSItemFilePtr& item, const QString& source, const QString& dest)
+bool BREFile::copyFile2PC(const WSItemFilePtr& item, const QString& source, const QString& dest, bool freshName)
 {
     // One look at the name, a dangling link included.
     struct stat status {};
-    if (::lstat(QFile::encodeName(dest).constData(), &status) == 0)
+    if (!freshName && ::lstat(QFile::encodeName(dest).constData(), &status) == 0)
         breRemoveHostItem(dest);
     OBLError error;
     bool copied = m_device && m_device->getFile(dest, source, &error);
     if (!m_device)
         error = OBLError(QStringLiteral("BREDomain"), 1);
+    const QFileInfo landed(dest);
+    if (copied && !landed.isFile()) {
+        copied = false;
+        error = OBLError(QStringLiteral("BREDomain"), 2,
+                         {{OBLError::localizedDescriptionKey, QStringLiteral("the copy did not arrive")}});
+    }
     if (copied) {
         // The row records what was stored, even when the phone file changed
         // since its size was read.
-        item->setCurrSize(quint64(QFileInfo(dest).size()));
+        item->setCurrSize(quint64(landed.size()));
         copyCompleted(item, source, dest, 1);
     } else {
         // No remains for the commit to take.

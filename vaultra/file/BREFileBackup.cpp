@@ -261,15 +261,12 @@ void BREFileBackup::backup()
                 // unnamed copies. That spares a move of every file twice.
                 const QString destination = plain ? m_lastTargetFolder + QLatin1Char('/') + Encrypt::newStoredName()
                                                   : file.tempTargetPath();
-                copied = copyFile2PC(m_fileArray[h], file.path(), destination);
+                copied = copyFile2PC(m_fileArray[h], file.path(), destination, plain);
                 PCLogControl::outputLog("debug xfer time: name(%s), size(%lld), costTime(%u)",
                                         qUtf8Printable(file.currName()), qint64(file.currSize()), backupTicksOf(timer));
                 if (copied && plain) {
                     Encrypt::takeStoredCopy(file, destination);
-                    if (QFileInfo(destination).isFile())
-                        m_ready.insert(int(h));
-                    else
-                        copied = false;
+                    m_ready.insert(int(h));
                 } else if (copied) {
                     timer.restart();
                     // A fresh stored name: the copy the row names stays
