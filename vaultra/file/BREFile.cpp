@@ -16,12 +16,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
+
+#include <sys/stat.h>
 
 namespace NSString_FileTypeBRE {
 namespace {
@@ -121,6 +124,17 @@ QString breJoin(const QString& folder, const QString& name)
 bool breUnder(const QString& path, const QString& entry)
 {
     return path == entry || (path.startsWith(entry) && (entry.endsWith(u'/') || path.at(entry.size()) == u'/'));
+}
+
+// A row's path as the table compares it (its column folds only A-Z).
+QString breRowPathKey(const QString& path)
+{
+    QString key = path;
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return key;
 }
 
 bool breRemoveHostItem(const QString& path)
@@ -280,10 +294,20 @@ void BREFile::buildFileArray()
         }
     }
 
+    // The rows in one read, not a scan of the table for each phone file;
+    // the first row of a path is the one a look-up by path gives.
+    QHash<QString, WSItemFilePtr> rowsByPath;
+    if (m_db && !candidates.isEmpty()) {
+        for (const WSItemFilePtr& row : m_db->getItemFiles(QString())) {
+            const QString key = breRowPathKey(row->path());
+            if (!rowsByPath.contains(key))
+                rowsByPath.insert(key, row);
+        }
+    }
     for (const WSBREFilePtr& candidate : std::as_const(candidates)) {
         if (m_cancel)
             break;
-        WSItemFilePtr record = m_db ? m_db->getItemFile(candidate->path()) : WSItemFilePtr();
+        WSItemFilePtr record = rowsByPath.value(breRowPathKey(candidate->path()));
         if (record && BRERestorePlan::insideFolder(record->targetPath(), m_lastTargetFolder).isNull()) {
             // A row whose stored copy lies outside the backup has no copy of
             // ours: a fresh one takes its place, and nothing there is read,
@@ -459,18 +483,26 @@ QString BREFile::toTargetFileTempPath(const WSItemFile& item)
     return m_tempTargetFolder + u'/' + name;
 }
 
-bool BREFile::copyFile2PC(const WSItemFilePtr& item, const QString& source, const QString& dest)
+bool BREFile::copyFile2PC(const WSItemFilePtr& item, const QString& source, const QString& dest, bool freshName)
 {
-    if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink())
+    // One look at the name, a dangling link included.
+    struct stat status {};
+    if (!freshName && ::lstat(QFile::encodeName(dest).constData(), &status) == 0)
         breRemoveHostItem(dest);
     OBLError error;
     bool copied = m_device && m_device->getFile(dest, source, &error);
     if (!m_device)
         error = OBLError(QStringLiteral("BREDomain"), 1);
+    const QFileInfo landed(dest);
+    if (copied && !landed.isFile()) {
+        copied = false;
+        error = OBLError(QStringLiteral("BREDomain"), 2,
+                         {{OBLError::localizedDescriptionKey, QStringLiteral("the copy did not arrive")}});
+    }
     if (copied) {
         // The row records what was stored, even when the phone file changed
         // since its size was read.
-        item->setCurrSize(quint64(QFileInfo(dest).size()));
+        item->setCurrSize(quint64(landed.size()));
         copyCompleted(item, source, dest, 1);
     } else {
         // No remains for the commit to take.

@@ -89,8 +89,10 @@ public:
     // within the job for records of equal size and name.
     QString toTargetFileTempPath(const WSItemFile& item);
 
-    // One file from the phone into the Mac path; a failed copy leaves no file there.
-    bool copyFile2PC(const WSItemFilePtr& item, const QString& source, const QString& dest);
+    // One file from the phone into the Mac path; a failed copy leaves no file
+    // there, and a copy that did not land as a plain file is a failed one.
+    // freshName: the caller made the name anew, so nothing stands there yet.
+    bool copyFile2PC(const WSItemFilePtr& item, const QString& source, const QString& dest, bool freshName = false);
     // One file from the Mac to the phone path: sent under a temporary name
     // beside the destination and renamed over the phone's file only once it
     // arrived whole, so a failed send leaves the phone's file as it was.

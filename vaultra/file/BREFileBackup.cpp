@@ -242,6 +242,8 @@ void BREFileBackup::backup()
         PCLogControl::outputLog("totalNum is:%d", int(m_totalNum));
         reportProgress(20);
         const QString deviceKey = m_device ? BARManager::getCryptKeyByUUID(m_device->deviceUUID()) : QString();
+        const bool plain = m_passPhrase.isEmpty();
+        QDir().mkpath(m_lastTargetFolder);
         for (qsizetype h = 0; h < n; ++h) {
             if (stopped())
                 break;
@@ -253,14 +255,23 @@ void BREFileBackup::backup()
                                         qUtf8Printable(file.tempTargetPath()));
                 QElapsedTimer timer;
                 timer.start();
-                copied = copyFile2PC(m_fileArray[h], file.path(), file.tempTargetPath());
+                // A plain copy lands at once under a fresh stored name among
+                // the stored copies: no row names it before the commit, and
+                // a job that does not finish removes it with the other
+                // unnamed copies. That spares a move of every file twice.
+                const QString destination = plain ? m_lastTargetFolder + QLatin1Char('/') + Encrypt::newStoredName()
+                                                  : file.tempTargetPath();
+                copied = copyFile2PC(m_fileArray[h], file.path(), destination, plain);
                 PCLogControl::outputLog("debug xfer time: name(%s), size(%lld), costTime(%u)",
                                         qUtf8Printable(file.currName()), qint64(file.currSize()), backupTicksOf(timer));
-                if (copied) {
+                if (copied && plain) {
+                    Encrypt::takeStoredCopy(file, destination);
+                    m_ready.insert(int(h));
+                } else if (copied) {
                     timer.restart();
                     // A fresh stored name: the copy the row names stays
                     // untouched until the commit.
-                    if (Encrypt::encryptFile(file, m_passPhrase.isEmpty() ? QString() : deviceKey)
+                    if (Encrypt::encryptFile(file, deviceKey)
                         && QFileInfo(file.tempTargetPath()).isFile())
                         m_ready.insert(int(h));
                     else
@@ -396,7 +407,9 @@ bool BREFileBackup::moveFileInMac()
         WSItemFile& file = *m_fileArray[index];
         if (file.targetPath().isEmpty())
             file.setTargetPath(m_lastTargetFolder + QLatin1Char('/') + storedNameOf(file.tempTargetPath()));
-        if (!renameOverStored(file.tempTargetPath(), file.targetPath())) {
+        // A plain copy was fetched into its place.
+        const bool inPlace = file.tempTargetPath() == file.targetPath();
+        if (!inPlace && !renameOverStored(file.tempTargetPath(), file.targetPath())) {
             PCLogControl::outputLog("BREFileBackup: could not move %s into place",
                                     qUtf8Printable(file.tempTargetPath()));
             continue;
@@ -468,7 +481,8 @@ void BREFileBackup::deleteNotExitedOldFile()
     QSet<QString> named;
     for (const auto& row : m_db->getItemFiles(QString()))
         named.insert(storedNameOf(row->targetPath()));
-    const QStringList stored = QDir(m_lastTargetFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList stored =
+        QDir(m_lastTargetFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& name : stored) {
         if (!named.contains(name))
             removeTargetFile(m_lastTargetFolder + QLatin1Char('/') + name);

@@ -5,7 +5,9 @@
 //
 // Crash consistency: backup.db changes only in the commit, in one
 // transaction; every new or re-encrypted copy gets a fresh stored name, so
-// the copies a row names are never touched before that transaction. A
+// the copies a row names are never touched before that transaction (a plain
+// copy is fetched straight into the stored copies under its fresh name,
+// which no row names until then). A
 // snapshot of backup.db in the working folder marks a job in flight: a job
 // that does not finish (cancelled, phone lost, killed) is rolled back to it,
 // at the latest by the next start, which also removes stored copies that no

@@ -101,6 +101,11 @@ bool Encrypt::encryptFile(WSItemFile& item, const QString& password)
     return true;
 }
 
+void Encrypt::takeStoredCopy(WSItemFile& item, const QString& destination)
+{
+    encryptTakeFreshCopy(item, destination, encryptLastComponent(destination));
+}
+
 bool Encrypt::decryptFile(WSItemFile& item, const QString& password, const QString& workingFolder)
 {
     item.setTempTargetPath(QString());

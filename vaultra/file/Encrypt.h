@@ -42,6 +42,11 @@ public:
     static bool encryptExistFile(WSItemFile& item, const QString& password, const QString& workingFolder);
     static bool decryptExistFile(WSItemFile& item, const QString& password, const QString& workingFolder);
 
+    // A fresh stored copy, already whole at <file area>/files/<fresh stored
+    // name>: the record names it as encryptFile's result would, and it
+    // needs no move at the commit (the working path is the stored one).
+    static void takeStoredCopy(WSItemFile& item, const QString& destination);
+
     // A new stored name: a UUID in upper-case hexadecimal groups.
     static QString newStoredName();
 };
