@@ -519,10 +519,7 @@ void OBLEventDBManager::open(const QString& path)
         m_queue.reset();
         return;
     }
-    m_queue->inDatabase([](VLDatabase& db) {
-        db.setBusyTimeout(5000);
-        db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
-    });
+    m_queue->inDatabase(&OBLEventDBManager::configureConnection);
     if (createSchema())
         return;
     // A file that is no SQLite database is kept aside and a fresh one made.
@@ -544,11 +541,19 @@ void OBLEventDBManager::open(const QString& path)
         m_queue.reset();
         return;
     }
-    m_queue->inDatabase([](VLDatabase& db) {
-        db.setBusyTimeout(5000);
-        db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
-    });
+    m_queue->inDatabase(&OBLEventDBManager::configureConnection);
     createSchema();
+}
+
+// In WAL a commit survives the process being killed without a sync of its
+// own; a power loss may take the last commits, never the file. With a sync
+// per commit, the event making that closes every import waited for the disk
+// a dozen times, and under other writers each wait was tens of milliseconds.
+void OBLEventDBManager::configureConnection(VLDatabase& db)
+{
+    db.setBusyTimeout(5000);
+    db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db.executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 void OBLEventDBManager::close()

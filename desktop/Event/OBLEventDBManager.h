@@ -187,6 +187,7 @@ private:
     };
     void tellMapPool(MapPoolNotice notice);
     static void deliverToMapPool(const MapPoolNotice& notice);
+    static void configureConnection(VLDatabase& db);
 
     std::unique_ptr<VLDatabaseQueue> m_queue;
     QList<MapPoolNotice> m_mapPoolNotices;

@@ -6,6 +6,7 @@
 #include "OBLEventEditGate.h"
 #include "OBLEventNotifications.h"
 #include "OBLEventUtility.h"
+#include "OBLLocalTime.h"
 #include "OBLNotificationCenter.h"
 #include "PCMediaFile.h"
 
@@ -95,7 +96,7 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
 
 bool OBLTimelineEventMakeOp::sameBucket(int type, const QDateTime& moment, const QDate& second)
 {
-    const QDate first = moment.toLocalTime().date();
+    const QDate first = OBLLocalTime::toLocalTime(moment).date();
     switch (type) {
     case OBLEvent::Day:
         return first == second;
@@ -113,7 +114,7 @@ bool OBLTimelineEventMakeOp::_makeTimelineEvents()
         if (type != OBLEvent::PlainItem)
             continue;
         // Once per file, not per bucket and event compared.
-        const QDate takenDay = file->mediaOriginalDate().value_or(QDateTime()).toLocalTime().date();
+        const QDate takenDay = OBLLocalTime::toLocalTime(file->mediaOriginalDate().value_or(QDateTime())).date();
         for (Bucket* bucket : {&m_days, &m_months, &m_years}) {
             if (isCancelled())
                 return true;

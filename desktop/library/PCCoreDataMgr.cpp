@@ -308,6 +308,10 @@ bool PCCoreDataMgr::tryOpenStore(QString& failure)
         failure = db.lastErrorMessage();
         return false;
     };
+    // As on the contexts: the check or the making of the layout waits for
+    // the disk only when the log is checkpointed, not at each step; on a
+    // busy disk the syncs of a store made afresh held the first scan up.
+    db.executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
     {
         auto mode = db.executeQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
         if (!mode || !mode->next())

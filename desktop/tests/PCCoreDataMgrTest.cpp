@@ -600,6 +600,12 @@ TEST_F(desktopPCCoreDataMgr, childWriterHelper)
     if (target.isEmpty())
         GTEST_SKIP() << "run by killedWriterChangesNothing";
     PCCoreDataMgr mgr(QString::fromUtf8(target));
+    // Asked to, it first saves a record of its own (in a store it made).
+    if (!qgetenv("ORBILO_STORE_CHILD_SAVES").isEmpty()) {
+        ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("child saved"), kMusic)));
+        OBLError error;
+        ASSERT_TRUE(mgr.save(nullptr, &error));
+    }
     ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("unsaved"), kMusic)));
     std::fputs("inserted\n", stdout);
     std::fflush(stdout);
@@ -637,6 +643,35 @@ TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
     ASSERT_TRUE(mgr.isStoreOpen());
     EXPECT_EQ(ids(mgr.fetchAllMediaFiles(nullptr, P())), QStringList{"saved"});
     EXPECT_TRUE(QDir(homePath()).entryList({QStringLiteral("child.db3.broken-*")}).isEmpty());
+}
+
+// A store the child makes afresh, saves in and dies in opens with what was
+// saved: the making of the layout waits for no sync, and needs none.
+TEST_F(desktopPCCoreDataMgr, aStoreMadeByAKilledWriterOpensWithWhatItSaved)
+{
+    const QString file = homePath() + QStringLiteral("/fresh/child.db3");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORBILO_STORE_CHILD"), file);
+    environment.insert(QStringLiteral("ORBILO_STORE_CHILD_SAVES"), QStringLiteral("1"));
+    const QString childTemp = homePath() + QStringLiteral("/child-tmp");
+    ASSERT_TRUE(QDir().mkpath(childTemp));
+    environment.insert(QStringLiteral("TMPDIR"), childTemp);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=desktopPCCoreDataMgr.childWriterHelper")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("inserted\n") && child.waitForReadyRead(30'000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("inserted\n")) << output.toStdString();
+    child.kill(); // SIGKILL
+    child.waitForFinished();
+
+    PCCoreDataMgr mgr(file);
+    ASSERT_TRUE(mgr.isStoreOpen()) << mgr.storeError().toStdString();
+    EXPECT_EQ(ids(mgr.fetchAllMediaFiles(nullptr, P())), QStringList{"child saved"});
+    EXPECT_TRUE(QDir(homePath() + QStringLiteral("/fresh")).entryList({QStringLiteral("child.db3.broken-*")}).isEmpty());
 }
 
 TEST_F(desktopPCCoreDataMgr, manyInsertsHelper)

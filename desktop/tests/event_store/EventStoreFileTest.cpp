@@ -11,12 +11,17 @@
 #include "VLDatabaseFaults.h"
 #include "VLResultSet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -337,4 +342,51 @@ TEST_F(eventStoreFile, aFileWhoseCountMovedByRowKeepsItsMarkAndMovesItOncePerCha
     VLDatabase db;
     ASSERT_TRUE(db.openReadOnly(path));
     EXPECT_EQ(schemaNames(db, QStringLiteral("trigger")), QStringList());
+}
+
+// The child of aKilledWriterLeavesEveryCommittedEvent: stores events one
+// commit each, says so, and waits to be killed.
+TEST_F(eventStoreFile, killedWriterHelper)
+{
+    const QByteArray target = qgetenv("ORBILO_EVENT_STORE_CHILD");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by aKilledWriterLeavesEveryCommittedEvent";
+    OBLEventDBManager store(QString::fromUtf8(target));
+    for (const char* uuid : {"A", "B", "C"})
+        ASSERT_TRUE(store.addEvents({manualEvent(QString::fromLatin1(uuid), 1)}));
+    std::fputs("stored\n", stdout);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+
+// Commits wait for no sync of their own, and a writer killed at once after
+// them still leaves each in a file that opens.
+TEST_F(eventStoreFile, aKilledWriterLeavesEveryCommittedEvent)
+{
+    const QString file = homePath() + QStringLiteral("/OBLEventDB.db");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORBILO_EVENT_STORE_CHILD"), file);
+    const QString childTemp = homePath() + QStringLiteral("/child-tmp");
+    ASSERT_TRUE(QDir().mkpath(childTemp));
+    environment.insert(QStringLiteral("TMPDIR"), childTemp);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=eventStoreFile.killedWriterHelper")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("stored\n") && child.waitForReadyRead(30'000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("stored\n")) << output.toStdString();
+    child.kill(); // SIGKILL
+    child.waitForFinished();
+
+    OBLEventDBManager store(file);
+    EXPECT_EQ(rowCount(file, QStringLiteral("SELECT count(*) FROM tEvents")), 3);
+    for (const char* uuid : {"A", "B", "C"}) {
+        const auto event = store.queryEventByUUID(QString::fromLatin1(uuid));
+        ASSERT_NE(event, nullptr) << uuid;
+        EXPECT_EQ(event->name(), QStringLiteral("name ") + QString::fromLatin1(uuid));
+    }
+    EXPECT_TRUE(QDir(homePath()).entryList({QStringLiteral("OBLEventDB.db.broken-*")}).isEmpty());
 }
