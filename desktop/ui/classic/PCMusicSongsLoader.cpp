@@ -2,9 +2,11 @@
 
 #include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
+#include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "QVMusicUniversalDataSource.h"
 #include "VLPredicate.h"
+#include "VLResultSet.h"
 
 #include <QList>
 #include <QThread>
@@ -72,6 +74,11 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
     // Sorted, the range's pages are merged here as they come, so that the
     // ranges are merged in parallel and only their runs are left to merge.
     QList<PCMusicContentList> runs;
+    // An album's, artist's or genre's name is made once for all the range's
+    // songs that carry it.
+    VLTextCache texts;
+    const auto pool = PCMapPool::sharedPCMapPool();
+    QStringList pageIDs;
     bool cancelled = false;
     for (bool last = false; !last;) {
         {
@@ -85,12 +92,20 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
         const int read = store->readMediaFieldsInKeyRange(
             songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys(),
             [&page, &prepare](PCMediaFields& fields) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFields(fields);
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFieldsLeavingMapStatus(std::move(fields));
                 if (prepare)
                     prepare(*song);
                 page.append(std::move(song));
-            });
+            },
+            &texts);
         last = read < QVMusicUniversalDataSource::musicPageSize;
+        // The page's on-phone statuses in one look at the phone and the pool.
+        pageIDs.clear();
+        for (const PCMusicContentPtr& song : std::as_const(page))
+            pageIDs.append(song->musicUUID());
+        const QList<int> statuses = pool->fetchMusicMapStatuses(pageIDs);
+        for (qsizetype at = 0; at < page.size(); ++at)
+            page[at]->setMusicMapStatus(statuses.at(at));
         if (less) {
             std::stable_sort(page.begin(), page.end(), less);
             PCMusicSongsLoader::pushSortedRun(runs, std::move(page), less, last);
