@@ -46,14 +46,16 @@ struct RowReading
     bool sharedText = false;
 };
 
+// The result set reads NULL as the null text and any stored text (also an
+// empty one) as a text that is not null: one look at the column, not two.
 void readColumn(const VLResultSet& rows, int index, std::optional<QString>& field, const RowReading& reading)
 {
-    if (rows.columnIsNull(index))
+    QString text = reading.texts && reading.sharedText ? rows.stringForColumnIndex(index, *reading.texts)
+                                                       : rows.stringForColumnIndex(index);
+    if (text.isNull())
         field = std::nullopt;
-    else if (reading.texts && reading.sharedText)
-        field = rows.stringForColumnIndex(index, *reading.texts);
     else
-        field = rows.stringForColumnIndex(index);
+        field = std::move(text);
 }
 void readColumn(const VLResultSet& rows, int index, std::optional<qint64>& field, const RowReading&)
 {

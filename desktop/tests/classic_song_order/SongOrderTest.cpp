@@ -249,6 +249,21 @@ TEST_F(classicSongsLoaderOrder, aLoadedSongIsTheSongItsRecordMakes)
                           << qPrintable(expected->musicAlbum());
     }
     EXPECT_EQ(differing, 0);
+    // An empty stored text stays an empty text, an absent one absent.
+    struct Presence
+    {
+        qsizetype song;
+        bool albumNull, artistEmpty;
+    };
+    for (const Presence& c : {Presence{0, true, true}, Presence{1, false, false}, Presence{11, false, true},
+                              Presence{12, true, false}}) {
+        SCOPED_TRACE(c.song);
+        const PCMusicContent& song = *loaded->at(c.song);
+        ASSERT_EQ(song.musicUUID(), QStringLiteral("song-%1").arg(c.song));
+        EXPECT_EQ(song.musicAlbum().isNull(), c.albumNull);
+        EXPECT_FALSE(song.musicArtist().isNull());
+        EXPECT_EQ(song.musicArtist().isEmpty(), c.artistEmpty);
+    }
 }
 
 } // namespace
