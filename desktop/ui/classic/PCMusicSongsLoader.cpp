@@ -38,12 +38,13 @@ struct PCMusicSongsLoader::Pipe
     bool cancelled = false;
 };
 
-// Reading the store is the longest part of a load: a reader for every two
-// cores, two to six, each on its share of the keys; the last range is open,
-// as a single reader's would be.
+// Reading the store is the longest part of a load: a reader for every core
+// but the one the window keeps, two to six, each on its share of the keys;
+// the last range is open, as a single reader's would be. (One reader per two
+// cores left half of a small machine idle while the list waited.)
 int PCMusicSongsLoader::readerCount()
 {
-    return std::clamp(QThread::idealThreadCount() / 2, 2, 6);
+    return std::clamp(QThread::idealThreadCount() - 1, 2, 6);
 }
 
 QList<std::pair<qint64, qint64>> PCMusicSongsLoader::keyRanges(qint64 largestKey)
