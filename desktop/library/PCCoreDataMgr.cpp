@@ -999,7 +999,7 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFilesInKeyRange(const VLPredicate
 
 int PCCoreDataMgr::readMediaFieldsInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey, int limit,
                                              qint64& lastKey, const QStringList& keys,
-                                             const std::function<void(PCMediaFields&)>& each)
+                                             const std::function<void(PCMediaFields&)>& each, VLTextCache* texts)
 {
     const PCContextPtr context = contextForCurrentThread();
     if (!context || limit <= 0)
@@ -1031,8 +1031,8 @@ int PCCoreDataMgr::readMediaFieldsInKeyRange(const VLPredicate& predicate, qint6
     int read = 0;
     while (rows && rows->next()) {
         lastKey = rows->longLongIntForColumnIndex(0);
-        PCMediaFields fields = everyField ? PCDBFile::readRow(*rows, PCDBFile::Dates::Instants)
-                                          : PCDBFile::readRow(*rows, columns, PCDBFile::Dates::Instants);
+        PCMediaFields fields = everyField ? PCDBFile::readRow(*rows, PCDBFile::Dates::Instants, texts)
+                                          : PCDBFile::readRow(*rows, columns, PCDBFile::Dates::Instants, texts);
         PCMediaFile::nameStoredFields(fields);
         each(fields);
         ++read;

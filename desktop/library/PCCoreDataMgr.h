@@ -29,6 +29,7 @@
 
 class OBLError;
 class OBLNotification;
+class VLTextCache;
 
 class PCCoreDataMgr
 {
@@ -186,10 +187,12 @@ public:
     QList<PCMediaFilePtr> fetchMediaFilesInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey,
                                                     int limit, qint64& lastKey, const QStringList& keys = {});
     // The same records' fields, named as the records are, handed to each in
-    // key order without a record made of them; the number read.
+    // key order without a record made of them; the number read. With texts,
+    // the texts records share come through it (PCDBFile::readRow): a reader
+    // of many pages keeps one for all of them.
     int readMediaFieldsInKeyRange(const VLPredicate& predicate, qint64 afterKey, qint64 upToKey, int limit,
                                   qint64& lastKey, const QStringList& keys,
-                                  const std::function<void(PCMediaFields&)>& each);
+                                  const std::function<void(PCMediaFields&)>& each, VLTextCache* texts = nullptr);
     // The largest row key of any media record, 0 when there is none.
     qint64 largestMediaFileKey();
     // The original date of each of the IDs whose record is not soft-deleted

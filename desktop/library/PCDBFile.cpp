@@ -7,30 +7,73 @@
 #include "VLDatabase.h"
 #include "VLResultSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
-void readColumn(const VLResultSet& rows, int index, std::optional<QString>& field, PCDBFile::Dates)
+// The fields whose texts many records share: those of a folder, a phone, a
+// class, an album or its artist, a place. Their texts are taken from a
+// reader's cache when it has one.
+constexpr const char* kSharedTextFields[] = {
+    "mediaParentID", "mediaRootID", "mediaProtocol",      "mediaClass",          "mediaAlbum",       "mediaArtist",
+    "mediaGenre",    "mediaRes",    "mediaMonthYearDate", "mediaCityAndCountry", "mediaReleaseDate",
+};
+
+// Whether each field, in field order, is one of those.
+const QList<bool>& sharedTextOfFields()
 {
-    field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.stringForColumnIndex(index));
+    static const QList<bool> shared = [] {
+        QList<bool> list;
+        PCMediaFields probe;
+        PCMediaFields::forEach(probe, [&](const char* name, auto&) {
+            list.append(std::any_of(std::begin(kSharedTextFields), std::end(kSharedTextFields),
+                                    [name](const char* field) { return std::strcmp(field, name) == 0; }));
+        });
+        return list;
+    }();
+    return shared;
 }
-void readColumn(const VLResultSet& rows, int index, std::optional<qint64>& field, PCDBFile::Dates)
+
+// How one row is read: the dates' kind, and the cache the shared texts come
+// through (null: none).
+struct RowReading
+{
+    PCDBFile::Dates dates = PCDBFile::Dates::Local;
+    VLTextCache* texts = nullptr;
+    bool sharedText = false;
+};
+
+// The result set reads NULL as the null text and any stored text (also an
+// empty one) as a text that is not null: one look at the column, not two.
+void readColumn(const VLResultSet& rows, int index, std::optional<QString>& field, const RowReading& reading)
+{
+    QString text = reading.texts && reading.sharedText ? rows.stringForColumnIndex(index, *reading.texts)
+                                                       : rows.stringForColumnIndex(index);
+    if (text.isNull())
+        field = std::nullopt;
+    else
+        field = std::move(text);
+}
+void readColumn(const VLResultSet& rows, int index, std::optional<qint64>& field, const RowReading&)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.longLongIntForColumnIndex(index));
 }
-void readColumn(const VLResultSet& rows, int index, std::optional<qint32>& field, PCDBFile::Dates)
+void readColumn(const VLResultSet& rows, int index, std::optional<qint32>& field, const RowReading&)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.intForColumnIndex(index));
 }
-void readColumn(const VLResultSet& rows, int index, std::optional<double>& field, PCDBFile::Dates)
+void readColumn(const VLResultSet& rows, int index, std::optional<double>& field, const RowReading&)
 {
     field = rows.columnIsNull(index) ? std::nullopt : std::optional(rows.doubleForColumnIndex(index));
 }
 // Real seconds since 1970 to the millisecond, as the result set reads a
 // date, made a local date without the C library's zone set-up per date.
-void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field, PCDBFile::Dates dates)
+void readColumn(const VLResultSet& rows, int index, std::optional<QDateTime>& field, const RowReading& reading)
 {
+    const PCDBFile::Dates dates = reading.dates;
     if (rows.columnIsNull(index)) {
         field = std::nullopt;
         return;
@@ -81,11 +124,17 @@ const QString& PCDBFile::selectColumns()
     return columns;
 }
 
-PCMediaFields PCDBFile::readRow(const VLResultSet& rows, Dates dates)
+PCMediaFields PCDBFile::readRow(const VLResultSet& rows, Dates dates, VLTextCache* texts)
 {
+    const QList<bool>& shared = sharedTextOfFields();
     PCMediaFields fields;
+    RowReading reading{dates, texts};
     int index = 1;
-    PCMediaFields::forEach(fields, [&](const char*, auto& field) { readColumn(rows, index++, field, dates); });
+    PCMediaFields::forEach(fields, [&](const char*, auto& field) {
+        reading.sharedText = shared.at(index - 1);
+        readColumn(rows, index, field, reading);
+        ++index;
+    });
     return fields;
 }
 
@@ -99,14 +148,19 @@ QList<int> PCDBFile::columnsOfFields(const QStringList& names)
     return columns;
 }
 
-PCMediaFields PCDBFile::readRow(const VLResultSet& rows, const QList<int>& columnsOfFields, Dates dates)
+PCMediaFields PCDBFile::readRow(const VLResultSet& rows, const QList<int>& columnsOfFields, Dates dates,
+                                VLTextCache* texts)
 {
+    const QList<bool>& shared = sharedTextOfFields();
     PCMediaFields fields;
+    RowReading reading{dates, texts};
     int field = 0;
     PCMediaFields::forEach(fields, [&](const char*, auto& value) {
-        const int column = columnsOfFields.value(field++, -1);
+        const int column = columnsOfFields.value(field, -1);
+        reading.sharedText = shared.at(field);
+        ++field;
         if (column > 0)
-            readColumn(rows, column, value, dates);
+            readColumn(rows, column, value, reading);
     });
     return fields;
 }

@@ -14,6 +14,7 @@
 
 class VLBindings;
 class VLResultSet;
+class VLTextCache;
 class PCDBFile;
 using PCDBFilePtr = std::shared_ptr<PCDBFile>;
 
@@ -60,13 +61,16 @@ public:
     // A local date in a zone is an allocation and a zone lookup each; a UTC
     // date is neither, which a list of every song reads 20,000 times.
     enum class Dates { Local, Instants };
-    // The fields of the current row of a SELECT of selectColumns().
-    static PCMediaFields readRow(const VLResultSet& rows, Dates dates = Dates::Local);
+    // The fields of the current row of a SELECT of selectColumns(). With
+    // texts, the fields many records share (album, artist, genre, folder,
+    // class and the like) take the equal texts read before through it: a
+    // reader of many rows keeps one across them.
+    static PCMediaFields readRow(const VLResultSet& rows, Dates dates = Dates::Local, VLTextCache* texts = nullptr);
     // For a SELECT of "id" and some fields only: where each field's column
     // is (-1 for a field not selected), and the row's fields by it.
     static QList<int> columnsOfFields(const QStringList& names);
     static PCMediaFields readRow(const VLResultSet& rows, const QList<int>& columnsOfFields,
-                                 Dates dates = Dates::Local);
+                                 Dates dates = Dates::Local, VLTextCache* texts = nullptr);
     // The values an INSERT or UPDATE of the 28 fields and the path key binds.
     static QVariantList boundValues(const PCMediaFields& fields);
     // The same values, bound straight into a statement.

@@ -91,6 +91,26 @@ QString VLResultSet::stringForColumnIndex(int index) const
     return QString::fromUtf16(text, bytes / int(sizeof(char16_t)));
 }
 
+QString VLResultSet::stringForColumnIndex(int index, VLTextCache& cache) const
+{
+    if (columnIsNull(index))
+        return QString();
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    const int utf8Bytes = sqlite3_column_bytes(m_statement, index);
+    if (!utf8)
+        return stringForColumnIndex(index);
+    if (const QString* known = cache.find(QByteArrayView(utf8, utf8Bytes)))
+        return *known;
+    if (cache.isFull())
+        return stringForColumnIndex(index);
+    // The bytes are copied before the text is read: a text that is not
+    // plain UTF-8 is read through SQLite's UTF-16 form, which frees them.
+    QByteArray key(utf8, utf8Bytes);
+    QString text = stringForColumnIndex(index);
+    cache.keep(std::move(key), text);
+    return text;
+}
+
 int VLResultSet::intForColumnIndex(int index) const
 {
     return valid(index) ? sqlite3_column_int(m_statement, index) : 0;
@@ -136,4 +156,17 @@ QVariant VLResultSet::objectForColumnIndex(int index) const
     default:
         return QVariant(stringForColumnIndex(index));
     }
+}
+
+const QString* VLTextCache::find(QByteArrayView utf8) const
+{
+    // The bytes are looked up where they lie, without a copy.
+    const auto found = m_texts.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+    return found == m_texts.cend() ? nullptr : &found.value();
+}
+
+void VLTextCache::keep(QByteArray utf8, QString text)
+{
+    if (!isFull())
+        m_texts.insert(std::move(utf8), std::move(text));
 }

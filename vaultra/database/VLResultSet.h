@@ -2,6 +2,7 @@
 // The rows of one query, stepped with next() and read by column name or
 // index. Names are looked up once per result set.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -10,6 +11,29 @@
 struct sqlite3_stmt;
 struct VLCachedStatement;
 class VLDatabase;
+
+// Texts that many rows of one read repeat (an album's name on each of its
+// songs, a genre, a folder), kept by their stored UTF-8 bytes: a reader of
+// thousands of rows converts and allocates each such text once and shares
+// it after, instead of once per row. Bounded: past its limit a new text is
+// no longer kept (it is still read, afresh each time). One thread uses a
+// cache at a time; the texts it hands out are ordinary shared QStrings.
+class VLTextCache
+{
+public:
+    explicit VLTextCache(qsizetype limit = 4096) : m_limit(limit) {}
+
+    // The text kept for those bytes; null when none is.
+    const QString* find(QByteArrayView utf8) const;
+    bool isFull() const { return m_texts.size() >= m_limit; }
+    // Keeps the text of those bytes, unless the cache is full.
+    void keep(QByteArray utf8, QString text);
+    qsizetype size() const { return m_texts.size(); }
+
+private:
+    qsizetype m_limit;
+    QHash<QByteArray, QString> m_texts;
+};
 
 class VLResultSet
 {
@@ -32,6 +56,8 @@ public:
     // Null text for NULL or an unknown column.
     QString stringForColumnIndex(int index) const;
     QString stringForColumn(const QString& name) const { return stringForColumnIndex(columnIndexForName(name)); }
+    // The same text, shared with the equal texts read before through cache.
+    QString stringForColumnIndex(int index, VLTextCache& cache) const;
     int intForColumnIndex(int index) const;
     int intForColumn(const QString& name) const { return intForColumnIndex(columnIndexForName(name)); }
     qint64 longLongIntForColumnIndex(int index) const;

@@ -33,6 +33,10 @@ QString songText(const std::optional<QString>& value)
 {
     return value.value_or(QString());
 }
+QString songText(std::optional<QString>&& value)
+{
+    return std::move(value).value_or(QString());
+}
 
 // Whole seconds of the milliseconds, a remainder of half a second or more
 // rounding up (also into the next minute or hour, so that 59.5 s never shows
@@ -94,6 +98,23 @@ void songForEachRecord(const QString& mediaID, Apply apply)
 
 } // namespace
 
+template<class Fields>
+void PCMusicContent::assignFields(Fields&& fields)
+{
+    m_musicPath = songText(std::forward<Fields>(fields).mediaPath);
+    m_musicUUID = songText(std::forward<Fields>(fields).mediaID);
+    m_musicName = songText(std::forward<Fields>(fields).mediaName);
+    m_musicDuration = qint64(fields.mediaDuration.value_or(0));
+    m_musicTrackNumber = fields.mediaTrackNumber.value_or(0);
+    m_musicSize = fields.mediaSize.value_or(0);
+    m_musicAlbum = songText(std::forward<Fields>(fields).mediaAlbum);
+    m_musicArtist = songText(std::forward<Fields>(fields).mediaArtist);
+    m_musicGenre = songText(std::forward<Fields>(fields).mediaGenre);
+    m_musicPlayCount = fields.mediaPlayFrequency ? std::optional<qint64>(*fields.mediaPlayFrequency) : std::nullopt;
+    m_musicYear = songText(std::forward<Fields>(fields).mediaReleaseDate);
+    m_musicHasThumbnail = fields.mediaThumbnail.value_or(0);
+}
+
 QImage PCMusicContent::defaultImage()
 {
     static const QImage image = imageNamed_2(QStringLiteral("icon_music_thumbnail"));
@@ -118,6 +139,15 @@ PCMusicContentPtr PCMusicContent::initWithMediaFields(const PCMediaFields& field
     song->copyFromFields(fields);
     if (fields.mediaImportDate)
         song->m_musicImportDate = fields.mediaImportDate->toSecsSinceEpoch();
+    return song;
+}
+
+PCMusicContentPtr PCMusicContent::initWithMediaFieldsLeavingMapStatus(PCMediaFields&& fields)
+{
+    auto song = std::make_shared<PCMusicContent>();
+    if (fields.mediaImportDate)
+        song->m_musicImportDate = fields.mediaImportDate->toSecsSinceEpoch();
+    song->assignFields(std::move(fields));
     return song;
 }
 
@@ -146,19 +176,8 @@ void PCMusicContent::copyFromMediaFile(const PCMediaFile& file)
 
 void PCMusicContent::copyFromFields(const PCMediaFields& fields)
 {
-    m_musicPath = songText(fields.mediaPath);
-    m_musicUUID = songText(fields.mediaID);
-    m_musicName = songText(fields.mediaName);
-    m_musicDuration = qint64(fields.mediaDuration.value_or(0));
-    m_musicTrackNumber = fields.mediaTrackNumber.value_or(0);
-    m_musicSize = fields.mediaSize.value_or(0);
-    m_musicAlbum = songText(fields.mediaAlbum);
-    m_musicArtist = songText(fields.mediaArtist);
-    m_musicGenre = songText(fields.mediaGenre);
-    m_musicPlayCount = fields.mediaPlayFrequency ? std::optional<qint64>(*fields.mediaPlayFrequency) : std::nullopt;
-    m_musicYear = songText(fields.mediaReleaseDate);
+    assignFields(fields);
     m_musicMapStatus = PCMapPool::sharedPCMapPool()->fetchMusicMapStatus(m_musicUUID);
-    m_musicHasThumbnail = fields.mediaThumbnail.value_or(0);
 }
 
 void PCMusicContent::loadThumbnailFromCache()

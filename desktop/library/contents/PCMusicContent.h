@@ -52,6 +52,10 @@ public:
     static PCMusicContentPtr initWithMediaFile_2(const PCMediaFile& file);
     // The same of a record's fields as the store reads them.
     static PCMusicContentPtr initWithMediaFields(const PCMediaFields& fields);
+    // The same, the fields' texts taken over, without the on-phone status
+    // (left 0): a reader of many songs asks the pool for all of theirs at
+    // once (PCMapPool::fetchMusicMapStatuses) and sets them.
+    static PCMusicContentPtr initWithMediaFieldsLeavingMapStatus(PCMediaFields&& fields);
     // The record's fields the song takes (and its name's fallback, the
     // path): a record read with only these makes the same song.
     static const QStringList& mediaFileKeys();
@@ -169,6 +173,9 @@ public:
 private:
     void copyFromMediaFile(const PCMediaFile& file);
     void copyFromFields(const PCMediaFields& fields);
+    // The fields the song takes, copied or moved as Fields is.
+    template<class Fields>
+    void assignFields(Fields&& fields);
     void applyRefresh(bool withThumbnail, bool announceTrack);
     void loadThumbnailFromCache();
 

@@ -103,6 +103,17 @@ protected:
             fields.mediaClass = QVMusicUniversalDataSource::musicTrackClass;
             fields.mediaName = spellings.at((i * 7) % spellings.size());
             fields.mediaPath = QStringLiteral("/music/%1.mp3").arg(i);
+            // Albums, artists and genres that many songs share, or none.
+            if (i % 3 != 0)
+                fields.mediaAlbum = QStringLiteral("Album %1").arg(i % 40);
+            fields.mediaArtist = i % 11 == 0 ? QStringLiteral("") : QStringLiteral("Artist %1").arg(i % 7);
+            if (i % 5 != 0)
+                fields.mediaGenre = QStringLiteral("Rock");
+            fields.mediaReleaseDate = QString::number(1960 + i % 50);
+            fields.mediaDuration = 1000.0 * (i % 600);
+            fields.mediaSize = qint64(i) * 1000;
+            if (i % 4 == 0)
+                fields.mediaPlayFrequency = i % 9;
             ASSERT_TRUE(store->insertNewObject(fields));
         }
         classicgroups::save();
@@ -205,6 +216,54 @@ TEST_F(classicSongsLoaderOrder, aLoadOfManyPagesIsOneStableSortOfTheSongsInKeyOr
     loader.cancel();
     EXPECT_EQ(load(loader, byName), expected);
     EXPECT_FALSE(droppedDone);
+}
+
+// The loader makes each song as one of its record is made on its own:
+// every field, and its on-phone status.
+TEST_F(classicSongsLoaderOrder, aLoadedSongIsTheSongItsRecordMakes)
+{
+    const VLPredicate songs = PCCoreDataMgr::getMediaFileCoumpoundPredicate(
+        VLPredicate::equal(QStringLiteral("mediaClass"), QVMusicUniversalDataSource::musicTrackClass));
+    qint64 lastKey = 0;
+    const QList<PCMediaFilePtr> records =
+        PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaFilesAfterKey(songs, 0, 100'000, lastKey);
+    ASSERT_EQ(records.size(), kSongs);
+
+    PCMusicSongsLoader loader;
+    QObject context;
+    std::optional<PCMusicContentList> loaded;
+    loader.load(&context, {}, {}, [&loaded](PCMusicContentList list) { loaded = std::move(list); });
+    ASSERT_TRUE(musicalbumtest::until([&loaded] { return loaded.has_value(); }));
+    ASSERT_EQ(loaded->size(), records.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const PCMusicContentPtr expected = PCMusicContent::initWithMediaFields(records.at(i)->fields());
+        const PCMusicContent& song = *loaded->at(i);
+        const bool same = song.archiveMap() == expected->archiveMap()
+                          && song.musicAlbum().isNull() == expected->musicAlbum().isNull()
+                          && song.musicArtist().isNull() == expected->musicArtist().isNull()
+                          && song.musicGenre().isNull() == expected->musicGenre().isNull();
+        if (!same && ++differing <= 3)
+            ADD_FAILURE() << "song " << i << " differs from its record's: "
+                          << qPrintable(song.musicUUID()) << " " << qPrintable(song.musicAlbum()) << " / "
+                          << qPrintable(expected->musicAlbum());
+    }
+    EXPECT_EQ(differing, 0);
+    // An empty stored text stays an empty text, an absent one absent.
+    struct Presence
+    {
+        qsizetype song;
+        bool albumNull, artistEmpty;
+    };
+    for (const Presence& c : {Presence{0, true, true}, Presence{1, false, false}, Presence{11, false, true},
+                              Presence{12, true, false}}) {
+        SCOPED_TRACE(c.song);
+        const PCMusicContent& song = *loaded->at(c.song);
+        ASSERT_EQ(song.musicUUID(), QStringLiteral("song-%1").arg(c.song));
+        EXPECT_EQ(song.musicAlbum().isNull(), c.albumNull);
+        EXPECT_FALSE(song.musicArtist().isNull());
+        EXPECT_EQ(song.musicArtist().isEmpty(), c.artistEmpty);
+    }
 }
 
 } // namespace

@@ -77,6 +77,10 @@ TEST_F(desktopMapPool, fullPassBuildsEveryTableAndAnnouncesOnceOnTheMainThread)
         SCOPED_TRACE(c.id);
         EXPECT_EQ((pool().get()->*c.fetch)(QString::fromLatin1(c.id)), c.status);
     }
+    // Many songs at once: each ID's own status, in the IDs' order.
+    const QStringList songs{QStringLiteral("song-b"), QString(), QStringLiteral("song-a"), QStringLiteral("unknown"),
+                            QStringLiteral("song-a")};
+    EXPECT_EQ(pool()->fetchMusicMapStatuses(songs), (QList<int>{0, -2, 1, 0, 1}));
     // The matches found were recorded, and the path table mirrors them.
     EXPECT_EQ(pool()->fetchLocalDeviceMediaPath(QStringLiteral("song-a")), QStringLiteral("/sdcard/mobile/music/a.mp3"));
     EXPECT_EQ(pool()->fetchLocalMediaPath(QStringLiteral("song-a")), songA->mediaPath().value());
@@ -85,6 +89,7 @@ TEST_F(desktopMapPool, fullPassBuildsEveryTableAndAnnouncesOnceOnTheMainThread)
     // Without a usable phone the readers answer -1 and the pass does nothing.
     phone->setDeviceStorage(QString());
     EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-a")), -1);
+    EXPECT_EQ(pool()->fetchMusicMapStatuses(songs), (QList<int>{-1, -2, -1, -1, -1}));
     pool()->updateAllMediasMapStatus();
     EXPECT_TRUE(log.take().isEmpty());
     phone->setDeviceStorage(QStringLiteral("internalStorage"));

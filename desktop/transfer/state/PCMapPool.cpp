@@ -119,6 +119,16 @@ int PCMapPool::fetchGalleryMapStatus(const QString& mediaID) const
 
 QList<int> PCMapPool::fetchGalleryMapStatuses(const QStringList& mediaIDs) const
 {
+    return fetchStatuses(*m_galleryTable, mediaIDs);
+}
+
+QList<int> PCMapPool::fetchMusicMapStatuses(const QStringList& mediaIDs) const
+{
+    return fetchStatuses(*m_musicTable, mediaIDs);
+}
+
+QList<int> PCMapPool::fetchStatuses(const Table<int>& table, const QStringList& mediaIDs) const
+{
     // Holds short enough that a writer never waits long behind a reader.
     constexpr qsizetype idsPerHold = 256;
     QList<int> statuses;
@@ -132,8 +142,8 @@ QList<int> PCMapPool::fetchGalleryMapStatuses(const QStringList& mediaIDs) const
     const QString uuid = phone->deviceUUID();
     for (qsizetype first = 0; first < mediaIDs.size(); first += idsPerHold) {
         const qsizetype end = std::min(mediaIDs.size(), first + idsPerHold);
-        const PCMapPoolLockHold hold(m_galleryTable->lock);
-        const auto* entries = m_galleryTable->current(uuid);
+        const PCMapPoolLockHold hold(table.lock);
+        const auto* entries = table.current(uuid);
         for (qsizetype index = first; index < end; ++index) {
             const QString& id = mediaIDs.at(index);
             statuses.append(id.isEmpty() ? -2 : entries ? entries->value(id, 0) : 0);

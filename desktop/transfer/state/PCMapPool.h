@@ -87,10 +87,12 @@ public:
     int fetchMusicMapStatus(const QString& mediaID) const;
     int fetchGalleryMapStatus(const QString& mediaID) const;
     int fetchPlaylistMapStatus(const QString& playlistID) const;
-    // The gallery statuses of many IDs, in their order, as
-    // fetchGalleryMapStatus gives each: the phone is looked up once and the
-    // table held once per few hundred IDs, not once per ID.
+    // The gallery (music) statuses of many IDs, in their order, as
+    // fetchGalleryMapStatus (fetchMusicMapStatus) gives each: the phone is
+    // looked up once and the table held once per few hundred IDs, not once
+    // per ID.
     QList<int> fetchGalleryMapStatuses(const QStringList& mediaIDs) const;
+    QList<int> fetchMusicMapStatuses(const QStringList& mediaIDs) const;
     // The pooled phone path of a media ID; null without an ID, a usable
     // phone, a table or an entry.
     QString fetchLocalDeviceMediaPath(const QString& mediaID) const;
@@ -162,6 +164,7 @@ private:
     void askAndRemoveMissing(const QList<MissingItem>& missing);
     void postOnMainThread(const QString& notification, const std::any& updateObjects = {});
     int fetchStatus(const Table<int>& table, const QString& id) const;
+    QList<int> fetchStatuses(const Table<int>& table, const QStringList& ids) const;
 
     std::unique_ptr<Table<int>> m_musicTable;
     std::unique_ptr<Table<int>> m_galleryTable;

@@ -15,6 +15,7 @@
 #include "PCUpdateMedia.h"
 #include "QVMusicUniversalDataSource.h"
 #include "VLPredicate.h"
+#include "VLResultSet.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -468,6 +469,11 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, 
     // The reader's songs of one album share their name's text, so most
     // comparisons of neighbours end at the pointer.
     QSet<QString> albumNames;
+    // The shared texts are made once for the whole range, and the page's
+    // on-phone statuses are asked for together.
+    VLTextCache texts;
+    const auto pool = PCMapPool::sharedPCMapPool();
+    QStringList pageIDs;
     bool last = false;
     while (!last && !pipe.cancelled.load()) {
         PCMusicContentList page;
@@ -475,11 +481,18 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, 
         const int read = store->readMediaFieldsInKeyRange(
             songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys(),
             [&page](PCMediaFields& fields) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFields(fields);
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFieldsLeavingMapStatus(std::move(fields));
                 song->generateMusicKeyword(PCMusicContent::SortName);
                 page.append(std::move(song));
-            });
+            },
+            &texts);
         last = read < QVMusicUniversalDataSource::musicPageSize;
+        pageIDs.clear();
+        for (const PCMusicContentPtr& song : std::as_const(page))
+            pageIDs.append(song->musicUUID());
+        const QList<int> statuses = pool->fetchMusicMapStatuses(pageIDs);
+        for (qsizetype at = 0; at < page.size(); ++at)
+            page[at]->setMusicMapStatus(statuses.at(at));
         for (const PCMusicContentPtr& song : std::as_const(page)) {
             const auto known = albumNames.constFind(song->musicAlbum());
             if (known != albumNames.cend())

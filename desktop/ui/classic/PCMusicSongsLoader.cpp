@@ -2,9 +2,11 @@
 
 #include "OBLMainThread.h"
 #include "PCCoreDataMgr.h"
+#include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "QVMusicUniversalDataSource.h"
 #include "VLPredicate.h"
+#include "VLResultSet.h"
 
 #include <QList>
 #include <QThread>
@@ -36,12 +38,13 @@ struct PCMusicSongsLoader::Pipe
     bool cancelled = false;
 };
 
-// Reading the store is the longest part of a load: a reader for every two
-// cores, two to six, each on its share of the keys; the last range is open,
-// as a single reader's would be.
+// Reading the store is the longest part of a load: a reader for every core
+// but the one the window keeps, two to six, each on its share of the keys;
+// the last range is open, as a single reader's would be. (One reader per two
+// cores left half of a small machine idle while the list waited.)
 int PCMusicSongsLoader::readerCount()
 {
-    return std::clamp(QThread::idealThreadCount() / 2, 2, 6);
+    return std::clamp(QThread::idealThreadCount() - 1, 2, 6);
 }
 
 QList<std::pair<qint64, qint64>> PCMusicSongsLoader::keyRanges(qint64 largestKey)
@@ -72,6 +75,11 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
     // Sorted, the range's pages are merged here as they come, so that the
     // ranges are merged in parallel and only their runs are left to merge.
     QList<PCMusicContentList> runs;
+    // An album's, artist's or genre's name is made once for all the range's
+    // songs that carry it.
+    VLTextCache texts;
+    const auto pool = PCMapPool::sharedPCMapPool();
+    QStringList pageIDs;
     bool cancelled = false;
     for (bool last = false; !last;) {
         {
@@ -85,12 +93,20 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
         const int read = store->readMediaFieldsInKeyRange(
             songs, lastKey, upToKey, QVMusicUniversalDataSource::musicPageSize, lastKey, PCMusicContent::mediaFileKeys(),
             [&page, &prepare](PCMediaFields& fields) {
-                PCMusicContentPtr song = PCMusicContent::initWithMediaFields(fields);
+                PCMusicContentPtr song = PCMusicContent::initWithMediaFieldsLeavingMapStatus(std::move(fields));
                 if (prepare)
                     prepare(*song);
                 page.append(std::move(song));
-            });
+            },
+            &texts);
         last = read < QVMusicUniversalDataSource::musicPageSize;
+        // The page's on-phone statuses in one look at the phone and the pool.
+        pageIDs.clear();
+        for (const PCMusicContentPtr& song : std::as_const(page))
+            pageIDs.append(song->musicUUID());
+        const QList<int> statuses = pool->fetchMusicMapStatuses(pageIDs);
+        for (qsizetype at = 0; at < page.size(); ++at)
+            page[at]->setMusicMapStatus(statuses.at(at));
         if (less) {
             std::stable_sort(page.begin(), page.end(), less);
             PCMusicSongsLoader::pushSortedRun(runs, std::move(page), less, last);

@@ -1,6 +1,6 @@
 #pragma once
 // The songs view's and the song table's reading of every library song, on
-// threads of the loader's own: readers (one for every two cores, two to
+// threads of the loader's own: readers (one for every core but one, two to
 // six) each read their share of the keys in key-ordered pages of the music
 // pages' size, building, preparing and sorting each page's songs and
 // merging the pages into one run of their range, while another thread

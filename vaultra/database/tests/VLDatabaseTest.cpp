@@ -175,6 +175,53 @@ TEST_F(vaultraDatabase, keyedStatementsAndValueListsStoreTheSameBytes)
     }));
 }
 
+TEST_F(vaultraDatabase, textsReadThroughACacheAreThoseReadWithoutAndEqualOnesShareOneText)
+{
+    // A lone surrogate is stored in its three-byte form, which is no plain
+    // UTF-8: read through a cache it must come back as it does without.
+    const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const QList<QVariant> names = {QStringLiteral("Abbey Road"), QVariant(), QStringLiteral(""),
+                                   QStringLiteral("Abbey Road"), loneSurrogate, QStringLiteral("Ærø"),
+                                   loneSurrogate, QStringLiteral("Ærø"), QStringLiteral("Help!")};
+    for (const QVariant& name : names)
+        ASSERT_TRUE(m_db.executeUpdate(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {name}));
+
+    struct Run
+    {
+        const char* what;
+        qsizetype limit;
+    };
+    for (const Run& run : {Run{"room for every text", 100}, Run{"room for two texts", 2}}) {
+        SCOPED_TRACE(run.what);
+        VLTextCache cache(run.limit);
+        QList<QString> cached;
+        QList<QString> plain;
+        auto rows = m_db.executeQuery(QStringLiteral("SELECT name FROM t ORDER BY rowid"));
+        while (rows && rows->next()) {
+            cached.append(rows->stringForColumnIndex(0, cache));
+            plain.append(rows->stringForColumnIndex(0));
+        }
+        ASSERT_EQ(cached.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cached.at(i), plain.at(i));
+            EXPECT_EQ(cached.at(i).isNull(), plain.at(i).isNull());
+            // (The lone surrogate reads back as SQLite's conversion makes it,
+            // with the cache as without.)
+            if (names.at(i) != QVariant(loneSurrogate))
+                EXPECT_EQ(cached.at(i), names.at(i).toString());
+        }
+        EXPECT_LE(cache.size(), run.limit);
+        // The second "Abbey Road" is the first one's text, not a copy; past
+        // the limit the later texts are read afresh, still equal.
+        EXPECT_EQ(cached.at(3).constData(), cached.at(0).constData());
+        if (run.limit > 4) {
+            EXPECT_EQ(cached.at(6).constData(), cached.at(4).constData());
+            EXPECT_EQ(cached.at(7).constData(), cached.at(5).constData());
+        }
+    }
+}
+
 TEST_F(vaultraDatabase, tablesColumnsAndFailuresAreReported)
 {
     EXPECT_TRUE(m_db.tableExists(QStringLiteral("T")));
