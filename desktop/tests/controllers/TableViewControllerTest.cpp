@@ -364,3 +364,48 @@ TEST(controllersTable, aGrowingListAppendsItsRowsAndKeepsTheSelectionAShorterOne
         EXPECT_EQ(fixture.table.selectionModel()->isRowSelected(1), c.keepsSelection) << c.name;
     }
 }
+
+// Every row has the height its configuration gives after each reload: the
+// same for all, varied, the first apart from the rest, changed between two
+// reloads, and for rows a longer list brings.
+TEST(controllersTable, everyReloadGivesEachRowTheHeightItsConfigurationGives)
+{
+    class Heights : public QVTableViewControllerUIConfigure
+    {
+    public:
+        double tableViewHeightOfRow(QVTableView*, int row) override { return height(row); }
+        std::function<double(int)> height;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::function<double(int)>> reloads;
+    };
+    const std::vector<Case> cases{
+        {"one height", {[](int) { return 30.0; }}},
+        {"varied", {[](int row) { return 20.0 + 7 * row; }}},
+        {"first apart", {[](int row) { return row == 0 ? 18.0 : 30.0; }}},
+        {"changed", {[](int) { return 30.0; }, [](int) { return 24.0; }, [](int row) { return row == 1 ? 40.0 : 24.0; }}},
+        {"back to one", {[](int row) { return 20.0 + row; }, [](int) { return 26.0; }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture(false);
+        auto heights = std::make_shared<Heights>();
+        heights->height = c.reloads.front();
+        fixture.controller.setUiConfigure(heights);
+        fixture.controller.loadTableView();
+        ASSERT_NE(fixture.table.model(), nullptr);
+        for (const auto& height : c.reloads) {
+            heights->height = height;
+            fixture.controller.tableViewReloadData();
+            for (int row = 0; row < fixture.table.model()->rowCount(); ++row)
+                EXPECT_EQ(fixture.table.rowHeight(row), qRound(height(row))) << "row " << row;
+        }
+        fixture.rows->rows << QStringLiteral("d") << QStringLiteral("e");
+        fixture.controller.tableViewReloadData();
+        ASSERT_EQ(fixture.table.model()->rowCount(), 5);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(fixture.table.rowHeight(row), qRound(c.reloads.back()(row))) << "grown, row " << row;
+    }
+}

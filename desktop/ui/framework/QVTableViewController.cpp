@@ -99,9 +99,20 @@ void QVTableViewController::tableViewReloadData()
     if (m_model)
         m_model->reload();
     if (m_uiConfigure && m_model) {
+        // Only the rows whose height changes are resized: each resize asks
+        // the style for the header's smallest size, and a reload of tens of
+        // thousands of rows of one height spent most of its time there. The
+        // first row's height becomes the header's default, so the rows a
+        // model reset brings back already have it.
         const int rows = m_model->rowCount();
-        for (int row = 0; row < rows; ++row)
-            m_tableView->setRowHeight(row, qRound(m_uiConfigure->tableViewHeightOfRow(m_tableView, row)));
+        QHeaderView* header = m_tableView->verticalHeader();
+        for (int row = 0; row < rows; ++row) {
+            const int height = qRound(m_uiConfigure->tableViewHeightOfRow(m_tableView, row));
+            if (row == 0 && header && height > 0 && header->defaultSectionSize() != height)
+                header->setDefaultSectionSize(height);
+            if (m_tableView->rowHeight(row) != height)
+                m_tableView->setRowHeight(row, height);
+        }
     }
 }
 
