@@ -612,20 +612,18 @@ TEST_F(desktopPCCoreDataMgr, childWriterHelper)
     std::this_thread::sleep_for(std::chrono::seconds(60));
 }
 
-TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
+// Runs the child writer on the store file until it has inserted its
+// unsaved record (saving one of its own first when childSaves), then kills
+// it with SIGKILL. The child dies unclean, so its own temporary home goes
+// inside the test's.
+void killChildWriterOnceInserted(const QString& file, const QString& home, bool childSaves)
 {
-    const QString file = homePath() + QStringLiteral("/child.db3");
-    {
-        PCCoreDataMgr mgr(file);
-        ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("saved"), kMusic)));
-        OBLError error;
-        ASSERT_TRUE(mgr.save(nullptr, &error));
-    }
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ORBILO_STORE_CHILD"), file);
-    // The child dies unclean, so its own temporary home goes inside ours.
-    const QString childTemp = homePath() + QStringLiteral("/child-tmp");
+    if (childSaves)
+        environment.insert(QStringLiteral("ORBILO_STORE_CHILD_SAVES"), QStringLiteral("1"));
+    const QString childTemp = home + QStringLiteral("/child-tmp");
     ASSERT_TRUE(QDir().mkpath(childTemp));
     environment.insert(QStringLiteral("TMPDIR"), childTemp);
     child.setProcessEnvironment(environment);
@@ -636,8 +634,22 @@ TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
     while (!output.contains("inserted\n") && child.waitForReadyRead(30'000))
         output += child.readAllStandardOutput();
     ASSERT_TRUE(output.contains("inserted\n")) << output.toStdString();
-    child.kill(); // SIGKILL
+    child.kill();
     child.waitForFinished();
+}
+
+TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
+{
+    const QString file = homePath() + QStringLiteral("/child.db3");
+    {
+        PCCoreDataMgr mgr(file);
+        ASSERT_TRUE(mgr.insertNewObject(record(QStringLiteral("saved"), kMusic)));
+        OBLError error;
+        ASSERT_TRUE(mgr.save(nullptr, &error));
+    }
+    killChildWriterOnceInserted(file, homePath(), false);
+    if (HasFatalFailure())
+        return;
 
     PCCoreDataMgr mgr(file);
     ASSERT_TRUE(mgr.isStoreOpen());
@@ -650,23 +662,9 @@ TEST_F(desktopPCCoreDataMgr, killedWriterChangesNothing)
 TEST_F(desktopPCCoreDataMgr, aStoreMadeByAKilledWriterOpensWithWhatItSaved)
 {
     const QString file = homePath() + QStringLiteral("/fresh/child.db3");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORBILO_STORE_CHILD"), file);
-    environment.insert(QStringLiteral("ORBILO_STORE_CHILD_SAVES"), QStringLiteral("1"));
-    const QString childTemp = homePath() + QStringLiteral("/child-tmp");
-    ASSERT_TRUE(QDir().mkpath(childTemp));
-    environment.insert(QStringLiteral("TMPDIR"), childTemp);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=desktopPCCoreDataMgr.childWriterHelper")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray output;
-    while (!output.contains("inserted\n") && child.waitForReadyRead(30'000))
-        output += child.readAllStandardOutput();
-    ASSERT_TRUE(output.contains("inserted\n")) << output.toStdString();
-    child.kill(); // SIGKILL
-    child.waitForFinished();
+    killChildWriterOnceInserted(file, homePath(), true);
+    if (HasFatalFailure())
+        return;
 
     PCCoreDataMgr mgr(file);
     ASSERT_TRUE(mgr.isStoreOpen()) << mgr.storeError().toStdString();

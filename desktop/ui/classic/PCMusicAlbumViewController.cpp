@@ -472,7 +472,6 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, 
     // The shared texts are made once for the whole range, and the page's
     // on-phone statuses are asked for together.
     VLTextCache texts;
-    const auto pool = PCMapPool::sharedPCMapPool();
     QStringList pageIDs;
     bool last = false;
     while (!last && !pipe.cancelled.load()) {
@@ -487,12 +486,7 @@ void readSongPages(PCMusicAlbumViewController::LoadPipe& pipe, qsizetype range, 
             },
             &texts);
         last = read < QVMusicUniversalDataSource::musicPageSize;
-        pageIDs.clear();
-        for (const PCMusicContentPtr& song : std::as_const(page))
-            pageIDs.append(song->musicUUID());
-        const QList<int> statuses = pool->fetchMusicMapStatuses(pageIDs);
-        for (qsizetype at = 0; at < page.size(); ++at)
-            page[at]->setMusicMapStatus(statuses.at(at));
+        PCMusicSongsLoader::setPageMapStatuses(page, pageIDs);
         for (const PCMusicContentPtr& song : std::as_const(page)) {
             const auto known = albumNames.constFind(song->musicAlbum());
             if (known != albumNames.cend())

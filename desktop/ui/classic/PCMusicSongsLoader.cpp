@@ -78,7 +78,6 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
     // An album's, artist's or genre's name is made once for all the range's
     // songs that carry it.
     VLTextCache texts;
-    const auto pool = PCMapPool::sharedPCMapPool();
     QStringList pageIDs;
     bool cancelled = false;
     for (bool last = false; !last;) {
@@ -100,13 +99,7 @@ void readPages(PCMusicSongsLoader::Pipe& pipe, qsizetype rangeIndex, const PCMus
             },
             &texts);
         last = read < QVMusicUniversalDataSource::musicPageSize;
-        // The page's on-phone statuses in one look at the phone and the pool.
-        pageIDs.clear();
-        for (const PCMusicContentPtr& song : std::as_const(page))
-            pageIDs.append(song->musicUUID());
-        const QList<int> statuses = pool->fetchMusicMapStatuses(pageIDs);
-        for (qsizetype at = 0; at < page.size(); ++at)
-            page[at]->setMusicMapStatus(statuses.at(at));
+        PCMusicSongsLoader::setPageMapStatuses(page, pageIDs);
         if (less) {
             std::stable_sort(page.begin(), page.end(), less);
             PCMusicSongsLoader::pushSortedRun(runs, std::move(page), less, last);
@@ -163,6 +156,16 @@ PCMusicContentList PCMusicSongsLoader::mergeRuns(PCMusicContentList earlier, PCM
     mergeRange(left, left + i, right, right + j, 0);
     secondHalf.join();
     return merged;
+}
+
+void PCMusicSongsLoader::setPageMapStatuses(const PCMusicContentList& page, QStringList& ids)
+{
+    ids.clear();
+    for (const PCMusicContentPtr& song : page)
+        ids.append(song->musicUUID());
+    const QList<int> statuses = PCMapPool::sharedPCMapPool()->fetchMusicMapStatuses(ids);
+    for (qsizetype at = 0; at < page.size(); ++at)
+        page[at]->setMusicMapStatus(statuses.at(at));
 }
 
 void PCMusicSongsLoader::pushSortedRun(QList<PCMusicContentList>& runs, PCMusicContentList run, const Less& less,

@@ -52,6 +52,9 @@ public:
     // all of them gives.
     static void pushSortedRun(QList<PCMusicContentList>& runs, PCMusicContentList run, const Less& less,
                               bool collapse);
+    // A page's on-phone statuses, set from one look at the phone and the
+    // state pool; ids is the caller's list, kept for its room.
+    static void setPageMapStatuses(const PCMusicContentList& page, QStringList& ids);
     // Two sorted runs merged, equal songs of the earlier run first; from
     // kMergeInTwo songs on, the two halves of the result on two threads.
     static PCMusicContentList mergeRuns(PCMusicContentList earlier, PCMusicContentList later, const Less& less);
