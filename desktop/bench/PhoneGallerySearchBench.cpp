@@ -4,8 +4,9 @@
 // keystrokes: "img", which keeps every row, and "img_19", which keeps 1,111.
 // Counters: ours_ms and bare_ms (thread CPU time), ratio = ours / bare
 // (goal at most 2, and ours under 30 ms); query_ms, the data source's
-// query alone.
+// query alone; each the median of the keystrokes.
 #include "BenchKept.h"
+#include "BenchPhoto.h"
 #include "DCDevice.h"
 #include "DeviceMapMedia.h"
 #include "OBLMainThread.h"
@@ -26,6 +27,7 @@
 
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,10 @@ void searchKeystroke(benchmark::State& state, const QString& text, int expected)
         state.SkipWithError("the page did not list the phone's rows");
         return;
     }
+    std::vector<double> oursTimes;
+    std::vector<double> bareTimes;
+    std::vector<double> queryTimes;
+    std::vector<double> ratios;
     for (auto _ : state) {
         // From the whole list each time, as a first keystroke is.
         f.page->cancelSearch();
@@ -125,12 +131,21 @@ void searchKeystroke(benchmark::State& state, const QString& text, int expected)
         });
         if (shown != expected || kept.size() != expected)
             state.SkipWithError(QStringLiteral("the search kept %1 rows, the bare filter %2").arg(shown).arg(kept.size()).toStdString().c_str());
-        state.counters["ours_ms"] = ours * 1000;
-        state.counters["bare_ms"] = bare * 1000;
-        state.counters["query_ms"] = query * 1000;
-        state.counters["ratio"] = ours / bare;
+        oursTimes.push_back(ours);
+        bareTimes.push_back(bare);
+        queryTimes.push_back(query);
+        ratios.push_back(ours / bare);
         QCoreApplication::processEvents();
     }
+    // A keystroke is a millisecond or two, which other work on the machine
+    // can double: the figures are the medians of the keystrokes, each
+    // keystroke's ratio taken from its own two sides.
+    if (ratios.empty())
+        return;
+    state.counters["ours_ms"] = benchphoto::median(oursTimes) * 1000;
+    state.counters["bare_ms"] = benchphoto::median(bareTimes) * 1000;
+    state.counters["query_ms"] = benchphoto::median(queryTimes) * 1000;
+    state.counters["ratio"] = benchphoto::median(ratios);
 }
 
 void BM_SearchKeepingEveryRow(benchmark::State& state)

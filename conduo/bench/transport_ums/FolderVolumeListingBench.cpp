@@ -4,7 +4,7 @@
 // (std::filesystem, relative paths as strings), in the same run.
 // ORBILO_BENCH_FILES files (default 10,000) in folders of 100.
 // Counters: entries/s each way and "ratio" = walk seconds / listing seconds
-// (1 = as fast as the plain walk).
+// (1 = as fast as the plain walk), each the median of the passes.
 #include "BenchMain.h"
 #include "UMSDevice.h"
 
@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ const QByteArray volumeList =
     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><item xsi:type=\"FileService.VolumeEx\">"
     "<mountPoint>/mnt/sdcard</mountPoint><size>1048576</size><nVolumeID>bench-1</nVolumeID>"
     "<mounted>false</mounted></item></VolumeInfoExs>";
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 const QByteArray noProperty = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PSSystemProperty "
                               "xmlns=\"urn:pavex:ruv:webservices\">0</PSSystemProperty>";
 
@@ -72,6 +82,9 @@ void BM_FolderVolumeListing(benchmark::State& state)
     const std::filesystem::path root = volume.path().toStdString();
     qint64 listed = 0;
     std::size_t walked = 0;
+    std::vector<double> walkTimes;
+    std::vector<double> listTimes;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto walkStart = Clock::now();
         std::vector<std::string> paths;
@@ -87,10 +100,16 @@ void BM_FolderVolumeListing(benchmark::State& state)
         benchmark::DoNotOptimize(subpaths);
 
         state.SetIterationTime(listSeconds);
-        state.counters["entries_per_s"] = double(listed) / listSeconds;
-        state.counters["walk_entries_per_s"] = double(walked) / walkSeconds;
-        state.counters["ratio"] = walkSeconds / listSeconds;
+        walkTimes.push_back(walkSeconds);
+        listTimes.push_back(listSeconds);
+        ratios.push_back(walkSeconds / listSeconds);
     }
+    // One pass takes a few milliseconds, which other work on the machine can
+    // double: the figures are the medians of the passes, each pass's ratio
+    // taken from its own walk and listing side by side.
+    state.counters["entries_per_s"] = double(listed) / median(listTimes);
+    state.counters["walk_entries_per_s"] = double(walked) / median(walkTimes);
+    state.counters["ratio"] = median(ratios);
     if (std::size_t(listed) != walked)
         state.SkipWithError("the listing and the walk differ");
     state.counters["entries"] = double(listed);
