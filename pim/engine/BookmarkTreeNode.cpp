@@ -218,3 +218,50 @@ qint64 BookmarkTreeNode::savedState(const std::any& saved, const std::any& item,
         return -1;
     return match->isFolder || match->title() == node->title() ? 0 : 1;
 }
+
+namespace {
+
+// same() of two folder-capable folders at one depth, leaving out their parents.
+bool sameFolderHere(const BookmarkTreeNodePtr& node, const BookmarkTreeNodePtr& folder)
+{
+    return node->hasBookmark() && node->isFolderCapable() && node->isFolder && node->title() == folder->title()
+        && node->sameItemIndex == folder->sameItemIndex;
+}
+
+// The first node below at, in pre-order, whose place matches place[level..];
+// a branch whose top does not match holds no match, as same() compares the
+// parents up to the roots.
+BookmarkTreeNodePtr findAlongPlace(const BookmarkTreeNodePtr& at, const QList<BookmarkTreeNodePtr>& place, qsizetype level)
+{
+    for (const BookmarkTreeNodePtr& child : at->children()) {
+        if (!sameFolderHere(child, place.at(level)))
+            continue;
+        if (level + 1 == place.size())
+            return child;
+        if (BookmarkTreeNodePtr found = findAlongPlace(child, place, level + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BookmarkTreeNodePtr BookmarkTreeNode::findFolderSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& folder)
+{
+    // The place from the top of folder's tree down: index k is at depth k.
+    QList<BookmarkTreeNodePtr> place;
+    for (BookmarkTreeNodePtr at = folder; at; at = at->parentNode())
+        place.prepend(at);
+    bool walkable = root && folder && !root->parentNode() && !root->hasBookmark() && !place.first()->hasBookmark();
+    for (qsizetype level = 1; walkable && level < place.size(); ++level)
+        walkable = place.at(level)->hasBookmark() && place.at(level)->isFolderCapable() && place.at(level)->isFolder;
+    // Any other shape (a bookmark, a flat entry, a detached branch) takes
+    // the whole walk, whose rules cover it.
+    if (!walkable || place.size() < 2)
+        return findNodeSame(root, folder);
+    // Two roots are the same only when neither hangs below anything.
+    if (root->parentId != -1 || place.first()->parentId != -1)
+        return nullptr;
+    place.removeFirst();
+    return findAlongPlace(root, place, 0);
+}

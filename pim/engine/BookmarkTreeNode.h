@@ -57,6 +57,11 @@ public:
     static bool same(const BookmarkTreeNodePtr& a, const BookmarkTreeNodePtr& b);
     static BookmarkTreeNodePtr getNode(const BookmarkTreeNodePtr& root, qint64 id);
     static BookmarkTreeNodePtr findNodeSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node);
+    // What findNodeSame answers for a folder, walking only
+    // the branches along the folder's own place instead of the whole tree:
+    // an add looks up each folder above the new entry, and a whole-tree walk
+    // for each made a pass grow with the square of the tree.
+    static BookmarkTreeNodePtr findFolderSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& folder);
     static BookmarkTreeNodePtr findNodeSameCheckUsed(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& node);
     static void allFolderLeafNode(const BookmarkTreeNodePtr& node, QList<BookmarkTreeNodePtr>* nodes);
     // The node an item of a bookmark store's edit list holds, or null.

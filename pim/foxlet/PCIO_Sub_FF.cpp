@@ -1,7 +1,6 @@
 #include "PCIO_Sub_FF.h"
 
 #include "IQXDeivceIO.h"
-#include "PHIO_Sub_FF.h"
 #include "PCLogControl.h"
 #include "PropertyList.h"
 #include "QXUtility.h"
@@ -409,7 +408,7 @@ qint64 PCIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
     BookmarkTreeNodePtr current = _bootNode;
     for (const BookmarkTreeNodePtr& entry : chain) {
         // Only a folder can be reused; a bookmark is always added.
-        const BookmarkTreeNodePtr existing = entry->isFolder ? PHIO_Sub_FF::findFolderSame(_bootNode, entry) : nullptr;
+        const BookmarkTreeNodePtr existing = entry->isFolder ? BookmarkTreeNode::findFolderSame(_bootNode, entry) : nullptr;
         if (existing && existing->isFolder) {
             current = existing;
             continue;

@@ -15,29 +15,6 @@ using FlatList = QList<std::shared_ptr<WSBrowserBookmark>>;
 
 void mark(WSObject& object, quint32 bit) { object.setBitmap(1, object.bitmap(1) | bit); }
 
-// same() of two folder-capable folders at one depth, leaving out their parents.
-bool sameFolderHere(const BookmarkTreeNodePtr& node, const BookmarkTreeNodePtr& folder)
-{
-    return node->hasBookmark() && node->isFolderCapable() && node->isFolder && node->title() == folder->title()
-        && node->sameItemIndex == folder->sameItemIndex;
-}
-
-// The first node below at, in pre-order, whose place matches place[level..];
-// a branch whose top does not match holds no match, as same() compares the
-// parents up to the roots.
-BookmarkTreeNodePtr findAlongPlace(const BookmarkTreeNodePtr& at, const QList<BookmarkTreeNodePtr>& place, qsizetype level)
-{
-    for (const BookmarkTreeNodePtr& child : at->children()) {
-        if (!sameFolderHere(child, place.at(level)))
-            continue;
-        if (level + 1 == place.size())
-            return child;
-        if (BookmarkTreeNodePtr found = findAlongPlace(child, place, level + 1))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::unique_ptr<PHIO_Sub_FF> PHIO_Sub_FF::initWithDC(IQXDeivceIO* phoneIO)
@@ -47,26 +24,6 @@ std::unique_ptr<PHIO_Sub_FF> PHIO_Sub_FF::initWithDC(IQXDeivceIO* phoneIO)
     std::unique_ptr<PHIO_Sub_FF> io(new PHIO_Sub_FF);
     io->m_DC = phoneIO;
     return io;
-}
-
-BookmarkTreeNodePtr PHIO_Sub_FF::findFolderSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& folder)
-{
-    // The place from the top of folder's tree down: index k is at depth k.
-    QList<BookmarkTreeNodePtr> place;
-    for (BookmarkTreeNodePtr at = folder; at; at = at->parentNode())
-        place.prepend(at);
-    bool walkable = root && folder && !root->parentNode() && !root->hasBookmark() && !place.first()->hasBookmark();
-    for (qsizetype level = 1; walkable && level < place.size(); ++level)
-        walkable = place.at(level)->hasBookmark() && place.at(level)->isFolderCapable() && place.at(level)->isFolder;
-    // Any other shape (a bookmark, a flat entry, a detached branch) takes
-    // the whole walk, whose rules cover it.
-    if (!walkable || place.size() < 2)
-        return BookmarkTreeNode::findNodeSame(root, folder);
-    // Two roots are the same only when neither hangs below anything.
-    if (root->parentId != -1 || place.first()->parentId != -1)
-        return nullptr;
-    place.removeFirst();
-    return findAlongPlace(root, place, 0);
 }
 
 std::unique_ptr<QXBackList> PHIO_Sub_FF::f_GetEditList()
@@ -243,7 +200,7 @@ qint64 PHIO_Sub_FF::f_Add(const std::any& item, QxBackItem*)
     std::shared_ptr<WSBrowserBookmarkZelto> last;
     for (const BookmarkTreeNodePtr& entry : chain) {
         // Only a folder can be reused; a bookmark is always added.
-        const BookmarkTreeNodePtr existing = entry->isFolder ? findFolderSame(_bootNode, entry) : nullptr;
+        const BookmarkTreeNodePtr existing = entry->isFolder ? BookmarkTreeNode::findFolderSame(_bootNode, entry) : nullptr;
         if (existing && existing->isFolder) {
             current = existing;
             parentID = existing->nId;

@@ -31,12 +31,6 @@ public:
 
     const BookmarkTreeNodePtr& bootNode() const { return _bootNode; }
 
-    // What BookmarkTreeNode::findNodeSame answers for a folder, walking only
-    // the branches along the folder's own place instead of the whole tree:
-    // an add looks up each folder above the new entry, and a whole-tree walk
-    // for each made a pass grow with the square of the tree.
-    static BookmarkTreeNodePtr findFolderSame(const BookmarkTreeNodePtr& root, const BookmarkTreeNodePtr& folder);
-
 protected:
     // tag names the browser in the log lines ("FF", "SF", "GG").
     explicit PHIO_Sub_FF(const char* tag = "FF") : m_tag(tag) {}

@@ -503,7 +503,7 @@ TEST(FoxletFolderLookup, answersWhatTheWholeTreeWalkAnswers)
     for (const BookmarkTreeNodePtr& probe : mac->descendants()) {
         SCOPED_TRACE(probe->title().toStdString() + " at depth " + std::to_string(probe->indexPathLength()));
         const BookmarkTreeNodePtr expected = BookmarkTreeNode::findNodeSame(phone, probe);
-        EXPECT_EQ(PHIO_Sub_FF::findFolderSame(phone, probe), expected);
+        EXPECT_EQ(BookmarkTreeNode::findFolderSame(phone, probe), expected);
         found += expected ? 1 : 0;
     }
     // Matches below both folders "A", three deep and by index.
@@ -511,5 +511,5 @@ TEST(FoxletFolderLookup, answersWhatTheWholeTreeWalkAnswers)
     const BookmarkTreeNodePtr secondA = phone->children().at(1);
     const BookmarkTreeNodePtr probeY = mac->children().first()->children().at(2);
     ASSERT_EQ(probeY->title(), QStringLiteral("Y"));
-    EXPECT_EQ(PHIO_Sub_FF::findFolderSame(phone, probeY), secondA->children().first());
+    EXPECT_EQ(BookmarkTreeNode::findFolderSame(phone, probeY), secondA->children().first());
 }
