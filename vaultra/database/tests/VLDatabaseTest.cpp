@@ -208,8 +208,9 @@ TEST_F(vaultraDatabase, textsReadThroughACacheAreThoseReadWithoutAndEqualOnesSha
             EXPECT_EQ(cached.at(i).isNull(), plain.at(i).isNull());
             // (The lone surrogate reads back as SQLite's conversion makes it,
             // with the cache as without.)
-            if (names.at(i) != QVariant(loneSurrogate))
+            if (names.at(i) != QVariant(loneSurrogate)) {
                 EXPECT_EQ(cached.at(i), names.at(i).toString());
+            }
         }
         EXPECT_LE(cache.size(), run.limit);
         // The second "Abbey Road" is the first one's text, not a copy; past
