@@ -206,8 +206,14 @@ TEST_F(desktopDeviceEventsConnection, automaticSyncStartsWithSyncModeOneOnly)
         phone.phone->setDeviceSyncMode(mode);
         OBLUserDefaults::removeObject(QStringLiteral("kConflictMessageBody"));
         OBLSingleton<QVSummaryInfo>::reset();
+        // The start is told, not read from the state: a short run can
+        // already have ended (state 3 again) when the mount returns.
+        PostRecorder started("PCDeviceSyncStartNotification");
         mount(phone);
-        EXPECT_EQ(phone.phone->deviceState(), mode == 1 ? 4 : 3);
+        EXPECT_EQ(started.count(), mode == 1 ? 1 : 0);
+        if (mode != 1) {
+            EXPECT_EQ(phone.phone->deviceState(), 3);
+        }
         EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("kConflictMessageBody")).toString(),
                   mode == 1 ? OBLLocalization::localizedString(QStringLiteral("DEVICE_SYNC")) : QString());
         phone.phone->stopSync();
