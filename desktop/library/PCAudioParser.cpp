@@ -132,6 +132,11 @@ public:
 
     bool failed() const { return m_failed; }
 
+protected:
+    int fd() const { return m_fd; }
+
+public:
+
     TagLib::FileName name() const override { return m_name.constData(); }
     bool readOnly() const override { return false; }
     bool isOpen() const override { return true; }
@@ -242,6 +247,106 @@ private:
     QByteArray m_name;
     off_t m_position = 0;
     bool m_failed = false;
+};
+
+// A song as TagLib reads it: through one descriptor of its own, with the
+// file's head read once. TagLib reads a tag and the first frames in many
+// small steps, and through the C library's stream each is a seek and a read
+// of their own, all while the parser holds the process's lock. Writes go
+// through to the file, as TagLib's own stream's do.
+class SongStream : public CheckedFileStream
+{
+public:
+    static std::unique_ptr<SongStream> open(const QByteArray& name)
+    {
+        // Opened for writing where it may be, as TagLib's stream is: a file
+        // it could only read stays as it is.
+        bool readOnly = false;
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            readOnly = true;
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        struct stat status{};
+        if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0)
+            return nullptr;
+        return std::unique_ptr<SongStream>(new SongStream(fd, name, readOnly, status.st_size));
+    }
+    ~SongStream() override { ::close(fd()); }
+
+    bool readOnly() const override { return m_readOnly; }
+
+    TagLib::ByteVector readBlock(unsigned long length) override
+    {
+        if (m_size < 0)
+            return CheckedFileStream::readBlock(length);
+        if (!m_headRead) {
+            m_headRead = true;
+            m_head.resize(size_t(std::min<off_t>(m_size, headSize)));
+            size_t got = 0;
+            if (!readFully(fd(), 0, m_head.data(), m_head.size(), &got))
+                got = 0;
+            m_head.resize(got);
+        }
+        // From the head when it holds all that is asked, or all the file
+        // holds from there.
+        const off_t at = tell();
+        const off_t held = off_t(m_head.size());
+        if (length == 0 || at < 0 || at > held)
+            return CheckedFileStream::readBlock(length);
+        const off_t n = std::min<off_t>(off_t(std::min<unsigned long>(length, unsigned(headSize))), held - at);
+        if (n < off_t(length) && held != m_size)
+            return CheckedFileStream::readBlock(length);
+        seek(long(at + n), Beginning);
+        return TagLib::ByteVector(m_head.data() + at, unsigned(n));
+    }
+
+    long length() override { return m_size < 0 ? CheckedFileStream::length() : long(m_size); }
+
+    void writeBlock(const TagLib::ByteVector& data) override
+    {
+        forget();
+        CheckedFileStream::writeBlock(data);
+    }
+    void insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) override
+    {
+        forget();
+        CheckedFileStream::insert(data, start, replace);
+    }
+    void removeBlock(unsigned long start, unsigned long length) override
+    {
+        forget();
+        CheckedFileStream::removeBlock(start, length);
+    }
+    void truncate(long length) override
+    {
+        forget();
+        CheckedFileStream::truncate(length);
+    }
+
+private:
+    static constexpr off_t headSize = 64 * 1024;
+
+    SongStream(int fd, const QByteArray& name, bool readOnly, off_t size)
+        : CheckedFileStream(fd, name), m_readOnly(readOnly), m_size(size)
+    {
+    }
+
+    // A written file is read as it now is.
+    void forget()
+    {
+        m_size = -1;
+        m_head.clear();
+    }
+
+    bool m_readOnly;
+    off_t m_size;
+    bool m_headRead = false;
+    std::vector<char> m_head;
 };
 
 // The tag values a save is to leave in the file, as TagLib reads them.
@@ -388,13 +493,22 @@ bool PCAudioParser::open(const QString& path)
     if (!m_admitted)
         return false;
     TagLib::AACFileTypeResolver::registerOnce();
-    auto file = std::make_unique<TagLib::FileRef>(QFile::encodeName(path).constData(), true,
-                                                  TagLib::AudioProperties::Average);
+    const QByteArray name = QFile::encodeName(path);
+    // Our AAC type is found by a resolver TagLib asks for a file by name
+    // only, not for a stream.
+    std::unique_ptr<TagLib::IOStream> stream;
+    if (!path.endsWith(QLatin1String(".aac"), Qt::CaseInsensitive))
+        stream = PCAudioParserCopy::SongStream::open(name);
+    auto file = stream ? std::make_unique<TagLib::FileRef>(stream.get(), true, TagLib::AudioProperties::Average)
+                       : std::make_unique<TagLib::FileRef>(name.constData(), true, TagLib::AudioProperties::Average);
     if (file->isNull()) {
         m_file.reset();
+        m_stream.reset();
         return false;
     }
+    // The file goes before the stream it reads.
     m_file = std::move(file);
+    m_stream = std::move(stream);
     m_path = path;
     return true;
 }

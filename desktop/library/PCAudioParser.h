@@ -12,6 +12,7 @@
 namespace TagLib {
 class File;
 class FileRef;
+class IOStream;
 class Tag;
 }
 
@@ -66,5 +67,7 @@ private:
 
     bool m_admitted = false;
     QString m_path;
+    // The stream the file reads, when it reads one: destroyed after it.
+    std::unique_ptr<TagLib::IOStream> m_stream;
     std::unique_ptr<TagLib::FileRef> m_file;
 };

@@ -305,8 +305,13 @@ bool readPicture(PCMediaDataItem& item, const QString& mediaID, const QString& p
     item.setMediaRes(QString::number(width) + u'x' + QString::number(height));
     item.setMediaDate(modified);
     const QDateTime captured = image.getExifOriginalDate();
-    item.setMediaOriginalDate(
-        captured.isValid() && moreThanOneDayApart(modified, modifiedMSecs, captured) ? captured : modified);
+    // The capture date is kept as a date of the system's zone: the instant
+    // the C library gave its wall clock here, once, where a local-time date
+    // asks it again (under Qt's one lock for all threads) whenever the
+    // record is written or compared.
+    item.setMediaOriginalDate(captured.isValid() && moreThanOneDayApart(modified, modifiedMSecs, captured)
+                                  ? OBLLocalTime::toLocalTime(captured)
+                                  : modified);
     item.setMediaName(info.fileName());
     double latitude = 255;
     double longitude = 255;

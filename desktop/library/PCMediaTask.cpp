@@ -133,9 +133,12 @@ private:
 // reader's cache on the scan's thread, in the group's order, each just
 // before its file is written, as a read on the scan's thread would have put
 // them there. A read is mostly the file system and the tag and picture
-// libraries, each file on its own, so several groups are read at once (one
-// reader per processor the process may use, beside the writer, at most four:
-// more outrun the one writer) and handed back in the order they were started.
+// libraries, each file on its own, so two groups are read at once where the
+// process may use a processor beside the writer's, and handed back in the
+// order they were started. Two keep ahead of the one writer: a song's tags
+// are read under the process's one audio-parser lock, and more readers only
+// hand TagLib's work from core to core, each time with caches and a memory
+// arena gone cold, which made the reads slower than one reader's.
 // Made on the scan's thread, its readers run at that thread's priority.
 class ScanGroupReader
 {
@@ -145,7 +148,7 @@ public:
 
     ScanGroupReader()
     {
-        const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+        const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 2);
         m_threads.reserve(size_t(readers));
         for (int i = 0; i < readers; ++i)
             m_threads.emplace_back([this] { run(); });

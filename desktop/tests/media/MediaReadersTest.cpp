@@ -18,13 +18,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
+
+#include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
 
 using namespace MediaFixtures;
 
@@ -165,6 +172,78 @@ TEST_F(desktopMediaAudioParser, untaggedAndTaggedSongs)
     ASSERT_TRUE(parser.open(file("tagged.mp3")));
     EXPECT_EQ(parser.getAudioTitle(), QStringLiteral("Nuevo"));
     EXPECT_EQ(parser.getAudioTrackNumber(), 9u);
+}
+
+// The parser reads a song through a stream of its own that keeps the file's
+// head: whatever the layout (a tag that ends past the head, tags at both
+// ends, the index before or after the media data), it reads what TagLib
+// reads from the file by its name.
+TEST_F(desktopMediaAudioParser, aSongReadsAsTagLibReadsItByName)
+{
+    // A cover of noise, too big for the head, so the tag runs past it.
+    QImage noise(320, 320, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate());
+    ASSERT_TRUE(noise.save(file("cover.jpg"), "JPEG", 100));
+    ASSERT_GT(QFileInfo(file("cover.jpg")).size(), 96 * 1024);
+    const QStringList tags{"--tt", "Título", "--ta", "Artist", "--tl", "Album", "--ty", "2001", "--tn", "3", "--tg", "Jazz"};
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } songs[] = {
+        {"short.mp3", [&](const QString& path) { return makeMp3(path, 1.2, tags); }},
+        // Tags at both ends.
+        {"long.mp3", [&](const QString& path) { return makeMp3(path, 14, tags + QStringList{"--add-id3v2"}); }},
+        {"id3v1-only.mp3", [&](const QString& path) { return makeMp3(path, 3, tags + QStringList{"--id3v1-only"}); }},
+        {"cover.mp3", [&](const QString& path) { return makeMp3(path, 2, tags + QStringList{"--ti", file("cover.jpg")}); }},
+        {"plain.m4a", [](const QString& path) { return makeAudio(path, Audio::m4a, 3); }},
+        {"plain.wav", [](const QString& path) { return makeAudio(path, Audio::wav, 2); }},
+        {"read-only.mp3",
+         [&](const QString& path) {
+             return makeMp3(path, 2, tags) && QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+         }},
+    };
+    for (const auto& song : songs) {
+        SCOPED_TRACE(song.name);
+        const QString path = file(QLatin1String(song.name));
+        ASSERT_TRUE(song.make(path));
+        const TagLib::FileRef byName(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+        ASSERT_FALSE(byName.isNull());
+        PCAudioParser parser;
+        ASSERT_TRUE(parser.open(path));
+        ASSERT_NE(parser.audioFile(), nullptr);
+        EXPECT_EQ(typeid(*parser.audioFile()), typeid(*byName.file()));
+        EXPECT_EQ(parser.audioFile()->readOnly(), byName.file()->readOnly());
+        const TagLib::Tag* tag = byName.tag();
+        const auto text = [](const TagLib::String& value) { return QString::fromStdString(value.to8Bit(true)); };
+        EXPECT_EQ(parser.getAudioTitle(), tag->title().isEmpty() ? QString() : text(tag->title()));
+        if (!tag->artist().isEmpty()) {
+            EXPECT_EQ(parser.getAudioArtist(), text(tag->artist()));
+        }
+        if (!tag->album().isEmpty()) {
+            EXPECT_EQ(parser.getAudioAlbum(), text(tag->album()));
+        }
+        if (!tag->genre().isEmpty()) {
+            EXPECT_EQ(parser.getAudioGenre(), text(tag->genre()));
+        }
+        if (tag->track() != 0) {
+            EXPECT_EQ(parser.getAudioTrackNumber(), tag->track());
+        }
+        const TagLib::AudioProperties* audio = byName.audioProperties();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(parser.getAudioDuration(), audio->length() * 1000.0);
+        EXPECT_EQ(parser.getAudioBitrates(), audio->bitrate());
+        EXPECT_EQ(parser.getAudioSampleRate(), audio->sampleRate());
+    }
+    // Of the tagged songs, the values are the ones written.
+    PCAudioParser parser;
+    ASSERT_TRUE(parser.open(file("cover.mp3")));
+    EXPECT_EQ(parser.getAudioTitle(), QStringLiteral("Título"));
+    EXPECT_EQ(parser.getAudioGenre(), QStringLiteral("Jazz"));
+    EXPECT_EQ(parser.getAudioTrackNumber(), 3u);
 }
 
 TEST_F(desktopMediaAudioParser, twoThreadsTakeTurnsAndASecondParserOnOneThreadIsRefused)
