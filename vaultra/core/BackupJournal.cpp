@@ -34,14 +34,14 @@ const QString recordKey = QStringLiteral("record");
 // The old folder of a swap waits under this prefix until the new one is in.
 const QString asidePrefix = QStringLiteral(".Old_");
 
-std::mutex seamLock;
+std::mutex journalSeamLock;
 std::function<void(const QString&)> testSeam;
 
 void passSeam(const QString& step)
 {
     std::function<void(const QString&)> seam;
     {
-        const std::scoped_lock lock(seamLock);
+        const std::scoped_lock lock(journalSeamLock);
         seam = testSeam;
     }
     if (seam)
@@ -181,6 +181,6 @@ bool BackupJournal::finishPending(const QString& phoneFolder)
 
 void BackupJournal::setTestSeam(std::function<void(const QString& step)> seam)
 {
-    const std::scoped_lock lock(seamLock);
+    const std::scoped_lock lock(journalSeamLock);
     testSeam = std::move(seam);
 }

@@ -2,6 +2,7 @@
 
 #include "VLDatabaseFaults.h"
 #include "VLResultSet.h"
+#include "VLWalWrites.h"
 
 #include <QDateTime>
 #include <QStringView>
@@ -138,7 +139,8 @@ bool VLDatabase::open(const QString& path)
     close();
     sqlite3* db = nullptr;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                     VLWalWrites::vfsName());
     if (code != SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;
@@ -152,7 +154,8 @@ bool VLDatabase::openReadOnly(const QString& path)
 {
     close();
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                     VLWalWrites::vfsName());
     if (code != SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;

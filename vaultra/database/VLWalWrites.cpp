@@ -1,0 +1,603 @@
+#include "VLWalWrites.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <new>
+#include <vector>
+
+namespace {
+
+// SQLite writes a frame as its 24-byte header, then its page; the header's
+// second word is the database's size after a commit, and zero in the other
+// frames of a transaction.
+constexpr int frameHeaderSize = 24;
+constexpr int smallestPage = 512;
+// The system's layer writes at most 128 KiB less a byte in one call: what
+// is held stays below it.
+constexpr size_t heldLimit = 120 * 1024;
+
+sqlite3_vfs* systemVfs = nullptr;
+
+struct Held
+{
+    std::vector<char> bytes;
+    sqlite3_int64 at = 0;
+    // Where the last write through this file ended; -1 before the first.
+    sqlite3_int64 end = -1;
+    // Nothing is held: every write goes to the file at once.
+    bool direct = false;
+    // A header is held and its page is to follow.
+    bool headerHeld = false;
+    bool commitFrame = false;
+};
+
+struct MainFile;
+
+// A log file: ours in front, the system's right behind it in the same block.
+struct LogFile
+{
+    sqlite3_file base;
+    sqlite3_file* real;
+    Held* held;
+    MainFile* main;
+};
+
+// A database file, the same way: its shared-memory locks tell when its
+// connection's write transaction ends.
+struct MainFile
+{
+    sqlite3_file base;
+    sqlite3_file* real;
+    LogFile* log;
+};
+
+LogFile* logOf(sqlite3_file* file)
+{
+    return reinterpret_cast<LogFile*>(file);
+}
+
+MainFile* mainOf(sqlite3_file* file)
+{
+    return reinterpret_cast<MainFile*>(file);
+}
+
+// A connection's database file by the name SQLite opened it with: the log's
+// name is kept in the same block, and leads back to that very name.
+std::mutex openFilesLock;
+std::unordered_map<const char*, MainFile*>& openMainFiles()
+{
+    static std::unordered_map<const char*, MainFile*> files;
+    return files;
+}
+
+constexpr size_t fileBlock()
+{
+    return std::max(sizeof(LogFile), sizeof(MainFile));
+}
+
+const sqlite3_io_methods* realMethods(LogFile* log)
+{
+    return log->real->pMethods;
+}
+
+int writeHeld(LogFile* log)
+{
+    Held& held = *log->held;
+    held.headerHeld = false;
+    held.commitFrame = false;
+    if (held.bytes.empty())
+        return SQLITE_OK;
+    const int code = realMethods(log)->xWrite(log->real, held.bytes.data(), int(held.bytes.size()), held.at);
+    held.bytes.clear();
+    return code;
+}
+
+int logWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    LogFile* log = logOf(file);
+    Held& held = *log->held;
+    if (held.direct)
+        return realMethods(log)->xWrite(log->real, data, amount, offset);
+    // Only frames appended one after the other are held: a header written
+    // anywhere else (SQLite rewrites the checksums of frames a transaction
+    // wrote twice, after its commit's frame) goes to the file at once.
+    const bool follows = offset == held.end;
+    held.end = offset + amount;
+    const auto hold = [&] {
+        if (held.bytes.size() + size_t(amount) > heldLimit)
+            return false;
+        if (held.bytes.empty())
+            held.at = offset;
+        const char* bytes = static_cast<const char*>(data);
+        held.bytes.insert(held.bytes.end(), bytes, bytes + amount);
+        return true;
+    };
+    if (follows && !held.headerHeld && amount == frameHeaderSize) {
+        const auto* header = static_cast<const unsigned char*>(data);
+        if (!hold()) {
+            // Full: what is held goes first, and a new batch starts here.
+            const int code = writeHeld(log);
+            if (code != SQLITE_OK)
+                return code;
+            hold();
+        }
+        held.headerHeld = true;
+        held.commitFrame = (header[4] | header[5] | header[6] | header[7]) != 0;
+        return SQLITE_OK;
+    }
+    if (follows && held.headerHeld && amount >= smallestPage && hold()) {
+        held.headerHeld = false;
+        // A commit's last frame: in the file before SQLite tells any reader
+        // of the commit, and a failure fails the commit.
+        return held.commitFrame ? writeHeld(log) : SQLITE_OK;
+    }
+    // Anything else is written as it comes, after what is held.
+    const int code = writeHeld(log);
+    if (code != SQLITE_OK)
+        return code;
+    return realMethods(log)->xWrite(log->real, data, amount, offset);
+}
+
+int logClose(sqlite3_file* file)
+{
+    LogFile* log = logOf(file);
+    const int written = writeHeld(log);
+    {
+        const std::scoped_lock lock(openFilesLock);
+        if (log->main)
+            log->main->log = nullptr;
+    }
+    delete log->held;
+    log->held = nullptr;
+    const int closed = realMethods(log)->xClose(log->real);
+    return written != SQLITE_OK ? written : closed;
+}
+
+int logRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
+{
+    LogFile* log = logOf(file);
+    const int code = writeHeld(log);
+    return code != SQLITE_OK ? code : realMethods(log)->xRead(log->real, data, amount, offset);
+}
+
+int logTruncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    LogFile* log = logOf(file);
+    const int code = writeHeld(log);
+    return code != SQLITE_OK ? code : realMethods(log)->xTruncate(log->real, size);
+}
+
+int logSync(sqlite3_file* file, int flags)
+{
+    LogFile* log = logOf(file);
+    const int code = writeHeld(log);
+    return code != SQLITE_OK ? code : realMethods(log)->xSync(log->real, flags);
+}
+
+int logFileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    LogFile* log = logOf(file);
+    const int code = writeHeld(log);
+    return code != SQLITE_OK ? code : realMethods(log)->xFileSize(log->real, size);
+}
+
+int logLock(sqlite3_file* file, int level)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->xLock(log->real, level);
+}
+
+int logUnlock(sqlite3_file* file, int level)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->xUnlock(log->real, level);
+}
+
+int logCheckReservedLock(sqlite3_file* file, int* reserved)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->xCheckReservedLock(log->real, reserved);
+}
+
+int logFileControl(sqlite3_file* file, int operation, void* argument)
+{
+    LogFile* log = logOf(file);
+    const int code = writeHeld(log);
+    return code != SQLITE_OK ? code : realMethods(log)->xFileControl(log->real, operation, argument);
+}
+
+int logSectorSize(sqlite3_file* file)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->xSectorSize(log->real);
+}
+
+int logDeviceCharacteristics(sqlite3_file* file)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->xDeviceCharacteristics(log->real);
+}
+
+int logShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->iVersion >= 2 ? realMethods(log)->xShmMap(log->real, region, size, extend, memory)
+                                           : SQLITE_IOERR_SHMMAP;
+}
+
+int logShmLock(sqlite3_file* file, int offset, int count, int flags)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->iVersion >= 2 ? realMethods(log)->xShmLock(log->real, offset, count, flags)
+                                           : SQLITE_IOERR_SHMLOCK;
+}
+
+void logShmBarrier(sqlite3_file* file)
+{
+    LogFile* log = logOf(file);
+    if (realMethods(log)->iVersion >= 2)
+        realMethods(log)->xShmBarrier(log->real);
+}
+
+int logShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->iVersion >= 2 ? realMethods(log)->xShmUnmap(log->real, deleteFlag) : SQLITE_OK;
+}
+
+int logFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
+{
+    LogFile* log = logOf(file);
+    *pointer = nullptr;
+    const int code = writeHeld(log);
+    if (code != SQLITE_OK || realMethods(log)->iVersion < 3)
+        return code;
+    return realMethods(log)->xFetch(log->real, offset, amount, pointer);
+}
+
+int logUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
+{
+    LogFile* log = logOf(file);
+    return realMethods(log)->iVersion >= 3 ? realMethods(log)->xUnfetch(log->real, offset, pointer) : SQLITE_OK;
+}
+
+const sqlite3_io_methods logMethods = {
+    3,
+    logClose,
+    logRead,
+    logWrite,
+    logTruncate,
+    logSync,
+    logFileSize,
+    logLock,
+    logUnlock,
+    logCheckReservedLock,
+    logFileControl,
+    logSectorSize,
+    logDeviceCharacteristics,
+    logShmMap,
+    logShmLock,
+    logShmBarrier,
+    logShmUnmap,
+    logFetch,
+    logUnfetch,
+};
+
+const sqlite3_io_methods* realMethods(MainFile* main)
+{
+    return main->real->pMethods;
+}
+
+// What the connection's log holds goes to the file before any reader may be
+// told of it, and at the latest when the connection's write transaction
+// ends: a transaction rolled back leaves its frames where SQLite would have
+// left them, and never writes them later over another connection's.
+void writeHeldLog(MainFile* main)
+{
+    if (main->log)
+        writeHeld(main->log);
+}
+
+int mainClose(sqlite3_file* file)
+{
+    MainFile* main = mainOf(file);
+    {
+        const std::scoped_lock lock(openFilesLock);
+        auto& files = openMainFiles();
+        for (auto at = files.begin(); at != files.end(); ++at) {
+            if (at->second == main) {
+                files.erase(at);
+                break;
+            }
+        }
+        if (main->log)
+            main->log->main = nullptr;
+    }
+    return realMethods(main)->xClose(main->real);
+}
+
+int mainRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xRead(main->real, data, amount, offset);
+}
+
+int mainWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xWrite(main->real, data, amount, offset);
+}
+
+int mainTruncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xTruncate(main->real, size);
+}
+
+int mainSync(sqlite3_file* file, int flags)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xSync(main->real, flags);
+}
+
+int mainFileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xFileSize(main->real, size);
+}
+
+int mainLock(sqlite3_file* file, int level)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xLock(main->real, level);
+}
+
+int mainUnlock(sqlite3_file* file, int level)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xUnlock(main->real, level);
+}
+
+int mainCheckReservedLock(sqlite3_file* file, int* reserved)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xCheckReservedLock(main->real, reserved);
+}
+
+int mainFileControl(sqlite3_file* file, int operation, void* argument)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xFileControl(main->real, operation, argument);
+}
+
+int mainSectorSize(sqlite3_file* file)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xSectorSize(main->real);
+}
+
+int mainDeviceCharacteristics(sqlite3_file* file)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->xDeviceCharacteristics(main->real);
+}
+
+int mainShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->iVersion >= 2 ? realMethods(main)->xShmMap(main->real, region, size, extend, memory)
+                                            : SQLITE_IOERR_SHMMAP;
+}
+
+int mainShmLock(sqlite3_file* file, int offset, int count, int flags)
+{
+    MainFile* main = mainOf(file);
+    if (realMethods(main)->iVersion < 2)
+        return SQLITE_IOERR_SHMLOCK;
+    // The write lock is the first of the shared memory's locks.
+    if ((flags & SQLITE_SHM_UNLOCK) != 0 && offset == 0)
+        writeHeldLog(main);
+    return realMethods(main)->xShmLock(main->real, offset, count, flags);
+}
+
+void mainShmBarrier(sqlite3_file* file)
+{
+    MainFile* main = mainOf(file);
+    writeHeldLog(main);
+    if (realMethods(main)->iVersion >= 2)
+        realMethods(main)->xShmBarrier(main->real);
+}
+
+int mainShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->iVersion >= 2 ? realMethods(main)->xShmUnmap(main->real, deleteFlag) : SQLITE_OK;
+}
+
+int mainFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
+{
+    MainFile* main = mainOf(file);
+    *pointer = nullptr;
+    return realMethods(main)->iVersion >= 3 ? realMethods(main)->xFetch(main->real, offset, amount, pointer)
+                                            : SQLITE_OK;
+}
+
+int mainUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
+{
+    MainFile* main = mainOf(file);
+    return realMethods(main)->iVersion >= 3 ? realMethods(main)->xUnfetch(main->real, offset, pointer) : SQLITE_OK;
+}
+
+const sqlite3_io_methods mainMethods = {
+    3,
+    mainClose,
+    mainRead,
+    mainWrite,
+    mainTruncate,
+    mainSync,
+    mainFileSize,
+    mainLock,
+    mainUnlock,
+    mainCheckReservedLock,
+    mainFileControl,
+    mainSectorSize,
+    mainDeviceCharacteristics,
+    mainShmMap,
+    mainShmLock,
+    mainShmBarrier,
+    mainShmUnmap,
+    mainFetch,
+    mainUnfetch,
+};
+
+int openMain(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    MainFile* main = mainOf(file);
+    main->base.pMethods = nullptr;
+    main->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
+    main->log = nullptr;
+    const int code = systemVfs->xOpen(systemVfs, name, main->real, flags, outFlags);
+    if (code != SQLITE_OK)
+        return code;
+    main->base.pMethods = &mainMethods;
+    if (name) {
+        const std::scoped_lock lock(openFilesLock);
+        openMainFiles()[name] = main;
+    }
+    return SQLITE_OK;
+}
+
+int openLog(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    LogFile* log = logOf(file);
+    log->base.pMethods = nullptr;
+    log->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
+    log->held = nullptr;
+    log->main = nullptr;
+    const int code = systemVfs->xOpen(systemVfs, name, log->real, flags, outFlags);
+    if (code != SQLITE_OK)
+        return code;
+    log->held = new (std::nothrow) Held;
+    if (!log->held) {
+        log->real->pMethods->xClose(log->real);
+        return SQLITE_NOMEM;
+    }
+    {
+        const std::scoped_lock lock(openFilesLock);
+        const auto found = openMainFiles().find(sqlite3_filename_database(name));
+        if (found != openMainFiles().end() && !found->second->log) {
+            log->main = found->second;
+            found->second->log = log;
+        }
+    }
+    // A log whose database file is not known here is written as it comes.
+    log->held->direct = !log->main;
+    log->base.pMethods = &logMethods;
+    return SQLITE_OK;
+}
+
+int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    if ((flags & SQLITE_OPEN_WAL) != 0)
+        return openLog(name, file, flags, outFlags);
+    if ((flags & SQLITE_OPEN_MAIN_DB) != 0)
+        return openMain(name, file, flags, outFlags);
+    return systemVfs->xOpen(systemVfs, name, file, flags, outFlags);
+}
+
+int vfsDelete(sqlite3_vfs*, const char* name, int syncFolder)
+{
+    return systemVfs->xDelete(systemVfs, name, syncFolder);
+}
+
+int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* result)
+{
+    return systemVfs->xAccess(systemVfs, name, flags, result);
+}
+
+int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    return systemVfs->xFullPathname(systemVfs, name, size, out);
+}
+
+void* vfsDlOpen(sqlite3_vfs*, const char* name)
+{
+    return systemVfs->xDlOpen(systemVfs, name);
+}
+
+void vfsDlError(sqlite3_vfs*, int size, char* message)
+{
+    systemVfs->xDlError(systemVfs, size, message);
+}
+
+void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void)
+{
+    return systemVfs->xDlSym(systemVfs, handle, symbol);
+}
+
+void vfsDlClose(sqlite3_vfs*, void* handle)
+{
+    systemVfs->xDlClose(systemVfs, handle);
+}
+
+int vfsRandomness(sqlite3_vfs*, int size, char* out)
+{
+    return systemVfs->xRandomness(systemVfs, size, out);
+}
+
+int vfsSleep(sqlite3_vfs*, int microseconds)
+{
+    return systemVfs->xSleep(systemVfs, microseconds);
+}
+
+int vfsCurrentTime(sqlite3_vfs*, double* now)
+{
+    return systemVfs->xCurrentTime(systemVfs, now);
+}
+
+int vfsGetLastError(sqlite3_vfs*, int size, char* out)
+{
+    return systemVfs->xGetLastError ? systemVfs->xGetLastError(systemVfs, size, out) : 0;
+}
+
+int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
+{
+    return systemVfs->xCurrentTimeInt64(systemVfs, now);
+}
+
+} // namespace
+
+const char* VLWalWrites::vfsName()
+{
+    static sqlite3_vfs vfs;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        systemVfs = sqlite3_vfs_find(nullptr);
+        vfs = sqlite3_vfs{};
+        // Version 2: the system calls a version 3 layer may replace are the
+        // system's own layer's business.
+        vfs.iVersion = 2;
+        vfs.szOsFile = int(fileBlock()) + systemVfs->szOsFile;
+        vfs.mxPathname = systemVfs->mxPathname;
+        vfs.zName = "vl-wal-writes";
+        vfs.xOpen = vfsOpen;
+        vfs.xDelete = vfsDelete;
+        vfs.xAccess = vfsAccess;
+        vfs.xFullPathname = vfsFullPathname;
+        vfs.xDlOpen = vfsDlOpen;
+        vfs.xDlError = vfsDlError;
+        vfs.xDlSym = vfsDlSym;
+        vfs.xDlClose = vfsDlClose;
+        vfs.xRandomness = vfsRandomness;
+        vfs.xSleep = vfsSleep;
+        vfs.xCurrentTime = vfsCurrentTime;
+        vfs.xGetLastError = vfsGetLastError;
+        vfs.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+        if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK)
+            vfs.zName = nullptr;
+    });
+    return vfs.zName;
+}
