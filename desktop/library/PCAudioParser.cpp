@@ -479,7 +479,12 @@ PCAudioParser::~PCAudioParser()
 {
     if (!m_admitted)
         return;
-    m_file.reset();
+    // What TagLib made is freed after the lock is handed on: freeing it asks
+    // nothing of TagLib's shared state, and the next parser need not wait
+    // for it.
+    // (The file goes before the stream it reads.)
+    const std::unique_ptr<TagLib::IOStream> stream = std::move(m_stream);
+    const std::unique_ptr<TagLib::FileRef> file = std::move(m_file);
     threadHoldsParser = false;
     {
         const std::scoped_lock lock(parserMutex);
