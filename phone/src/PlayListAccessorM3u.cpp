@@ -600,7 +600,10 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
     // The file's text, as the line writer would put it (UTF-8 as it stands,
     // LF line ends), made in memory and written in one go: a playlist of a
     // few hundred items would otherwise cost a write call per text.
-    thread_local std::string text;
+    // Made straight into the record when there is one: its bytes are the
+    // file's.
+    thread_local std::string scratch;
+    std::string& text = record != nullptr ? record->bytes : scratch;
     contentOf(playlist, text);
     bool written = false;
     int64_t writtenTime = -1;
@@ -624,10 +627,8 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
         temporary.deleteFile();
         return;
     }
-    if (record != nullptr && writtenTime >= 0) {
-        record->bytes = text;
+    if (record != nullptr)
         record->lastModified = writtenTime;
-    }
 }
 
 std::string PlayListAccessorM3u::getFileNameForPlayList(const long long& id, const long long& lastModified,

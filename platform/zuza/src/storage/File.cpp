@@ -205,6 +205,12 @@ bool File::getHostPath(std::string& path) const
 int File::openDescriptor(int flags) const
 {
     const bool change = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0;
+    // An entry of a held or listed folder opened for a change: the open
+    // itself refuses a link as the last element (O_NOFOLLOW), which is all
+    // that a look at the entry first would find out. Writers of many files
+    // in one folder save a look-up per file.
+    if (change && listedIn)
+        return ::openat(listedIn->folder(), getName().string().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
     PhoneRoot::Location location;
     if (!locate(!change, change, location))
         return -1;
