@@ -14,6 +14,7 @@
 #include <zuza/storage/FileOutputStream.h>
 #include <zuza/text/DateFormat.h>
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -584,6 +585,12 @@ bool PlayListAccessorM3u::isItemFile(std::string_view path)
 
 void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::File& file)
 {
+    writeToFile(playlist, file, nullptr);
+}
+
+void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::File& file,
+                                      WrittenPlaylistFile* record)
+{
     std::string filePath;
     pathOf(file, filePath);
     // A folder in the file's place is not looked for first: the rename
@@ -593,9 +600,13 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
     // The file's text, as the line writer would put it (UTF-8 as it stands,
     // LF line ends), made in memory and written in one go: a playlist of a
     // few hundred items would otherwise cost a write call per text.
-    thread_local std::string text;
+    // Made straight into the record when there is one: its bytes are the
+    // file's.
+    thread_local std::string scratch;
+    std::string& text = record != nullptr ? record->bytes : scratch;
     contentOf(playlist, text);
     bool written = false;
+    int64_t writtenTime = -1;
     {
         // No flush of the file stream: it would force the file to the disk,
         // one disk sync per playlist file; the file is renamed over the old
@@ -603,13 +614,21 @@ void PlayListAccessorM3u::writeToFile(const PlayList& playlist, zuza::storage::F
         zuza::storage::FileOutputStream output(temporary);
         output.write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
         written = !output.checkError();
+        // The time the last write gave the file, which neither the close nor
+        // the rename changes.
+        struct stat status {};
+        if (written && record != nullptr && ::fstat(output.getFD(), &status) == 0)
+            writtenTime = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
         output.close();
     }
     // A failed write must not replace the playlist's last good file.
     if (!written || !temporary.renameTo(file)) {
         RUV_LOG(5, "Unable to write the playlist to the %s", filePath.c_str());
         temporary.deleteFile();
+        return;
     }
+    if (record != nullptr)
+        record->lastModified = writtenTime;
 }
 
 std::string PlayListAccessorM3u::getFileNameForPlayList(const long long& id, const long long& lastModified,
@@ -669,9 +688,14 @@ void PlayListAccessorM3u::writePlayLists(std::vector<PlayList>& playlists)
             RUV_LOG(4, "don't touch the playlist with the unknown device-id %s", playlist.toString().c_str());
             continue;
         }
-        zuza::storage::File file(heldFolder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(),
-                                                                playlist.getPCId(), playlist.isDeleted()));
-        writeToFile(playlist, file);
+        const std::string name =
+            getFileNameForPlayList(playlist.getId(), playlist.getLastModified(), playlist.getPCId(), playlist.isDeleted());
+        zuza::storage::File file(heldFolder, zuza::base::String(name));
+        WrittenPlaylistFile record;
+        writtenFiles.erase(name);
+        writeToFile(playlist, file, &record);
+        if (record.lastModified >= 0)
+            writtenFiles.emplace(name, std::move(record));
     }
 }
 
@@ -683,8 +707,10 @@ void PlayListAccessorM3u::removePlayList(PlayList& playlist)
     if (!isUnknownPcId(playlist.getPCId()))
         pcIds.insert(playlist.getPCId());
     deleteAllPlaylistFiles({playlist.getId()}, pcIds);
-    zuza::storage::File marker(
-        folder, getFileNameForPlayList(playlist.getId(), playlist.getLastModified(), playlist.getPCId(), true));
+    const std::string markerName =
+        getFileNameForPlayList(playlist.getId(), playlist.getLastModified(), playlist.getPCId(), true);
+    writtenFiles.erase(markerName);
+    zuza::storage::File marker(folder, zuza::base::String(markerName));
     if (!marker.createNewFile() && !marker.exists()) {
         std::string markerPath;
         RUV_LOG(4, "Failed to create the deprecated playlist-file: %s", pathOf(marker, markerPath));
@@ -719,6 +745,7 @@ void PlayListAccessorM3u::deleteAllPlaylistFiles(const std::set<long long>& ids,
         if (!listed)
             continue;
         RUV_LOG(3, "Remove the playlist %s before writing the relevant playlist", entryPath.c_str());
+        writtenFiles.erase(entry->getName().string());
         if (!entry->deleteFile())
             RUV_LOG(5, "Failed to remove the playlist-file: %s", entryPath.c_str());
     }

@@ -31,6 +31,13 @@ bool isPlaylistFileName(const zuza::base::String& name);
 // -1, -2, -3, ... across the process: PC ids for playlists that have none yet.
 int32_t nextTemporaryPcId();
 
+// A playlist file as the store wrote it into its folder: its bytes and the
+// time the file took (milliseconds, as the platform file gives it).
+struct WrittenPlaylistFile {
+    std::string bytes;
+    int64_t lastModified = -1;
+};
+
 class PlayListAccessorM3u : public PlayListAccessor {
 public:
     static const zuza::base::String KEY_TITLE;
@@ -61,9 +68,17 @@ public:
     std::shared_ptr<PlayList> createPlaylistFromFilename(const std::string& fileName, bool deep);
     // Removes the playlist files whose id (above 0) or known PC id is listed.
     void deleteAllPlaylistFiles(const std::set<long long>& ids, const std::set<std::string>& pcIds);
+    // The files of the folder that this store wrote and that are still as
+    // it left them, by name: copies of them are made from these bytes
+    // without reading the files back.
+    const std::map<std::string, WrittenPlaylistFile>& getWrittenFiles() const { return writtenFiles; }
 
 private:
     class ItemFiles;
+
+    // writeToFile; into record, when given, the bytes and the time of a
+    // file written completely.
+    void writeToFile(const PlayList& playlist, zuza::storage::File& file, WrittenPlaylistFile* record);
 
     void readFromFile(PlayList& playlist, zuza::storage::File& file, const PlayList* expected);
     // Appends the expected playlist's items when the content is exactly what
@@ -81,6 +96,9 @@ private:
     ItemFiles* itemFiles = nullptr;
     // Set by expectPlayLists for the next readPlayLists.
     const std::vector<PlayList>* expected = nullptr;
+    // See getWrittenFiles: a name leaves when its file is removed or made
+    // anew by other means.
+    std::map<std::string, WrittenPlaylistFile> writtenFiles;
 };
 
 } // namespace com_pavex_ruv

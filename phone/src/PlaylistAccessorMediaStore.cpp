@@ -143,8 +143,10 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
                 playlist.getId());
         return;
     }
-    std::vector<long long> members;
-    std::vector<long long> distinct; // sorted and made unique once the members are read
+    AudioPaths fresh;
+    AudioPaths& audio = lastAudio ? *lastAudio : fresh;
+    std::vector<long long>& members = audio.members;
+    members.clear();
     if (resolver) {
         const std::unique_ptr<zuza::storage::Cursor> cursor(
             resolver->queryN(AudioStore::getPlaylistMemberUri(playlist.getId(), kStorageType), &memberColumns(),
@@ -159,57 +161,71 @@ void PlaylistAccessorMediaStore::readPlayList(PlayList& playlist, zuza::core::Co
             }
         }
     }
-    AudioPaths fresh;
-    AudioPaths& audio = lastAudio ? *lastAudio : fresh;
+    // Each member's song, looked up once: the same look-up tells whether the
+    // playlist names exactly the songs already read.
+    std::vector<const AudioPaths::Song*>& named = audio.named;
+    named.clear();
     bool sameSongs = audio.read && !members.empty();
     if (sameSongs) {
         ++audio.mark;
-        size_t named = 0;
+        size_t distinctNamed = 0;
         for (long long audioId : members) {
-            const auto known = audio.marks.find(audioId);
-            if (known == audio.marks.end()) {
+            const auto known = audio.songs.find(audioId);
+            if (known == audio.songs.end()) {
                 sameSongs = false;
                 break;
             }
-            if (known->second != audio.mark) {
-                known->second = audio.mark;
-                ++named;
+            if (known->second.mark != audio.mark) {
+                known->second.mark = audio.mark;
+                ++distinctNamed;
             }
+            named.push_back(&known->second);
         }
-        sameSongs = sameSongs && named == audio.marks.size();
-    }
-    if (!sameSongs) {
-        distinct = members;
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        sameSongs = sameSongs && distinctNamed == audio.songs.size();
     }
     if (resolver && !members.empty()) {
-        if (!sameSongs && (!audio.read || audio.ids != distinct)) {
-            audio.read = false;
-            audio.ids.clear();
-            audio.paths.clear();
-            audio.marks.clear();
-            const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
-            const std::unique_ptr<zuza::storage::Cursor> cursor(
-                resolver->queryN(AudioStore::AUDIO_URI(kStorageType), &audioPathColumns(), &selection, nullptr,
-                                 nullptr));
-            if (cursor) {
-                CursorCloser closer(cursor.get());
-                const int dataColumn = cursor->getColumnIndex(AudioStore::AUDIO_DATA());
-                const int idColumn = cursor->getColumnIndex(AudioStore::AUDIO_ID());
-                while (cursor->moveToNext())
-                    audio.paths.emplace(cursor->getLong(idColumn), cursor->getString(dataColumn).string());
-                audio.ids = distinct;
-                for (long long audioId : distinct)
-                    audio.marks.emplace(audioId, audio.mark);
-                audio.read = true;
+        if (!sameSongs) {
+            std::vector<long long> distinct = members;
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            if (!audio.read || audio.ids != distinct) {
+                audio.read = false;
+                audio.ids.clear();
+                audio.songs.clear();
+                const zuza::base::String selection = inSelection(AudioStore::AUDIO_ID(), distinct);
+                const std::unique_ptr<zuza::storage::Cursor> cursor(
+                    resolver->queryN(AudioStore::AUDIO_URI(kStorageType), &audioPathColumns(), &selection, nullptr,
+                                     nullptr));
+                if (cursor) {
+                    CursorCloser closer(cursor.get());
+                    const int dataColumn = cursor->getColumnIndex(AudioStore::AUDIO_DATA());
+                    const int idColumn = cursor->getColumnIndex(AudioStore::AUDIO_ID());
+                    audio.songs.reserve(distinct.size());
+                    while (cursor->moveToNext()) {
+                        AudioPaths::Song& song = audio.songs[cursor->getLong(idColumn)];
+                        // The first row for an id counts.
+                        if (!song.found) {
+                            song.path = cursor->getString(dataColumn).string();
+                            song.found = true;
+                        }
+                    }
+                    for (long long audioId : distinct)
+                        audio.songs[audioId].mark = audio.mark;
+                    audio.ids = std::move(distinct);
+                    audio.read = true;
+                }
+            }
+            named.clear();
+            for (long long audioId : members) {
+                const auto song = audio.songs.find(audioId);
+                named.push_back(song == audio.songs.end() ? nullptr : &song->second);
             }
         }
-        const auto& paths = audio.paths;
-        for (long long audioId : members) {
-            const auto found = paths.find(audioId);
-            if (found != paths.end())
-                playlist.addItem(audioId, found->second);
+        std::vector<PlayListItem>& items = playlist.getItems();
+        items.reserve(items.size() + members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (named[i] != nullptr && named[i]->found)
+                playlist.addItem(members[i], named[i]->path);
         }
     }
     playlist.markDeep();

@@ -68,16 +68,26 @@ private:
     // The audio rows of the last audio query of a listing: playlists made
     // of the same songs ask for the same rows, which one listing reads once.
     struct AudioPaths {
+        struct Song {
+            std::string path;
+            // The query gave a row for the song.
+            bool found = false;
+            // The mark of the last playlist that named the song: a playlist
+            // of the same songs is told apart from others without sorting
+            // its members.
+            unsigned mark = 0;
+        };
         // The songs asked for, sorted and unique: the query they make is
         // written out only when they differ from the last listing's.
         std::vector<long long> ids;
         bool read = false;
-        std::unordered_map<long long, std::string> paths;
-        // The same songs by id, each with the mark of the last playlist that
-        // named it: a playlist of the same songs is told apart from others
-        // without sorting its members.
-        std::unordered_map<long long, unsigned> marks;
+        // Every song asked for, by id, found or not.
+        std::unordered_map<long long, Song> songs;
         unsigned mark = 0;
+        // Room kept from playlist to playlist: the members of the playlist
+        // at hand and their songs, in play order.
+        std::vector<long long> members;
+        std::vector<const Song*> named;
     };
     // Reads the members through the given resolver (one per pass, not one
     // per playlist: each opens its own database connection).

@@ -59,6 +59,34 @@ bool isSameFile(const File& one, const File& other)
     return one.getCanonicalPath() == other.getCanonicalPath();
 }
 
+// The copy takes the source's time in whole milliseconds, as the platform
+// file's time is given.
+bool giveTime(const zuza::storage::FileOutputStream& output, int64_t time)
+{
+    if (time < 0 || output.getFD() < 0)
+        return false;
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(time / 1000);
+    times[1].tv_nsec = static_cast<long>(time % 1000) * 1000000;
+    return ::futimens(output.getFD(), times) == 0;
+}
+
+// The complete copy under its temporary name takes the destination's place;
+// an incomplete one goes.
+bool placeCopy(bool complete, File& temporary, File& destination, const std::string& sourcePath,
+               const std::string& destinationPath)
+{
+    if (!complete || !temporary.renameTo(destination)) {
+        RUV_LOG(5, "Failed to Copy %s to %s, the output.write returned false.", sourcePath.c_str(),
+                destinationPath.c_str());
+        temporary.deleteFile();
+        return false;
+    }
+    return true;
+}
+
 // Copies when forced, when the destination is missing or when the source is
 // strictly newer; the destination gets the source's time, so the two count
 // as the same afterwards. A copy that cannot be written completely leaves
@@ -80,9 +108,6 @@ bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = 
     RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
     bool complete = true;
     int64_t copied = 0;
-    int64_t sourceLength = -1;
-    int64_t sourceTime = -1;
-    bool timeSet = false;
     {
         zuza::storage::FileInputStream input(source);
         if (!input.isOpen())
@@ -106,6 +131,8 @@ bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = 
         }
         // The size and time of the file just read, from its open descriptor:
         // its path need not be looked up again.
+        int64_t sourceLength = -1;
+        int64_t sourceTime = -1;
         struct stat status {};
         if (input.isOpen() && ::fstat(input.getFD(), &status) == 0) {
             sourceLength = static_cast<int64_t>(status.st_size);
@@ -115,33 +142,37 @@ bool copyFile(File& source, File& destination, bool force, bool foldersDiffer = 
             sourceTime = source.lastModified();
         }
         // Every byte written without an error, and as many as the source holds.
-        if (complete && copied != sourceLength)
-            complete = false;
-        // The copy takes the source's time in whole milliseconds, as the
-        // platform file's time is given.
-        if (complete && sourceTime >= 0 && output.getFD() >= 0) {
-            timespec times[2];
-            times[0].tv_sec = 0;
-            times[0].tv_nsec = UTIME_OMIT;
-            times[1].tv_sec = static_cast<time_t>(sourceTime / 1000);
-            times[1].tv_nsec = static_cast<long>(sourceTime % 1000) * 1000000;
-            timeSet = ::futimens(output.getFD(), times) == 0;
-        }
+        complete = complete && copied == sourceLength && giveTime(output, sourceTime);
     }
-    if (!complete || !timeSet || !temporary.renameTo(destination)) {
-        RUV_LOG(5, "Failed to Copy %s to %s, the output.write returned false.", sourcePath.c_str(),
-                destinationPath.c_str());
-        temporary.deleteFile();
-        return false;
+    return placeCopy(complete, temporary, destination, sourcePath, destinationPath);
+}
+
+// A copy of a file of the source folder from the bytes written into it this
+// pass: the same steps as copyFile without reading the file back.
+bool copyWrittenFile(const WrittenPlaylistFile& written, const File& source, File& destination)
+{
+    const std::string sourcePath = pathOf(source);
+    const std::string destinationPath = pathOf(destination);
+    File temporary = destination.sibling(destination.getName().string() + kCopySuffix);
+    RUV_LOG(3, "Copy %s to %s", sourcePath.c_str(), destinationPath.c_str());
+    bool complete = false;
+    {
+        zuza::storage::FileOutputStream output(temporary);
+        output.write(reinterpret_cast<const unsigned char*>(written.bytes.data()), written.bytes.size());
+        complete = !output.checkError() && giveTime(output, written.lastModified);
+        output.close();
     }
-    return true;
+    return placeCopy(complete, temporary, destination, sourcePath, destinationPath);
 }
 
 // Makes the destination folder hold copies of the source folder's playlist
 // files and no others. A file already there under the same name, of the
 // same size and time, is the copy an earlier pass made (copies take their
 // source's time) and stays: a pass that changed nothing copies nothing.
-void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
+// A file the pass wrote into the source folder (written) is copied from
+// the bytes it was written with.
+void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder,
+                         const std::map<std::string, WrittenPlaylistFile>& written)
 {
     const std::unique_ptr<FileList> sources(sourceFolder.listFilesN());
     std::map<std::string, File*> wanted;
@@ -172,7 +203,11 @@ void mirrorPlaylistFiles(File& sourceFolder, File& destinationFolder)
         if (kept.count(name) != 0)
             continue;
         File destination(heldDestination, source->getName());
-        copyFile(*source, destination, true, true);
+        const auto bytes = written.find(name);
+        if (bytes != written.end())
+            copyWrittenFile(bytes->second, *source, destination);
+        else
+            copyFile(*source, destination, true, true);
     }
 }
 
@@ -267,7 +302,7 @@ bool PlaylistSync::updateMediaStore()
     PlaylistAccessorMediaStore mediaStore(context);
     PlayListAccessorM3u files(File(*primaryRoot, PLAYLISTS_FOLDER));
     const bool result = syncPlaylists(files, mediaStore, SYNC_FORCE);
-    distributeFilesFromPrimaryToAllOtherVolumes();
+    distributeFiles(files.getWrittenFiles());
     return result;
 }
 
@@ -296,7 +331,7 @@ bool PlaylistSync::updateFiles(bool& started)
     PlaylistAccessorMediaStore mediaStore(context);
     PlayListAccessorM3u files(File(*primaryRoot, PLAYLISTS_FOLDER));
     const bool result = syncPlaylists(mediaStore, files, SYNC_DEEP | SYNC_MIRROR);
-    distributeFilesFromPrimaryToAllOtherVolumes();
+    distributeFiles(files.getWrittenFiles());
     return result;
 }
 
@@ -312,6 +347,11 @@ void PlaylistSync::initAllVolumes()
 
 void PlaylistSync::distributeFilesFromPrimaryToAllOtherVolumes()
 {
+    distributeFiles({});
+}
+
+void PlaylistSync::distributeFiles(const std::map<std::string, WrittenPlaylistFile>& written)
+{
     const std::unique_ptr<File> primaryRoot(zuza::storage::FileDirectory::getExternalStorageRootDirectoryN());
     if (!primaryRoot) {
         RUV_LOG(5, "Failed to get the primary volume");
@@ -326,7 +366,7 @@ void PlaylistSync::distributeFilesFromPrimaryToAllOtherVolumes()
             continue;
         if (!isDirectoryThere(destination))
             destination.mkdirs();
-        mirrorPlaylistFiles(source, destination);
+        mirrorPlaylistFiles(source, destination, written);
     }
 }
 

@@ -20,6 +20,7 @@ namespace com_pavex_ruv {
 class PlayList;
 class PlayListAccessor;
 class PlaylistStorageManager;
+struct WrittenPlaylistFile;
 
 class PlaylistSync {
 public:
@@ -67,6 +68,11 @@ public:
                                const std::map<std::string, PlayList*>& byPcId);
 
 private:
+    // distributeFilesFromPrimaryToAllOtherVolumes; the primary volume's
+    // files that the pass wrote (by name, see PlayListAccessorM3u) are
+    // copied from their bytes.
+    void distributeFiles(const std::map<std::string, WrittenPlaylistFile>& written);
+
     zuza::core::Context& context;
     boost::shared_ptr<PlaylistStorageManager> storageManager;
     PThreadMutex mutex;

@@ -131,10 +131,28 @@ TEST(PhonePathsBeneathRoot, filesOfAHeldFolderStayWithTheFolderThatWasFound)
     EXPECT_FALSE(escape.exists());
     EXPECT_FALSE(zuza::storage::FileInputStream(escape).isOpen());
     EXPECT_FALSE(File(escape).deleteFile());
+    // Nor is it written, appended to or made anew through the link.
+    EXPECT_TRUE(zuza::storage::FileOutputStream(escape).checkError());
+    EXPECT_TRUE(zuza::storage::FileOutputStream(escape, true).checkError());
+    EXPECT_FALSE(File(escape).createNewFile());
+    // A rename onto the link fails and leaves it; onto a file of the folder,
+    // it replaces the file.
+    std::ofstream(phone.sdcard("dir.old/other.tmp")) << "other";
+    EXPECT_FALSE(File(held, String("other.tmp")).renameTo(escape));
+    EXPECT_TRUE(fs::is_symlink(phone.sdcard("dir.old/escape")));
+    EXPECT_TRUE(File(held, String("other.tmp")).renameTo(written));
+    std::ifstream replaced(phone.sdcard("dir.old/new.txt"));
+    std::string replacedText;
+    replaced >> replacedText;
+    EXPECT_EQ("other", replacedText);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(outside))
         ++entries;
     EXPECT_EQ(1u, entries);
+    std::ifstream secret(outside / "secret.txt");
+    std::string secretText;
+    secret >> secretText;
+    EXPECT_EQ("secret", secretText);
 
     // A path that is no folder holds nothing open: its files are walked to.
     std::ofstream(phone.sdcard("x.txt")) << "x";

@@ -246,6 +246,32 @@ TEST_F(PlayListAccessorM3uTest, RemovePlayListLeavesAnEmptyDeletedMarker)
     EXPECT_FALSE(phoneFileExists(kFolder + "/(0)_00000000_000000_[9].u3nd"));
 }
 
+// What the store wrote is copied to the other volumes from its bytes: the
+// record holds a file's bytes and time exactly while the file stays as the
+// store left it.
+TEST_F(PlayListAccessorM3uTest, RemembersTheFilesItWroteWhileTheyStay)
+{
+    const std::string road = "(5)_00000000_000000_[7].u3n";
+    const std::string blocked = "(6)_00000000_000000_[8].u3n";
+    writePhoneFile(kFolder + "/" + blocked + "/inside", "x");
+    PlayList playlist(5, "Road", -1, true, "7", false);
+    playlist.addItem(41, "/sdcard/Music/a.mp3");
+    playlist.addItem(-1, "/sdcard/Music/b.mp3");
+    std::vector<PlayList> playlists{playlist, PlayList(6, "Blocked", -1, true, "8", false)};
+    store().writePlayLists(playlists);
+
+    const auto& written = store().getWrittenFiles();
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written.count(road), 1u);
+    EXPECT_EQ(written.at(road).bytes, readPhoneFile(kFolder + "/" + road));
+    EXPECT_EQ(written.at(road).lastModified, zuza::storage::File(kFolder + "/" + road).lastModified());
+
+    // Removed, with an empty marker in its place: nothing of it is left to copy.
+    store().removePlayList(playlist);
+    EXPECT_FALSE(phoneFileExists(kFolder + "/" + road));
+    EXPECT_TRUE(store().getWrittenFiles().empty());
+}
+
 TEST_F(PlayListAccessorM3uTest, BuildsNamesThatParseBack)
 {
     const std::string current = store().getFileNameForPlayList(42, 0, "7", false);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -106,6 +108,48 @@ TEST_F(PlaylistPassesTest, TheMediaStoreIsWrittenToThePlaylistFiles)
     EXPECT_EQ(readPhoneFile(kPrimary + "/" + primary[1]), "");
     EXPECT_EQ(playlistFilesIn(kCard), primary);
     EXPECT_NE(readPhoneFile(kPrimary + "/" + primary[0]).find(kSong), std::string::npos);
+}
+
+TEST_F(PlaylistPassesTest, TheOtherVolumesGetThePrimaryFilesAsTheyAre)
+{
+    PlaylistAccessorMediaStore mediaStore(context);
+    std::vector<PlayList> lists{PlayList(-1, "Mix", 0, true, "", false), PlayList(-1, "Empty", 0, true, "", false)};
+    lists[0].addItem(-1, kSong);
+    lists[0].addItem(-1, kSong);
+    mediaStore.writePlayLists(lists);
+    // Left by the desktop: its marker is made anew, not written from a playlist.
+    writePhoneFile(kPrimary + "/(99)_20120304_050607_[5].u3n", "#EXTINF:title=Gone\n\n");
+    writePhoneFile(kCard + "/(98)_20120304_050607_[4].u3n", "#EXTINF:title=Stale\n\n");
+
+    EXPECT_TRUE(sync->updateFiles());
+
+    const std::vector<std::string> primary = playlistFilesIn(kPrimary);
+    ASSERT_EQ(primary.size(), 3u);
+    EXPECT_EQ(playlistFilesIn(kCard), primary);
+    const auto inodeOf = [](const std::string& phonePath) {
+        std::string host;
+        struct stat status {};
+        return zuza::storage::File(phonePath).getHostPath(host) && ::stat(host.c_str(), &status) == 0
+                   ? status.st_ino
+                   : ino_t(0);
+    };
+    std::vector<ino_t> copies;
+    for (const std::string& name : primary) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readPhoneFile(kCard + "/" + name), readPhoneFile(kPrimary + "/" + name));
+        EXPECT_EQ(zuza::storage::File(kCard + "/" + name).lastModified(),
+                  zuza::storage::File(kPrimary + "/" + name).lastModified());
+        copies.push_back(inodeOf(kCard + "/" + name));
+    }
+    EXPECT_NE(readPhoneFile(kCard + "/" + primary[0]).find(kSong + "\n#EXTINF:mediaid="), std::string::npos);
+
+    // Nothing changed: the copies of the two playlists stay as they are.
+    sync->updateFiles();
+    ASSERT_EQ(playlistFilesIn(kCard).size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(primary[i]);
+        EXPECT_EQ(inodeOf(kCard + "/" + primary[i]), copies[i]);
+    }
 }
 
 TEST_F(PlaylistPassesTest, UpdateFilesWaitsForEveryVolume)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -205,6 +206,12 @@ bool File::getHostPath(std::string& path) const
 int File::openDescriptor(int flags) const
 {
     const bool change = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0;
+    // An entry of a held or listed folder opened for a change: the open
+    // itself refuses a link as the last element (O_NOFOLLOW), which is all
+    // that a look at the entry first would find out. Writers of many files
+    // in one folder save a look-up per file.
+    if (change && listedIn)
+        return ::openat(listedIn->folder(), getName().string().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
     PhoneRoot::Location location;
     if (!locate(!change, change, location))
         return -1;
@@ -371,8 +378,19 @@ bool File::mkdirs()
 bool File::renameTo(const File& destination)
 {
     PhoneRoot::Location from;
+    if (!locate(false, true, from))
+        return false;
+    // Into a held or listed folder, under a name not taken yet: a rename that
+    // refuses to replace anything tells that no link is there, which is all
+    // that a look at the name first would find out. Otherwise (the name is
+    // taken, or the file system cannot tell) the look decides, as for any
+    // destination.
+    if (destination.listedIn
+        && ::renameat2(from.folder(), from.name().c_str(), destination.listedIn->folder(),
+                       destination.getName().string().c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     PhoneRoot::Location to;
-    return locate(false, true, from) && destination.locate(false, true, to)
+    return destination.locate(false, true, to)
            && ::renameat(from.folder(), from.name().c_str(), to.folder(), to.name().c_str()) == 0;
 }
 
