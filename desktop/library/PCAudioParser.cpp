@@ -2,6 +2,7 @@
 
 #include "AACFileTypeResolver.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "PCAVInput.h"
 #include "PCLogControl.h"
 
@@ -29,6 +30,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <mutex>
 #include <typeinfo>
 #include <vector>
@@ -43,6 +45,15 @@ std::condition_variable parserReleased;
 // sanitizer needs no view of the condition variable's lock hand-over.
 std::atomic<bool> parserTaken = false;
 thread_local bool threadHoldsParser = false;
+
+void pauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 QString placeholder(const char* key)
 {
@@ -467,6 +478,15 @@ PCAudioParser::PCAudioParser()
     if (threadHoldsParser) {
         PCLogControl::outputLog("PCAudioParser refused: this thread holds an audio parser already");
         return;
+    }
+    // A parser lives for some tens of microseconds. A reader that finds it
+    // taken looks again for a moment before it sleeps, as an adaptive mutex
+    // does: the lock handed to a sleeper stays idle while the sleeper wakes,
+    // which left it idle a third of the time with two song readers. The
+    // main thread goes straight to sleep.
+    if (!OBLMainThread::isMainThread()) {
+        for (int look = 0; look < 2000 && parserTaken.load(std::memory_order_relaxed); ++look)
+            pauseBriefly();
     }
     std::unique_lock lock(parserMutex);
     parserReleased.wait(lock, [] { return !parserTaken; });
