@@ -36,21 +36,26 @@ struct Held
 
 struct MainFile;
 
-// A log file: ours in front, the system's right behind it in the same block.
-struct LogFile
+// Ours in front, the system's file right behind it in the same block.
+struct Wrapped
 {
     sqlite3_file base;
     sqlite3_file* real;
+};
+
+// A log file.
+struct LogFile
+{
+    Wrapped wrapped;
     Held* held;
     MainFile* main;
 };
 
-// A database file, the same way: its shared-memory locks tell when its
-// connection's write transaction ends.
+// A database file: its shared-memory locks tell when its connection's write
+// transaction ends.
 struct MainFile
 {
-    sqlite3_file base;
-    sqlite3_file* real;
+    Wrapped wrapped;
     LogFile* log;
 };
 
@@ -62,6 +67,16 @@ LogFile* logOf(sqlite3_file* file)
 MainFile* mainOf(sqlite3_file* file)
 {
     return reinterpret_cast<MainFile*>(file);
+}
+
+sqlite3_file* realOf(sqlite3_file* file)
+{
+    return reinterpret_cast<Wrapped*>(file)->real;
+}
+
+const sqlite3_io_methods& realMethods(sqlite3_file* file)
+{
+    return *realOf(file)->pMethods;
 }
 
 // A connection's database file by the name SQLite opened it with: the log's
@@ -78,9 +93,79 @@ constexpr size_t fileBlock()
     return std::max(sizeof(LogFile), sizeof(MainFile));
 }
 
-const sqlite3_io_methods* realMethods(LogFile* log)
+// What the system's file does, for either kind.
+int passRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
 {
-    return log->real->pMethods;
+    return realMethods(file).xRead(realOf(file), data, amount, offset);
+}
+int passWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    return realMethods(file).xWrite(realOf(file), data, amount, offset);
+}
+int passTruncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    return realMethods(file).xTruncate(realOf(file), size);
+}
+int passSync(sqlite3_file* file, int flags)
+{
+    return realMethods(file).xSync(realOf(file), flags);
+}
+int passFileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    return realMethods(file).xFileSize(realOf(file), size);
+}
+int passLock(sqlite3_file* file, int level)
+{
+    return realMethods(file).xLock(realOf(file), level);
+}
+int passUnlock(sqlite3_file* file, int level)
+{
+    return realMethods(file).xUnlock(realOf(file), level);
+}
+int passCheckReservedLock(sqlite3_file* file, int* reserved)
+{
+    return realMethods(file).xCheckReservedLock(realOf(file), reserved);
+}
+int passFileControl(sqlite3_file* file, int operation, void* argument)
+{
+    return realMethods(file).xFileControl(realOf(file), operation, argument);
+}
+int passSectorSize(sqlite3_file* file)
+{
+    return realMethods(file).xSectorSize(realOf(file));
+}
+int passDeviceCharacteristics(sqlite3_file* file)
+{
+    return realMethods(file).xDeviceCharacteristics(realOf(file));
+}
+int passShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory)
+{
+    return realMethods(file).iVersion >= 2 ? realMethods(file).xShmMap(realOf(file), region, size, extend, memory)
+                                           : SQLITE_IOERR_SHMMAP;
+}
+int passShmLock(sqlite3_file* file, int offset, int count, int flags)
+{
+    return realMethods(file).iVersion >= 2 ? realMethods(file).xShmLock(realOf(file), offset, count, flags)
+                                           : SQLITE_IOERR_SHMLOCK;
+}
+void passShmBarrier(sqlite3_file* file)
+{
+    if (realMethods(file).iVersion >= 2)
+        realMethods(file).xShmBarrier(realOf(file));
+}
+int passShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    return realMethods(file).iVersion >= 2 ? realMethods(file).xShmUnmap(realOf(file), deleteFlag) : SQLITE_OK;
+}
+int passFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
+{
+    *pointer = nullptr;
+    return realMethods(file).iVersion >= 3 ? realMethods(file).xFetch(realOf(file), offset, amount, pointer)
+                                           : SQLITE_OK;
+}
+int passUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
+{
+    return realMethods(file).iVersion >= 3 ? realMethods(file).xUnfetch(realOf(file), offset, pointer) : SQLITE_OK;
 }
 
 int writeHeld(LogFile* log)
@@ -90,7 +175,7 @@ int writeHeld(LogFile* log)
     held.commitFrame = false;
     if (held.bytes.empty())
         return SQLITE_OK;
-    const int code = realMethods(log)->xWrite(log->real, held.bytes.data(), int(held.bytes.size()), held.at);
+    const int code = passWrite(&log->wrapped.base, held.bytes.data(), int(held.bytes.size()), held.at);
     held.bytes.clear();
     return code;
 }
@@ -100,7 +185,7 @@ int logWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 off
     LogFile* log = logOf(file);
     Held& held = *log->held;
     if (held.direct)
-        return realMethods(log)->xWrite(log->real, data, amount, offset);
+        return passWrite(file, data, amount, offset);
     // Only frames appended one after the other are held: a header written
     // anywhere else (SQLite rewrites the checksums of frames a transaction
     // wrote twice, after its commit's frame) goes to the file at once.
@@ -136,9 +221,7 @@ int logWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 off
     }
     // Anything else is written as it comes, after what is held.
     const int code = writeHeld(log);
-    if (code != SQLITE_OK)
-        return code;
-    return realMethods(log)->xWrite(log->real, data, amount, offset);
+    return code != SQLITE_OK ? code : passWrite(file, data, amount, offset);
 }
 
 int logClose(sqlite3_file* file)
@@ -152,116 +235,41 @@ int logClose(sqlite3_file* file)
     }
     delete log->held;
     log->held = nullptr;
-    const int closed = realMethods(log)->xClose(log->real);
+    const int closed = realMethods(file).xClose(realOf(file));
     return written != SQLITE_OK ? written : closed;
 }
 
+// Reads, syncs, sizes and the like of the log find what is held in the file.
 int logRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
 {
-    LogFile* log = logOf(file);
-    const int code = writeHeld(log);
-    return code != SQLITE_OK ? code : realMethods(log)->xRead(log->real, data, amount, offset);
+    const int code = writeHeld(logOf(file));
+    return code != SQLITE_OK ? code : passRead(file, data, amount, offset);
 }
-
 int logTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    LogFile* log = logOf(file);
-    const int code = writeHeld(log);
-    return code != SQLITE_OK ? code : realMethods(log)->xTruncate(log->real, size);
+    const int code = writeHeld(logOf(file));
+    return code != SQLITE_OK ? code : passTruncate(file, size);
 }
-
 int logSync(sqlite3_file* file, int flags)
 {
-    LogFile* log = logOf(file);
-    const int code = writeHeld(log);
-    return code != SQLITE_OK ? code : realMethods(log)->xSync(log->real, flags);
+    const int code = writeHeld(logOf(file));
+    return code != SQLITE_OK ? code : passSync(file, flags);
 }
-
 int logFileSize(sqlite3_file* file, sqlite3_int64* size)
 {
-    LogFile* log = logOf(file);
-    const int code = writeHeld(log);
-    return code != SQLITE_OK ? code : realMethods(log)->xFileSize(log->real, size);
+    const int code = writeHeld(logOf(file));
+    return code != SQLITE_OK ? code : passFileSize(file, size);
 }
-
-int logLock(sqlite3_file* file, int level)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->xLock(log->real, level);
-}
-
-int logUnlock(sqlite3_file* file, int level)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->xUnlock(log->real, level);
-}
-
-int logCheckReservedLock(sqlite3_file* file, int* reserved)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->xCheckReservedLock(log->real, reserved);
-}
-
 int logFileControl(sqlite3_file* file, int operation, void* argument)
 {
-    LogFile* log = logOf(file);
-    const int code = writeHeld(log);
-    return code != SQLITE_OK ? code : realMethods(log)->xFileControl(log->real, operation, argument);
+    const int code = writeHeld(logOf(file));
+    return code != SQLITE_OK ? code : passFileControl(file, operation, argument);
 }
-
-int logSectorSize(sqlite3_file* file)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->xSectorSize(log->real);
-}
-
-int logDeviceCharacteristics(sqlite3_file* file)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->xDeviceCharacteristics(log->real);
-}
-
-int logShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->iVersion >= 2 ? realMethods(log)->xShmMap(log->real, region, size, extend, memory)
-                                           : SQLITE_IOERR_SHMMAP;
-}
-
-int logShmLock(sqlite3_file* file, int offset, int count, int flags)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->iVersion >= 2 ? realMethods(log)->xShmLock(log->real, offset, count, flags)
-                                           : SQLITE_IOERR_SHMLOCK;
-}
-
-void logShmBarrier(sqlite3_file* file)
-{
-    LogFile* log = logOf(file);
-    if (realMethods(log)->iVersion >= 2)
-        realMethods(log)->xShmBarrier(log->real);
-}
-
-int logShmUnmap(sqlite3_file* file, int deleteFlag)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->iVersion >= 2 ? realMethods(log)->xShmUnmap(log->real, deleteFlag) : SQLITE_OK;
-}
-
 int logFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
 {
-    LogFile* log = logOf(file);
     *pointer = nullptr;
-    const int code = writeHeld(log);
-    if (code != SQLITE_OK || realMethods(log)->iVersion < 3)
-        return code;
-    return realMethods(log)->xFetch(log->real, offset, amount, pointer);
-}
-
-int logUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
-{
-    LogFile* log = logOf(file);
-    return realMethods(log)->iVersion >= 3 ? realMethods(log)->xUnfetch(log->real, offset, pointer) : SQLITE_OK;
+    const int code = writeHeld(logOf(file));
+    return code != SQLITE_OK ? code : passFetch(file, offset, amount, pointer);
 }
 
 const sqlite3_io_methods logMethods = {
@@ -272,24 +280,19 @@ const sqlite3_io_methods logMethods = {
     logTruncate,
     logSync,
     logFileSize,
-    logLock,
-    logUnlock,
-    logCheckReservedLock,
+    passLock,
+    passUnlock,
+    passCheckReservedLock,
     logFileControl,
-    logSectorSize,
-    logDeviceCharacteristics,
-    logShmMap,
-    logShmLock,
-    logShmBarrier,
-    logShmUnmap,
+    passSectorSize,
+    passDeviceCharacteristics,
+    passShmMap,
+    passShmLock,
+    passShmBarrier,
+    passShmUnmap,
     logFetch,
-    logUnfetch,
+    passUnfetch,
 };
-
-const sqlite3_io_methods* realMethods(MainFile* main)
-{
-    return main->real->pMethods;
-}
 
 // What the connection's log holds goes to the file before any reader may be
 // told of it, and at the latest when the connection's write transaction
@@ -316,153 +319,55 @@ int mainClose(sqlite3_file* file)
         if (main->log)
             main->log->main = nullptr;
     }
-    return realMethods(main)->xClose(main->real);
-}
-
-int mainRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xRead(main->real, data, amount, offset);
-}
-
-int mainWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xWrite(main->real, data, amount, offset);
-}
-
-int mainTruncate(sqlite3_file* file, sqlite3_int64 size)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xTruncate(main->real, size);
-}
-
-int mainSync(sqlite3_file* file, int flags)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xSync(main->real, flags);
-}
-
-int mainFileSize(sqlite3_file* file, sqlite3_int64* size)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xFileSize(main->real, size);
-}
-
-int mainLock(sqlite3_file* file, int level)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xLock(main->real, level);
-}
-
-int mainUnlock(sqlite3_file* file, int level)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xUnlock(main->real, level);
-}
-
-int mainCheckReservedLock(sqlite3_file* file, int* reserved)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xCheckReservedLock(main->real, reserved);
-}
-
-int mainFileControl(sqlite3_file* file, int operation, void* argument)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xFileControl(main->real, operation, argument);
-}
-
-int mainSectorSize(sqlite3_file* file)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xSectorSize(main->real);
-}
-
-int mainDeviceCharacteristics(sqlite3_file* file)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->xDeviceCharacteristics(main->real);
-}
-
-int mainShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->iVersion >= 2 ? realMethods(main)->xShmMap(main->real, region, size, extend, memory)
-                                            : SQLITE_IOERR_SHMMAP;
+    return realMethods(file).xClose(realOf(file));
 }
 
 int mainShmLock(sqlite3_file* file, int offset, int count, int flags)
 {
-    MainFile* main = mainOf(file);
-    if (realMethods(main)->iVersion < 2)
-        return SQLITE_IOERR_SHMLOCK;
     // The write lock is the first of the shared memory's locks.
     if ((flags & SQLITE_SHM_UNLOCK) != 0 && offset == 0)
-        writeHeldLog(main);
-    return realMethods(main)->xShmLock(main->real, offset, count, flags);
+        writeHeldLog(mainOf(file));
+    return passShmLock(file, offset, count, flags);
 }
 
 void mainShmBarrier(sqlite3_file* file)
 {
-    MainFile* main = mainOf(file);
-    writeHeldLog(main);
-    if (realMethods(main)->iVersion >= 2)
-        realMethods(main)->xShmBarrier(main->real);
-}
-
-int mainShmUnmap(sqlite3_file* file, int deleteFlag)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->iVersion >= 2 ? realMethods(main)->xShmUnmap(main->real, deleteFlag) : SQLITE_OK;
-}
-
-int mainFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pointer)
-{
-    MainFile* main = mainOf(file);
-    *pointer = nullptr;
-    return realMethods(main)->iVersion >= 3 ? realMethods(main)->xFetch(main->real, offset, amount, pointer)
-                                            : SQLITE_OK;
-}
-
-int mainUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer)
-{
-    MainFile* main = mainOf(file);
-    return realMethods(main)->iVersion >= 3 ? realMethods(main)->xUnfetch(main->real, offset, pointer) : SQLITE_OK;
+    writeHeldLog(mainOf(file));
+    passShmBarrier(file);
 }
 
 const sqlite3_io_methods mainMethods = {
     3,
     mainClose,
-    mainRead,
-    mainWrite,
-    mainTruncate,
-    mainSync,
-    mainFileSize,
-    mainLock,
-    mainUnlock,
-    mainCheckReservedLock,
-    mainFileControl,
-    mainSectorSize,
-    mainDeviceCharacteristics,
-    mainShmMap,
+    passRead,
+    passWrite,
+    passTruncate,
+    passSync,
+    passFileSize,
+    passLock,
+    passUnlock,
+    passCheckReservedLock,
+    passFileControl,
+    passSectorSize,
+    passDeviceCharacteristics,
+    passShmMap,
     mainShmLock,
     mainShmBarrier,
-    mainShmUnmap,
-    mainFetch,
-    mainUnfetch,
+    passShmUnmap,
+    passFetch,
+    passUnfetch,
 };
 
 int openMain(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     MainFile* main = mainOf(file);
-    main->base.pMethods = nullptr;
-    main->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
+    main->wrapped.base.pMethods = nullptr;
+    main->wrapped.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
     main->log = nullptr;
-    const int code = systemVfs->xOpen(systemVfs, name, main->real, flags, outFlags);
+    const int code = systemVfs->xOpen(systemVfs, name, main->wrapped.real, flags, outFlags);
     if (code != SQLITE_OK)
         return code;
-    main->base.pMethods = &mainMethods;
+    main->wrapped.base.pMethods = &mainMethods;
     if (name) {
         const std::scoped_lock lock(openFilesLock);
         openMainFiles()[name] = main;
@@ -473,16 +378,16 @@ int openMain(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags
 int openLog(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     LogFile* log = logOf(file);
-    log->base.pMethods = nullptr;
-    log->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
+    log->wrapped.base.pMethods = nullptr;
+    log->wrapped.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
     log->held = nullptr;
     log->main = nullptr;
-    const int code = systemVfs->xOpen(systemVfs, name, log->real, flags, outFlags);
+    const int code = systemVfs->xOpen(systemVfs, name, log->wrapped.real, flags, outFlags);
     if (code != SQLITE_OK)
         return code;
     log->held = new (std::nothrow) Held;
     if (!log->held) {
-        log->real->pMethods->xClose(log->real);
+        realMethods(file).xClose(realOf(file));
         return SQLITE_NOMEM;
     }
     {
@@ -495,7 +400,7 @@ int openLog(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
     }
     // A log whose database file is not known here is written as it comes.
     log->held->direct = !log->main;
-    log->base.pMethods = &logMethods;
+    log->wrapped.base.pMethods = &logMethods;
     return SQLITE_OK;
 }
 
