@@ -178,9 +178,27 @@ double OBLAutoEventMakeOp::coordinate(const std::optional<QString>& text)
 {
     if (!text)
         return OBLEvent::NoCoordinate;
+    // A file's two texts are read one after the other, and most files share
+    // theirs with the file before (the mark of no position, a burst's one
+    // place): reading a number costs far more than comparing a text. The
+    // last two texts read on this thread are kept with their numbers; both
+    // start as an empty text's.
+    struct Read
+    {
+        QString text;
+        double value = OBLEvent::NoCoordinate;
+    };
+    thread_local Read lastReads[2];
+    thread_local int older = 0;
+    for (const Read& read : lastReads) {
+        if (read.text == *text)
+            return read.value;
+    }
     bool ok = false;
     const double value = text->trimmed().toDouble(&ok);
-    return ok ? value : OBLEvent::NoCoordinate;
+    lastReads[older] = {*text, ok ? value : OBLEvent::NoCoordinate};
+    older = 1 - older;
+    return lastReads[1 - older].value;
 }
 
 bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* stored,
