@@ -157,6 +157,21 @@ QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
     return *m_files;
 }
 
+void OBLEventLibraryFiles::mediaFileGroups(const QList<std::shared_ptr<PCMediaFile>>& files,
+                                           QHash<QString, int>* typeDict, QHash<QString, QStringList>* quovaDict,
+                                           QHash<QString, QStringList>* burstDict)
+{
+    const std::scoped_lock lock(m_lock);
+    // The same records in the same order: the grouping reads nothing else.
+    if (!m_groupedFiles || *m_groupedFiles != files) {
+        OBLEventUtility::getMediaFileGroups(files, &m_groupTypes, &m_groupQuovas, &m_groupBursts);
+        m_groupedFiles = files;
+    }
+    *typeDict = m_groupTypes;
+    *quovaDict = m_groupQuovas;
+    *burstDict = m_groupBursts;
+}
+
 OBLAutoEventMakeOp::OBLAutoEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library)
     : m_library(library ? std::move(library) : std::make_shared<OBLEventLibraryFiles>())
 {
@@ -331,7 +346,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
     mediaFilesWillMakeAutoEventDict.clear();
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
         mediaFilesWillMakeAutoEventDict.insert(file->mediaID().value_or(QString()), file);
-    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
+    m_library->mediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 
