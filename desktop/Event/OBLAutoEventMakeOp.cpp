@@ -157,6 +157,21 @@ QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
     return *m_files;
 }
 
+void OBLEventLibraryFiles::mediaFileGroups(const QList<std::shared_ptr<PCMediaFile>>& files,
+                                           QHash<QString, int>* typeDict, QHash<QString, QStringList>* quovaDict,
+                                           QHash<QString, QStringList>* burstDict)
+{
+    const std::scoped_lock lock(m_lock);
+    // The same records in the same order: the grouping reads nothing else.
+    if (!m_groupedFiles || *m_groupedFiles != files) {
+        OBLEventUtility::getMediaFileGroups(files, &m_groupTypes, &m_groupQuovas, &m_groupBursts);
+        m_groupedFiles = files;
+    }
+    *typeDict = m_groupTypes;
+    *quovaDict = m_groupQuovas;
+    *burstDict = m_groupBursts;
+}
+
 OBLAutoEventMakeOp::OBLAutoEventMakeOp(std::shared_ptr<OBLEventLibraryFiles> library)
     : m_library(library ? std::move(library) : std::make_shared<OBLEventLibraryFiles>())
 {
@@ -178,9 +193,27 @@ double OBLAutoEventMakeOp::coordinate(const std::optional<QString>& text)
 {
     if (!text)
         return OBLEvent::NoCoordinate;
+    // A file's two texts are read one after the other, and most files share
+    // theirs with the file before (the mark of no position, a burst's one
+    // place): reading a number costs far more than comparing a text. The
+    // last two texts read on this thread are kept with their numbers; both
+    // start as an empty text's.
+    struct Read
+    {
+        QString text;
+        double value = OBLEvent::NoCoordinate;
+    };
+    thread_local Read lastReads[2];
+    thread_local int older = 0;
+    for (const Read& read : lastReads) {
+        if (read.text == *text)
+            return read.value;
+    }
     bool ok = false;
     const double value = text->trimmed().toDouble(&ok);
-    return ok ? value : OBLEvent::NoCoordinate;
+    lastReads[older] = {*text, ok ? value : OBLEvent::NoCoordinate};
+    older = 1 - older;
+    return lastReads[1 - older].value;
 }
 
 bool OBLAutoEventMakeOp::storeChangedEvents(const QList<AutoEventPtr>& events, QList<AutoEventPtr>* stored,
@@ -313,7 +346,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
     mediaFilesWillMakeAutoEventDict.clear();
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
         mediaFilesWillMakeAutoEventDict.insert(file->mediaID().value_or(QString()), file);
-    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
+    m_library->mediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 

@@ -41,6 +41,11 @@ public:
     explicit OBLEventLibraryFiles(QString kinds = QString(), int makers = 0);
 
     QList<std::shared_ptr<PCMediaFile>> photosAndVideos();
+    // OBLEventUtility::getMediaFileGroups of `files`. The makers of a run
+    // mostly group the same files (all of a new library's): a list the same
+    // as the last one grouped gets the same groups without a new grouping.
+    void mediaFileGroups(const QList<std::shared_ptr<PCMediaFile>>& files, QHash<QString, int>* typeDict,
+                         QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict);
 
     // A maker's start and end, both under the edit gate. beginMaker answers
     // whether the maker has nothing to do.
@@ -50,6 +55,10 @@ public:
 private:
     std::mutex m_lock;
     std::optional<QList<std::shared_ptr<PCMediaFile>>> m_files;
+    std::optional<QList<std::shared_ptr<PCMediaFile>>> m_groupedFiles;
+    QHash<QString, int> m_groupTypes;
+    QHash<QString, QStringList> m_groupQuovas;
+    QHash<QString, QStringList> m_groupBursts;
     const QString m_kinds;
     const int m_makers;
     int m_ended = 0;

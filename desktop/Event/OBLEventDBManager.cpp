@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -554,6 +555,11 @@ void OBLEventDBManager::configureConnection(VLDatabase& db)
     db.setBusyTimeout(5000);
     db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // The makers write a large library's links in one transaction, some
+    // megabytes of table and index pages: in SQLite's default cache of 2 MB
+    // they spilled to the log while the transaction went on and were read
+    // back for the next rows. The cache grows only as pages are used.
+    db.executeStatements(QStringLiteral("PRAGMA cache_size = -16384"));
 }
 
 void OBLEventDBManager::close()
@@ -1390,6 +1396,54 @@ bool OBLEventDBManager::addItems(const QStringList& mediaIDs, const QList<int>& 
     });
 }
 
+namespace {
+
+// The links of `uuid` to the files at `rows` of mediaIDs, in that order.
+bool insertLinkRows(VLDatabase& db, const QString& uuid, const QStringList& mediaIDs, const QList<int>& types,
+                    const std::vector<qsizetype>& rows)
+{
+    // Many links to a statement: a statement of one row paid its set-up (a
+    // cursor on the table and on each index) once per file of a large event.
+    // The rows go in the order given, so their row IDs are those one
+    // statement per row gives. The event is bound once, as ?1, for all its
+    // rows; at most 513 values to a statement, within the 999 of older
+    // builds.
+    struct Batch
+    {
+        qsizetype rows;
+        VLStatementKey statement;
+    };
+    const auto sql = [](qsizetype rows) {
+        QString text = QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES");
+        for (qsizetype row = 0; row < rows; ++row) {
+            text += (row ? QStringLiteral(", (?1, ?") : QStringLiteral("(?1, ?")) + QString::number(2 * row + 2)
+                    + QStringLiteral(", ?") + QString::number(2 * row + 3) + QLatin1Char(')');
+        }
+        return text;
+    };
+    static const Batch batches[] = {
+        {256, VLStatementKey(sql(256))}, {32, VLStatementKey(sql(32))}, {4, VLStatementKey(sql(4))},
+        {1, VLStatementKey(sql(1))}};
+    size_t next = 0;
+    for (const Batch& batch : batches) {
+        while (rows.size() - next >= size_t(batch.rows)) {
+            if (!dbExec(db, batch.statement, [&](VLBindings& values) {
+                    values.bind(uuid);
+                    for (qsizetype row = 0; row < batch.rows; ++row) {
+                        const qsizetype i = rows[next + size_t(row)];
+                        values.bind(mediaIDs.at(i));
+                        values.bind(types.at(i));
+                    }
+                }))
+                return false;
+            next += size_t(batch.rows);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool OBLEventDBManager::insertItems(VLDatabase& db, const QString& uuid, const QStringList& mediaIDs,
                                     const QList<int>& types, bool checkHeld)
 {
@@ -1407,24 +1461,26 @@ bool OBLEventDBManager::insertItems(VLDatabase& db, const QString& uuid, const Q
         if (!ok)
             return false;
     }
-    static const VLStatementKey insertLink(
-        QStringLiteral("INSERT INTO tEventAndItem (eventUUID, itemUUID, itemType) VALUES(?, ?, ?)"));
-    QSet<QString> added;
+    if (!linked) {
+        std::vector<qsizetype> rows;
+        rows.reserve(size_t(mediaIDs.size()));
+        QSet<QString> added;
+        added.reserve(mediaIDs.size());
+        for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
+            const auto before = added.size();
+            added.insert(mediaIDs.at(i));
+            if (added.size() != before)
+                rows.push_back(i);
+        }
+        return insertLinkRows(db, uuid, mediaIDs, types, rows);
+    }
     for (qsizetype i = 0; i < mediaIDs.size(); ++i) {
-        const QString& mediaID = mediaIDs.at(i);
-        const bool present = linked ? Step::firstLinkAmong(db, owners, mediaID, &ok) : added.contains(mediaID);
+        const bool present = Step::firstLinkAmong(db, owners, mediaIDs.at(i), &ok);
         if (!ok)
             return false;
-        if (present)
-            continue;
-        if (!dbExec(db, insertLink, [&](VLBindings& values) {
-                values.bind(uuid);
-                values.bind(mediaID);
-                values.bind(types.at(i));
-            }))
+        // One at a time: a file listed twice finds the link just written.
+        if (!present && !insertLinkRows(db, uuid, mediaIDs, types, {i}))
             return false;
-        if (!linked)
-            added.insert(mediaID);
     }
     return true;
 }

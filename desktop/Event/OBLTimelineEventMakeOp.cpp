@@ -5,7 +5,6 @@
 #include "OBLEventDBManager.h"
 #include "OBLEventEditGate.h"
 #include "OBLEventNotifications.h"
-#include "OBLEventUtility.h"
 #include "OBLLocalTime.h"
 #include "OBLNotificationCenter.h"
 #include "PCMediaFile.h"
@@ -90,7 +89,7 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
     }
     if (mediaFilesWillMakeTimelineEvent.isEmpty())
         return true;
-    OBLEventUtility::getMediaFileGroups(mediaFilesWillMakeTimelineEvent, &itemTypeDict, &quovaDict, &burstDict);
+    m_library->mediaFileGroups(mediaFilesWillMakeTimelineEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
 

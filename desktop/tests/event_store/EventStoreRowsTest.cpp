@@ -317,6 +317,51 @@ TEST_F(eventStoreRows, fortyThousandItemsGoInAndOutInOneCall)
     EXPECT_EQ(itemLinks(*store), QStringList{"other"});
 }
 
+TEST_F(eventStoreRows, aNewEventsLinksAreStoredInTheOrderGivenEachFileOnce)
+{
+    // Sizes on either side of the runs of rows written together, some with
+    // files listed twice.
+    const struct
+    {
+        int files;
+        int repeatEvery;
+    } cases[] = {{1, 0}, {3, 0}, {4, 0}, {5, 2}, {33, 0}, {255, 0}, {256, 0}, {257, 7}, {600, 3}, {1'000, 0}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files);
+        const QString uuid = QStringLiteral("NEW-%1").arg(++made);
+        QStringList ids;
+        QList<int> types;
+        QStringList expected;
+        for (int i = 0; i < c.files; ++i) {
+            const bool repeat = c.repeatEvery && i > 0 && i % c.repeatEvery == 0;
+            const QString id = repeat ? ids.at(i / 2) : QStringLiteral("file-%1-%2").arg(made).arg(i);
+            ids.append(id);
+            types.append(i % 3 == 0 ? OBLEvent::PlainItem : i % 3 == 1 ? OBLEvent::BurstMember
+                                                                         : OBLEvent::HighlightMember);
+            if (!repeat)
+                expected.append(id + QLatin1Char(' ') + QString::number(types.last()));
+        }
+        ASSERT_TRUE(store->addEventWithItems(event(uuid, c.files), ids, types));
+
+        VLDatabase db;
+        ASSERT_TRUE(db.openReadOnly(path()));
+        auto rows = db.executeQuery(
+            QStringLiteral("SELECT itemUUID, itemType FROM tEventAndItem WHERE eventUUID = ? ORDER BY rowid"), {uuid});
+        ASSERT_TRUE(rows);
+        QStringList stored;
+        while (rows->next())
+            stored.append(rows->stringForColumnIndex(0) + QLatin1Char(' ') + rows->stringForColumnIndex(1));
+        EXPECT_EQ(stored, expected);
+    }
+    EXPECT_EQ(itemLinks(*store).size(), [&] {
+        qsizetype all = 0;
+        for (const auto& c : cases)
+            all += c.files - (c.repeatEvery ? (c.files - 1) / c.repeatEvery : 0);
+        return all;
+    }());
+}
+
 TEST_F(eventStoreRows, afterCloseEveryCallAnswersNoNilOrZero)
 {
     ASSERT_TRUE(store->addEvents({event(QStringLiteral("A"), 1)}));
