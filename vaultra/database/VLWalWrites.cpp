@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <new>
@@ -196,8 +197,9 @@ int logWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 off
             return false;
         if (held.bytes.empty())
             held.at = offset;
-        const char* bytes = static_cast<const char*>(data);
-        held.bytes.insert(held.bytes.end(), bytes, bytes + amount);
+        const size_t from = held.bytes.size();
+        held.bytes.resize(from + size_t(amount));
+        std::memcpy(held.bytes.data() + from, data, size_t(amount));
         return true;
     };
     if (follows && !held.headerHeld && amount == frameHeaderSize) {
