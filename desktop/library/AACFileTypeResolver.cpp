@@ -9,11 +9,15 @@ namespace TagLib {
 
 File* AACFileTypeResolver::createFile(FileName fileName, bool, AudioProperties::ReadStyle) const
 {
-    const char* name = fileName;
-    const char* dot = name ? std::strrchr(name, '.') : nullptr;
-    if (!dot || strcasecmp(dot + 1, "aac") != 0)
+    if (!takes(fileName))
         return nullptr;
     return new AAC::File(fileName); // TagLib's FileRef takes ownership
+}
+
+bool AACFileTypeResolver::takes(const char* fileName)
+{
+    const char* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
+    return dot && strcasecmp(dot + 1, "aac") == 0;
 }
 
 void AACFileTypeResolver::registerOnce()

@@ -14,6 +14,9 @@ public:
     // Adds one resolver to TagLib's list, once per process; call before the
     // first file is opened through a FileRef.
     static void registerOnce();
+
+    // True for the names this resolver takes.
+    static bool takes(const char* fileName);
 };
 
 } // namespace TagLib

@@ -309,7 +309,7 @@ public:
         const off_t held = off_t(m_head.size());
         if (length == 0 || at < 0 || at > held)
             return CheckedFileStream::readBlock(length);
-        const off_t n = std::min<off_t>(off_t(std::min<unsigned long>(length, unsigned(headSize))), held - at);
+        const off_t n = std::min<off_t>(off_t(length), held - at);
         if (n < off_t(length) && held != m_size)
             return CheckedFileStream::readBlock(length);
         seek(long(at + n), Beginning);
@@ -522,7 +522,7 @@ bool PCAudioParser::open(const QString& path)
     // Our AAC type is found by a resolver TagLib asks for a file by name
     // only, not for a stream.
     std::unique_ptr<TagLib::IOStream> stream;
-    if (!path.endsWith(QLatin1String(".aac"), Qt::CaseInsensitive))
+    if (!TagLib::AACFileTypeResolver::takes(name.constData()))
         stream = PCAudioParserCopy::SongStream::open(name);
     auto file = stream ? std::make_unique<TagLib::FileRef>(stream.get(), true, TagLib::AudioProperties::Average)
                        : std::make_unique<TagLib::FileRef>(name.constData(), true, TagLib::AudioProperties::Average);

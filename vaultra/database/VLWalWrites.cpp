@@ -58,6 +58,8 @@ struct MainFile
 {
     Wrapped wrapped;
     LogFile* log;
+    // Its key among the open files; null when not known there.
+    const char* name;
 };
 
 LogFile* logOf(sqlite3_file* file)
@@ -311,13 +313,9 @@ int mainClose(sqlite3_file* file)
     MainFile* main = mainOf(file);
     {
         const std::scoped_lock lock(openFilesLock);
-        auto& files = openMainFiles();
-        for (auto at = files.begin(); at != files.end(); ++at) {
-            if (at->second == main) {
-                files.erase(at);
-                break;
-            }
-        }
+        const auto found = main->name ? openMainFiles().find(main->name) : openMainFiles().end();
+        if (found != openMainFiles().end() && found->second == main)
+            openMainFiles().erase(found);
         if (main->log)
             main->log->main = nullptr;
     }
@@ -366,6 +364,7 @@ int openMain(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags
     main->wrapped.base.pMethods = nullptr;
     main->wrapped.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + fileBlock());
     main->log = nullptr;
+    main->name = nullptr;
     const int code = systemVfs->xOpen(systemVfs, name, main->wrapped.real, flags, outFlags);
     if (code != SQLITE_OK)
         return code;
@@ -373,6 +372,7 @@ int openMain(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags
     if (name) {
         const std::scoped_lock lock(openFilesLock);
         openMainFiles()[name] = main;
+        main->name = name;
     }
     return SQLITE_OK;
 }
