@@ -112,5 +112,7 @@ bool ContactSyncMac::same(const WSObjectPtr& item, const WSObjectPtr& otherItem)
 
 bool ContactSyncMac::answers(Optional operation) const
 {
-    return operation == Optional::NeedCompare || BaseSyncMac::answers(operation);
+    // Every contact of a backup comes through the base's add.
+    return operation == Optional::NeedCompare || (operation == Optional::ExpectItems && isBackup())
+           || BaseSyncMac::answers(operation);
 }

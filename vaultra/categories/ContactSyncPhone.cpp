@@ -516,6 +516,8 @@ bool ContactSyncPhone::answers(Optional operation) const
         return true;
     case Optional::NeedCompare:
     case Optional::GetListInParts:
+    case Optional::ItemIDs:
+    case Optional::ExpectItems:
         return false;
     }
     return false;

@@ -233,6 +233,15 @@ WSObjectPtr MessageIO::getRecord(qint64 itemId)
     return nullptr;
 }
 
+std::optional<QList<qint64>> MessageIO::messageIDs()
+{
+    const auto ids = call<std::shared_ptr<WSCollectionOfLong>>(
+        [](DCDevice& d, OBLError* error) { return RUDURMessageServiceGetAllSMSMessageIDs(d, 0, error); });
+    if (!ids)
+        return std::nullopt;
+    return wsListItems(ids->items());
+}
+
 DeviceIOResult MessageIO::addBatch(const WSObjectList& items)
 {
     const auto body = smsCollectionOf(items);

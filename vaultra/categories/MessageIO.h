@@ -34,6 +34,9 @@ public:
     using MessagePart = std::function<bool(const QList<std::shared_ptr<WSSMSMessage>>& messages, qint64 total)>;
     static constexpr qsizetype partSize = 256;
     bool getListInParts(const MessagePart& onPart, qsizetype partSize = MessageIO::partSize);
+    // The ids of the phone's messages alone, in the listing's order; empty
+    // when the phone did not give them.
+    std::optional<QList<qint64>> messageIDs();
     DeviceIOResult endSyncing(const QVariant& object) override;
     DeviceIOResult addBatch(const WSObjectList& items) override;
     DeviceIOResult editBatch(const WSObjectList& items) override;

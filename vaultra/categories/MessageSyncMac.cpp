@@ -51,5 +51,7 @@ bool MessageSyncMac::same(const WSObjectPtr& item, const WSObjectPtr& otherItem)
 
 bool MessageSyncMac::answers(Optional operation) const
 {
-    return operation == Optional::NeedCompare || BaseSyncMac::answers(operation);
+    // Every message of a backup comes through the base's add.
+    return operation == Optional::NeedCompare || (operation == Optional::ExpectItems && isBackup())
+           || BaseSyncMac::answers(operation);
 }

@@ -102,9 +102,16 @@ bool MessageSyncPhone::getListInParts(const SyncListPart& onPart)
     });
 }
 
+std::optional<QList<qint64>> MessageSyncPhone::itemIDs()
+{
+    const auto io = messageIO();
+    return io ? io->messageIDs() : std::nullopt;
+}
+
 bool MessageSyncPhone::answers(Optional operation) const
 {
-    return operation == Optional::GetListInParts || BaseSyncPhone::answers(operation);
+    return operation == Optional::GetListInParts || operation == Optional::ItemIDs
+           || BaseSyncPhone::answers(operation);
 }
 
 WSObjectPtr MessageSyncPhone::get(qint64 nID)

@@ -17,6 +17,8 @@ public:
     std::optional<SyncList> getList() override;
     // The listing in the parts the IO reads it in.
     bool getListInParts(const SyncListPart& onPart) override;
+    // The phone's message ids alone.
+    std::optional<QList<qint64>> itemIDs() override;
     bool answers(Optional operation) const override;
     WSObjectPtr get(qint64 nID) override;
     int add(const WSObjectPtr& item, const QVariant& modify) override;

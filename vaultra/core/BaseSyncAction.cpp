@@ -31,6 +31,13 @@ bool BaseSyncAction::answers(Optional) const
     return false;
 }
 
+std::optional<QList<qint64>> BaseSyncAction::itemIDs()
+{
+    return std::nullopt;
+}
+
+void BaseSyncAction::expectItems(const QList<qint64>&) {}
+
 void BaseSyncAction::getBatchData(const SyncList&, const OBLOperation&, const DCDevice*) {}
 void BaseSyncAction::startSync(bool) {}
 void BaseSyncAction::endSync(bool) {}

@@ -36,6 +36,8 @@ public:
         EditASyncBatch,
         SetOperationSizeOfAsync,
         GetListInParts,
+        ItemIDs,
+        ExpectItems,
     };
     // A part of a listing and the number of items of the whole listing; false
     // stops the listing.
@@ -52,6 +54,14 @@ public:
     // listing stopped by onPart is no failure. An id may come again in a
     // later part; its first listing counts.
     virtual bool getListInParts(const SyncListPart& onPart);
+    // The ids of every item, listed alone by a store that answers ItemIDs:
+    // a quick first look that lets the other side prepare, not a listing (an
+    // item may come or go before the listing). Empty when it cannot be had.
+    virtual std::optional<QList<qint64>> itemIDs();
+    // Told by the transfer, before the listing, which items will most likely
+    // be added next, to a store that answers ExpectItems; the store keeps
+    // nothing of an id whose item does not come.
+    virtual void expectItems(const QList<qint64>& ids);
     // One item, or null; stores cache what they have read.
     virtual WSObjectPtr get(qint64 nID) = 0;
     virtual int add(const WSObjectPtr& item, const QVariant& modify) = 0;

@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <condition_variable>
@@ -50,12 +52,13 @@ QString madeFolder(const QString& path)
 // temporary name and a rename per item, or a sync per item, would only cost
 // directory operations on every item of a large category. Opened relative to
 // the folder (folder < 0: name is the whole path), so the folder's path is
-// not walked again for every item.
-bool writeWorkItem(int folder, const char* name, const QByteArray& bytes)
+// not walked again for every item. A file known to be there and empty is
+// opened with create = false (no truncation, no look for a free name).
+bool writeWorkItem(int folder, const char* name, const QByteArray& bytes, int create = O_CREAT | O_TRUNC)
 {
     int fd;
     do
-        fd = ::openat(folder < 0 ? AT_FDCWD : folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::openat(folder < 0 ? AT_FDCWD : folder, name, O_WRONLY | O_CLOEXEC | create, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
@@ -95,6 +98,13 @@ QByteArray encryptedItemDocument(const WSObject& item, const QString& htmlName, 
 // two threads. The transfer waits only when it is far ahead. Ids whose file
 // was not written are kept for the work index. The items are only read here:
 // the stores do not change an item once it is listed.
+//
+// The files of the ids the transfer expects are made, empty, on a fourth
+// thread as soon as the ids are known, long before their items are read:
+// making a file is the part the folder allows only one at a time, and it then
+// runs while the phone is still answering the listing. A writer finds its
+// file made and writes it without touching the folder; a file whose item did
+// not come is removed when the writer finishes.
 class BaseSyncMac::ItemFileWriter
 {
 public:
@@ -115,12 +125,36 @@ public:
             ::close(m_folder);
     }
 
+    // Once, before the first item is posted.
+    void expect(const QList<qint64>& ids)
+    {
+        if (m_folder < 0 || m_posted || m_maker.joinable() || !m_expectedIDs.isEmpty())
+            return;
+        m_expectedIDs.reserve(ids.size());
+        m_expectedIndex.reserve(ids.size());
+        for (const qint64 nID : ids) {
+            // One place per name.
+            if (!m_expectedIndex.contains(nID)) {
+                m_expectedIndex.insert(nID, m_expectedIDs.size());
+                m_expectedIDs.append(nID);
+            }
+        }
+        m_states = std::make_unique<std::atomic<unsigned char>[]>(std::size_t(m_expectedIDs.size()));
+        for (qsizetype index = 0; index < m_expectedIDs.size(); ++index)
+            m_states[std::size_t(index)].store(kFree, std::memory_order_relaxed);
+        m_maker = std::thread([this] {
+            pthread_setname_np(pthread_self(), "item names");
+            makeExpected();
+        });
+    }
+
     // Jobs are handed over in batches, and only when the queue's lock is free
     // at once: the transfer never sleeps on a lock the writing threads hold
     // (on a busy machine a thread that sleeps waits for a time slice to run
     // again). A sleeping thread is woken once per batch.
     void post(WSObjectPtr item, qint64 nID)
     {
+        m_posted = true;
         m_pending.push_back({std::move(item), nID});
         if (m_pending.size() < kBatch)
             return;
@@ -136,6 +170,10 @@ public:
     // Joins the threads; the ids whose file was not written.
     QList<qint64> finish()
     {
+        // The writers make what is left themselves.
+        m_stopMaking.store(true, std::memory_order_relaxed);
+        if (m_maker.joinable())
+            m_maker.join();
         {
             std::unique_lock lock(m_mutex);
             if (!m_pending.empty())
@@ -147,6 +185,7 @@ public:
             if (thread.joinable())
                 thread.join();
         }
+        removeUnwritten();
         return m_failed;
     }
 
@@ -162,6 +201,10 @@ private:
     static constexpr std::size_t kBatch = 64;
     static constexpr std::size_t kMostPending = 4096;
     static constexpr std::size_t kTakenAtOnce = 16;
+    // What became of an expected id's file. Only the maker sets Making and
+    // Made, and only from Free and Making; a writer claims a Free name and
+    // ends every name it wrote in Written or Failed.
+    enum : unsigned char { kFree, kMaking, kMade, kClaimed, kWritten, kFailed };
 
     void handOver(std::unique_lock<std::mutex>& lock)
     {
@@ -226,8 +269,78 @@ private:
             bytes.append(AES256ECBCipher::blockSize - partial, ' ');
         cipher.process(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
         char name[32];
-        std::snprintf(name, sizeof name, "%lld.xml", static_cast<long long>(job.nID));
-        return writeWorkItem(m_folder, name, bytes);
+        itemFileName(job.nID, name);
+        std::atomic<unsigned char>* state = expectedState(job.nID);
+        int create = O_CREAT | O_TRUNC;
+        if (state) {
+            unsigned char seen = kFree;
+            if (!state->compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
+                if (seen == kMade)
+                    create = 0; // there, and empty
+                else if (seen == kMaking)
+                    create = O_CREAT; // there or about to be, and empty
+            }
+        }
+        bool written = writeWorkItem(m_folder, name, bytes, create);
+        if (!written && create == 0 && errno == ENOENT)
+            written = writeWorkItem(m_folder, name, bytes);
+        if (state)
+            state->store(written ? kWritten : kFailed, std::memory_order_release);
+        return written;
+    }
+
+    static void itemFileName(qint64 nID, char (&name)[32])
+    {
+        std::snprintf(name, sizeof name, "%lld.xml", static_cast<long long>(nID));
+    }
+
+    std::atomic<unsigned char>* expectedState(qint64 nID) const
+    {
+        const auto found = m_expectedIndex.constFind(nID);
+        return found == m_expectedIndex.cend() ? nullptr : &m_states[std::size_t(*found)];
+    }
+
+    // The maker's thread: each expected name not claimed yet, in the order
+    // the items are expected, until the writer finishes.
+    void makeExpected()
+    {
+        char name[32];
+        for (qsizetype index = 0; index < m_expectedIDs.size(); ++index) {
+            if (m_stopMaking.load(std::memory_order_relaxed))
+                return;
+            std::atomic<unsigned char>& state = m_states[std::size_t(index)];
+            unsigned char seen = kFree;
+            if (!state.compare_exchange_strong(seen, kMaking, std::memory_order_acq_rel))
+                continue;
+            itemFileName(m_expectedIDs[index], name);
+            int fd;
+            do
+                fd = ::openat(m_folder, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            while (fd < 0 && errno == EINTR);
+            if (fd >= 0)
+                ::close(fd);
+            // A writer that took the name meanwhile has the last word.
+            unsigned char making = kMaking;
+            state.compare_exchange_strong(making, fd >= 0 ? kMade : kFree, std::memory_order_acq_rel);
+        }
+    }
+
+    // After every thread is joined: the made files nobody wrote, and those
+    // whose write failed (the maker may have made one again after the
+    // writer removed it).
+    void removeUnwritten()
+    {
+        char name[32];
+        for (qsizetype index = 0; index < m_expectedIDs.size(); ++index) {
+            const unsigned char state = m_states[std::size_t(index)].load(std::memory_order_acquire);
+            if (state != kMade && state != kFailed)
+                continue;
+            itemFileName(m_expectedIDs[index], name);
+            ::unlinkat(m_folder, name, 0);
+        }
+        m_expectedIDs.clear();
+        m_expectedIndex.clear();
+        m_states.reset();
     }
 
     const QString m_htmlName;
@@ -244,6 +357,14 @@ private:
     int m_sleeping = 0;
     int m_posterWaiting = 0;
     std::thread m_threads[3];
+    // The expected ids, their places and the state of each one's file; set
+    // before the maker starts, only read afterwards.
+    QList<qint64> m_expectedIDs;
+    QHash<qint64, qsizetype> m_expectedIndex;
+    std::unique_ptr<std::atomic<unsigned char>[]> m_states;
+    std::atomic<bool> m_stopMaking{false};
+    bool m_posted = false;
+    std::thread m_maker;
 };
 
 BaseSyncMac::BaseSyncMac(std::shared_ptr<DeviceIO> io) : m_deviceIO(std::move(io)) {}
@@ -540,18 +661,34 @@ int BaseSyncMac::add(const WSObjectPtr& item, const QVariant& modify)
         setDictionary(modify, nID);
         return 0;
     }
+    ItemFileWriter* writer = itemFileWriter(nID);
+    if (!writer)
+        return -1;
+    writer->post(item, nID);
+    setDictionary(modify, nID);
+    return 0;
+}
+
+BaseSyncMac::ItemFileWriter* BaseSyncMac::itemFileWriter(qint64 nID)
+{
     if (!m_itemFileWriter) {
         const QString key = cryptKey();
         // getTempSyncFile makes the work folder.
         const QString path = key.isEmpty() ? QString() : getTempSyncFile(nID);
         if (path.isEmpty())
-            return -1;
+            return nullptr;
         m_itemFileWriter =
             std::make_unique<ItemFileWriter>(path.left(path.lastIndexOf(QLatin1Char('/'))), getHtmlName(), key);
     }
-    m_itemFileWriter->post(item, nID);
-    setDictionary(modify, nID);
-    return 0;
+    return m_itemFileWriter.get();
+}
+
+void BaseSyncMac::expectItems(const QList<qint64>& ids)
+{
+    if (!m_isBackup || ids.isEmpty())
+        return;
+    if (ItemFileWriter* writer = itemFileWriter(ids.first()))
+        writer->expect(ids);
 }
 
 int BaseSyncMac::set(const WSObjectPtr& item, const QVariant& modify, qint64)

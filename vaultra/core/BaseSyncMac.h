@@ -97,6 +97,11 @@ public:
     int set(const WSObjectPtr& item, const QVariant& modify, qint64 nID) override;
     int del(qint64 nID) override;
     bool answers(Optional operation) const override;
+    // A backup makes the expected items' files, empty, while the transfer
+    // still lists them; a file whose item does not come through add is
+    // removed again before the work folder is handed on. A store answers
+    // ExpectItems only if every item of its backup comes through this add.
+    void expectItems(const QList<qint64>& ids) override;
     // A backup's end writes the work index.
     void endSync(bool backup) override;
 
@@ -113,6 +118,10 @@ protected:
 
 private:
     class ItemFileWriter;
+    // The running backup's writer, started with the work folder; null when
+    // the work folder cannot be made or there is no key. Any id of the
+    // category names the folder.
+    ItemFileWriter* itemFileWriter(qint64 nID);
 
     QString baseDirectory() const;
 

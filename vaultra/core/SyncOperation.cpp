@@ -170,6 +170,13 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
     if (source.answers(BaseSyncAction::Optional::GetListInParts)
         && !source.answers(BaseSyncAction::Optional::GetBatchData)) {
         const SyncList old = destination.getList().value_or(SyncList());
+        // The listing's ids alone come back much sooner than the listing:
+        // the destination can prepare its item files meanwhile.
+        if (source.answers(BaseSyncAction::Optional::ItemIDs)
+            && destination.answers(BaseSyncAction::Optional::ExpectItems)) {
+            if (const std::optional<QList<qint64>> ids = source.itemIDs())
+                destination.expectItems(*ids);
+        }
         QSet<QString> listedKeys;
         qint64 done = 0;
         bool stopped = false;
@@ -229,10 +236,22 @@ bool SyncOperation::backupSteps(const OBLOperation& operation, bool& cancelled)
 
     // An unreadable previous index only costs fetching everything again.
     const SyncList old = destination.getList().value_or(SyncList());
+    const QStringList keys = list.keys();
+    // The destination prepares its item files while the items are fetched.
+    if (destination.answers(BaseSyncAction::Optional::ExpectItems)) {
+        QList<qint64> ids;
+        ids.reserve(keys.size());
+        for (const QString& key : keys) {
+            bool valid = false;
+            const qint64 nID = key.toLongLong(&valid);
+            if (valid)
+                ids.append(nID);
+        }
+        destination.expectItems(ids);
+    }
     if (old.isEmpty() && source.answers(BaseSyncAction::Optional::GetBatchData))
         source.getBatchData(list, operation, m_device.get());
 
-    const QStringList keys = list.keys();
     const qint64 n = keys.size();
     for (qint64 i = 0; i < n; ++i) {
         if (isStopped(operation))

@@ -179,7 +179,11 @@ void MessageService::getSMSMessages(http::IHttpRequestChannel& request, http::IH
 void MessageService::getAllSMSMessageIDs(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
 {
     request.cleanUpRequestBody();
-    const auto cursor = ownedMessageCursor(mpSmsInfos->getN(SmsInfos::SMS_URI(), nullptr, nullptr, nullptr, nullptr));
+    // The ids alone: the other columns are not read.
+    zuza::base::StringArray projection(1);
+    projection.replaceAt(0, SmsInfos::ID());
+    const auto cursor =
+        ownedMessageCursor(mpSmsInfos->getN(SmsInfos::SMS_URI(), &projection, nullptr, nullptr, nullptr));
     if (!cursor) {
         ServiceUtils::sendResponse(request, response, 500, "text/plain", "failed to query sms", false);
         return;

@@ -82,14 +82,6 @@ std::shared_ptr<WSMMSMessage> mmsMessage(const QString& id, const QString& date,
     return message;
 }
 
-QByteArray idsReply(const QList<qint64>& ids)
-{
-    WSCollectionOfLong collection;
-    collection.setItems(ids);
-    WSPresence::flag(collection, WSCollectionOfLong::kitems);
-    return WSXMLDocument::XMLDataWithRootElement(*collection.toXML(QStringLiteral("CollectionOfLong")));
-}
-
 // Binary content whose length needs the cipher's fill.
 QByteArray partContent(char seed, int size)
 {

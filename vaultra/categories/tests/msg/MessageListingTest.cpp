@@ -23,6 +23,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,14 @@ QByteArray listingReply(qint64 count, qint64 repeatedID = 0)
     collection.setItems(messages);
     WSPresence::flag(collection, WSCollectionOfSMSMessage::kitems);
     return WSXMLDocument::XMLDataWithRootElement(*collection.toXML(QStringLiteral("SMSMsgs")));
+}
+
+QList<qint64> idRange(qint64 first, qint64 last)
+{
+    QList<qint64> ids;
+    for (qint64 id = first; id <= last; ++id)
+        ids.append(id);
+    return ids;
 }
 
 QByteArray edited(QByteArray reply, const QList<std::pair<QByteArray, QByteArray>>& edits)
@@ -196,6 +207,84 @@ TEST_F(vaultraMessageListing, aBackupCopiesEveryPartAndTheFirstListingOfAnID)
     const auto last = wsDowncast<WSSMSMessage>(stores.mac->get(count));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->Body(), QStringLiteral("body %1").arg(count));
+}
+
+// The phone's ids, asked for before the listing, let the backup make the item
+// files while the listing is read: whatever the ids say (the listing's order,
+// the reverse, ids the listing lacks, twice the same, too few), the folder
+// ends with one file per listed message holding that message, and nothing
+// else; a backup cancelled halfway leaves no file of a message it did not
+// write.
+TEST_F(vaultraMessageListing, theIDsListedAheadLeaveTheFilesOfTheListedMessagesOnly)
+{
+    const qint64 count = MessageIO::partSize * 3 + 10;
+    QList<qint64> reversed = idRange(1, count);
+    std::reverse(reversed.begin(), reversed.end());
+    const struct
+    {
+        const char* name;
+        QList<qint64> ahead;
+    } cases[] = {
+        {"the listing's order", idRange(1, count)},
+        {"reversed", reversed},
+        {"others and repeats, the last ten missing", idRange(1, count - 10) + QList<qint64>{9001, 3, 9002, 3}},
+        {"none", {}},
+    };
+    const QString key = CryptKeyStore::getCryptKeyByUUID(source->deviceUUID());
+    int backups = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sourceStub.serveDocument("MessageService/getAllSMSMessages", listingReply(count));
+        sourceStub.serveDocument("MessageService/getAllSMSMessageIDs", idsReply(c.ahead));
+        auto stores = storesFor<MessageIO, MessageSyncPhone, MessageSyncMac>(source);
+        ASSERT_TRUE(backUp(stores.phone, stores.mac, source));
+        EXPECT_EQ(countRequests(sourceStub, "MessageService/getAllSMSMessageIDs"), ++backups);
+
+        const QDir folder(stores.mac->getSyncPath());
+        QStringList expected;
+        for (qint64 id = 1; id <= count; ++id)
+            expected << QStringLiteral("%1.xml").arg(id);
+        QStringList found = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+        found.removeOne(QFileInfo(stores.mac->getInfoFile()).fileName());
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        for (const qint64 id : {qint64(1), qint64(3), count / 2, count - 5, count}) {
+            QFile file(stores.mac->getSyncFile(id));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << id;
+            const auto root = WSXMLDocument::rootElementWithData(AESDecryptWithPassphrase(file.readAll(), key), nullptr);
+            ASSERT_NE(root, nullptr) << id;
+            const auto message = WSSMSMessage::initFromXML(*root);
+            ASSERT_NE(message, nullptr) << id;
+            EXPECT_EQ(message->Body(), QStringLiteral("body %1").arg(id));
+        }
+    }
+
+    // Cancelled halfway, every id announced: the files left are the
+    // messages written, each indexed and whole.
+    sourceStub.serveDocument("MessageService/getAllSMSMessages", listingReply(count));
+    sourceStub.serveDocument("MessageService/getAllSMSMessageIDs", idsReply(idRange(1, count)));
+    auto stores = storesFor<MessageIO, MessageSyncPhone, MessageSyncMac>(source);
+    stores.phone->setIsBackup(true);
+    stores.mac->setIsBackup(true);
+    stores.mac->resetDevice();
+    stores.mac->doStartBackup();
+    SyncOperation transfer(stores.phone, stores.mac, true, source, false);
+    OBLOperation operation;
+    CancellingDelegate delegate(operation);
+    transfer.setDelegate(&delegate);
+    EXPECT_TRUE(transfer.mainFunction(operation));
+    ASSERT_TRUE(delegate.endedCancelled);
+    const SyncList written = stores.mac->tempDictionary();
+    EXPECT_LT(written.size(), count);
+    const QDir work(stores.mac->folderPath(true));
+    const QStringList files = work.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    EXPECT_EQ(files.size(), written.size());
+    for (const QString& name : std::as_const(files)) {
+        EXPECT_TRUE(written.contains(QFileInfo(name).completeBaseName())) << name.toStdString();
+        EXPECT_GT(QFileInfo(work.filePath(name)).size(), 0) << name.toStdString();
+    }
+    stores.mac->doFishBackup(false);
 }
 
 TEST_F(vaultraMessageListing, aListingThatFailsAfterItsFirstPartsFailsTheBackup)

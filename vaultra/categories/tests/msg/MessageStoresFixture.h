@@ -12,8 +12,11 @@
 #include "OBLOperation.h"
 #include "OBLTemporaryHome.h"
 #include "WSObject.h"
+#include "WSPresence.h"
 #include "WSXMLDocument.h"
 #include "WSXMLElement.h"
+
+#include "WSCollectionOfLong.h"
 
 #include <QUrlQuery>
 
@@ -34,6 +37,15 @@ protected:
     static QByteArray replyOf(const WSObject& object, const QString& root)
     {
         return WSXMLDocument::XMLDataWithRootElement(*object.toXML(root));
+    }
+
+    // The phone's answer to a listing of ids.
+    static QByteArray idsReply(const QList<qint64>& ids)
+    {
+        WSCollectionOfLong collection;
+        collection.setItems(ids);
+        WSPresence::flag(collection, WSCollectionOfLong::kitems);
+        return replyOf(collection, QStringLiteral("CollectionOfLong"));
     }
 
     template <class Record>

@@ -8,15 +8,65 @@
 #include "OBLTemporaryHome.h"
 #include "PropertyList.h"
 #include "SyncDirectory.h"
+#include "SyncOperation.h"
 #include "TestPhone.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// Until the file exists (true) or ten seconds pass without it: told by the
+// folder's changes, not by looking again and again.
+bool waitForFile(const QString& folder, const QString& name)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) < 0)
+        return false;
+    bool found = QFileInfo::exists(folder + '/' + name);
+    pollfd event{watch, POLLIN, 0};
+    while (!found && ::poll(&event, 1, 10000) > 0) {
+        alignas(inotify_event) char buffer[4096];
+        if (::read(watch, buffer, sizeof buffer) <= 0)
+            break;
+        found = QFileInfo::exists(folder + '/' + name);
+    }
+    ::close(watch);
+    return found;
+}
+
+// A phone whose first item is given only once a file stands in the work
+// folder: the files made for the listed ids are all there before any item
+// is written.
+class HoldingPhone : public MemoryStore
+{
+public:
+    HoldingPhone(QString folder, QString name) : MemoryStore(false), m_folder(std::move(folder)), m_name(std::move(name))
+    {
+    }
+    WSObjectPtr get(qint64 nID) override
+    {
+        if (!m_held) {
+            m_held = true;
+            EXPECT_TRUE(waitForFile(m_folder, m_name));
+        }
+        return MemoryStore::get(nID);
+    }
+
+private:
+    const QString m_folder;
+    const QString m_name;
+    bool m_held = false;
+};
 
 class BaseSyncMacFolder : public testing::Test
 {
@@ -114,6 +164,66 @@ TEST_F(BaseSyncMacFolder, EveryWrittenItemIsIndexedAndOnlyThose)
     EXPECT_EQ(memoryTitle(store->get(count)), QString::number(count));
     EXPECT_EQ(memoryTitle(store->get(1)), "1");
     EXPECT_EQ(QDir(root + "/PHONE-1/Contact").entryList({"*.xml"}, QDir::Files).size(), count - 1);
+}
+
+// Told the listed ids first, a backup makes their files while the items are
+// read: after it, the folder holds the files of the items written, each with
+// its own item, and no other, whether an item could not be read, was left
+// out of the listing since the last backup or found its name taken by a
+// folder; the next backup, copying unchanged items from this one, the same.
+TEST_F(BaseSyncMacFolder, FilesMadeForTheListedIdsAreThoseOfTheItemsWrittenOnly)
+{
+    store->expectsItems = true;
+    constexpr qint64 count = 1500;
+    const QString work = root + "/PHONE-1/Temp_Contact";
+    const QString folder = root + "/PHONE-1/Contact";
+    // The listing's last id, in its order (of the ids' texts).
+    auto phoneStore = std::make_shared<HoldingPhone>(work, QStringLiteral("999.xml"));
+    for (qint64 id = 1; id <= count; ++id)
+        phoneStore->items.insert(id, {QStringLiteral("item %1").arg(id), id});
+    phoneStore->unreadable = {7, 700, 999};
+    auto backUpFromPhone = [&] {
+        store->setIsBackup(true);
+        store->doStartBackup();
+        store->getList();
+        ASSERT_TRUE(QDir().mkpath(work + "/9.xml"));
+        SyncOperation transfer(phoneStore, store, true, phone, false);
+        OBLOperation job;
+        EXPECT_TRUE(transfer.mainFunction(job));
+        store->doFishBackup(!transfer.failed());
+    };
+    auto expectFilesOf = [&](const QList<qint64>& written) {
+        QStringList expected;
+        for (const qint64 id : written)
+            expected << QStringLiteral("%1.xml").arg(id);
+        QStringList found = QDir(folder).entryList({"*.xml"}, QDir::Files);
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(store->getList()->size(), written.size());
+        store->setIsBackup(false);
+        store->resetDevice();
+        for (const qint64 id : {written.first(), written[written.size() / 2], written.last()})
+            EXPECT_EQ(memoryTitle(store->get(id)), QStringLiteral("item %1").arg(id));
+    };
+
+    backUpFromPhone();
+    QList<qint64> written;
+    for (qint64 id = 1; id <= count; ++id) {
+        if (!phoneStore->unreadable.contains(id) && id != 9)
+            written.append(id);
+    }
+    expectFilesOf(written);
+
+    phoneStore->unreadable.clear();
+    for (const qint64 gone : {qint64(2), qint64(1000)}) {
+        phoneStore->items.remove(gone);
+        written.removeOne(gone);
+    }
+    written << 7 << 700 << 999;
+    backUpFromPhone();
+    std::sort(written.begin(), written.end());
+    expectFilesOf(written);
 }
 
 TEST_F(BaseSyncMacFolder, IndexThatDoesNotReadIsAFailedListingAMissingOneIsEmpty)

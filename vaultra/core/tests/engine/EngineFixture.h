@@ -124,6 +124,14 @@ public:
     QString getModelName() const override { return categoryNames()[int(m_category)]; }
     QString getHtmlName() const override { return QStringLiteral("WSBrowserBookmark"); }
     bool same(const WSObjectPtr& a, const WSObjectPtr& b) override { return memoryTitle(a) == memoryTitle(b); }
+    bool answers(Optional operation) const override
+    {
+        if (operation == Optional::ExpectItems)
+            return expectsItems && isBackup();
+        return BaseSyncMac::answers(operation);
+    }
+    // A backup is told the listed ids before the items come.
+    bool expectsItems = false;
     // The calendar and wallpaper stores count the other backup's items.
     qint64 restoreFileCount(const QString& backupUUID) override
     {
