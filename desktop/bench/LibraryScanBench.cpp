@@ -9,6 +9,7 @@
 //   peak RSS (MB) after the bare pass, the import and the refresh.
 // ORBILO_SCAN_BENCH_FILES sets another size (rounded to the 200 folders).
 #include "BenchMain.h"
+#include "HubrixProgram.h"
 #include "MediaFixtures.h"
 
 #include "OBLMainThread.h"
@@ -192,6 +193,9 @@ int main(int argc, char** argv)
         qputenv(variable, QFile::encodeName(benchFolder().filePath(QString::fromLatin1(variable))));
     // The scan shows its progress bar: widgets without a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The database library as the application sets it up before any
+    // connection: connections of one thread each, no allocation statistics.
+    HubrixProgram::configureDatabaseLibrary();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
