@@ -107,7 +107,25 @@ private:
 } // namespace
 
 class vaultraMessageListing : public MessageStoresTest
-{};
+{
+protected:
+    // A backup into the work folder whose operation is cancelled once half
+    // the items are copied, the work folder left for the test to look at;
+    // whether the transfer ended cancelled, and without failing.
+    template <class Stores>
+    bool backUpCancelledHalfway(const Stores& stores)
+    {
+        stores.phone->setIsBackup(true);
+        stores.mac->setIsBackup(true);
+        stores.mac->resetDevice();
+        stores.mac->doStartBackup();
+        SyncOperation transfer(stores.phone, stores.mac, true, source, false);
+        OBLOperation operation;
+        CancellingDelegate delegate(operation);
+        transfer.setDelegate(&delegate);
+        return transfer.mainFunction(operation) && delegate.endedCancelled && !transfer.failed();
+    }
+};
 
 TEST_F(vaultraMessageListing, partsGiveWhatTheWholeReplyGives)
 {
@@ -265,16 +283,7 @@ TEST_F(vaultraMessageListing, theIDsListedAheadLeaveTheFilesOfTheListedMessagesO
     sourceStub.serveDocument("MessageService/getAllSMSMessages", listingReply(count));
     sourceStub.serveDocument("MessageService/getAllSMSMessageIDs", idsReply(idRange(1, count)));
     auto stores = storesFor<MessageIO, MessageSyncPhone, MessageSyncMac>(source);
-    stores.phone->setIsBackup(true);
-    stores.mac->setIsBackup(true);
-    stores.mac->resetDevice();
-    stores.mac->doStartBackup();
-    SyncOperation transfer(stores.phone, stores.mac, true, source, false);
-    OBLOperation operation;
-    CancellingDelegate delegate(operation);
-    transfer.setDelegate(&delegate);
-    EXPECT_TRUE(transfer.mainFunction(operation));
-    ASSERT_TRUE(delegate.endedCancelled);
+    ASSERT_TRUE(backUpCancelledHalfway(stores));
     const SyncList written = stores.mac->tempDictionary();
     EXPECT_LT(written.size(), count);
     const QDir work(stores.mac->folderPath(true));
@@ -308,16 +317,7 @@ TEST_F(vaultraMessageListing, aCancelDuringTheListingEndsTheBackupCancelled)
     const qint64 count = MessageIO::partSize * 4;
     sourceStub.serveDocument("MessageService/getAllSMSMessages", listingReply(count));
     auto stores = storesFor<MessageIO, MessageSyncPhone, MessageSyncMac>(source);
-    stores.phone->setIsBackup(true);
-    stores.mac->setIsBackup(true);
-    stores.mac->doStartBackup();
-    SyncOperation transfer(stores.phone, stores.mac, true, source, false);
-    OBLOperation operation;
-    CancellingDelegate delegate(operation);
-    transfer.setDelegate(&delegate);
-    EXPECT_TRUE(transfer.mainFunction(operation));
-    EXPECT_TRUE(delegate.endedCancelled);
-    EXPECT_FALSE(transfer.failed());
+    EXPECT_TRUE(backUpCancelledHalfway(stores));
     const qsizetype written =
         QDir(stores.mac->folderPath(true)).entryList({QStringLiteral("*.xml")}, QDir::Files).size();
     EXPECT_GE(written, count / 2);
