@@ -52,14 +52,21 @@ QString madeFolder(const QString& path)
 // temporary name and a rename per item, or a sync per item, would only cost
 // directory operations on every item of a large category. Opened relative to
 // the folder (folder < 0: name is the whole path), so the folder's path is
-// not walked again for every item. A file known to be there and empty is
-// opened with create = false (no truncation, no look for a free name).
-bool writeWorkItem(int folder, const char* name, const QByteArray& bytes, int create = O_CREAT | O_TRUNC)
+// not walked again for every item.
+int openWorkItem(int folder, const char* name, int create)
 {
     int fd;
     do
         fd = ::openat(folder < 0 ? AT_FDCWD : folder, name, O_WRONLY | O_CLOEXEC | create, 0666);
     while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A file known to be there and empty is written with create = 0 (no
+// truncation, no look for a free name).
+bool writeWorkItem(int folder, const char* name, const QByteArray& bytes, int create = O_CREAT | O_TRUNC)
+{
+    const int fd = openWorkItem(folder, name, create);
     if (fd < 0)
         return false;
     const char* data = bytes.constData();
@@ -128,7 +135,7 @@ public:
     // Once, before the first item is posted.
     void expect(const QList<qint64>& ids)
     {
-        if (m_folder < 0 || m_posted || m_maker.joinable() || !m_expectedIDs.isEmpty())
+        if (m_folder < 0 || m_posted || m_states)
             return;
         m_expectedIDs.reserve(ids.size());
         m_expectedIndex.reserve(ids.size());
@@ -313,10 +320,7 @@ private:
             if (!state.compare_exchange_strong(seen, kMaking, std::memory_order_acq_rel))
                 continue;
             itemFileName(m_expectedIDs[index], name);
-            int fd;
-            do
-                fd = ::openat(m_folder, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-            while (fd < 0 && errno == EINTR);
+            const int fd = openWorkItem(m_folder, name, O_CREAT);
             if (fd >= 0)
                 ::close(fd);
             // A writer that took the name meanwhile has the last word.
