@@ -120,6 +120,8 @@ public:
     void queryMMPFile(const BREStoragePtr& storage);
     void backupMCPDatabase(bool isEncrypted, const QString& password);
     void restoreMCPDatabase(bool isEncrypted, const QString& password);
+    // Tells the delegate that the stored blob of that name is not sent.
+    void refuseGalleryBlob(const QString& storedName);
     void startCopyEvent();
     void copyingReport();
     void stopCopyEvent();

@@ -10,6 +10,7 @@
 #include "DCDevice.h"
 #include "DCError.h"
 #include "DataAES.h"
+#include "OBLError.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCLogControl.h"
 #include "RUDURAppService.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -241,22 +243,47 @@ void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
     m_fileArray.append(item);
 }
 
+void BREFile::refuseGalleryBlob(const QString& storedName)
+{
+    const QString reason = QStringLiteral("the gallery's collection data \"%1\" is not restored: it is not a "
+                                          "plain file inside the backup")
+                               .arg(storedName);
+    PCLogControl::outputLog("restoreMCPDatabase: %s", qUtf8Printable(reason));
+    WSItemFilePtr row = m_db ? galleryBlobRow(*m_db, storedName) : nullptr;
+    if (!row) {
+        row = std::make_shared<WSItemFile>();
+        row->setTargetPath(m_lastTargetFolder + u'/' + storedName);
+    }
+    const OBLError error(QStringLiteral("BREDomain"), 2, {{OBLError::localizedDescriptionKey, reason}});
+    reportFile(row, discription(row->targetPath(), QString(), storedName), &error, false);
+}
+
 void BREFile::restoreMCPDatabase(bool isEncrypted, const QString& password)
 {
     if (!m_device || !m_db)
         return;
-    QString source = m_lastTargetFolder + u'/' + getPackageName();
+    // The blob is opened as every stored copy of a restore is: below the
+    // backup's folder as it lies now, no link followed, a plain file only.
+    // Whatever stands at its name otherwise (a link to a file of the user's)
+    // goes nowhere near the phone's provider.
+    QString storedName = getPackageName();
+    BRERestorePlan::OpenedCopy stored = BRERestorePlan::openInside(storedName, m_lastTargetFolder);
     // A backup made from an older phone keeps the older provider's blob.
-    if (m_devVersion >= 6 && !QFileInfo::exists(source))
-        source = m_lastTargetFolder + u'/' + galleryOlderPackage;
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_devVersion >= 6 && !stored.isOpen() && stored.error() == ENOENT) {
+        storedName = galleryOlderPackage;
+        stored = BRERestorePlan::openInside(storedName, m_lastTargetFolder);
+    }
+    if (!stored.isOpen() && stored.error() == ENOENT)
         return;
-    QByteArray blob = file.readAll();
-    file.close();
+    const std::optional<QByteArray> read = stored.readAll();
+    if (!read) {
+        refuseGalleryBlob(storedName);
+        return;
+    }
+    QByteArray blob = *read;
     if (isEncrypted) {
         // Older backups recorded no size for the blob: their fill stays.
-        const WSItemFilePtr row = galleryBlobRow(*m_db, QFileInfo(source).fileName());
+        const WSItemFilePtr row = galleryBlobRow(*m_db, storedName);
         const std::optional<qint64> plainLength =
             row && row->size() > 0 ? std::optional<qint64>(qint64(row->size())) : std::nullopt;
         const std::optional<QByteArray> plain = RecordedLengths::decrypt(blob, password, plainLength);

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+
 namespace {
 
 const QString kRestoreNoPassMarker = QStringLiteral("nil");
@@ -156,6 +158,7 @@ void BREFileRestore::restore()
             continue;
         }
         file.setPath(plan.phonePath());
+        m_plannedCopies.insert(row.get(), plan.storedCopy());
         if (!isItemExisted(file.path())) {
             file.setCurrSize(file.size());
             m_totalSize += file.size();
@@ -264,21 +267,37 @@ void BREFileRestore::restore()
     PCLogControl::outputLog("restoreMCPDatabase time: %lld ms", qint64(timer.elapsed()));
     updateMMPFile();
     m_workFolder.reset();
+    m_plannedCopies.clear();
     reportProgress(100);
     PCLogControl::outputLog("restore leave");
 }
 
 QString BREFileRestore::plainCopy(WSItemFile& file, QString* reason)
 {
-    // Resolved again as it is read: the plan's answer is not taken on trust.
-    const QString storedPath = BRERestorePlan::insideFolder(file.targetPath(), m_lastTargetFolder);
-    if (storedPath.isNull()) {
-        *reason = QStringLiteral("the stored copy \"%1\" lies outside the backup").arg(file.targetPath());
+    // The copy the plan chose: in a backup that was moved, the row still
+    // names the folder it had, and the plan found its copy here instead. A
+    // row the plan did not see is planned as the plan would.
+    QString planned = m_plannedCopies.value(&file);
+    if (planned.isNull()) {
+        planned = BRERestorePlan::insideFolder(file.targetPath(), m_lastTargetFolder);
+        if (planned.isNull())
+            planned = BRERestorePlan::movedStoredCopy(file.targetPath(), m_lastTargetFolder);
+    }
+    // Opened again as it is read, the plan's answer not taken on trust: a
+    // link put there since, or anything that is not a plain file inside the
+    // backup, is refused.
+    const BRERestorePlan::OpenedCopy stored =
+        planned.isNull() ? BRERestorePlan::OpenedCopy() : BRERestorePlan::openInside(planned, m_lastTargetFolder);
+    if (!stored.isOpen()) {
+        *reason = stored.error() == ENOENT && !planned.isNull()
+            ? QStringLiteral("the stored copy \"%1\" is missing from the backup").arg(file.targetPath())
+            : QStringLiteral("the stored copy \"%1\" lies outside the backup or is not a plain file in it")
+                  .arg(file.targetPath());
         return QString();
     }
-    const QFileInfo stored(storedPath);
+    const QString storedPath = stored.path();
     if (!m_isEncrypted) {
-        if (!stored.isFile() || stored.size() != qint64(file.size())) {
+        if (stored.size() != qint64(file.size())) {
             *reason = QStringLiteral("the stored copy is not the size recorded");
             return QString();
         }

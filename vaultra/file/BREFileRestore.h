@@ -15,12 +15,17 @@
 // Every row is planned before it is touched (BRERestorePlan): a row whose
 // stored copy lies outside the backup, or whose phone path lies outside the
 // phone's volumes, is refused with an error naming it, and the restore goes
-// on with the others. An encrypted copy is decrypted into the run's own work
-// folder (<file area>/restore-XXXXXX, removed with the run) under a temporary
-// name, and takes its stored name there only once it is whole.
+// on with the others. The copy step reads the copy the plan chose (in a
+// backup moved to another folder, the one of the row's name where the backup
+// now lies), opened again below the folder with no link followed
+// (BRERestorePlan::openInside), as the provider blob is. An encrypted copy
+// is decrypted into the run's own work folder (<file area>/restore-XXXXXX,
+// removed with the run) under a temporary name, and takes its stored name
+// there only once it is whole.
 #include "BREFile.h"
 #include "BRERestorePlan.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -63,4 +68,6 @@ private:
     quint64 m_freeExternalSize = 0;
     quint64 m_copySize = 0;
     std::unique_ptr<QTemporaryDir> m_workFolder;
+    // The stored copy the plan chose for each row of this run.
+    QHash<const WSItemFile*, QString> m_plannedCopies;
 };

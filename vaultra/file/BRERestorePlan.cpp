@@ -1,7 +1,15 @@
 #include "BRERestorePlan.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +27,130 @@ bool usableAbsolute(const QString& path)
     return !path.isEmpty() && path.startsWith(u'/') && !path.contains(QChar(0));
 }
 
+// The path below the folder, relative to it: lexically, against the folder
+// as given and as resolved; null when it lies elsewhere.
+QString relativeBelow(const QString& path, const QString& folder, const QString& resolvedFolder)
+{
+    if (!path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& form : {QDir::cleanPath(folder), resolvedFolder}) {
+        if (below(clean, form))
+            return clean.mid(form.size() + (form.endsWith(u'/') ? 0 : 1));
+    }
+    return {};
+}
+
+// Closes the descriptor when it goes out of scope.
+struct Descriptor
+{
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 } // namespace
+
+BRERestorePlan::OpenedCopy::~OpenedCopy()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+BRERestorePlan::OpenedCopy::OpenedCopy(OpenedCopy&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_path(std::move(other.m_path)),
+      m_size(other.m_size)
+{
+}
+
+BRERestorePlan::OpenedCopy& BRERestorePlan::OpenedCopy::operator=(OpenedCopy&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_error = other.m_error;
+        m_path = std::move(other.m_path);
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+std::optional<QByteArray> BRERestorePlan::OpenedCopy::readAll() const
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    // Read to the end, not to the size seen at the open: a copy that changed
+    // since is read as it is.
+    char buffer[64 * 1024];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, qsizetype(got));
+        offset += got;
+    }
+}
+
+BRERestorePlan::OpenedCopy BRERestorePlan::openInside(const QString& path, const QString& folder)
+{
+    OpenedCopy copy;
+    const QString root = usableAbsolute(folder) ? QFileInfo(folder).canonicalFilePath() : QString();
+    const QString relative = root.isEmpty() || path.contains(QChar(0)) ? QString() : relativeBelow(path, folder, root);
+    if (relative.isEmpty() || relative == QLatin1String(".") || relative == QLatin1String("..")
+        || relative.startsWith(QLatin1String("../")) || relative.startsWith(u'/')) {
+        copy.m_error = root.isEmpty() ? ENOENT : EXDEV;
+        return copy;
+    }
+    // Walked one component at a time from the resolved folder, none of them
+    // followed when it is a link: nothing the backup holds can lead out of it.
+    Descriptor walk{::open(QFile::encodeName(root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (walk.fd < 0) {
+        copy.m_error = errno;
+        return copy;
+    }
+    const QStringList names = relative.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        Descriptor next{::openat(walk.fd, QFile::encodeName(names.at(i)).constData(),
+                                 O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (next.fd < 0) {
+            // A link refused as a folder says ENOTDIR: it is named a link.
+            const int failed = errno;
+            struct stat status {};
+            const bool link = ::fstatat(walk.fd, QFile::encodeName(names.at(i)).constData(), &status,
+                                        AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISLNK(status.st_mode);
+            copy.m_error = link ? ELOOP : failed;
+            return copy;
+        }
+        std::swap(walk.fd, next.fd);
+    }
+    const int fd = ::openat(walk.fd, QFile::encodeName(names.last()).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        copy.m_error = errno;
+        return copy;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        copy.m_error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return copy;
+    }
+    copy.m_fd = fd;
+    copy.m_path = root + u'/' + names.join(u'/');
+    copy.m_size = qint64(status.st_size);
+    return copy;
+}
 
 QString BRERestorePlan::insideFolder(const QString& path, const QString& folder)
 {

@@ -1,5 +1,6 @@
 // A file restore onto a phone whose storage is mounted elsewhere now, and
 // of an encrypted backup whose key cannot be had, against a folder device.
+#include "BackupDefaults.h"
 #include "BREDatabase.h"
 #include "BREDelegate.h"
 #include "BREFileBackup.h"
@@ -99,11 +100,12 @@ protected:
         ASSERT_TRUE(QDir(phoneFolder()).removeRecursively());
         ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
     }
-    void restore(quint64 kinds, BREDelegate* delegate = nullptr)
+    void restore(quint64 kinds, BREDelegate* delegate = nullptr, const QString& passPhrase = QString())
     {
         BREFileRestore restore(restorePhoneUUID, device);
         restore.setFileKind(kinds);
         restore.setDelegate(delegate);
+        restore.setPassPhrase(passPhrase);
         ASSERT_TRUE(restore.start());
     }
 
@@ -336,4 +338,135 @@ TEST_F(vaultraFileRestore, aBackupGivesARowWhoseCopyLiesOutsideAFreshCopyAndLeav
     EXPECT_TRUE(errors.texts.isEmpty()) << qPrintable(errors.texts.join(" | "));
     EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/a.jpg")), photo);
     EXPECT_EQ(restoreRead(secret), users);
+}
+
+namespace {
+
+const QString restoreOlderPackage = QStringLiteral("com.zelto.providers.mediacollection");
+const QString restoreNewerPackage = QStringLiteral("com.zelto.mediamanager.backup.MCPBackupAgent");
+
+bool restoreCopyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir() ? !restoreCopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(vaultraFileRestore, aLinkAtTheGalleryBlobsNameSendsNothingToTheProviderAndIsTold)
+{
+    const QByteArray blob = "the phone's collections";
+    const QByteArray users = "a database of the user's own";
+    const QString secret = QDir(homePath()).filePath("user/contacts.db");
+    struct Case
+    {
+        const char* name;
+        const char* backupVersion;
+        const char* restoreVersion;
+        quint64 kinds;
+        const QString& storedAs;
+    };
+    const Case cases[] = {
+        {"UI 5.5", "5.5", "5.5", BRE::fileKindFiles | BRE::fileKindPhotoEvent, restoreOlderPackage},
+        {"UI 6", "6.0", "6.0", BRE::fileKindFiles | BRE::fileKindPhotoEvent, restoreNewerPackage},
+        {"UI 5.5, files only", "5.5", "5.5", BRE::fileKindFiles, restoreOlderPackage},
+        {"UI 6, files only", "6.0", "6.0", BRE::fileKindFiles, restoreNewerPackage},
+        {"an older phone's blob name onto UI 6", "5.5", "6.0", BRE::fileKindFiles, restoreOlderPackage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(SyncDirectory::syncDirectory()).removeRecursively();
+        ASSERT_TRUE(QDir(phoneFolder()).removeRecursively());
+        ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
+        ASSERT_TRUE(restoreWrite(secret, users));
+        ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/good.jpg"), "a photo"));
+        device->gallery().clearRecords();
+        device->gallery().removeBlob(restoreOlderPackage);
+        device->gallery().removeBlob(restoreNewerPackage);
+        device->gallery().setBlob(c.storedAs, blob);
+        device->setVeldraVersion(QString::fromLatin1(c.backupVersion));
+        backUpAndWipe(c.kinds, QString());
+
+        // The stored blob becomes a link to a file of the user's.
+        const QString stored =
+            QDir(SyncDirectory::syncUUIDDirectory(restorePhoneUUID)).filePath("File/files/" + c.storedAs);
+        ASSERT_TRUE(QFile::exists(stored));
+        ASSERT_TRUE(QFile::remove(stored));
+        ASSERT_TRUE(QFile::link(secret, stored));
+        device->gallery().removeBlob(c.storedAs);
+
+        device->setVeldraVersion(QString::fromLatin1(c.restoreVersion));
+        RestoreErrors errors;
+        restore(c.kinds, &errors);
+
+        EXPECT_FALSE(device->gallery().blob(restoreOlderPackage).has_value());
+        EXPECT_FALSE(device->gallery().blob(restoreNewerPackage).has_value());
+        ASSERT_EQ(errors.texts.size(), 1) << qPrintable(errors.texts.join(" | "));
+        EXPECT_TRUE(errors.texts.first().contains(c.storedAs)) << qPrintable(errors.texts.first());
+        // The files came back, and the user's file is as it was.
+        EXPECT_EQ(restoreFilesBelow(phoneFolder()), QStringList{"DCIM/good.jpg"});
+        EXPECT_EQ(restoreRead(secret), users);
+    }
+}
+
+TEST_F(vaultraFileRestore, aBackupMovedOrCopiedToAnotherFolderRestoresItsRows)
+{
+    const QByteArray photo = "a photo of a backup that moved";
+    const QByteArray blob = "the phone's collections";
+    struct Case
+    {
+        const char* name;
+        const char* uiVersion;
+        bool encrypted;
+        bool copied; // the old folder stays
+        const QString& storedAs;
+    };
+    const Case cases[] = {
+        {"moved, UI 5.5", "5.5", false, false, restoreOlderPackage},
+        {"moved, UI 6, encrypted", "6.0", true, false, restoreNewerPackage},
+        {"copied, UI 5.5, encrypted", "5.5", true, true, restoreOlderPackage},
+        {"copied, UI 6", "6.0", false, true, restoreNewerPackage},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(CryptKeyStore::masterKeySettingsPath());
+        BackupDefaults::removeObject(SyncDirectory::backupPathKey);
+        QDir(SyncDirectory::syncDirectory()).removeRecursively();
+        ASSERT_TRUE(QDir(phoneFolder()).removeRecursively());
+        ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
+        ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/a.jpg"), photo));
+        device->gallery().clearRecords();
+        device->gallery().removeBlob(restoreOlderPackage);
+        device->gallery().removeBlob(restoreNewerPackage);
+        device->gallery().setBlob(c.storedAs, blob);
+        device->setVeldraVersion(QString::fromLatin1(c.uiVersion));
+        backUpAndWipe(BRE::fileKindFiles | BRE::fileKindPhotoEvent,
+                      c.encrypted ? QStringLiteral("protected") : QString());
+        device->gallery().removeBlob(c.storedAs);
+
+        // The whole backup folder goes elsewhere, and the setting follows it.
+        const QString before = SyncDirectory::syncDirectory();
+        const QString after = QDir(homePath()).filePath(QStringLiteral("Elsewhere/%1/OBLBackup").arg(++round));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(after).path()));
+        ASSERT_TRUE(c.copied ? restoreCopyTree(before, after) : QDir().rename(before, after));
+        BackupDefaults::setObject(SyncDirectory::backupPathKey, after);
+
+        RestoreErrors errors;
+        restore(BRE::fileKindFiles | BRE::fileKindPhotoEvent, &errors,
+                c.encrypted ? QStringLiteral("protected") : QString());
+
+        EXPECT_TRUE(errors.texts.isEmpty()) << qPrintable(errors.texts.join(" | "));
+        EXPECT_EQ(restoreFilesBelow(phoneFolder()), QStringList{"DCIM/a.jpg"});
+        EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/a.jpg")), photo);
+        EXPECT_EQ(device->gallery().blob(c.storedAs).value_or(QByteArray()), blob);
+    }
 }

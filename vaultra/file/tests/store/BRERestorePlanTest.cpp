@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 TEST(vaultraRestorePlan, rowsArePlannedInsideTheBackupAndThePhoneOrRefused)
 {
     QTemporaryDir area;
@@ -83,6 +85,66 @@ TEST(vaultraRestorePlan, rowsArePlannedInsideTheBackupAndThePhoneOrRefused)
             EXPECT_TRUE(plan.refusal().contains(row.path())) << qPrintable(plan.refusal());
             EXPECT_TRUE(plan.phonePath().isEmpty());
             EXPECT_TRUE(plan.storedCopy().isEmpty());
+        }
+    }
+}
+
+TEST(vaultraRestorePlan, aStoredCopyOpensOnlyAsAPlainFileBelowTheFolderWithNoLinkOnTheWay)
+{
+    QTemporaryDir area;
+    ASSERT_TRUE(area.isValid());
+    const QString files = area.filePath("File/files");
+    ASSERT_TRUE(QDir().mkpath(files + "/sub"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(files + "/STORED", "stored bytes"));
+    ASSERT_TRUE(write(files + "/sub/DEEP", "deep"));
+    ASSERT_TRUE(write(area.filePath("outside.txt"), "the user's"));
+    ASSERT_TRUE(QFile::link(area.filePath("outside.txt"), files + "/LINK"));
+    ASSERT_TRUE(QFile::link(files + "/STORED", files + "/INNER"));
+    ASSERT_TRUE(QFile::link(files + "/sub", files + "/SUBLINK"));
+    ASSERT_TRUE(QFile::link(area.path(), files + "/UP"));
+    // The folder reached through a link of its own is the folder it resolves to.
+    ASSERT_TRUE(QFile::link(area.filePath("File"), area.filePath("Alias")));
+    const QString resolved = QDir(files).canonicalPath();
+
+    struct Case
+    {
+        QString path;
+        QString folder;
+        int error; // 0: opens
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {files + "/STORED", files, 0, "stored bytes"},
+        {"STORED", files, 0, "stored bytes"},
+        {files + "/sub/DEEP", files, 0, "deep"},
+        {resolved + "/STORED", area.filePath("Alias/files"), 0, "stored bytes"},
+        {area.filePath("Alias/files/STORED"), area.filePath("Alias/files"), 0, "stored bytes"},
+        {files + "/LINK", files, ELOOP, {}},
+        {files + "/INNER", files, ELOOP, {}},
+        {files + "/SUBLINK/DEEP", files, ELOOP, {}},
+        {files + "/UP/outside.txt", files, ELOOP, {}},
+        {files + "/GONE", files, ENOENT, {}},
+        {files + "/sub", files, EISDIR, {}},
+        {files + "/../outside.txt", files, EXDEV, {}},
+        {"../outside.txt", files, EXDEV, {}},
+        {area.filePath("outside.txt"), files, EXDEV, {}},
+        {files, files, EXDEV, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const BRERestorePlan::OpenedCopy copy = BRERestorePlan::openInside(c.path, c.folder);
+        EXPECT_EQ(copy.isOpen(), c.error == 0);
+        EXPECT_EQ(copy.error(), c.error);
+        if (c.error == 0) {
+            EXPECT_TRUE(copy.path().startsWith(resolved + "/")) << qPrintable(copy.path());
+            EXPECT_EQ(copy.size(), c.bytes.size());
+            EXPECT_EQ(copy.readAll().value_or(QByteArray()), c.bytes);
+        } else {
+            EXPECT_FALSE(copy.readAll().has_value());
         }
     }
 }
