@@ -5,7 +5,8 @@
 // the crop dialog, kept when the page steps on, write the turned crop and
 // leave the record as it was; a declined edit and a save the folder refuses
 // leave the original byte for byte; a write-back that fails is told, and
-// the edit stays until the user tries again or lets it go.
+// the edit stays until the user tries again or lets it go; a photo damaged
+// while it was edited is told, never written over, and its edit stays open.
 #include "GalleryDetailFixture.h"
 
 #include "DCEditableImage.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -378,4 +380,79 @@ TEST_F(galleryDetailEdit, aTurnKeptThroughACancelledCropAndOneAfterItAreBothWrit
     EXPECT_LT(qGray(thrice.pixel(3, 60)), 60);
     EXPECT_GT(qGray(thrice.pixel(44, 3)), 100);
     EXPECT_GT(qGray(thrice.pixel(44, 60)), 100);
+}
+
+TEST_F(galleryDetailEdit, aPhotoDamagedDuringTheEditIsToldAndTheEditStaysUntilItCanBeWritten)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& path)> damage;
+    } cases[] = {
+        {"truncated", [](const QString& path) { return QFile::resize(path, 0); }},
+        {"replaced by garbage",
+         [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QByteArray(512, '\x5a')) == 512;
+         }},
+        {"made unreadable",
+         [](const QString& path) {
+             // Permissions do not stop a user who may read anything.
+             return QFile::setPermissions(path, QFileDevice::WriteOwner) && !QFile(path).open(QIODevice::ReadOnly);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t mark = presenter->requests().size();
+        const auto asked = [&](const char* key) {
+            const auto requests = presenter->requests();
+            return std::count_if(requests.begin() + qsizetype(mark), requests.end(),
+                                 [key](const auto& request) { return request.key == QLatin1String(key); });
+        };
+        const std::shared_ptr<QVPVMediaContent> shown = page->mediaContent();
+        const QString path = shown->portrait()->mediaPath().value_or(QString());
+        const QByteArray whole = contentOf(path);
+        page->doAction(5);
+        ASSERT_TRUE(page->isImageEditing());
+        if (!c.damage(path)) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 0);
+            page->saveEditingImageWithDialogBox(true, false);
+            continue;
+        }
+        const QByteArray damaged = contentOf(path);
+
+        // Save? OK. The box says the photo was not saved: the first answer
+        // tries again (still damaged), the second keeps the edit.
+        int told = 0;
+        presenter->answerWith(QStringLiteral("PHOTO_SAVE_UNREADABLE"), [&] {
+            EXPECT_TRUE(page->isImageEditing());
+            return ++told == 1 ? 1 : 2;
+        });
+        presenter->answer(QStringLiteral("PHOTO_EDITED_WARN"), 1);
+        page->tapNext();
+        EXPECT_EQ(told, 2);
+        EXPECT_EQ(asked("PHOTO_EDITED_WARN"), 1);
+        // Nothing written over the damaged file; the edit, its picture and
+        // the page are where they were.
+        EXPECT_EQ(contentOf(path), damaged);
+        EXPECT_EQ(page->mediaContent(), shown);
+        EXPECT_TRUE(page->isImageEditing());
+        EXPECT_EQ(page->totalRotateAngle(), 90);
+        EXPECT_TRUE(page->editingImg());
+        EXPECT_FALSE(page->imageEditorView()->isHidden());
+
+        // The file is put back; the next step on writes the turn.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(whole) == whole.size());
+        }
+        page->tapNext();
+        EXPECT_EQ(asked("PHOTO_EDITED_WARN"), 2);
+        EXPECT_EQ(told, 2);
+        EXPECT_FALSE(page->isImageEditing());
+        EXPECT_NE(page->mediaContent(), shown);
+        EXPECT_EQ(QImage(path).size(), QSize(48, 64));
+    }
 }

@@ -543,7 +543,11 @@ void QVPhotoDetailViewController::setCurrent(std::shared_ptr<QVPVMediaContent> e
 
 void QVPhotoDetailViewController::page(int step)
 {
-    saveEditingImageWithDialogBox(true, false);
+    // An edit whose photo could not be written, kept open by the user, keeps
+    // the page on its photo: stepping on would leave it over another one.
+    if (!saveEditingImageWithDialogBox(true, false) && m_imageEditing && m_imageEditorView
+        && !m_imageEditorView->isHidden())
+        return;
     QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->clearSelection();
     std::shared_ptr<QVPVMediaContent> current;
     {

@@ -235,11 +235,16 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
         if (const auto paused = monitor->mediaMonitorTask(task))
             paused->stopMonitor();
     }
+    // An edit kept open (its photo could not be written and the user kept
+    // it) stays on screen with its picture.
+    bool keptOpen = false;
     const auto finish = qScopeGuard([&] {
         for (int task : {1, 0}) {
             if (const auto paused = monitor->mediaMonitorTask(task))
                 paused->resumeMonitor();
         }
+        if (keptOpen)
+            return;
         if (m_imageEditorView)
             m_imageEditorView->hide();
         m_editingImg.reset();
@@ -258,20 +263,36 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
                 == 1;
     }
     if (write) {
-        const std::shared_ptr<QVPVMediaContent> current = mediaContent();
-        const std::shared_ptr<PCMediaFile> portrait = current ? current->portrait() : nullptr;
-        const QString portraitPath = portrait ? portrait->mediaPath().value_or(QString()) : QString();
-        if (portraitPath.isEmpty() || !QImageReader(portraitPath).size().isValid())
-            return false;
-        PCMediaFilePtr target = portrait;
-        if (!m_editingImgUUID.isEmpty()) {
-            const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
-            const QList<PCMediaFilePtr> found =
-                store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
-                                       VLPredicate::equal(QStringLiteral("mediaID"), m_editingImgUUID));
-            if (found.size() != 1)
+        // The photo the edit goes back into must still be the picture it was:
+        // a file damaged or replaced while it was edited is not written over.
+        // The user hears of it and the edit stays open, its picture and
+        // working copy kept: the user can try again (once the file is back)
+        // or keep editing and save later; nothing of the edit is lost.
+        const auto editedPhoto = [&]() -> PCMediaFilePtr {
+            const std::shared_ptr<QVPVMediaContent> current = mediaContent();
+            PCMediaFilePtr target = current ? current->portrait() : nullptr;
+            if (!m_editingImgUUID.isEmpty()) {
+                const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+                const QList<PCMediaFilePtr> found =
+                    store->fetchMediaFiles(store->getManagedObjectContextForCurrentThread(),
+                                           VLPredicate::equal(QStringLiteral("mediaID"), m_editingImgUUID));
+                target = found.size() == 1 ? found.first() : nullptr;
+            }
+            const QString targetPath = target ? target->mediaPath().value_or(QString()) : QString();
+            return !targetPath.isEmpty() && QImageReader(targetPath).size().isValid() ? target : nullptr;
+        };
+        PCMediaFilePtr target = editedPhoto();
+        while (!target) {
+            PCLogControl::outputLog("QVPhotoDetailViewController: the edited photo %s no longer reads as a picture",
+                                    qPrintable(m_editingImgUUID));
+            const int again = QVMessageBox::sharedQVMessageBox()->messageBox(
+                photodetail::localized("DIALOGTITLE_SAVEPHOTO"), QVMessageBox::StyleOK | QVMessageBox::StyleCancel,
+                photodetail::localized("PHOTO_SAVE_UNREADABLE"), QStringLiteral("PHOTO_SAVE_UNREADABLE"));
+            if (again != 1) {
+                keptOpen = m_imageEditorView != nullptr && m_editingImg != nullptr;
                 return false;
-            target = found.first();
+            }
+            target = editedPhoto();
         }
         const QString mediaID = target->mediaID().value_or(QString());
         const QString path = target->mediaPath().value_or(QString());
