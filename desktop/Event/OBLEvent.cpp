@@ -352,9 +352,11 @@ std::shared_ptr<OBLEvent> OBLEvent::removeFiles(const QStringList& mediaIDs)
     QList<int> types;
     for (const QString& mediaID : mediaIDs)
         types.append(typeOf.value(mediaID, PlainItem));
-    removeFiles(mediaIDs, types);
+    // The record the removal answers: null when the store refused it, so
+    // that a caller who removes more after it can leave that undone.
+    std::shared_ptr<OBLEvent> result = removeFiles(mediaIDs, types);
     PCLogControl::outputLog("OBLEvent removeFiles end");
-    return shared_from_this();
+    return result;
 }
 
 std::shared_ptr<OBLEvent> OBLEvent::mergeToEvent(const std::shared_ptr<OBLEvent>& target)

@@ -127,7 +127,8 @@ public:
     virtual std::shared_ptr<OBLEvent> setPortrait(const QString& mediaID);
     virtual std::shared_ptr<OBLEvent> addFiles(const QStringList& mediaIDs, const QList<int>& types);
     virtual std::shared_ptr<OBLEvent> removeFiles(const QStringList& mediaIDs, const QList<int>& types);
-    // Looks each file's item type up among the event's items.
+    // Looks each file's item type up among the event's items; answers as
+    // the typed removal does (null when refused or when the store failed).
     std::shared_ptr<OBLEvent> removeFiles(const QStringList& mediaIDs);
     virtual std::shared_ptr<OBLEvent> mergeToEvent(const std::shared_ptr<OBLEvent>& target);
     virtual std::shared_ptr<OBLEvent> mergeToNewEvent(const QString& name);

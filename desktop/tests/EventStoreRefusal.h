@@ -1,7 +1,9 @@
 #pragma once
-// An event store file that refuses to delete event rows while the object
-// lives, as a damaged or full disk would: a trigger, added through a
+// An event store file that refuses to delete rows of one table while the
+// object lives, as a damaged or full disk would: a trigger, added through a
 // connection of its own, aborts every removal, and goes again at the end.
+// The table is the events' own unless another is named (tEventAndItem: an
+// event's files).
 #include "VLDatabase.h"
 
 #include <QString>
@@ -9,17 +11,18 @@
 class EventStoreRefusal
 {
 public:
-    explicit EventStoreRefusal(const QString& path)
+    explicit EventStoreRefusal(const QString& path, const QString& table = QStringLiteral("tEvents"))
+        : m_trigger(QStringLiteral("testRefusesRemovalFrom") + table)
     {
         m_held = m_database.open(path)
-            && m_database.executeUpdate(QStringLiteral(
-                "CREATE TRIGGER testRefusesEventRemoval BEFORE DELETE ON tEvents "
-                "BEGIN SELECT RAISE(ABORT, 'the disk refuses'); END"));
+            && m_database.executeUpdate(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 "
+                                                       "BEGIN SELECT RAISE(ABORT, 'the disk refuses'); END")
+                                            .arg(m_trigger, table));
     }
     ~EventStoreRefusal()
     {
         if (m_held)
-            m_database.executeUpdate(QStringLiteral("DROP TRIGGER IF EXISTS testRefusesEventRemoval"));
+            m_database.executeUpdate(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m_trigger));
     }
     EventStoreRefusal(const EventStoreRefusal&) = delete;
     EventStoreRefusal& operator=(const EventStoreRefusal&) = delete;
@@ -28,5 +31,6 @@ public:
 
 private:
     VLDatabase m_database;
+    QString m_trigger;
     bool m_held = false;
 };

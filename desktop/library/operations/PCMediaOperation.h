@@ -529,8 +529,10 @@ public:
     using ChangeRecords = QList<std::shared_ptr<PCUpdateMedia>>;
     // After the question: NO when the user cancelled.
     bool removeGallery(const QVariantList& items);
+    // The event's store is written first; NO, with the files left in the
+    // event and in the library, when it refuses the change.
     bool removeEvent(const QVariantList& items, const QStringList& eventFiles, const QString& eventId);
-    // No question, files kept; NO without items or event.
+    // No question, files kept; NO without items or event, or as above.
     bool removeEvent_inFinderOperation(const QVariantList& items, const QStringList& eventFiles,
                                        const QString& eventId);
     void removingGallery(const QVariantList& items, bool keep);
@@ -566,6 +568,8 @@ public:
     bool renameMusicArtistUnderAlbum(const QString&, const QString&) { return false; }
 
 private:
+    // The event's files out of the event; NO when its store refused.
+    bool removeFromEventFirst(const QStringList& eventFiles, const QString& eventId);
     struct GroupCollection;
     // The songs of a music group: artist, album and genre (empty when not
     // wanted) all match.

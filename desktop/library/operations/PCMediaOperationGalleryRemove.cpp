@@ -228,8 +228,8 @@ bool PCMediaOperation::removeEvent(const QVariantList& items, const QStringList&
     const auto keep = askGalleryRemoval(items.size());
     if (!keep)
         return false;
-    if (const auto event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(eventId))
-        event->removeFiles(eventFiles);
+    if (!removeFromEventFirst(eventFiles, eventId))
+        return false;
     removingGallery(items, *keep);
     return true;
 }
@@ -239,10 +239,24 @@ bool PCMediaOperation::removeEvent_inFinderOperation(const QVariantList& items, 
 {
     if (items.isEmpty() || eventId.isEmpty())
         return false;
+    if (!removeFromEventFirst(eventFiles, eventId))
+        return false;
     removingGallery(items, true);
-    if (const auto event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(eventId))
-        event->removeFiles(eventFiles);
     return true;
+}
+
+bool PCMediaOperation::removeFromEventFirst(const QStringList& eventFiles, const QString& eventId)
+{
+    // The event store is written before the library lets the files go: a
+    // store that refuses the change leaves the files both in the event and
+    // in the library, never gone from the library while the event holds them.
+    const auto event = OBLEventManager::sharedOBLEventManager()->queryEventByUUID(eventId);
+    if (!event || event->removeFiles(eventFiles))
+        return true;
+    PCLogControl::outputLogFormat(kGalleryLogWarning,
+                                  "PCMediaOperation removeEvent: the event %s kept its files; nothing removed",
+                                  qPrintable(eventId));
+    return false;
 }
 
 void PCMediaOperation::removingGalleryGroup(const QVariantList& groups, bool keep)

@@ -4,6 +4,7 @@
 // refuses, best shot, cover marks and album rows.
 #include "LibraryTagsTestSupport.h"
 
+#include "EventStoreRefusal.h"
 #include "HubrixConstants.h"
 #include "OBLEvent.h"
 #include "OBLEventDBManager.h"
@@ -365,6 +366,51 @@ TEST_F(libraryTagsGallery, eventsLoseTheirItemsWithOrWithoutTheFiles)
     EXPECT_EQ(changeIDs(resultOf(log.seen().front())->removedArray()),
               (QStringList{QStringLiteral("e1"), QStringLiteral("e2")}));
     EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
+}
+
+TEST_F(libraryTagsGallery, anEventsFilesStayInTheLibraryWhenTheEventStoreRefusesToLetThemGo)
+{
+    struct Case
+    {
+        const char* name;
+        int answer; // the question's answer; 0: the Finder's removal, which asks nothing
+    };
+    const Case cases[] = {{"removed from the event's page, files kept", 16},
+                          {"removed from the event's page, files to the Trash", 1},
+                          {"removed by the Finder", 0}};
+    TemporaryEventStore stored;
+    OBLSingleton<OBLEventManager>::replace(std::make_shared<StoredEventManager>());
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tag = QString::number(round++);
+        const QString id = QStringLiteral("r") + tag;
+        const QString eventID = QStringLiteral("event-r") + tag;
+        const QString path = photo(id, homePath() + QStringLiteral("/Pictures/") + id + QStringLiteral(".jpg"));
+        photo(id + QStringLiteral("-other"), homePath() + QStringLiteral("/Pictures/") + id + QStringLiteral("-other.jpg"));
+        const auto event = stored.addEvent(eventID, {recordOf(id), recordOf(id + QStringLiteral("-other"))});
+        ASSERT_TRUE(event);
+        const QByteArray bytes = contentOf(path);
+
+        bool answered = false;
+        {
+            const EventStoreRefusal refusal(stored.path(), QStringLiteral("tEventAndItem"));
+            ASSERT_TRUE(refusal.held());
+            if (c.answer != 0) {
+                presenter->answer(localized("DELETE_FILE_WARN"), c.answer);
+                answered = operation->removeEvent({item(id, path)}, {id}, eventID);
+            } else {
+                answered = operation->removeEvent_inFinderOperation({item(id, path)}, {id}, eventID);
+            }
+        }
+        EXPECT_FALSE(answered);
+        // Both remain: the file with its record in the library, and in the event.
+        EXPECT_EQ(contentOf(path), bytes);
+        const PCMediaFilePtr record = recordOf(id);
+        ASSERT_TRUE(record);
+        EXPECT_FALSE(PCCoreDataMgr::isMediaFileSoftDeleted(record));
+        EXPECT_EQ(eventIDs(*stored.store()->queryEventByUUID(eventID)), (QStringList{id, id + QStringLiteral("-other")}));
+    }
 }
 
 TEST_F(libraryTagsGallery, bestShotKeepsOneUnmarkedAndTrashesTheOthers)
