@@ -733,6 +733,66 @@ QByteArray python(const QString& script, const QStringList& arguments, QString* 
     return output;
 }
 
+// An export of many cards: every card goes to the phone; a contact the
+// phone marks deleted (as Android keeps a sync account's deletion until the
+// sync confirms it) is a deletion that takes out its card alone, and the
+// phone's other edits still reach the file; the file goes with its last card.
+TEST_F(CardoraOnEmulatedPhone, everyCardOfAFileOfManyIsSyncedAndAContactMarkedDeletedTakesOnlyItsCard)
+{
+    const QByteArray ann = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ash;Ann;;;\r\nFN:Ann Ash\r\nTEL;TYPE=CELL:+1 111\r\nEND:VCARD\r\n";
+    const QByteArray bo = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Bo;;;\r\nFN:Bo Berg\r\nTEL;TYPE=CELL:+1 222\r\nEND:VCARD\r\n";
+    const QByteArray cy = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cole;Cy;;;\r\nFN:Cy Cole\r\nNOTE:as exported\r\nEND:VCARD\r\n";
+    const QString path = QDir(folder).filePath(QStringLiteral("contacts.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ann + bo + cy);
+    }
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(3);
+
+    // The phone's own application: Bo deleted (marked so by the provider),
+    // Cy's note edited.
+    const auto idOf = [&](const char* family) {
+        for (const qint64 id : phoneIDs()) {
+            const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+            if (contact && contact->structuredName() && contact->structuredName()->sFamilyName() == QLatin1String(family))
+                return id;
+        }
+        return qint64(-1);
+    };
+    const auto markDeleted = [&](qint64 id) {
+        QString failure;
+        python(QStringLiteral("import sqlite3, sys\n"
+                              "db = sqlite3.connect(sys.argv[1] + '/data/databases/com.android.contacts/contacts2.db')\n"
+                              "db.execute('UPDATE raw_contacts SET deleted = 1, dirty = 1 WHERE _id = ?', (int(sys.argv[2]),))\n"
+                              "db.commit()\n"),
+               {QString::fromStdString(host.phoneRoot()), QString::number(id)}, &failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    };
+    const qint64 boID = idOf("Berg");
+    ASSERT_GE(boID, 0);
+    markDeleted(boID);
+    ASSERT_TRUE(editOnPhone(idOf("Cole"), [](WSPSRawContact& contact) {
+        contact.notes()->PSNotes()->first()->setSNote(QStringLiteral("changed on the phone"));
+    }));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    QByteArray text = bytesOf(path);
+    EXPECT_TRUE(text.startsWith(ann)) << text.toStdString();
+    EXPECT_FALSE(text.contains("Berg"));
+    EXPECT_TRUE(text.contains("NOTE:changed on the phone")) << text.toStdString();
+    expectBothSidesEqual(2);
+    // Nothing left to do: the file stays as it is.
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    EXPECT_EQ(bytesOf(path), text);
+
+    markDeleted(idOf("Ash"));
+    markDeleted(idOf("Cole"));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    expectBothSidesEqual(0);
+}
+
 } // namespace
 
 // Cards as other programs and old phones write them (vCard 2.1 in
