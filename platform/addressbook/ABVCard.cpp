@@ -515,13 +515,22 @@ QByteArray quotedPrintable(const QByteArray& bytes, const QByteArray& eol, qsize
         out.append(piece);
         column += piece.size();
     };
+    const auto encoded = [](unsigned char c) { return "=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'); };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes.at(i));
         const bool last = i + 1 == bytes.size();
-        if ((c >= 33 && c <= 126 && c != '=') || (c == ' ' && !last))
+        if ((c >= 33 && c <= 126 && c != '=') || (c == ' ' && !last)) {
             put(QByteArray(1, char(c)));
-        else
-            put("=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
+            continue;
+        }
+        // A UTF-8 character goes whole onto one line: readers that decode
+        // line by line (vobject) cannot join a character a soft break split.
+        QByteArray piece = encoded(c);
+        if (c >= 0xC0) {
+            while (i + 1 < bytes.size() && (static_cast<unsigned char>(bytes.at(i + 1)) & 0xC0) == 0x80)
+                piece += encoded(static_cast<unsigned char>(bytes.at(++i)));
+        }
+        put(piece);
     }
     return out;
 }

@@ -300,6 +300,67 @@ TEST_F(ABVCardWriteBack, aChangedNoteAndNumberRewriteOnlyTheirLines)
             << it.key().toStdString();
 }
 
+// Quoted-printable written anew breaks its lines between whole characters:
+// every physical line decodes to whole UTF-8 on its own, as vobject decodes
+// them, whatever the characters' widths and where the line's head ends.
+TEST_F(ABVCardWriteBack, quotedPrintableBreaksLinesBetweenWholeCharacters)
+{
+    const QString folder = QDir(homePath()).filePath(QStringLiteral("qp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString notes[] = {
+        QString(60, QChar(0x00E9)),                       // two bytes each
+        QStringLiteral("王小明的地址在北京市东城区长安街一号，电话请找办公室。第二行也很长很长很长"),
+        QStringLiteral("😀😃😄😁😆😅🤣😂🙂🙃😉😊😇🥰😍🤩😘😗😚😙"),  // four bytes each
+    };
+    int n = 0;
+    for (const QString& note : notes) {
+        for (int shift = 0; shift < 4; ++shift) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 ASCII first").arg(note.left(3)).arg(shift).toStdString());
+            auto person = readCard("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\nEND:VCARD\r\n");
+            ASSERT_TRUE(person);
+            const QString text = QString(shift, u'x') + note;
+            person->setValue(text, kABNoteProperty);
+            const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+            const qsizetype start = written.indexOf("NOTE;");
+            ASSERT_GE(start, 0);
+            // The note's physical lines, each decoded alone.
+            qsizetype pos = start;
+            for (;;) {
+                const qsizetype end = written.indexOf("\r\n", pos);
+                ASSERT_GE(end, 0);
+                QByteArray line = written.mid(pos, end - pos);
+                if (pos == start)
+                    line = line.mid(line.indexOf(':') + 1);
+                const bool soft = line.endsWith('=');
+                if (soft)
+                    line.chop(1);
+                EXPECT_LE(end - pos, 76) << line.toStdString();
+                QByteArray decoded;
+                for (qsizetype i = 0; i < line.size(); ++i) {
+                    if (line.at(i) == '=' && i + 2 < line.size()) {
+                        decoded.append(char(line.mid(i + 1, 2).toInt(nullptr, 16)));
+                        i += 2;
+                    } else {
+                        decoded.append(line.at(i));
+                    }
+                }
+                EXPECT_TRUE(QUtf8StringView(decoded).isValidUtf8()) << line.toStdString();
+                pos = end + 2;
+                if (!soft)
+                    break;
+            }
+            const auto again = readCard(written);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->valueForProperty(kABNoteProperty).toString(), text);
+            QFile file(QDir(folder).filePath(QStringLiteral("qp-%1.vcf").arg(++n)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(written);
+        }
+    }
+    const QJsonObject read = vobjectReading(folder);
+    EXPECT_EQ(read.size(), n);
+}
+
 TEST(ABVCardTest, aCardThatCannotBeReadStillNamesItsUid)
 {
     EXPECT_EQ(ABVCard::uidOf("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:broken-1\r\nthis is no line\r\nEND:VCARD\r\n"),
