@@ -665,4 +665,56 @@ TEST_F(ABAddressBookTest, aBrokenCardOfAFileOfManyIsNamedAndKept)
     EXPECT_EQ(file.readAll(), broken + last);
 }
 
+// A sync takes a person out of its groups and puts it back: a group card
+// names its members again as it read them, and a new member by its unique
+// id as it is when that is a URI already.
+TEST_F(ABAddressBookTest, aGroupCardNamesItsMembersAsItReadThem)
+{
+    const auto put = [&](const char* name, const QByteArray& text) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto card = [](const char* uid, const char* name) {
+        return QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:") + uid + "\r\nFN:" + name + "\r\nN:" + name
+            + ";;;;\r\nEND:VCARD\r\n";
+    };
+    put("x.vcf", card("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1", "Ex"));
+    put("y.vcf", card("y-plain", "Why"));
+    put("z.vcf", card("urn:uuid:0d3f0b4c-5f6b-4d55-9b4a-1e2f3a4b5c6d", "Zed"));
+    put("w.vcf", card("w-plain", "Dub"));
+    const QByteArray group = "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nUID:urn:uuid:group-1\r\nFN:Family\r\n"
+                             "MEMBER:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\nMEMBER:y-plain\r\nEND:VCARD\r\n";
+    put("family.vcf", group);
+    {
+        auto book = take();
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->groups().size(), 1);
+        const auto family = book->groups().first();
+        for (const auto& person : book->people()) {
+            SCOPED_TRACE(person->uniqueId().toStdString());
+            ASSERT_TRUE(family->removeMember(person.get()));
+        }
+        for (const auto& person : book->people()) {
+            if (person->uniqueId() != QLatin1String("w-plain")) {
+                ASSERT_TRUE(family->addMember(person.get()));
+            }
+        }
+        ASSERT_TRUE(book->save());
+    }
+    QFile file(QDir(folder).filePath(QStringLiteral("family.vcf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QList<QByteArray> members;
+    for (const QByteArray& line : written.split('\n')) {
+        if (line.startsWith("MEMBER:"))
+            members << line.trimmed();
+    }
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, (QList<QByteArray>{"MEMBER:urn:uuid:0d3f0b4c-5f6b-4d55-9b4a-1e2f3a4b5c6d",
+                                          "MEMBER:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1",
+                                          "MEMBER:y-plain"}))
+        << written.toStdString();
+}
+
 } // namespace
