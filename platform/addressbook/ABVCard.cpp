@@ -696,15 +696,48 @@ const QString* multiProperty(Slot slot)
 }
 
 // The name a card shows: the person's name, else the company.
+// A name written in Chinese, Japanese or Korean script.
+bool isEastAsian(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Hangul:
+        case QChar::Script_Bopomofo:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The full name in the name's own order, as phones show it: given names
+// first, but family name first and without spaces for a name in an East
+// Asian script (王小明, not 小明 王).
 QString shownName(const QMap<QString, QVariant>& values)
 {
+    const auto part = [&](const QString& property) { return values.value(property).toString(); };
+    const QString family = part(kABLastNameProperty);
+    const QString given = part(kABFirstNameProperty);
+    const QString middle = part(kABMiddleNameProperty);
     QStringList shown;
-    for (const QString* part : {&kABTitleProperty, &kABFirstNameProperty, &kABMiddleNameProperty,
-                                &kABLastNameProperty, &kABSuffixProperty}) {
-        if (!values.value(*part).toString().isEmpty())
-            shown.append(values.value(*part).toString());
+    const auto add = [&](const QString& text) {
+        if (!text.isEmpty())
+            shown.append(text);
+    };
+    add(part(kABTitleProperty));
+    if (isEastAsian(family + middle + given)) {
+        add(family + middle + given);
+    } else {
+        add(given);
+        add(middle);
+        add(family);
     }
-    return shown.isEmpty() ? values.value(kABOrganizationProperty).toString() : shown.join(u' ');
+    add(part(kABSuffixProperty));
+    return shown.isEmpty() ? part(kABOrganizationProperty) : shown.join(u' ');
 }
 
 // Writes one card: the lines as read where their part of the person is

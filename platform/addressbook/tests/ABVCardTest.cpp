@@ -361,6 +361,46 @@ TEST_F(ABVCardWriteBack, quotedPrintableBreaksLinesBetweenWholeCharacters)
     EXPECT_EQ(read.size(), n);
 }
 
+// FN stays as the card had it unless the name changed; one built anew
+// follows the name's own order, family name first for East Asian scripts.
+TEST(ABVCardTest, theFullNameIsKeptOrBuiltInTheNamesOwnOrder)
+{
+    const QByteArray begin = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:n-1\r\n";
+    const QByteArray end = "END:VCARD\r\n";
+    const struct
+    {
+        const char* what;
+        QByteArray card;
+        const char* family; // null: the name as it was
+        const char* given;
+        const char* fullName; // the FN line written
+    } cases[] = {
+        {"a note changed: FN as written", begin + "N:王;小明;;;\r\nFN:王 小明\r\n" + end, nullptr, nullptr, "FN:王 小明"},
+        {"the family name changed", begin + "N:王;小明;;;\r\nFN:王小明\r\n" + end, "李", "小明", "FN:李小明"},
+        {"a Latin name changed", begin + "N:Lee;Ann;;;\r\nFN:Ann Lee\r\n" + end, "Lee", "Anne", "FN:Anne Lee"},
+        {"a Japanese name changed", begin + "N:山田;太郎;;;\r\nFN:山田 太郎\r\n" + end, "山田", "花子", "FN:山田花子"},
+        {"a Korean name changed", begin + "N:홍;길동;;;\r\nFN:홍길동\r\n" + end, "김", "길동", "FN:김길동"},
+        {"no FN before", begin + "N:王;小明;;;\r\n" + end, nullptr, nullptr, "FN:王小明"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto person = readCard(c.card);
+        ASSERT_TRUE(person);
+        person->setValue(QStringLiteral("a note"), kABNoteProperty);
+        if (c.family) {
+            person->setValue(QString::fromUtf8(c.family), kABLastNameProperty);
+            person->setValue(QString::fromUtf8(c.given), kABFirstNameProperty);
+        }
+        const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        QList<QByteArray> fullNames;
+        for (const QByteArray& line : written.split('\n')) {
+            if (line.startsWith("FN"))
+                fullNames << line.trimmed();
+        }
+        EXPECT_EQ(fullNames, QList<QByteArray>{QByteArray(c.fullName)}) << written.toStdString();
+    }
+}
+
 TEST(ABVCardTest, aCardThatCannotBeReadStillNamesItsUid)
 {
     EXPECT_EQ(ABVCard::uidOf("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:broken-1\r\nthis is no line\r\nEND:VCARD\r\n"),
