@@ -416,6 +416,13 @@ QString unescaped(const QString& value, bool v21 = false)
 QDate dateOf(const QString& text)
 {
     const QString trimmed = text.trimmed();
+    // A day without a year: "--MMDD" (4.0) or "--MM-DD" (3.0 writers).
+    if (trimmed.startsWith(QLatin1String("--"))) {
+        QString day = trimmed.mid(2, 5);
+        if (day.size() == 5 && day.at(2) == u'-')
+            day.remove(2, 1);
+        return QDate::fromString(QString::number(kABYearlessYear) + day.left(4), QStringLiteral("yyyyMMdd"));
+    }
     QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         date = QDate::fromString(trimmed.left(8), QStringLiteral("yyyyMMdd"));
@@ -613,8 +620,13 @@ QStringList typesFor(const QString& label, ABCardVersion version)
 
 QString dateText(const QDate& date, ABCardVersion version)
 {
+    if (date.year() == kABYearlessYear)
+        return date.toString(version == ABCardVersion::V40 ? QStringLiteral("--MMdd") : QStringLiteral("--MM-dd"));
     return date.toString(version == ABCardVersion::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
 }
+
+// Apple's cards say a birthday has no year by a parameter and the year 1604.
+const QString kAppleOmitYear = QStringLiteral("X-APPLE-OMIT-YEAR");
 
 QString revText(const QDateTime& rev, ABCardVersion version)
 {
@@ -823,8 +835,20 @@ QByteArray CardWriter::singleLine(Slot slot, const ABCardLine* like) const
     case Slot::Note:
         return lineText(g, QStringLiteral("NOTE"), params, escaped(value.toString(), m_version, false), m_version,
                         m_eol);
-    case Slot::Birthday:
-        return lineText(g, QStringLiteral("BDAY"), params, dateText(value.toDate(), m_version), m_version, m_eol);
+    case Slot::Birthday: {
+        // A card in Apple's form keeps it: the year 1604 under its parameter,
+        // which goes when the birthday gets a year.
+        const QDate date = value.toDate();
+        const bool appleForm = std::any_of(params.cbegin(), params.cend(),
+                                           [](const auto& param) { return param.first == kAppleOmitYear; });
+        Params kept = params;
+        if (appleForm && date.year() != kABYearlessYear)
+            kept.removeIf([](const auto& param) { return param.first == kAppleOmitYear; });
+        const QString text = appleForm && date.year() == kABYearlessYear
+            ? date.toString(m_version == ABCardVersion::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"))
+            : dateText(date, m_version);
+        return lineText(g, QStringLiteral("BDAY"), kept, text, m_version, m_eol);
+    }
     case Slot::Categories: {
         QStringList parts;
         for (const QString& category : m_person.categories())

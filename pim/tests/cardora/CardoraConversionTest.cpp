@@ -154,6 +154,31 @@ TEST(CardoraConversion, datesServicesAndWebSitesBothWays)
         EXPECT_FALSE(CTDateOfText(QLatin1String(text)).isValid()) << text;
 }
 
+// A birthday without a year travels as the phone keeps one ("--MM-dd") and
+// comes back without a year, 29 February included.
+TEST(CardoraConversion, aBirthdayWithoutAYearTravelsBothWaysWithoutOne)
+{
+    for (const QDate& day : {QDate(kABYearlessYear, 8, 21), QDate(kABYearlessYear, 2, 29)}) {
+        SCOPED_TRACE(day.toString().toStdString());
+        ABPerson person(QStringLiteral("yearless"));
+        person.setValue(QStringLiteral("Ann"), kABFirstNameProperty);
+        person.setValue(day, kABBirthdayProperty);
+        const auto events = f_WSCollectionOfPSEvent(person, false);
+        ASSERT_TRUE(events);
+        const auto list = events->PSEvents().value_or(QList<std::shared_ptr<WSPSEvent>>());
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list.first()->sStartDate(), day.toString(QStringLiteral("--MM-dd")));
+        const auto contact = f_WSPSRawContact(person, QString(), QString(), -1);
+        ABPerson again(QStringLiteral("again"));
+        PCIO_Sub_CT().copyItemtoPC(*contact, again);
+        EXPECT_EQ(again.valueForProperty(kABBirthdayProperty).toDate(), day);
+    }
+    for (const char* text : {"--08-21", "--0821"})
+        EXPECT_EQ(CTDateOfText(QLatin1String(text)), QDate(kABYearlessYear, 8, 21)) << text;
+    for (const char* text : {"--13-01", "--02-30", "--"})
+        EXPECT_FALSE(CTDateOfText(QLatin1String(text)).isValid()) << text;
+}
+
 TEST(CardoraConversion, phoneAddressesKeepTheirStreetAndRegion)
 {
     const struct

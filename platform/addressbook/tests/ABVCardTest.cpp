@@ -401,6 +401,52 @@ TEST(ABVCardTest, theFullNameIsKeptOrBuiltInTheNamesOwnOrder)
     }
 }
 
+// A birthday without a year, in each writer's form: read as a day of the
+// year 1604 (as Apple's book keeps it), written back in the card's form,
+// and Apple's parameter dropped once the birthday has a year.
+TEST_F(ABVCardWriteBack, aBirthdayWithoutAYearKeepsEachFormBothWays)
+{
+    const QString folder = QDir(homePath()).filePath(QStringLiteral("yearless"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        const char* what;
+        const char* version;
+        const char* line;
+        QDate next;
+        const char* written;
+    } cases[] = {
+        {"4.0", "4.0", "BDAY:--0415", QDate(kABYearlessYear, 4, 16), "BDAY:--0416"},
+        {"3.0 as vobject writes it", "3.0", "BDAY:--08-21", QDate(kABYearlessYear, 2, 29), "BDAY:--02-29"},
+        {"Apple's", "3.0", "BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-15", QDate(kABYearlessYear, 4, 16),
+         "BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-16"},
+        {"Apple's given a year", "3.0", "BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-15", QDate(1980, 4, 15),
+         "BDAY:1980-04-15"},
+        {"a year given on 4.0", "4.0", "BDAY:--0415", QDate(1980, 4, 15), "BDAY:19800415"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray card = QByteArray("BEGIN:VCARD\r\nVERSION:") + c.version + "\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+            + c.line + "\r\nEND:VCARD\r\n";
+        auto person = readCard(card);
+        ASSERT_TRUE(person);
+        const QDate read = person->valueForProperty(kABBirthdayProperty).toDate();
+        EXPECT_EQ(read.year(), kABYearlessYear);
+        EXPECT_EQ(ABVCard::write(*person, QDateTime::currentDateTimeUtc()), card) << "unchanged, as it was";
+        person->setValue(c.next, kABBirthdayProperty);
+        const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        EXPECT_TRUE(written.contains(QByteArray(c.written) + "\r\n")) << written.toStdString();
+        const auto again = readCard(written);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->valueForProperty(kABBirthdayProperty).toDate(), c.next);
+        QFile file(QDir(folder).filePath(QStringLiteral("bday-%1.vcf").arg(++n)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+    }
+    EXPECT_EQ(vobjectReading(folder).size(), n);
+}
+
 TEST(ABVCardTest, aCardThatCannotBeReadStillNamesItsUid)
 {
     EXPECT_EQ(ABVCard::uidOf("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:broken-1\r\nthis is no line\r\nEND:VCARD\r\n"),
