@@ -793,6 +793,46 @@ TEST_F(CardoraOnEmulatedPhone, everyCardOfAFileOfManyIsSyncedAndAContactMarkedDe
     expectBothSidesEqual(0);
 }
 
+// A phone edit of one field rewrites that field's line alone: the lines the
+// phone cannot hold as written (a custom label, a preferred web address and
+// address, an instant-message handle without a type) stay byte for byte.
+TEST_F(CardoraOnEmulatedPhone, aPhoneEditLeavesTheLinesThePhoneCannotHoldAsTheyWere)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:kept-1\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                            "item1.TEL:+1 333\r\nitem1.X-ABLabel:Assistant\r\n"
+                            "TEL;TYPE=CELL:+1 444\r\n"
+                            "URL;TYPE=HOME:https://a.example\r\nURL;TYPE=pref,WORK:https://b.example\r\n"
+                            "ADR;TYPE=WORK,pref:;;1 Main St;Town;;;\r\n"
+                            "IMPP:skype:ann.s\r\n"
+                            "NOTE:as written\r\nEND:VCARD\r\n";
+    const QString path = QDir(folder).filePath(QStringLiteral("kept-1.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(card);
+    }
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    const QList<qint64> ids = phoneIDs();
+    ASSERT_EQ(ids.size(), 1);
+    ASSERT_TRUE(editOnPhone(ids.first(), [](WSPSRawContact& contact) {
+        contact.notes()->PSNotes()->first()->setSNote(QStringLiteral("changed on the phone"));
+    }));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    const QList<QByteArray> before = card.split('\n');
+    const QList<QByteArray> after = bytesOf(path).split('\n');
+    QList<QByteArray> gone, come;
+    for (const QByteArray& line : before) {
+        if (!after.contains(line))
+            gone << line.trimmed();
+    }
+    for (const QByteArray& line : after) {
+        if (!before.contains(line) && !line.startsWith("REV:"))
+            come << line.trimmed();
+    }
+    EXPECT_EQ(gone.join('\n').toStdString(), "NOTE:as written");
+    EXPECT_EQ(come.join('\n').toStdString(), "NOTE:changed on the phone");
+}
+
 } // namespace
 
 // Cards as other programs and old phones write them (vCard 2.1 in
