@@ -444,14 +444,23 @@ QDateTime revOf(const QString& text)
 
 // A PHOTO's picture, when the line holds one: Base64 inline (2.1, 3.0) or a
 // data: URI (4.0).
+// Base64 as a picture's bytes; none when the text is no Base64 (a lenient
+// decoding would make a picture of a few stray bytes of it).
+std::optional<QByteArray> base64Image(QByteArray text)
+{
+    text.replace(' ', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray()).replace('\n', QByteArray());
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
 std::optional<QByteArray> imageOf(const ParsedLine& line)
 {
     const QString encoding = line.first(QStringLiteral("ENCODING")).toUpper();
     QByteArray value = line.value;
-    if (encoding == u"B" || encoding == u"BASE64") {
-        value.replace(' ', QByteArray()).replace('\t', QByteArray());
-        return QByteArray::fromBase64(value);
-    }
+    if (encoding == u"B" || encoding == u"BASE64")
+        return base64Image(value);
     if (!value.trimmed().toLower().startsWith("data:"))
         return std::nullopt;
     const qsizetype comma = value.indexOf(',');
@@ -459,10 +468,8 @@ std::optional<QByteArray> imageOf(const ParsedLine& line)
         return std::nullopt;
     const QByteArray meta = value.left(comma).toLower();
     QByteArray data = value.mid(comma + 1).trimmed();
-    if (meta.endsWith(";base64")) {
-        data.replace(' ', QByteArray());
-        return QByteArray::fromBase64(data);
-    }
+    if (meta.endsWith(";base64"))
+        return base64Image(data);
     return QByteArray::fromPercentEncoding(data);
 }
 

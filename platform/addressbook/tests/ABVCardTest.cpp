@@ -447,6 +447,24 @@ TEST_F(ABVCardWriteBack, aBirthdayWithoutAYearKeepsEachFormBothWays)
     EXPECT_EQ(vobjectReading(folder).size(), n);
 }
 
+// A PHOTO whose Base64 is broken is no picture: the person has none, and
+// the line stays in the card as it was written.
+TEST(ABVCardTest, aPhotoOfBrokenBase64IsNoPictureAndStaysAsWritten)
+{
+    for (const QByteArray& photo : {QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:not*base64!!at all"),
+                                   QByteArray("PHOTO:data:image/png;base64,%%%%broken"),
+                                   QByteArray("PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQ===x")}) {
+        SCOPED_TRACE(photo.toStdString());
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n" + photo + "\r\nEND:VCARD\r\n";
+        auto person = readCard(card);
+        ASSERT_TRUE(person);
+        EXPECT_TRUE(person->imageData().isEmpty());
+        person->setValue(QStringLiteral("a note"), kABNoteProperty);
+        const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        EXPECT_TRUE(written.contains(photo + "\r\n")) << written.toStdString();
+    }
+}
+
 TEST(ABVCardTest, aCardThatCannotBeReadStillNamesItsUid)
 {
     EXPECT_EQ(ABVCard::uidOf("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:broken-1\r\nthis is no line\r\nEND:VCARD\r\n"),
