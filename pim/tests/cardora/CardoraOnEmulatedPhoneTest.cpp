@@ -607,9 +607,10 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
     const auto membershipsOf = [&](qint64 id) {
         const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
         QList<qint64> rows;
-        for (const auto& m : contact->groupMemberships()->PSGroupMemberships().value_or(
-                 QList<std::shared_ptr<WSPSGroupMembership>>()))
-            rows.append(m->lGroupRowID());
+        if (const auto memberships = contact->groupMemberships()) {
+            for (const auto& m : memberships->PSGroupMemberships().value_or(QList<std::shared_ptr<WSPSGroupMembership>>()))
+                rows.append(m->lGroupRowID());
+        }
         return std::make_pair(rows, contact->metadata()->iStarred());
     };
     QxBackItem annRecord, bobRecord;
@@ -618,11 +619,13 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
     ASSERT_EQ(io->groupList().size(), 1);
     const qint64 team = io->groupList().first()->lID();
     EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{team}, 1));
-    EXPECT_EQ(membershipsOf(bobRecord.nIDPH), std::make_pair(QList<qint64>{0}, 1));
+    // The membership of the row 0 the desktop sends (first on an update)
+    // names no group: the phone keeps no row for it.
+    EXPECT_EQ(membershipsOf(bobRecord.nIDPH), std::make_pair(QList<qint64>{}, 1));
     QxBackItem updated;
     ASSERT_EQ(io->f_Set(ann, annRecord.nIDPH, 0, &updated), 0);
     EXPECT_EQ(updated.nIDPH, annRecord.nIDPH);
-    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{0, team}, 1)) << "row 0 first on update";
+    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{team}, 1));
 
     // Read twice, asked once; names come from the phone's group titles.
     list = io->f_GetEditList();
@@ -639,7 +642,7 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
         QList<std::shared_ptr<WSPSGroupMembership>>());
     for (const auto& m : memberships)
         titles.append(m->sGroupSourceID());
-    EXPECT_EQ(titles, (QStringList{QString(), QStringLiteral("Team")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Team")}));
 
     // A batch of three answers the three records it filled.
     QxBackItem records[3];
@@ -831,6 +834,33 @@ TEST_F(CardoraOnEmulatedPhone, aPhoneEditLeavesTheLinesThePhoneCannotHoldAsTheyW
     }
     EXPECT_EQ(gone.join('\n').toStdString(), "NOTE:as written");
     EXPECT_EQ(come.join('\n').toStdString(), "NOTE:changed on the phone");
+}
+
+// A person updated from the computer goes to the phone as what it holds:
+// the parts an update marks only to clear them (no nickname, no photo, the
+// membership of the group 0) leave no empty rows behind on the phone.
+TEST_F(CardoraOnEmulatedPhone, anUpdateFromTheComputerLeavesNoEmptyRowsOnThePhone)
+{
+    addToBook({person(QStringLiteral("Ann"), QStringLiteral("Lee"), {QStringLiteral("ann@example.org")},
+                      {QStringLiteral("+1 555")})});
+    ASSERT_EQ(run(0), 0) << runLog.join(u'\n').toStdString();
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->people().size(), 1);
+        book->people().first()->setValue(QStringLiteral("changed on the computer"), kABNoteProperty);
+        ASSERT_TRUE(book->save());
+    }
+    ASSERT_EQ(run(0), 0) << runLog.join(u'\n').toStdString();
+    QString failure;
+    const QByteArray rows = python(
+        QStringLiteral("import sqlite3, sys\n"
+                       "db = sqlite3.connect(sys.argv[1] + '/data/databases/com.android.contacts/contacts2.db')\n"
+                       "for kind, data1, data15 in db.execute('SELECT mimetype, data1, data15 FROM data ORDER BY mimetype'):\n"
+                       "    print(kind.split('/')[-1], '' if data1 is None else data1, 'blob' if data15 else '')\n"),
+        {QString::fromStdString(host.phoneRoot())}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(rows.toStdString(), "email_v2 ann@example.org \nname  \nnote changed on the computer \nphone_v2 +1 555 \n");
 }
 
 } // namespace
