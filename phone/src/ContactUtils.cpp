@@ -47,6 +47,40 @@ namespace {
 
 using D = zuza::content::Data;
 
+// A data row that would hold nothing: a part the desktop marks present
+// only so that a full update clears it (an empty nickname, no photo: no
+// text and no picture in any data column), or a membership of the group 0,
+// which is no group. Such a row is not written.
+bool holdsNothing(const zuza::content::ContentValues& values)
+{
+    using Values = zuza::content::ContentValues;
+    const auto valueOf = [&](const std::string& column) -> const Values::Value* {
+        for (const auto& entry : values.entries()) {
+            if (entry.first == column)
+                return &entry.second;
+        }
+        return nullptr;
+    };
+    const Values::Value* mimetype = valueOf(D::MIMETYPE().string());
+    const auto* kind = mimetype ? std::get_if<std::string>(mimetype) : nullptr;
+    if (kind && *kind == D::GroupMembership::CONTENT_ITEM_TYPE().string()) {
+        const Values::Value* group = valueOf(D::GroupMembership::GROUP_ROW_ID().string());
+        const auto* id = group ? std::get_if<int64_t>(group) : nullptr;
+        return !id || *id <= 0;
+    }
+    for (const auto& [column, value] : values.entries()) {
+        // data1 to data15 hold what a row says; the others how it is kept.
+        if (column.rfind("data", 0) != 0 || column.size() < 5 || column[4] < '1' || column[4] > '9')
+            continue;
+        if (const auto* text = std::get_if<std::string>(&value); text && !text->empty())
+            return false;
+        if (const auto* blob = std::get_if<Values::Blob>(&value); blob && !blob->empty())
+            return false;
+    }
+    // Numbers alone (a type, a protocol) say nothing without a text.
+    return true;
+}
+
 enum class ValueType { Text, Int32, Int64 };
 enum class Direction { Both, WriteOnly };
 
@@ -426,6 +460,8 @@ int ContactUtils::processEntityEx(const AddressBookPtr& addressBook, long long r
     processBasicContentValues(entity, values);
     const long long rowId = rowIdOf(*entity);
     RUV_LOG(3, "processEntity 2, process use_count:%d", static_cast<int>(processor.use_count()));
+    if ((newContact || rowId == -1) && holdsNothing(values))
+        return 0;
     if (newContact || rowId == -1) {
         if (zuza::content::ContentUris::parseId(addressBook->add(uri, values)) < 0)
             RUV_LOG(5, "Failed to add the data");
@@ -492,6 +528,8 @@ int ContactUtils::processEntity(long long rawContactIdOrReference, bool newConta
     RUV_LOG(3, "processEntity 2, process use_count:%d", static_cast<int>(processor.use_count()));
     if (noOperation)
         return 1;
+    if ((newContact || rowId == -1) && holdsNothing(values))
+        return 0;
     std::unique_ptr<ContentProviderOperation::Builder> builder;
     if (newContact) {
         builder.reset(ContentProviderOperation::newInsertN(uri));

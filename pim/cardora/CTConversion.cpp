@@ -123,12 +123,21 @@ QString CTServiceOfProtocol(qint32 protocol) { return labelOf(protocols, protoco
 
 QString CTDateText(const QDate& date)
 {
+    // The phone keeps a day without a year as "--MM-dd".
+    if (date.year() == kABYearlessYear)
+        return date.toString(QStringLiteral("--MM-dd"));
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QDate CTDateOfText(const QString& text)
 {
     const QString day = text.trimmed();
+    if (day.startsWith(QLatin1String("--"))) {
+        QString monthDay = day.mid(2, 5);
+        if (monthDay.size() == 5 && monthDay.at(2) == u'-')
+            monthDay.remove(2, 1);
+        return QDate::fromString(QString::number(kABYearlessYear) + monthDay.left(4), QStringLiteral("yyyyMMdd"));
+    }
     for (const char* format : {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "yyyy.MM.dd"}) {
         const QDate date = QDate::fromString(day.left(int(qstrlen(format))), QLatin1String(format));
         if (date.isValid())

@@ -210,6 +210,7 @@ qint64 PCIO_Sub_CT::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBac
     if (!contact || !mABooks || !prt || nindex < 0 || nindex >= mPeople.size())
         return -1;
     ABPerson& person = *mPeople.at(nindex);
+    const ABPerson before = person;
     const bool preferredNumber = person.multiValueForProperty(kABPhoneProperty).primaryIndex() >= 0;
     const bool preferredEmail = person.multiValueForProperty(kABEmailProperty).primaryIndex() >= 0;
     // The person keeps only what the raw contact gives.
@@ -219,6 +220,7 @@ qint64 PCIO_Sub_CT::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBac
     }
     person.setImageData({});
     copyItemtoPC(*contact, person);
+    keepWhatThePhoneCannotHold(before, person);
     keepPreferences(person, preferredNumber, preferredEmail);
     updateGroups(*contact, person);
     if (!mABooks->save(&m_error)) {
@@ -288,6 +290,52 @@ void PCIO_Sub_CT::keepPreferences(ABPerson& person, bool preferredNumber, bool p
             values.setPrimaryIndex(-1);
             person.setValue(QVariant::fromValue(values), *property);
         }
+    }
+}
+
+void PCIO_Sub_CT::keepWhatThePhoneCannotHold(const ABPerson& before, ABPerson& person)
+{
+    using KindOf = qint32 (*)(const QString&);
+    const struct
+    {
+        const QString* property;
+        // The phone's kind of a label; null: the phone keeps no label.
+        KindOf kind;
+        // The phone keeps which entry is preferred.
+        bool keepsPrimary;
+    } multis[] = {
+        {&kABPhoneProperty, &CTPhoneTypeOfLabel, true},
+        {&kABEmailProperty, &CTEmailTypeOfLabel, true},
+        {&kABAddressProperty, &CTPostalTypeOfLabel, false},
+        {&kABURLsProperty, &CTWebsiteTypeOfLabel, false},
+        {&kABInstantMessageProperty, nullptr, false},
+    };
+    for (const auto& multi : multis) {
+        const ABMultiValue was = before.multiValueForProperty(*multi.property);
+        const ABMultiValue now = person.multiValueForProperty(*multi.property);
+        if (was.count() == 0 || now.count() == 0)
+            continue;
+        ABMultiValue kept;
+        std::vector<bool> taken(std::size_t(was.count()), false);
+        qsizetype primary = now.primaryIndex();
+        for (qsizetype j = 0; j < now.count(); ++j) {
+            QString label = now.labelAtIndex(j);
+            for (qsizetype i = 0; i < was.count(); ++i) {
+                if (taken[std::size_t(i)] || was.valueAtIndex(i) != now.valueAtIndex(j))
+                    continue;
+                if (multi.kind && multi.kind(was.labelAtIndex(i)) != multi.kind(label))
+                    continue;
+                taken[std::size_t(i)] = true;
+                label = was.labelAtIndex(i);
+                if (!multi.keepsPrimary && primary < 0 && was.primaryIndex() == i)
+                    primary = j;
+                break;
+            }
+            kept.addValue(now.valueAtIndex(j), label);
+        }
+        kept.setPrimaryIndex(primary);
+        if (!(kept == now))
+            person.setValue(QVariant::fromValue(kept), *multi.property);
     }
 }
 

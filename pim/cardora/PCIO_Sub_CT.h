@@ -49,6 +49,11 @@ public:
     // this side marks when the person prefers none, and the person had no
     // preference before (preferred*).
     static void keepPreferences(ABPerson& person, bool preferredNumber, bool preferredEmail);
+    // What the phone cannot hold of a value it sent back unchanged: the
+    // person's own label where the phone knows only a broader kind (a
+    // custom label it keeps as "other", an instant-message label it never
+    // keeps), and the preferred address, web address and handle.
+    static void keepWhatThePhoneCannotHold(const ABPerson& before, ABPerson& person);
     // Puts the person into the groups the raw contact names (and "Zelto
     // Favorites" when starred); the caller saves.
     bool updateGroups(const WSPSRawContact& contact, ABPerson& person);

@@ -106,6 +106,28 @@ std::unique_ptr<QXBackList> PHIO_Sub_CT::f_GetEditList()
     m_GroupList = groupList ? *groupList : GroupList();
     _dataDictionary.clear();
     PCLogControl::outputLog("Pimora log: getGroupList end");
+    // The phone keeps a contact its own application deleted as a row marked
+    // deleted until a sync confirms it, and lists it with the others: its
+    // change-tracking list names it, so that it counts as gone (a deletion
+    // the engine carries over) instead of an item that cannot be read. Asked
+    // first: a phone that cannot answer it leaves its error to the next call.
+    QSet<qint64> markedDeleted;
+    const QString tracking = m_DC->getTxtListEx(QDateTime());
+    for (const QStringView line : QStringView(tracking).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        // "_id,_add,_modify,_delete"
+        qsizetype fields = 0;
+        qint64 id = -1;
+        bool deleted = false;
+        for (const QStringView field : line.tokenize(u',')) {
+            if (fields == 0)
+                id = field.trimmed().toLongLong();
+            else if (fields == 3)
+                deleted = field.trimmed().toLongLong() != 0;
+            ++fields;
+        }
+        if (deleted && id >= 0)
+            markedDeleted.insert(id);
+    }
     const QString text = m_DC->getTxtList(QDateTime());
     PCLogControl::outputLog("Pimora log: getTxtList end");
     // An empty phone answers an empty text; a failed call leaves an error.
@@ -122,6 +144,8 @@ std::unique_ptr<QXBackList> PHIO_Sub_CT::f_GetEditList()
         stamp = stamp.left(stamp.indexOf(u','));
         QxBackItem record;
         record.nIDPH = line.first(comma).trimmed().toLongLong();
+        if (markedDeleted.contains(record.nIDPH))
+            continue;
         record.ldtPH = stampTime(stamp.trimmed());
         list->f_AddItem(&record);
     }

@@ -4,6 +4,7 @@
 #include "ABGlobals.h"
 #include "ABGroup.h"
 #include "ABPerson.h"
+#include "ABCardText.h"
 #include "ABVCard.h"
 #include "ScriptHost.h"
 
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -63,14 +66,27 @@ QDateTime modificationTimeOf(const FileStamp& stamp)
     return QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000, QTimeZone::utc());
 }
 
-struct CachedCard
+// One card of a file: a person, or a card that could not be read (why,
+// and what it is known by), with the card's bytes as the file holds them.
+struct CachedEntry
 {
-    FileStamp stamp;
     ABPerson person{QString()};
-    // A card that could not be read: why, and what it is known by.
     bool unread = false;
     QString reason;
     QString uid;
+    QByteArray raw;
+};
+
+// A file as last read or written: one entry for a file of one card (or
+// one that cannot be read at all), one per card for a file of many, the
+// bytes before its first card standing as an entry of their own.
+struct CachedCard
+{
+    FileStamp stamp;
+    std::vector<CachedEntry> entries;
+    // The file holds more than one card (or bytes before its first): a
+    // change to one card rewrites only that card's bytes.
+    bool manyCards = false;
 };
 
 // The folder as last read or written, kept between takes: a book taken
@@ -93,8 +109,9 @@ struct FolderState
     // What a take hands out, worked out again only after the cards changed:
     // the cards in unique-id order and the group names in the order met.
     bool ordered = false;
-    std::vector<const std::pair<const QString, CachedCard>*> byUid;
-    std::vector<const std::pair<const QString, CachedCard>*> groupCards;
+    using Entry = std::pair<const QString*, const CachedEntry*>;
+    std::vector<Entry> byUid;
+    std::vector<Entry> groupCards;
     QStringList groupNames;
 };
 
@@ -103,6 +120,91 @@ FolderState& folderState()
 {
     static FolderState state;
     return state;
+}
+
+// Files other programs write (phone and web exports) hold many cards: a
+// file is read as its cards, bounded before anything is parsed.
+constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+constexpr qsizetype kMaxCardsPerFile = 100000;
+
+bool isCardEdge(const QByteArray& line, const char* word)
+{
+    const QByteArray trimmed = line.trimmed();
+    return trimmed.size() == qsizetype(std::strlen(word)) && qstrnicmp(trimmed.constData(), word, trimmed.size()) == 0;
+}
+
+// A file's bytes as the bytes before its first card, then one piece per
+// card: from its BEGIN:VCARD line to the next card's (what follows a card's
+// END belongs to it). A card nested in another (2.1's AGENT) stays inside
+// its card. Empty when the file holds more cards than kMaxCardsPerFile.
+std::optional<QList<QByteArray>> cardsOf(const QByteArray& text)
+{
+    QList<QByteArray> pieces{QByteArray()};
+    qsizetype pieceStart = 0;
+    int depth = 0;
+    for (qsizetype pos = 0; pos < text.size();) {
+        qsizetype end = text.indexOf('\n', pos);
+        end = end < 0 ? text.size() : end + 1;
+        // A line that starts with a blank continues the one before it.
+        const char first = text.at(pos);
+        if (first != ' ' && first != '\t') {
+            const QByteArray line = text.mid(pos, end - pos);
+            if (isCardEdge(line, "BEGIN:VCARD")) {
+                if (depth == 0) {
+                    if (pieces.size() > kMaxCardsPerFile)
+                        return std::nullopt;
+                    pieces.last() = text.mid(pieceStart, pos - pieceStart);
+                    pieces.append(QByteArray());
+                    pieceStart = pos;
+                }
+                ++depth;
+            } else if (isCardEdge(line, "END:VCARD") && depth > 0) {
+                --depth;
+            }
+        }
+        pos = end;
+    }
+    pieces.last() = text.mid(pieceStart);
+    return pieces;
+}
+
+// The unique id a card without a UID line goes by: the file's for its
+// first card, the file's and the card's place for the others.
+QString fallbackUidOf(const QString& fileUid, qsizetype card)
+{
+    return card == 0 ? fileUid : QStringLiteral("%1#%2").arg(fileUid).arg(card + 1);
+}
+
+bool hasUidLine(const ABCardText& card)
+{
+    return std::any_of(card.lines.cbegin(), card.lines.cend(),
+                       [](const ABCardLine& line) { return line.slot == ABCardLine::Slot::Uid; });
+}
+
+// A card's text with a UID line after its BEGIN:VCARD line: a card that
+// went by its place in its file keeps its unique id when cards before it
+// are removed.
+QByteArray withUidLine(const QByteArray& text, const ABCardText& card, const QString& uid)
+{
+    if (card.lines.isEmpty())
+        return text;
+    const qsizetype at = card.head.size() + card.lines.first().raw.size() + card.lines.first().trailing.size();
+    QString value = uid;
+    value.replace(u'\\', QStringLiteral("\\\\")).replace(u',', QStringLiteral("\\,")).replace(u';', QStringLiteral("\\;"));
+    QByteArray out = text;
+    out.insert(at, "UID:" + value.toUtf8() + card.eol);
+    return out;
+}
+
+// Puts a file this process just wrote into the folder's cache.
+void rememberCards(const QString& folder, const QString& name, CachedCard&& cards)
+{
+    const std::scoped_lock lock(stateLock);
+    FolderState& state = folderState();
+    if (state.folder != folder)
+        return;
+    state.cards[name] = std::move(cards);
+    state.ordered = false;
 }
 
 bool isCardName(const QString& name)
@@ -239,35 +341,76 @@ bool ABAddressBook::load(QString* error)
             return true;
         }
         const QString fallbackUid = QUrl::fromPercentEncoding(name.chopped(vCardSuffix.size()).toUtf8());
+        // What was known of the file's cards: one whose bytes did not change
+        // keeps its modification date when another card of its file changed.
+        std::vector<CachedEntry> before;
+        if (const auto cached = state.cards.find(name); cached != state.cards.end())
+            before = cached->second.entries;
         CachedCard& card = cards[name];
         card = CachedCard();
         card.stamp = stamp;
         // A card that cannot be read stays out of the book, as it is.
-        const auto unread = [&](const QString& why, const QByteArray& text) {
-            card.unread = true;
-            card.reason = QStringLiteral("%1: %2").arg(path, why);
-            card.uid = ABVCard::uidOf(text);
-            if (card.uid.isEmpty())
-                card.uid = fallbackUid;
+        const auto unreadEntry = [&](const QString& why, const QByteArray& text, const QString& uid) {
+            CachedEntry entry;
+            entry.unread = true;
+            entry.reason = QStringLiteral("%1: %2").arg(path, why);
+            entry.uid = ABVCard::uidOf(text);
+            if (entry.uid.isEmpty())
+                entry.uid = uid;
+            entry.raw = text;
+            card.entries.push_back(std::move(entry));
             return true;
+        };
+        const auto unread = [&](const QString& why, const QByteArray& text) {
+            return unreadEntry(why, text, fallbackUid);
         };
         if (failure != 0)
             return unread(QStringLiteral("cannot be read"), {});
         if (S_ISDIR(fileInfo.st_mode))
             return unread(QStringLiteral("is a folder"), {});
+        if (fileInfo.st_size > kMaxFileBytes)
+            return unread(QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes), {});
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return unread(QStringLiteral("cannot be read"), {});
-        const QByteArray text = file.readAll();
+        const QByteArray text = file.read(kMaxFileBytes + 1);
         if (file.error() != QFileDevice::NoError)
             return unread(QStringLiteral("cannot be read"), {});
-        QString why;
-        QDateTime rev;
-        const auto person = ABVCard::read(text, fallbackUid, &rev, &why);
-        if (!person)
-            return unread(why, text);
-        person->m_modified = laterOf(rev, modificationTimeOf(stamp));
-        card.person = *person;
+        if (text.size() > kMaxFileBytes)
+            return unread(QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes), {});
+        std::optional<QList<QByteArray>> pieces = cardsOf(text);
+        if (!pieces)
+            return unread(QStringLiteral("holds more than %1 cards").arg(kMaxCardsPerFile), {});
+        // Blank bytes before the first card are that card's.
+        if (pieces->size() > 1 && pieces->first().trimmed().isEmpty()) {
+            (*pieces)[1].prepend(pieces->first());
+            pieces->removeFirst();
+        }
+        card.manyCards = pieces->size() > 1;
+        const QDateTime fileTime = modificationTimeOf(stamp);
+        for (qsizetype i = 0; i < pieces->size(); ++i) {
+            const QByteArray& piece = pieces->at(i);
+            const QString uid = fallbackUidOf(fallbackUid, i);
+            QString why;
+            QDateTime rev;
+            const auto person = ABVCard::read(piece, uid, &rev, &why);
+            if (!person) {
+                unreadEntry(card.manyCards ? QStringLiteral("card %1: %2").arg(i + 1).arg(why) : why, piece, uid);
+                continue;
+            }
+            person->m_modified = laterOf(rev, fileTime);
+            if (card.manyCards) {
+                const auto same = std::find_if(before.cbegin(), before.cend(), [&](const CachedEntry& known) {
+                    return !known.unread && known.raw == piece && known.person.uniqueId() == person->uniqueId();
+                });
+                if (same != before.cend())
+                    person->m_modified = same->person.m_modified;
+            }
+            CachedEntry entry;
+            entry.person = *person;
+            entry.raw = piece;
+            card.entries.push_back(std::move(entry));
+        }
         return true;
     };
 
@@ -308,31 +451,37 @@ bool ABAddressBook::load(QString* error)
         state.byUid.clear();
         state.groupCards.clear();
         state.groupNames.clear();
-        for (const auto& entry : state.cards) {
-            if (entry.second.unread)
-                continue;
-            if (entry.second.person.isGroupCard()) {
-                state.groupCards.push_back(&entry);
-                continue;
-            }
-            state.byUid.push_back(&entry);
-            for (const QString& category : entry.second.person.categories()) {
-                if (!state.groupNames.contains(category))
-                    state.groupNames.append(category);
+        for (const auto& [name, file] : state.cards) {
+            for (const CachedEntry& entry : file.entries) {
+                if (entry.unread)
+                    continue;
+                if (entry.person.isGroupCard()) {
+                    state.groupCards.emplace_back(&name, &entry);
+                    continue;
+                }
+                state.byUid.emplace_back(&name, &entry);
+                for (const QString& category : entry.person.categories()) {
+                    if (!state.groupNames.contains(category))
+                        state.groupNames.append(category);
+                }
             }
         }
-        // Equal unique ids keep file-name order.
-        std::stable_sort(state.byUid.begin(), state.byUid.end(), [](const auto* a, const auto* b) {
-            return a->second.person.uniqueId() < b->second.person.uniqueId();
+        // Equal unique ids keep file-name order, and a file's card order.
+        std::stable_sort(state.byUid.begin(), state.byUid.end(), [](const auto& a, const auto& b) {
+            return a.second->person.uniqueId() < b.second->person.uniqueId();
         });
         state.ordered = true;
     }
     // Group cards first: a category of the same name is that group.
+    // The persons made of the cards of files of many cards, so that such a
+    // file is written back card by card.
+    std::map<const CachedEntry*, std::shared_ptr<ABPerson>> madeOf;
     QSet<QString> cardGroups;
-    for (const auto* entry : state.groupCards) {
-        auto card = std::make_shared<ABPerson>(entry->second.person);
-        card->m_fileName = entry->first;
+    for (const auto& [name, entry] : state.groupCards) {
+        auto card = std::make_shared<ABPerson>(entry->person);
+        card->m_fileName = *name;
         card->m_dirty = false;
+        madeOf.emplace(entry, card);
         auto group = std::make_shared<ABGroup>();
         group->m_name = card->shownName().isEmpty() ? card->valueForProperty(kABLastNameProperty).toString()
                                                     : card->shownName();
@@ -351,17 +500,36 @@ bool ABAddressBook::load(QString* error)
         group->m_book = this;
         m_groups.append(std::move(group));
     }
-    for (const auto& [name, card] : state.cards) {
-        if (card.unread)
-            m_unread.append({name, card.uid, card.reason});
+    for (const auto& [name, file] : state.cards) {
+        for (const CachedEntry& entry : file.entries) {
+            if (entry.unread)
+                m_unread.append({name, entry.uid, entry.reason});
+        }
     }
     m_people.reserve(qsizetype(state.byUid.size()));
-    for (const auto* entry : state.byUid) {
-        auto person = std::make_shared<ABPerson>(entry->second.person);
+    for (const auto& [name, entry] : state.byUid) {
+        auto person = std::make_shared<ABPerson>(entry->person);
         person->m_book = this;
-        person->m_fileName = entry->first;
+        person->m_fileName = *name;
         person->m_dirty = false;
+        madeOf.emplace(entry, person);
         m_people.append(std::move(person));
+    }
+    for (const auto& [name, file] : state.cards) {
+        if (!file.manyCards)
+            continue;
+        QList<CardPiece>& pieces = m_manyCardFiles[name];
+        for (const CachedEntry& entry : file.entries) {
+            CardPiece piece;
+            if (const auto made = madeOf.find(&entry); made != madeOf.end()) {
+                piece.person = made->second;
+                piece.groupCard = entry.person.isGroupCard();
+            }
+            piece.raw = entry.raw;
+            if (entry.unread)
+                piece.unread = ABUnreadCard{name, entry.uid, entry.reason};
+            pieces.append(std::move(piece));
+        }
     }
     return true;
 }
@@ -381,6 +549,9 @@ bool ABAddressBook::addRecord(const std::shared_ptr<ABPerson>& person)
         return false;
     person->m_book = this;
     person->m_fileName = fileNameFor(person->uniqueId());
+    // A new person never takes over a file of many cards.
+    for (int n = 2; m_manyCardFiles.contains(person->m_fileName); ++n)
+        person->m_fileName = fileNameFor(QStringLiteral("%1-%2").arg(person->uniqueId()).arg(n));
     person->m_dirty = true;
     m_removedFiles.removeAll(person->m_fileName);
     m_people.insert(std::upper_bound(m_people.begin(), m_people.end(), person, byUid), person);
@@ -401,7 +572,10 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABPerson>& person)
     if (!person || person->m_book != this || !m_people.removeOne(person))
         return false;
     person->m_book = nullptr;
-    m_removedFiles.append(person->m_fileName);
+    if (inManyCardFile(*person))
+        m_cardsRemovedFrom.insert(person->m_fileName);
+    else
+        m_removedFiles.append(person->m_fileName);
     return true;
 }
 
@@ -417,7 +591,7 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABGroup>& group)
 
 bool ABAddressBook::hasUnsavedChanges() const
 {
-    return !m_removedFiles.isEmpty()
+    return !m_removedFiles.isEmpty() || !m_cardsRemovedFrom.isEmpty()
         || std::any_of(m_people.cbegin(), m_people.cend(), [](const auto& person) { return person->m_dirty; })
         || std::any_of(m_groups.cbegin(), m_groups.cend(),
                        [](const auto& group) { return group->m_card && group->m_card->m_dirty; });
@@ -436,6 +610,22 @@ bool ABAddressBook::save(QString* error)
         }
         m_removedFiles.removeFirst();
     }
+    // Files of many cards: each written once, whatever number of its cards
+    // changed.
+    QSet<QString> manyCards = m_cardsRemovedFrom;
+    for (const auto& person : std::as_const(m_people)) {
+        if (person->m_dirty && inManyCardFile(*person))
+            manyCards.insert(person->m_fileName);
+    }
+    for (const auto& group : std::as_const(m_groups)) {
+        if (group->m_card && group->m_card->m_dirty && inManyCardFile(*group->m_card))
+            manyCards.insert(group->m_card->m_fileName);
+    }
+    for (const QString& name : std::as_const(manyCards)) {
+        if (!writeCards(name, error))
+            return false;
+        m_cardsRemovedFrom.remove(name);
+    }
     for (const auto& person : std::as_const(m_people)) {
         if (person->m_dirty && !write(*person, error))
             return false;
@@ -444,6 +634,116 @@ bool ABAddressBook::save(QString* error)
         if (group->m_card && group->m_card->m_dirty && !write(*group->m_card, error))
             return false;
     }
+    return true;
+}
+
+bool ABAddressBook::inManyCardFile(const ABPerson& person) const
+{
+    return m_manyCardFiles.contains(person.m_fileName);
+}
+
+bool ABAddressBook::writeCards(const QString& fileName, QString* error)
+{
+    QList<CardPiece>& pieces = m_manyCardFiles[fileName];
+    const QString path = QDir(m_folder).filePath(fileName);
+    QDateTime rev = QDateTime::currentDateTimeUtc();
+    rev.setTime(QTime(rev.time().hour(), rev.time().minute(), rev.time().second()));
+    // The file's cards as they are to be written: removed cards left out,
+    // the others' bytes as they were unless their person changed.
+    struct Written
+    {
+        CardPiece* piece;
+        QByteArray text;
+        bool changed;
+    };
+    std::vector<Written> written;
+    QByteArray out;
+    bool changed = false;
+    bool shifted = false;
+    for (CardPiece& piece : pieces) {
+        if (!piece.person) {
+            out += piece.raw;
+            written.push_back({&piece, piece.raw, false});
+            continue;
+        }
+        if (!piece.groupCard && piece.person->m_book != this) {
+            changed = shifted = true;
+            continue;
+        }
+        bool cardChanged = false;
+        QByteArray text = ABVCard::write(*piece.person, rev, &cardChanged);
+        // A card that went by its place keeps its unique id.
+        if (shifted && piece.person->m_card && !hasUidLine(*piece.person->m_card)) {
+            text = withUidLine(text, *piece.person->m_card, piece.person->uniqueId());
+            cardChanged = true;
+        }
+        changed = changed || cardChanged;
+        out += text;
+        written.push_back({&piece, text, cardChanged});
+    }
+    if (!changed) {
+        for (CardPiece& piece : pieces) {
+            if (piece.person)
+                piece.person->m_dirty = false;
+        }
+        return true;
+    }
+    const bool anyCard = std::any_of(written.cbegin(), written.cend(), [](const Written& w) {
+        return w.piece->person || w.piece->unread;
+    });
+    if (!anyCard) {
+        forget(fileName);
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            if (error)
+                *error = QStringLiteral("%1: cannot be removed").arg(path);
+            return false;
+        }
+        m_manyCardFiles.remove(fileName);
+        return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be written").arg(path);
+        return false;
+    }
+    struct stat stamp = {};
+    const bool stamped = ::stat(QFile::encodeName(path).constData(), &stamp) == 0;
+    const QDateTime fileTime = stamped ? modificationTimeOf(stampOf(stamp)) : QDateTime();
+    QList<CardPiece> kept;
+    CachedCard cached;
+    cached.stamp = stampOf(stamp);
+    cached.manyCards = true;
+    for (const Written& w : written) {
+        CardPiece piece = *w.piece;
+        piece.raw = w.text;
+        CachedEntry entry;
+        entry.raw = w.text;
+        if (piece.unread) {
+            entry.unread = true;
+            entry.uid = piece.unread->uniqueId;
+            entry.reason = piece.unread->reason;
+        } else if (piece.person) {
+            ABPerson& person = *piece.person;
+            // What the file now holds is the card a next write starts from.
+            if (w.changed) {
+                QDateTime writtenRev;
+                if (const auto again = ABVCard::read(w.text, person.uniqueId(), &writtenRev, nullptr))
+                    person.m_card = again->m_card;
+                person.m_modified = laterOf(writtenRev.isValid() ? writtenRev : rev, fileTime);
+            }
+            person.m_dirty = false;
+            entry.person = person;
+            entry.person.m_book = nullptr;
+        }
+        cached.entries.push_back(std::move(entry));
+        kept.append(std::move(piece));
+    }
+    pieces = std::move(kept);
+    if (stamped)
+        rememberCards(m_folder, fileName, std::move(cached));
+    else
+        forget(fileName);
     return true;
 }
 
@@ -489,10 +789,13 @@ void ABAddressBook::remember(const QString& name, const struct stat* written, co
     CachedCard& card = state.cards[name];
     card = CachedCard();
     card.stamp = stampOf(*written);
-    card.person = person;
-    card.person.m_book = nullptr;
+    CachedEntry entry;
+    entry.person = person;
+    entry.person.m_book = nullptr;
+    card.entries.push_back(std::move(entry));
     state.ordered = false;
 }
+
 
 void ABAddressBook::forget(const QString& name) const
 {

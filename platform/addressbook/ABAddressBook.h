@@ -1,6 +1,9 @@
 #pragma once
-// The address book: a folder of vCard 3.0 files, one person per file named
-// after the person's unique id. A book taken holds the folder as it is then
+// The address book: a folder of vCard files, one person per file named
+// after the person's unique id, and the files of many cards other programs
+// write (phone and web exports), each card a person: a change to one card
+// rewrites only that card's bytes, a removal takes only its card out, and
+// such a file is removed with its last card. A book taken holds the folder as it is then
 // (only the files changed since the last take are read again); changes
 // stay in memory until save(), which writes each changed person to a
 // temporary name and renames it into place, and removes the files of
@@ -10,10 +13,12 @@
 // folder: the book names it, with the reason, in unreadCards().
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct stat;
 class ABGroup;
@@ -69,6 +74,17 @@ public:
     QList<std::shared_ptr<ABGroup>> groupsOf(const ABPerson& person) const;
 
 private:
+    // One card of a file of many, in the file's order: a person (or a group
+    // card) of this book, or bytes kept as they are (the bytes before the
+    // first card, a card that cannot be read).
+    struct CardPiece
+    {
+        std::shared_ptr<ABPerson> person;
+        bool groupCard = false;
+        QByteArray raw;
+        std::optional<ABUnreadCard> unread;
+    };
+
     explicit ABAddressBook(const QString& folder);
     bool load(QString* error);
     std::shared_ptr<ABGroup> groupNamed(const QString& name) const;
@@ -77,6 +93,10 @@ private:
     void remember(const QString& fileName, const struct stat* written, const ABPerson& person) const;
     // Writes one person's or group card's file when it changed.
     bool write(ABPerson& person, QString* error);
+    // Writes a file of many cards when one of its cards changed or was
+    // removed; removes it when no card is left.
+    bool writeCards(const QString& fileName, QString* error);
+    bool inManyCardFile(const ABPerson& person) const;
     void forget(const QString& fileName) const;
 
     QString m_folder;
@@ -84,4 +104,7 @@ private:
     QList<std::shared_ptr<ABGroup>> m_groups;
     QList<ABUnreadCard> m_unread;
     QStringList m_removedFiles;
+    QMap<QString, QList<CardPiece>> m_manyCardFiles;
+    // Files of many cards a card was removed from since the last save.
+    QSet<QString> m_cardsRemovedFrom;
 };

@@ -18,6 +18,9 @@ inline const QString kABDepartmentProperty = QStringLiteral("ABDepartment");
 inline const QString kABJobTitleProperty = QStringLiteral("JobTitle");
 inline const QString kABNoteProperty = QStringLiteral("Note");
 inline const QString kABBirthdayProperty = QStringLiteral("Birthday");
+// A birthday without a year is held in the year 1604, as Apple's address
+// book holds it (a leap year, so that 29 February stays a day).
+constexpr int kABYearlessYear = 1604;
 // Multi-values.
 inline const QString kABAddressProperty = QStringLiteral("Address");
 inline const QString kABURLsProperty = QStringLiteral("URLs");

@@ -30,6 +30,8 @@ public:
 private:
     friend class ABAddressBook;
     bool hasMember(const ABPerson& person) const;
+    // How the group card names a person it takes in.
+    QString memberText(const ABPerson& person) const;
 
     QString m_name;
     ABAddressBook* m_book = nullptr;

@@ -150,14 +150,33 @@ bool ABGroup::hasMember(const ABPerson& person) const
     });
 }
 
+QString ABGroup::memberText(const ABPerson& person) const
+{
+    const QString uid = person.uniqueId();
+    const auto names = [&](const QString& member) {
+        return member == uid || member.compare(QStringLiteral("urn:uuid:") + uid, Qt::CaseInsensitive) == 0;
+    };
+    // A member the card named as read is named so again (a sync takes a
+    // person out of its groups and puts it back).
+    if (m_card->m_card) {
+        const QStringList& read = m_card->m_card->members;
+        if (const auto it = std::find_if(read.cbegin(), read.cend(), names); it != read.cend())
+            return *it;
+    }
+    // A unique id that is a URI already ("urn:uuid:...", as 4.0 writes
+    // them) names its card as it is; others as most writers name them.
+    if (uid.startsWith(QLatin1String("urn:"), Qt::CaseInsensitive))
+        return uid;
+    return QStringLiteral("urn:uuid:") + uid;
+}
+
 bool ABGroup::addMember(ABPerson* person)
 {
     if (!person || !m_book || person->m_book != m_book)
         return false;
     if (m_card) {
-        // Members are named as most writers name them.
         if (!hasMember(*person)) {
-            m_card->m_members.append(QStringLiteral("urn:uuid:") + person->uniqueId());
+            m_card->m_members.append(memberText(*person));
             m_card->touch();
         }
         return true;

@@ -416,6 +416,13 @@ QString unescaped(const QString& value, bool v21 = false)
 QDate dateOf(const QString& text)
 {
     const QString trimmed = text.trimmed();
+    // A day without a year: "--MMDD" (4.0) or "--MM-DD" (3.0 writers).
+    if (trimmed.startsWith(QLatin1String("--"))) {
+        QString day = trimmed.mid(2, 5);
+        if (day.size() == 5 && day.at(2) == u'-')
+            day.remove(2, 1);
+        return QDate::fromString(QString::number(kABYearlessYear) + day.left(4), QStringLiteral("yyyyMMdd"));
+    }
     QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         date = QDate::fromString(trimmed.left(8), QStringLiteral("yyyyMMdd"));
@@ -437,14 +444,23 @@ QDateTime revOf(const QString& text)
 
 // A PHOTO's picture, when the line holds one: Base64 inline (2.1, 3.0) or a
 // data: URI (4.0).
+// Base64 as a picture's bytes; none when the text is no Base64 (a lenient
+// decoding would make a picture of a few stray bytes of it).
+std::optional<QByteArray> base64Image(QByteArray text)
+{
+    text.replace(' ', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray()).replace('\n', QByteArray());
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
 std::optional<QByteArray> imageOf(const ParsedLine& line)
 {
     const QString encoding = line.first(QStringLiteral("ENCODING")).toUpper();
     QByteArray value = line.value;
-    if (encoding == u"B" || encoding == u"BASE64") {
-        value.replace(' ', QByteArray()).replace('\t', QByteArray());
-        return QByteArray::fromBase64(value);
-    }
+    if (encoding == u"B" || encoding == u"BASE64")
+        return base64Image(value);
     if (!value.trimmed().toLower().startsWith("data:"))
         return std::nullopt;
     const qsizetype comma = value.indexOf(',');
@@ -452,10 +468,8 @@ std::optional<QByteArray> imageOf(const ParsedLine& line)
         return std::nullopt;
     const QByteArray meta = value.left(comma).toLower();
     QByteArray data = value.mid(comma + 1).trimmed();
-    if (meta.endsWith(";base64")) {
-        data.replace(' ', QByteArray());
-        return QByteArray::fromBase64(data);
-    }
+    if (meta.endsWith(";base64"))
+        return base64Image(data);
     return QByteArray::fromPercentEncoding(data);
 }
 
@@ -515,13 +529,22 @@ QByteArray quotedPrintable(const QByteArray& bytes, const QByteArray& eol, qsize
         out.append(piece);
         column += piece.size();
     };
+    const auto encoded = [](unsigned char c) { return "=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'); };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes.at(i));
         const bool last = i + 1 == bytes.size();
-        if ((c >= 33 && c <= 126 && c != '=') || (c == ' ' && !last))
+        if ((c >= 33 && c <= 126 && c != '=') || (c == ' ' && !last)) {
             put(QByteArray(1, char(c)));
-        else
-            put("=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
+            continue;
+        }
+        // A UTF-8 character goes whole onto one line: readers that decode
+        // line by line (vobject) cannot join a character a soft break split.
+        QByteArray piece = encoded(c);
+        if (c >= 0xC0) {
+            while (i + 1 < bytes.size() && (static_cast<unsigned char>(bytes.at(i + 1)) & 0xC0) == 0x80)
+                piece += encoded(static_cast<unsigned char>(bytes.at(++i)));
+        }
+        put(piece);
     }
     return out;
 }
@@ -604,8 +627,13 @@ QStringList typesFor(const QString& label, ABCardVersion version)
 
 QString dateText(const QDate& date, ABCardVersion version)
 {
+    if (date.year() == kABYearlessYear)
+        return date.toString(version == ABCardVersion::V40 ? QStringLiteral("--MMdd") : QStringLiteral("--MM-dd"));
     return date.toString(version == ABCardVersion::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
 }
+
+// Apple's cards say a birthday has no year by a parameter and the year 1604.
+const QString kAppleOmitYear = QStringLiteral("X-APPLE-OMIT-YEAR");
 
 QString revText(const QDateTime& rev, ABCardVersion version)
 {
@@ -687,15 +715,48 @@ const QString* multiProperty(Slot slot)
 }
 
 // The name a card shows: the person's name, else the company.
+// A name written in Chinese, Japanese or Korean script.
+bool isEastAsian(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Hangul:
+        case QChar::Script_Bopomofo:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The full name in the name's own order, as phones show it: given names
+// first, but family name first and without spaces for a name in an East
+// Asian script (王小明, not 小明 王).
 QString shownName(const QMap<QString, QVariant>& values)
 {
+    const auto part = [&](const QString& property) { return values.value(property).toString(); };
+    const QString family = part(kABLastNameProperty);
+    const QString given = part(kABFirstNameProperty);
+    const QString middle = part(kABMiddleNameProperty);
     QStringList shown;
-    for (const QString* part : {&kABTitleProperty, &kABFirstNameProperty, &kABMiddleNameProperty,
-                                &kABLastNameProperty, &kABSuffixProperty}) {
-        if (!values.value(*part).toString().isEmpty())
-            shown.append(values.value(*part).toString());
+    const auto add = [&](const QString& text) {
+        if (!text.isEmpty())
+            shown.append(text);
+    };
+    add(part(kABTitleProperty));
+    if (isEastAsian(family + middle + given)) {
+        add(family + middle + given);
+    } else {
+        add(given);
+        add(middle);
+        add(family);
     }
-    return shown.isEmpty() ? values.value(kABOrganizationProperty).toString() : shown.join(u' ');
+    add(part(kABSuffixProperty));
+    return shown.isEmpty() ? part(kABOrganizationProperty) : shown.join(u' ');
 }
 
 // Writes one card: the lines as read where their part of the person is
@@ -781,8 +842,20 @@ QByteArray CardWriter::singleLine(Slot slot, const ABCardLine* like) const
     case Slot::Note:
         return lineText(g, QStringLiteral("NOTE"), params, escaped(value.toString(), m_version, false), m_version,
                         m_eol);
-    case Slot::Birthday:
-        return lineText(g, QStringLiteral("BDAY"), params, dateText(value.toDate(), m_version), m_version, m_eol);
+    case Slot::Birthday: {
+        // A card in Apple's form keeps it: the year 1604 under its parameter,
+        // which goes when the birthday gets a year.
+        const QDate date = value.toDate();
+        const bool appleForm = std::any_of(params.cbegin(), params.cend(),
+                                           [](const auto& param) { return param.first == kAppleOmitYear; });
+        Params kept = params;
+        if (appleForm && date.year() != kABYearlessYear)
+            kept.removeIf([](const auto& param) { return param.first == kAppleOmitYear; });
+        const QString text = appleForm && date.year() == kABYearlessYear
+            ? date.toString(m_version == ABCardVersion::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"))
+            : dateText(date, m_version);
+        return lineText(g, QStringLiteral("BDAY"), kept, text, m_version, m_eol);
+    }
     case Slot::Categories: {
         QStringList parts;
         for (const QString& category : m_person.categories())

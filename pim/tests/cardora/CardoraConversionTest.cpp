@@ -154,6 +154,76 @@ TEST(CardoraConversion, datesServicesAndWebSitesBothWays)
         EXPECT_FALSE(CTDateOfText(QLatin1String(text)).isValid()) << text;
 }
 
+// A birthday without a year travels as the phone keeps one ("--MM-dd") and
+// comes back without a year, 29 February included.
+TEST(CardoraConversion, aBirthdayWithoutAYearTravelsBothWaysWithoutOne)
+{
+    for (const QDate& day : {QDate(kABYearlessYear, 8, 21), QDate(kABYearlessYear, 2, 29)}) {
+        SCOPED_TRACE(day.toString().toStdString());
+        ABPerson person(QStringLiteral("yearless"));
+        person.setValue(QStringLiteral("Ann"), kABFirstNameProperty);
+        person.setValue(day, kABBirthdayProperty);
+        const auto events = f_WSCollectionOfPSEvent(person, false);
+        ASSERT_TRUE(events);
+        const auto list = events->PSEvents().value_or(QList<std::shared_ptr<WSPSEvent>>());
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list.first()->sStartDate(), day.toString(QStringLiteral("--MM-dd")));
+        const auto contact = f_WSPSRawContact(person, QString(), QString(), -1);
+        ABPerson again(QStringLiteral("again"));
+        PCIO_Sub_CT().copyItemtoPC(*contact, again);
+        EXPECT_EQ(again.valueForProperty(kABBirthdayProperty).toDate(), day);
+    }
+    for (const char* text : {"--08-21", "--0821"})
+        EXPECT_EQ(CTDateOfText(QLatin1String(text)), QDate(kABYearlessYear, 8, 21)) << text;
+    for (const char* text : {"--13-01", "--02-30", "--"})
+        EXPECT_FALSE(CTDateOfText(QLatin1String(text)).isValid()) << text;
+}
+
+// A phone edit comes back as the phone holds the contact: what it cannot
+// hold of an unchanged value (a custom label it keeps as "other", an
+// instant-message label, which address, web address or handle is
+// preferred) stays as the person had it; what the phone changed wins.
+TEST(CardoraConversion, aPhoneEditKeepsTheLabelsAndPreferencesThePhoneCannotHold)
+{
+    ABPerson before(QStringLiteral("kept"));
+    before.setValue(QStringLiteral("Ann"), kABFirstNameProperty);
+    ABMultiValue numbers = multi({{QStringLiteral("+1 111"), QStringLiteral("Assistant")},
+                                  {QStringLiteral("+1 222"), QStringLiteral("Pager of sorts")}});
+    before.setValue(QVariant::fromValue(numbers), kABPhoneProperty);
+    ABMultiValue urls = multi({{QStringLiteral("https://a.example"), kABHomeLabel},
+                               {QStringLiteral("https://b.example"), kABWorkLabel}});
+    urls.setPrimaryIndex(1);
+    before.setValue(QVariant::fromValue(urls), kABURLsProperty);
+    ABMultiValue handles = multi({{im(kABInstantMessageServiceSkype, QStringLiteral("ann.s")), kABWorkLabel}});
+    handles.setPrimaryIndex(0);
+    before.setValue(QVariant::fromValue(handles), kABInstantMessageProperty);
+    ABMultiValue addresses = multi({{QVariantMap{{kABAddressStreetKey, QStringLiteral("1 Main St")},
+                                                 {kABAddressCityKey, QStringLiteral("Town")}},
+                                     kABAddressWorkLabel}});
+    addresses.setPrimaryIndex(0);
+    before.setValue(QVariant::fromValue(addresses), kABAddressProperty);
+
+    // Over the wire and back, the second number's kind changed on the phone.
+    const auto contact = f_WSPSRawContact(before, QString(), QString(), 7);
+    auto phones = contact->phones()->PSPhones().value_or(QList<std::shared_ptr<WSPSPhone>>());
+    ASSERT_EQ(phones.size(), 2);
+    phones[1]->setIType(2);
+    ABPerson after(QStringLiteral("kept"));
+    PCIO_Sub_CT().copyItemtoPC(*contact, after);
+    PCIO_Sub_CT::keepWhatThePhoneCannotHold(before, after);
+
+    const ABMultiValue keptNumbers = after.multiValueForProperty(kABPhoneProperty);
+    ASSERT_EQ(keptNumbers.count(), 2);
+    EXPECT_EQ(keptNumbers.labelAtIndex(0), QStringLiteral("Assistant"));
+    EXPECT_EQ(keptNumbers.labelAtIndex(1), kABPhoneMobileLabel) << "the phone's change wins";
+    EXPECT_EQ(after.multiValueForProperty(kABURLsProperty), urls);
+    EXPECT_EQ(after.multiValueForProperty(kABInstantMessageProperty), handles);
+    const ABMultiValue keptAddresses = after.multiValueForProperty(kABAddressProperty);
+    ASSERT_EQ(keptAddresses.count(), 1);
+    EXPECT_EQ(keptAddresses.primaryIndex(), 0);
+    EXPECT_EQ(keptAddresses.labelAtIndex(0), kABAddressWorkLabel);
+}
+
 TEST(CardoraConversion, phoneAddressesKeepTheirStreetAndRegion)
 {
     const struct

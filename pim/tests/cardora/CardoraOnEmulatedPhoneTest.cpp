@@ -607,9 +607,10 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
     const auto membershipsOf = [&](qint64 id) {
         const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
         QList<qint64> rows;
-        for (const auto& m : contact->groupMemberships()->PSGroupMemberships().value_or(
-                 QList<std::shared_ptr<WSPSGroupMembership>>()))
-            rows.append(m->lGroupRowID());
+        if (const auto memberships = contact->groupMemberships()) {
+            for (const auto& m : memberships->PSGroupMemberships().value_or(QList<std::shared_ptr<WSPSGroupMembership>>()))
+                rows.append(m->lGroupRowID());
+        }
         return std::make_pair(rows, contact->metadata()->iStarred());
     };
     QxBackItem annRecord, bobRecord;
@@ -618,11 +619,13 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
     ASSERT_EQ(io->groupList().size(), 1);
     const qint64 team = io->groupList().first()->lID();
     EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{team}, 1));
-    EXPECT_EQ(membershipsOf(bobRecord.nIDPH), std::make_pair(QList<qint64>{0}, 1));
+    // The membership of the row 0 the desktop sends (first on an update)
+    // names no group: the phone keeps no row for it.
+    EXPECT_EQ(membershipsOf(bobRecord.nIDPH), std::make_pair(QList<qint64>{}, 1));
     QxBackItem updated;
     ASSERT_EQ(io->f_Set(ann, annRecord.nIDPH, 0, &updated), 0);
     EXPECT_EQ(updated.nIDPH, annRecord.nIDPH);
-    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{0, team}, 1)) << "row 0 first on update";
+    EXPECT_EQ(membershipsOf(annRecord.nIDPH), std::make_pair(QList<qint64>{team}, 1));
 
     // Read twice, asked once; names come from the phone's group titles.
     list = io->f_GetEditList();
@@ -639,7 +642,7 @@ TEST_F(CardoraOnEmulatedPhone, phoneSideGroupsStarsBatchesAndRemovals)
         QList<std::shared_ptr<WSPSGroupMembership>>());
     for (const auto& m : memberships)
         titles.append(m->sGroupSourceID());
-    EXPECT_EQ(titles, (QStringList{QString(), QStringLiteral("Team")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Team")}));
 
     // A batch of three answers the three records it filled.
     QxBackItem records[3];
@@ -731,6 +734,133 @@ QByteArray python(const QString& script, const QStringList& arguments, QString* 
         return {};
     }
     return output;
+}
+
+// An export of many cards: every card goes to the phone; a contact the
+// phone marks deleted (as Android keeps a sync account's deletion until the
+// sync confirms it) is a deletion that takes out its card alone, and the
+// phone's other edits still reach the file; the file goes with its last card.
+TEST_F(CardoraOnEmulatedPhone, everyCardOfAFileOfManyIsSyncedAndAContactMarkedDeletedTakesOnlyItsCard)
+{
+    const QByteArray ann = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ash;Ann;;;\r\nFN:Ann Ash\r\nTEL;TYPE=CELL:+1 111\r\nEND:VCARD\r\n";
+    const QByteArray bo = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Bo;;;\r\nFN:Bo Berg\r\nTEL;TYPE=CELL:+1 222\r\nEND:VCARD\r\n";
+    const QByteArray cy = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cole;Cy;;;\r\nFN:Cy Cole\r\nNOTE:as exported\r\nEND:VCARD\r\n";
+    const QString path = QDir(folder).filePath(QStringLiteral("contacts.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ann + bo + cy);
+    }
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(3);
+
+    // The phone's own application: Bo deleted (marked so by the provider),
+    // Cy's note edited.
+    const auto idOf = [&](const char* family) {
+        for (const qint64 id : phoneIDs()) {
+            const auto contact = std::any_cast<std::shared_ptr<WSPSRawContact>>(phone->getRecord(id));
+            if (contact && contact->structuredName() && contact->structuredName()->sFamilyName() == QLatin1String(family))
+                return id;
+        }
+        return qint64(-1);
+    };
+    const auto markDeleted = [&](qint64 id) {
+        QString failure;
+        python(QStringLiteral("import sqlite3, sys\n"
+                              "db = sqlite3.connect(sys.argv[1] + '/data/databases/com.android.contacts/contacts2.db')\n"
+                              "db.execute('UPDATE raw_contacts SET deleted = 1, dirty = 1 WHERE _id = ?', (int(sys.argv[2]),))\n"
+                              "db.commit()\n"),
+               {QString::fromStdString(host.phoneRoot()), QString::number(id)}, &failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    };
+    const qint64 boID = idOf("Berg");
+    ASSERT_GE(boID, 0);
+    markDeleted(boID);
+    ASSERT_TRUE(editOnPhone(idOf("Cole"), [](WSPSRawContact& contact) {
+        contact.notes()->PSNotes()->first()->setSNote(QStringLiteral("changed on the phone"));
+    }));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    QByteArray text = bytesOf(path);
+    EXPECT_TRUE(text.startsWith(ann)) << text.toStdString();
+    EXPECT_FALSE(text.contains("Berg"));
+    EXPECT_TRUE(text.contains("NOTE:changed on the phone")) << text.toStdString();
+    expectBothSidesEqual(2);
+    // Nothing left to do: the file stays as it is.
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    EXPECT_EQ(bytesOf(path), text);
+
+    markDeleted(idOf("Ash"));
+    markDeleted(idOf("Cole"));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    expectBothSidesEqual(0);
+}
+
+// A phone edit of one field rewrites that field's line alone: the lines the
+// phone cannot hold as written (a custom label, a preferred web address and
+// address, an instant-message handle without a type) stay byte for byte.
+TEST_F(CardoraOnEmulatedPhone, aPhoneEditLeavesTheLinesThePhoneCannotHoldAsTheyWere)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:kept-1\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                            "item1.TEL:+1 333\r\nitem1.X-ABLabel:Assistant\r\n"
+                            "TEL;TYPE=CELL:+1 444\r\n"
+                            "URL;TYPE=HOME:https://a.example\r\nURL;TYPE=pref,WORK:https://b.example\r\n"
+                            "ADR;TYPE=WORK,pref:;;1 Main St;Town;;;\r\n"
+                            "IMPP:skype:ann.s\r\n"
+                            "NOTE:as written\r\nEND:VCARD\r\n";
+    const QString path = QDir(folder).filePath(QStringLiteral("kept-1.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(card);
+    }
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    const QList<qint64> ids = phoneIDs();
+    ASSERT_EQ(ids.size(), 1);
+    ASSERT_TRUE(editOnPhone(ids.first(), [](WSPSRawContact& contact) {
+        contact.notes()->PSNotes()->first()->setSNote(QStringLiteral("changed on the phone"));
+    }));
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    const QList<QByteArray> before = card.split('\n');
+    const QList<QByteArray> after = bytesOf(path).split('\n');
+    QList<QByteArray> gone, come;
+    for (const QByteArray& line : before) {
+        if (!after.contains(line))
+            gone << line.trimmed();
+    }
+    for (const QByteArray& line : after) {
+        if (!before.contains(line) && !line.startsWith("REV:"))
+            come << line.trimmed();
+    }
+    EXPECT_EQ(gone.join('\n').toStdString(), "NOTE:as written");
+    EXPECT_EQ(come.join('\n').toStdString(), "NOTE:changed on the phone");
+}
+
+// A person updated from the computer goes to the phone as what it holds:
+// the parts an update marks only to clear them (no nickname, no photo, the
+// membership of the group 0) leave no empty rows behind on the phone.
+TEST_F(CardoraOnEmulatedPhone, anUpdateFromTheComputerLeavesNoEmptyRowsOnThePhone)
+{
+    addToBook({person(QStringLiteral("Ann"), QStringLiteral("Lee"), {QStringLiteral("ann@example.org")},
+                      {QStringLiteral("+1 555")})});
+    ASSERT_EQ(run(0), 0) << runLog.join(u'\n').toStdString();
+    {
+        auto book = ABAddressBook::sharedAddressBook();
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->people().size(), 1);
+        book->people().first()->setValue(QStringLiteral("changed on the computer"), kABNoteProperty);
+        ASSERT_TRUE(book->save());
+    }
+    ASSERT_EQ(run(0), 0) << runLog.join(u'\n').toStdString();
+    QString failure;
+    const QByteArray rows = python(
+        QStringLiteral("import sqlite3, sys\n"
+                       "db = sqlite3.connect(sys.argv[1] + '/data/databases/com.android.contacts/contacts2.db')\n"
+                       "for kind, data1, data15 in db.execute('SELECT mimetype, data1, data15 FROM data ORDER BY mimetype'):\n"
+                       "    print(kind.split('/')[-1], '' if data1 is None else data1, 'blob' if data15 else '')\n"),
+        {QString::fromStdString(host.phoneRoot())}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(rows.toStdString(), "email_v2 ann@example.org \nname  \nnote changed on the computer \nphone_v2 +1 555 \n");
 }
 
 } // namespace

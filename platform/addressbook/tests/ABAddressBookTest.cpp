@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -504,6 +505,216 @@ TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)
         }
         EXPECT_EQ(people, step.people);
     }
+}
+
+// Phone and web exports keep many cards in one file, most of them without a
+// UID: each card is a person of the book; a change to one rewrites that
+// card's bytes alone, a removal takes out its card alone (the cards after it
+// keep the unique ids they went by), and the file goes with its last card.
+TEST_F(ABAddressBookTest, aFileOfManyCardsIsACardPerPersonWrittenBackCardByCard)
+{
+    const QByteArray cards[] = {
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ash;Ann;;;\r\nFN:Ann Ash\r\nTEL;TYPE=CELL:+1 111\r\nEND:VCARD\r\n",
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E5=B0=8F=E6=98=8E;;;\r\n"
+        "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B=E5=B0=8F=E6=98=8E\r\nTEL;CELL:+1 222\r\nEND:VCARD\r\n\r\n",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-3\r\nN:Cole;Cy;;;\r\nFN:Cy Cole\r\nEMAIL:cy@example.org\r\nEND:VCARD\r\n",
+    };
+    const QString path = QDir(folder).filePath(QStringLiteral("export.vcf"));
+    const auto putFile = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(cards[0] + cards[1] + cards[2]);
+    };
+    const auto fileText = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto firstNames = [](const ABAddressBook& book) {
+        QStringList names;
+        for (const auto& person : book.people())
+            names << person->uniqueId() + u'=' + person->valueForProperty(kABFirstNameProperty).toString();
+        return names;
+    };
+    const QStringList uids{QStringLiteral("cy-3"), QStringLiteral("export"), QStringLiteral("export#2")};
+
+    putFile();
+    {
+        auto book = take();
+        ASSERT_TRUE(book);
+        EXPECT_EQ(firstNames(*book),
+                  (QStringList{"cy-3=Cy", "export=Ann", QStringLiteral("export#2=") + QStringLiteral("小明")}));
+        EXPECT_TRUE(book->unreadCards().isEmpty());
+        for (const auto& person : book->people())
+            EXPECT_EQ(book->filePath(*person), path);
+        // A new person gets a file of its own; the export stays as it is.
+        const QDateTime before = QFileInfo(path).lastModified();
+        auto dee = std::make_shared<ABPerson>(QStringLiteral("export"));
+        dee->setValue(QStringLiteral("Dee"), kABFirstNameProperty);
+        ASSERT_TRUE(book->addRecord(dee));
+        ASSERT_TRUE(book->save());
+        EXPECT_NE(book->filePath(*dee), path);
+        EXPECT_EQ(fileText(), cards[0] + cards[1] + cards[2]);
+        EXPECT_EQ(QFileInfo(path).lastModified(), before);
+        ASSERT_TRUE(book->removeRecord(dee));
+        ASSERT_TRUE(book->save());
+    }
+
+    const struct
+    {
+        const char* which;
+        int card;
+        const char* uid;
+    } places[] = {{"first", 0, "export"}, {"middle", 1, "export#2"}, {"last", 2, "cy-3"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.which);
+        putFile();
+        // An edit rewrites that card's bytes alone.
+        {
+            auto book = take();
+            ASSERT_TRUE(book);
+            const auto person = *std::find_if(book->people().cbegin(), book->people().cend(),
+                                              [&](const auto& p) { return p->uniqueId() == QLatin1String(place.uid); });
+            person->setValue(QStringLiteral("Edited"), kABFirstNameProperty);
+            QString error;
+            ASSERT_TRUE(book->save(&error)) << error.toStdString();
+        }
+        const QByteArray edited = fileText();
+        for (int other = 0; other < 3; ++other) {
+            if (other != place.card) {
+                EXPECT_TRUE(edited.contains(cards[other])) << "card " << other + 1 << " kept byte for byte";
+            }
+        }
+        EXPECT_FALSE(edited.contains(cards[place.card]));
+        {
+            auto book = take();
+            ASSERT_TRUE(book);
+            ASSERT_EQ(book->people().size(), 3);
+            QStringList seen;
+            for (const auto& person : book->people()) {
+                seen << person->uniqueId();
+                if (person->uniqueId() == QLatin1String(place.uid)) {
+                    EXPECT_EQ(person->valueForProperty(kABFirstNameProperty).toString(), QStringLiteral("Edited"));
+                }
+            }
+            EXPECT_EQ(seen, uids);
+            // A removal takes out that card alone; the others keep their ids.
+            const auto person = *std::find_if(book->people().cbegin(), book->people().cend(),
+                                              [&](const auto& p) { return p->uniqueId() == QLatin1String(place.uid); });
+            ASSERT_TRUE(book->removeRecord(person));
+            QString error;
+            ASSERT_TRUE(book->save(&error)) << error.toStdString();
+        }
+        // The cards before it are where they were; those after it kept
+        // their bytes but for the UID line a card without one gains.
+        const QByteArray removed = fileText();
+        if (place.card > 0) {
+            EXPECT_TRUE(removed.startsWith(place.card == 1 ? cards[0] : edited.left(edited.indexOf(cards[2]))));
+        }
+        if (place.card == 0) {
+            EXPECT_TRUE(removed.contains("UID:export#2\r\n"));
+            EXPECT_TRUE(removed.endsWith(cards[2]));
+        }
+        {
+            auto book = take();
+            ASSERT_TRUE(book);
+            QStringList left = uids;
+            left.removeOne(QLatin1String(place.uid));
+            QStringList seen;
+            for (const auto& person : book->people())
+                seen << person->uniqueId();
+            EXPECT_EQ(seen, left);
+        }
+        vobject("validate");
+    }
+
+    // The file goes with its last card.
+    putFile();
+    {
+        auto book = take();
+        ASSERT_TRUE(book);
+        for (const auto& person : book->people())
+            ASSERT_TRUE(book->removeRecord(person));
+        ASSERT_TRUE(book->save());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A card of a file of many that cannot be read is named with its place and
+// kept as it is; the other cards read and write back around it.
+TEST_F(ABAddressBookTest, aBrokenCardOfAFileOfManyIsNamedAndKept)
+{
+    const QByteArray good = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:g-1\r\nN:Good;Gil;;;\r\nEND:VCARD\r\n";
+    const QByteArray broken = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b-2\r\nthis is no line\r\nEND:VCARD\r\n";
+    const QByteArray last = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:l-3\r\nN:Last;Lou;;;\r\nEND:VCARD\r\n";
+    const QString path = QDir(folder).filePath(QStringLiteral("three.vcf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(good + broken + last);
+    }
+    auto book = take();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->people().size(), 2);
+    ASSERT_EQ(book->unreadCards().size(), 1);
+    EXPECT_EQ(book->unreadCards().first().uniqueId, QStringLiteral("b-2"));
+    EXPECT_TRUE(book->unreadCards().first().reason.contains(QStringLiteral("card 2"))) << qPrintable(book->unreadCards().first().reason);
+    ASSERT_TRUE(book->removeRecord(book->people().first()));
+    ASSERT_TRUE(book->save());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken + last);
+}
+
+// A sync takes a person out of its groups and puts it back: a group card
+// names its members again as it read them, and a new member by its unique
+// id as it is when that is a URI already.
+TEST_F(ABAddressBookTest, aGroupCardNamesItsMembersAsItReadThem)
+{
+    const auto put = [&](const char* name, const QByteArray& text) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto card = [](const char* uid, const char* name) {
+        return QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:") + uid + "\r\nFN:" + name + "\r\nN:" + name
+            + ";;;;\r\nEND:VCARD\r\n";
+    };
+    put("x.vcf", card("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1", "Ex"));
+    put("y.vcf", card("y-plain", "Why"));
+    put("z.vcf", card("urn:uuid:0d3f0b4c-5f6b-4d55-9b4a-1e2f3a4b5c6d", "Zed"));
+    put("w.vcf", card("w-plain", "Dub"));
+    const QByteArray group = "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nUID:urn:uuid:group-1\r\nFN:Family\r\n"
+                             "MEMBER:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\nMEMBER:y-plain\r\nEND:VCARD\r\n";
+    put("family.vcf", group);
+    {
+        auto book = take();
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->groups().size(), 1);
+        const auto family = book->groups().first();
+        for (const auto& person : book->people()) {
+            SCOPED_TRACE(person->uniqueId().toStdString());
+            ASSERT_TRUE(family->removeMember(person.get()));
+        }
+        for (const auto& person : book->people()) {
+            if (person->uniqueId() != QLatin1String("w-plain")) {
+                ASSERT_TRUE(family->addMember(person.get()));
+            }
+        }
+        ASSERT_TRUE(book->save());
+    }
+    QFile file(QDir(folder).filePath(QStringLiteral("family.vcf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QList<QByteArray> members;
+    for (const QByteArray& line : written.split('\n')) {
+        if (line.startsWith("MEMBER:"))
+            members << line.trimmed();
+    }
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, (QList<QByteArray>{"MEMBER:urn:uuid:0d3f0b4c-5f6b-4d55-9b4a-1e2f3a4b5c6d",
+                                          "MEMBER:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1",
+                                          "MEMBER:y-plain"}))
+        << written.toStdString();
 }
 
 } // namespace

@@ -300,6 +300,171 @@ TEST_F(ABVCardWriteBack, aChangedNoteAndNumberRewriteOnlyTheirLines)
             << it.key().toStdString();
 }
 
+// Quoted-printable written anew breaks its lines between whole characters:
+// every physical line decodes to whole UTF-8 on its own, as vobject decodes
+// them, whatever the characters' widths and where the line's head ends.
+TEST_F(ABVCardWriteBack, quotedPrintableBreaksLinesBetweenWholeCharacters)
+{
+    const QString folder = QDir(homePath()).filePath(QStringLiteral("qp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString notes[] = {
+        QString(60, QChar(0x00E9)),                       // two bytes each
+        QStringLiteral("王小明的地址在北京市东城区长安街一号，电话请找办公室。第二行也很长很长很长"),
+        QStringLiteral("😀😃😄😁😆😅🤣😂🙂🙃😉😊😇🥰😍🤩😘😗😚😙"),  // four bytes each
+    };
+    int n = 0;
+    for (const QString& note : notes) {
+        for (int shift = 0; shift < 4; ++shift) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 ASCII first").arg(note.left(3)).arg(shift).toStdString());
+            auto person = readCard("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\nEND:VCARD\r\n");
+            ASSERT_TRUE(person);
+            const QString text = QString(shift, u'x') + note;
+            person->setValue(text, kABNoteProperty);
+            const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+            const qsizetype start = written.indexOf("NOTE;");
+            ASSERT_GE(start, 0);
+            // The note's physical lines, each decoded alone.
+            qsizetype pos = start;
+            for (;;) {
+                const qsizetype end = written.indexOf("\r\n", pos);
+                ASSERT_GE(end, 0);
+                QByteArray line = written.mid(pos, end - pos);
+                if (pos == start)
+                    line = line.mid(line.indexOf(':') + 1);
+                const bool soft = line.endsWith('=');
+                if (soft)
+                    line.chop(1);
+                EXPECT_LE(end - pos, 76) << line.toStdString();
+                QByteArray decoded;
+                for (qsizetype i = 0; i < line.size(); ++i) {
+                    if (line.at(i) == '=' && i + 2 < line.size()) {
+                        decoded.append(char(line.mid(i + 1, 2).toInt(nullptr, 16)));
+                        i += 2;
+                    } else {
+                        decoded.append(line.at(i));
+                    }
+                }
+                EXPECT_TRUE(QUtf8StringView(decoded).isValidUtf8()) << line.toStdString();
+                pos = end + 2;
+                if (!soft)
+                    break;
+            }
+            const auto again = readCard(written);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->valueForProperty(kABNoteProperty).toString(), text);
+            QFile file(QDir(folder).filePath(QStringLiteral("qp-%1.vcf").arg(++n)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(written);
+        }
+    }
+    const QJsonObject read = vobjectReading(folder);
+    EXPECT_EQ(read.size(), n);
+}
+
+// FN stays as the card had it unless the name changed; one built anew
+// follows the name's own order, family name first for East Asian scripts.
+TEST(ABVCardTest, theFullNameIsKeptOrBuiltInTheNamesOwnOrder)
+{
+    const QByteArray begin = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:n-1\r\n";
+    const QByteArray end = "END:VCARD\r\n";
+    const struct
+    {
+        const char* what;
+        QByteArray card;
+        const char* family; // null: the name as it was
+        const char* given;
+        const char* fullName; // the FN line written
+    } cases[] = {
+        {"a note changed: FN as written", begin + "N:王;小明;;;\r\nFN:王 小明\r\n" + end, nullptr, nullptr, "FN:王 小明"},
+        {"the family name changed", begin + "N:王;小明;;;\r\nFN:王小明\r\n" + end, "李", "小明", "FN:李小明"},
+        {"a Latin name changed", begin + "N:Lee;Ann;;;\r\nFN:Ann Lee\r\n" + end, "Lee", "Anne", "FN:Anne Lee"},
+        {"a Japanese name changed", begin + "N:山田;太郎;;;\r\nFN:山田 太郎\r\n" + end, "山田", "花子", "FN:山田花子"},
+        {"a Korean name changed", begin + "N:홍;길동;;;\r\nFN:홍길동\r\n" + end, "김", "길동", "FN:김길동"},
+        {"no FN before", begin + "N:王;小明;;;\r\n" + end, nullptr, nullptr, "FN:王小明"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto person = readCard(c.card);
+        ASSERT_TRUE(person);
+        person->setValue(QStringLiteral("a note"), kABNoteProperty);
+        if (c.family) {
+            person->setValue(QString::fromUtf8(c.family), kABLastNameProperty);
+            person->setValue(QString::fromUtf8(c.given), kABFirstNameProperty);
+        }
+        const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        QList<QByteArray> fullNames;
+        for (const QByteArray& line : written.split('\n')) {
+            if (line.startsWith("FN"))
+                fullNames << line.trimmed();
+        }
+        EXPECT_EQ(fullNames, QList<QByteArray>{QByteArray(c.fullName)}) << written.toStdString();
+    }
+}
+
+// A birthday without a year, in each writer's form: read as a day of the
+// year 1604 (as Apple's book keeps it), written back in the card's form,
+// and Apple's parameter dropped once the birthday has a year.
+TEST_F(ABVCardWriteBack, aBirthdayWithoutAYearKeepsEachFormBothWays)
+{
+    const QString folder = QDir(homePath()).filePath(QStringLiteral("yearless"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        const char* what;
+        const char* version;
+        const char* line;
+        QDate next;
+        const char* written;
+    } cases[] = {
+        {"4.0", "4.0", "BDAY:--0415", QDate(kABYearlessYear, 4, 16), "BDAY:--0416"},
+        {"3.0 as vobject writes it", "3.0", "BDAY:--08-21", QDate(kABYearlessYear, 2, 29), "BDAY:--02-29"},
+        {"Apple's", "3.0", "BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-15", QDate(kABYearlessYear, 4, 16),
+         "BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-16"},
+        {"Apple's given a year", "3.0", "BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-15", QDate(1980, 4, 15),
+         "BDAY:1980-04-15"},
+        {"a year given on 4.0", "4.0", "BDAY:--0415", QDate(1980, 4, 15), "BDAY:19800415"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray card = QByteArray("BEGIN:VCARD\r\nVERSION:") + c.version + "\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+            + c.line + "\r\nEND:VCARD\r\n";
+        auto person = readCard(card);
+        ASSERT_TRUE(person);
+        const QDate read = person->valueForProperty(kABBirthdayProperty).toDate();
+        EXPECT_EQ(read.year(), kABYearlessYear);
+        EXPECT_EQ(ABVCard::write(*person, QDateTime::currentDateTimeUtc()), card) << "unchanged, as it was";
+        person->setValue(c.next, kABBirthdayProperty);
+        const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        EXPECT_TRUE(written.contains(QByteArray(c.written) + "\r\n")) << written.toStdString();
+        const auto again = readCard(written);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->valueForProperty(kABBirthdayProperty).toDate(), c.next);
+        QFile file(QDir(folder).filePath(QStringLiteral("bday-%1.vcf").arg(++n)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+    }
+    EXPECT_EQ(vobjectReading(folder).size(), n);
+}
+
+// A PHOTO whose Base64 is broken is no picture: the person has none, and
+// the line stays in the card as it was written.
+TEST(ABVCardTest, aPhotoOfBrokenBase64IsNoPictureAndStaysAsWritten)
+{
+    for (const QByteArray& photo : {QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:not*base64!!at all"),
+                                   QByteArray("PHOTO:data:image/png;base64,%%%%broken"),
+                                   QByteArray("PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQ===x")}) {
+        SCOPED_TRACE(photo.toStdString());
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n" + photo + "\r\nEND:VCARD\r\n";
+        auto person = readCard(card);
+        ASSERT_TRUE(person);
+        EXPECT_TRUE(person->imageData().isEmpty());
+        person->setValue(QStringLiteral("a note"), kABNoteProperty);
+        const QByteArray written = ABVCard::write(*person, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        EXPECT_TRUE(written.contains(photo + "\r\n")) << written.toStdString();
+    }
+}
+
 TEST(ABVCardTest, aCardThatCannotBeReadStillNamesItsUid)
 {
     EXPECT_EQ(ABVCard::uidOf("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:broken-1\r\nthis is no line\r\nEND:VCARD\r\n"),

@@ -4,7 +4,7 @@
 dump FOLDER: every *.vcf of the folder read with vobject, printed as JSON
   (file name -> fields); a card vobject cannot read fails the run.
 write FOLDER: writes two people with vobject into the folder.
-validate FOLDER: every *.vcf read with vobject as strictly as it reads
+validate FOLDER: every card of every *.vcf read with vobject as strictly as it reads
   (validate=True; 2.1's quoted-printable soft line breaks allowed), printed
   as JSON (file name -> fields, line breaks as LF).
 """
@@ -62,13 +62,17 @@ def validate(folder):
         if not name.endswith('.vcf'):
             continue
         with open(os.path.join(folder, name), encoding='utf-8', newline='') as f:
-            card = vobject.readOne(f.read(), validate=True, allowQP=True)
-        out = {}
-        for key in ('note', 'fn', 'nickname'):
-            if key in card.contents:
-                out[key] = str(card.contents[key][0].value).replace('\r\n', '\n')
-        out['tel'] = [l.value for l in card.contents.get('tel', [])]
-        result[name] = out
+            cards = list(vobject.readComponents(f.read(), validate=True, allowQP=True))
+        if not cards:
+            raise SystemExit(name + ': no card')
+        for i, card in enumerate(cards):
+            out = {}
+            for key in ('note', 'fn', 'nickname'):
+                if key in card.contents:
+                    out[key] = str(card.contents[key][0].value).replace('\r\n', '\n')
+            out['tel'] = [l.value for l in card.contents.get('tel', [])]
+            # A file of many cards: one entry per card, by its place.
+            result[name if len(cards) == 1 else '%s#%d' % (name, i + 1)] = out
     json.dump(result, sys.stdout, ensure_ascii=False, sort_keys=True)
 
 
