@@ -170,6 +170,71 @@ TEST_F(ClassicFilesPage, cutThenPasteMovesOnceAndEmptiesOurClipboard)
     EXPECT_FALSE(clipboardHoldsOurItems());
 }
 
+TEST_F(ClassicFilesPage, aCutMovesOnlyWhatItPutOnTheClipboardAndAnythingElsePastesAsACopy)
+{
+    const quint32 music = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("Music"));
+    // What other programs put on the clipboard between the cut and the
+    // paste: a song of the phone in the browser's own format, or the very
+    // bytes of our cut again, from another owner.
+    enum class Other { song, ourCutAgain };
+    const struct
+    {
+        const char* name;
+        QList<Other> between;
+        bool moves;
+    } cases[] = {
+        {"our cut, untouched", {}, true},
+        {"another program's song", {Other::song}, false},
+        {"our cut's bytes back after another program's song", {Other::song, Other::ourCutAgain}, false},
+    };
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("cut%1.txt").arg(n), "cut");
+        addFile(internal, music, QStringLiteral("0%1 Copper Lane.mp3").arg(n + 1), "song");
+    }
+    filesengine::ViewUpdates updates;
+    showFiles();
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const QString cut = QStringLiteral("cut%1.txt").arg(n);
+        const QString song = QStringLiteral("0%1 Copper Lane.mp3").arg(n + 1);
+        ASSERT_EQ(browser()->rootPath(), QStringLiteral("/"));
+        select({cut});
+        browser()->cutAction();
+        ASSERT_TRUE(browser()->isCutAction());
+        const QMimeData* ours = QGuiApplication::clipboard()->mimeData();
+        const QByteArray ourNodes = ours->data(FilesPasteboard::nodesType);
+        const QByteArray ourSource = ours->data(FilesPasteboard::srcType);
+        for (const Other other : c.between) {
+            auto* data = new QMimeData;
+            if (other == Other::song) {
+                auto item = std::make_shared<FilesTreeItem>();
+                item->setName(song);
+                item->setNodePath(QStringLiteral("/Music/") + song);
+                data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive({item}));
+                data->setData(FilesPasteboard::srcType, "1");
+            } else {
+                data->setData(FilesPasteboard::nodesType, ourNodes);
+                data->setData(FilesPasteboard::srcType, ourSource);
+            }
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+
+        browser()->openAction(itemNamed("A"));
+        browser()->pasteAction();
+        ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, n));
+        EXPECT_EQ(engine->fileOp(), c.moves ? 2 : 3);
+        EXPECT_FALSE(browser()->isCutAction());
+        // The cut item moves only on its own cut; the song never leaves Music.
+        EXPECT_EQ(exists(internal, cut), !c.moves);
+        EXPECT_TRUE(exists(internal, QStringLiteral("Music/") + song));
+        const bool songPasted = !c.between.isEmpty() && c.between.last() == Other::song;
+        EXPECT_EQ(bytesAt(internal, QStringLiteral("A/") + song), songPasted ? QByteArray("song") : QByteArray());
+        EXPECT_EQ(bytesAt(internal, QStringLiteral("A/") + cut), songPasted ? QByteArray() : QByteArray("cut"));
+        browser()->back();
+    }
+}
+
 TEST_F(ClassicFilesPage, clipboardNamesThatWouldLeaveTheFolderAreRefused)
 {
     showFiles();

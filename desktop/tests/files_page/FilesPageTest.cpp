@@ -26,12 +26,13 @@ protected:
         FilesPageTest::SetUp();
         dcim = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("DCIM"));
         addFile(internal, dcim, QStringLiteral("IMG_1.jpg"), QByteArray(3000, 'i'));
-        session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("music"));
+        music = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("music"));
         addFile(internal, InMemoryMtpSession::root, QStringLiteral("a.jpg"), QByteArray(2048, 'a'));
         addFile(internal, InMemoryMtpSession::root, QStringLiteral("Big.txt"), QByteArray(5000, 'b'));
         addFile(internal, InMemoryMtpSession::root, QStringLiteral("c.txt"), QByteArray(10, 'c'));
     }
     quint32 dcim = 0;
+    quint32 music = 0;
 };
 
 } // namespace
@@ -309,6 +310,68 @@ TEST_F(FilesPage, aCutOnTheSDCardPastedOnTheInternalStorageMovesItOnceAndEmpties
     const auto task = engine->fileTaskOp();
     page->pasteAction();
     EXPECT_EQ(engine->fileTaskOp(), task);
+}
+
+TEST_F(FilesPage, aCutMovesOnlyWhatItPutOnTheClipboardAndAnythingElsePastesAsACopy)
+{
+    // What other programs put on the clipboard between the cut and the
+    // paste: a song of the phone's music folder in the page's own format,
+    // or the very bytes of our cut again, from another owner.
+    enum class Other { song, ourCutAgain };
+    const struct
+    {
+        const char* name;
+        QList<Other> between;
+        bool moves;
+    } cases[] = {
+        {"our cut, untouched", {}, true},
+        {"another program's song", {Other::song}, false},
+        {"our cut's bytes back after another program's song", {Other::song, Other::ourCutAgain}, false},
+    };
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        addFile(internal, InMemoryMtpSession::root, QStringLiteral("cut%1.txt").arg(n), "cut");
+        addFile(internal, music, QStringLiteral("0%1 Copper Lane.mp3").arg(n + 1), "song");
+    }
+    filesengine::ViewUpdates updates;
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const QString cut = QStringLiteral("cut%1.txt").arg(n);
+        const QString song = QStringLiteral("0%1 Copper Lane.mp3").arg(n + 1);
+        ASSERT_TRUE(show(1));
+        select({cut});
+        page->cutAction();
+        ASSERT_TRUE(page->isCutAction());
+        const QMimeData* ours = QGuiApplication::clipboard()->mimeData();
+        const QByteArray ourNodes = ours->data(FilesPasteboard::nodesType);
+        const QByteArray ourSource = ours->data(FilesPasteboard::srcType);
+        for (const Other other : c.between) {
+            auto* data = new QMimeData;
+            if (other == Other::song) {
+                auto item = std::make_shared<FilesTreeItem>();
+                item->setName(song);
+                item->setNodePath(QStringLiteral("/music/") + song);
+                data->setData(FilesPasteboard::nodesType, FilesTreeItem::archive({item}));
+                data->setData(FilesPasteboard::srcType, "1");
+            } else {
+                data->setData(FilesPasteboard::nodesType, ourNodes);
+                data->setData(FilesPasteboard::srcType, ourSource);
+            }
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+
+        ASSERT_TRUE(show(1, QStringLiteral("/DCIM")));
+        page->pasteAction();
+        ASSERT_NO_FATAL_FAILURE(waitForRequest(n, updates));
+        EXPECT_EQ(engine->fileOp(), c.moves ? 2 : 3);
+        EXPECT_FALSE(page->isCutAction());
+        // The cut item moves only on its own cut; the song never leaves music.
+        EXPECT_EQ(exists(internal, cut), !c.moves);
+        EXPECT_TRUE(exists(internal, QStringLiteral("music/") + song));
+        const bool songPasted = !c.between.isEmpty() && c.between.last() == Other::song;
+        EXPECT_EQ(bytesAt(internal, QStringLiteral("DCIM/") + song), songPasted ? QByteArray("song") : QByteArray());
+        EXPECT_EQ(bytesAt(internal, QStringLiteral("DCIM/") + cut), songPasted ? QByteArray() : QByteArray("cut"));
+    }
 }
 
 TEST_F(FilesPage, clipboardNamesThatWouldLeaveTheFolderAreRefused)

@@ -1,13 +1,19 @@
 // The download step against the loopback stub: resume from the partial
-// file with a range, the space test's bounds, the restarts after 471/472,
-// other refusals, cancel, names that are not bare file names, and the
-// record "deviceFiles.plist".
+// file with a range, a package done only at the offer's size and digest,
+// the space test's bounds, the restarts after 471/472, other refusals,
+// cancel, names that are not bare file names, and the record
+// "deviceFiles.plist".
 #include "FotaDownloadTestSupport.h"
 
+#include "FOTADownloadReply.h"
 #include "FOTAError.h"
 #include "FOTAStepDelegates.h"
 #include "WQDeviceManager.h"
 #include "WSZeltoCheckIn.h"
+
+#include "FakeFotaService.h"
+
+#include <QCryptographicHash>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -141,10 +147,13 @@ TEST_F(DownloadManagerTest, aKilledTransferResumesFromItsPartialFileWithARange)
 
 TEST_F(DownloadManagerTest, aReplyBringsNoMoreThanItsSizeAndAPartialAnswerOnlyTheRangeAskedFor)
 {
-    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("1 KB")), 2048);
-    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("1,234.5 MB")), qint64(1234.6 * 1048576) + 1);
-    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("3,000 B")), 3001);
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("1 KB")), 2047);
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("1,234.5 MB")), qint64(1234.6 * 1048576));
+    EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("3,000 B")), 3000);
     EXPECT_EQ(DownloadManager::promptSizeCeiling(QStringLiteral("many MB")), -1);
+    EXPECT_EQ(FOTADownloadReply::promptSizeFloor(QStringLiteral("1 KB")), 1);
+    EXPECT_EQ(FOTADownloadReply::promptSizeFloor(QStringLiteral("1,234.5 MB")), qint64(1234.4 * 1048576) + 1);
+    EXPECT_EQ(FOTADownloadReply::promptSizeFloor(QStringLiteral("3,000 B")), 3000);
 
     const QByteArray package = packageBytes(3000);
     const auto chunked = [](const QByteArray& body) {
@@ -174,7 +183,7 @@ TEST_F(DownloadManagerTest, aReplyBringsNoMoreThanItsSizeAndAPartialAnswerOnlyTh
         {"no length, more than the offer", "1 KB", 0, chunked(package), {}},
         {"no length, within the offer", "2 KB", 0, chunked(package.left(2100)), package.left(2100)},
         // With one, the transfer stops where it said.
-        {"a length, more sent", "3,000 B", 0, longerThanAnnounced, package.left(1000)},
+        {"a length, more sent", "1,000 B", 0, longerThanAnnounced, package.left(1000)},
         // A partial answer must be the rest from the partial file's end.
         {"another start", "3,000 B", 1000, partialAnswer(package, "bytes 0-2999/3000"), {}},
         {"not to the end", "3,000 B", 1000, partialAnswer(package.mid(1000, 1000), "bytes 1000-1999/3000"), {}},
@@ -207,6 +216,162 @@ TEST_F(DownloadManagerTest, aReplyBringsNoMoreThanItsSizeAndAPartialAnswerOnlyTh
             EXPECT_EQ(fileBytes(packagePath(name)), c.landed);
         }
     }
+}
+
+TEST_F(DownloadManagerTest, aDownloadIsDoneOnlyAtTheOfferedSizeAndDigestAndIsFetchedAgainOtherwise)
+{
+    const QByteArray package = packageBytes(3000);
+    QByteArray corrupt = package;
+    corrupt[1234] = char(~corrupt.at(1234));
+    enum class Digest { none, sha256, md5 };
+    const auto chunked = [](int status, const QByteArray& body, const QByteArray& range = {}) {
+        DCStubReply reply = DCStubReply::withStatus(status, body);
+        reply.chunked = true;
+        if (!range.isNull())
+            reply.headers.append({"Content-Range", range});
+        return reply;
+    };
+    const auto rest = [](const QByteArray& body, const QByteArray& range) {
+        DCStubReply reply = DCStubReply::withStatus(206, body);
+        reply.headers.append({"Content-Range", range});
+        return reply;
+    };
+    DCStubReply noLength;
+    noLength.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + package.left(1500);
+    noLength.closeAfter = true;
+    const struct
+    {
+        const char* name;
+        Digest digest;
+        // Bytes the partial file holds before the transfer.
+        int held;
+        DCStubReply reply;
+        bool lands;
+        // What the partial file holds after a transfer that did not land.
+        QByteArray kept;
+    } cases[] = {
+        {"the package", Digest::none, 0, DCStubReply::ok(package), true, {}},
+        {"the package, by its SHA-256", Digest::sha256, 0, DCStubReply::ok(package), true, {}},
+        {"the rest, by its MD5", Digest::md5, 1000, rest(package.mid(1000), "bytes 1000-2999/3000"), true, {}},
+        // Cut short: what came stays, and the next transfer resumes after it.
+        {"a 206 of the range asked for, its chunked body cut short", Digest::none, 1000,
+         chunked(206, package.mid(1000, 500), "bytes 1000-2999/3000"), false, package.left(1500)},
+        {"no length, half the offer", Digest::none, 0, noLength, false, package.left(1500)},
+        // Heads that cannot bring the offered package are not taken.
+        {"Content-Length: 0", Digest::none, 0, DCStubReply::ok(QByteArray()), false, {}},
+        {"a Content-Length of 1,500", Digest::none, 0, DCStubReply::ok(package.left(1500)), false, {}},
+        {"more than the offer, with its length", Digest::none, 0, DCStubReply::ok(packageBytes(4000)), false, {}},
+        {"more than the offer, without a length", Digest::none, 0, chunked(200, packageBytes(4000)), false, {}},
+        // The offered size of other bytes goes.
+        {"the offered size, another digest", Digest::sha256, 0, DCStubReply::ok(corrupt), false, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("done%1.zip").arg(++n);
+        if (c.held > 0)
+            writeFile(packagePath(name + QStringLiteral(".temp")), package.left(c.held));
+        QVariantMap reply = offer(name, QStringLiteral("3,000 B"));
+        QVariantMap intent = reply.value(QStringLiteral("intent")).toList().first().toMap();
+        if (c.digest == Digest::sha256)
+            intent.insert(QStringLiteral("pkgSha256"),
+                          QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex().toUpper());
+        if (c.digest == Digest::md5)
+            intent.insert(QStringLiteral("pkgMd5"), QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex());
+        reply.insert(QStringLiteral("intent"), QVariantList{intent});
+        client->getCheckinManager()->setCheckinRespProperties(reply);
+        // The case's reply first; then the package as the stand-in serves
+        // it, with ranges.
+        server.enqueue(c.reply);
+        server.serveHandler("/pkg/" + name.toUtf8(), [&package](const DCStubRequest& request) {
+            const FakeFotaService::Range range = FakeFotaService::rangeFor(request.header("Range"), package.size());
+            DCStubReply answer = DCStubReply::withStatus(range.status, package.mid(range.offset, range.length));
+            if (!range.contentRange.isEmpty())
+                answer.headers.append({"Content-Range", range.contentRange});
+            return answer;
+        });
+
+        record.clear();
+        record.seed(kKey, 20);
+        EXPECT_TRUE(download->process(kKey));
+        if (c.lands) {
+            EXPECT_EQ(record.status(kKey), 4);
+            EXPECT_EQ(fileBytes(packagePath(name)), package);
+            EXPECT_FALSE(QFileInfo::exists(packagePath(name + QStringLiteral(".temp"))));
+            continue;
+        }
+        EXPECT_EQ(record.status(kKey), 5);
+        EXPECT_EQ(record.reports(), QStringList{QStringLiteral("Download fail:-1")});
+        EXPECT_FALSE(QFileInfo::exists(packagePath(name)));
+        EXPECT_EQ(fileBytes(packagePath(name + QStringLiteral(".temp"))), c.kept);
+
+        // The next step fetches it again, resuming after what was kept.
+        const int requestsBefore = int(server.requests().size());
+        record.clear();
+        record.seed(kKey, 20);
+        EXPECT_TRUE(download->process(kKey));
+        EXPECT_EQ(record.status(kKey), 4);
+        EXPECT_EQ(fileBytes(packagePath(name)), package);
+        EXPECT_EQ(int(server.requests().size()), requestsBefore + 1);
+        const QByteArray range = server.requests().last().header("Range");
+        EXPECT_EQ(range, c.kept.isEmpty() ? QByteArray() : "bytes=" + QByteArray::number(c.kept.size()) + '-');
+    }
+}
+
+TEST_F(DownloadManagerTest, aPackageOnDiskCountsAsDownloadedOnlyWhenItIsTheOfferedOne)
+{
+    const QByteArray package = packageBytes(3000);
+    QByteArray corrupt = package;
+    corrupt[7] = char(~corrupt.at(7));
+    const QByteArray sha256 = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
+    const struct
+    {
+        const char* name;
+        QByteArray onDisk;
+        QByteArray digest;
+        bool fetched;
+    } cases[] = {
+        {"the package", package, sha256, false},
+        {"the package, no digest offered", package, {}, false},
+        // Left by a run that took a truncated reply for the package.
+        {"half of it", package.left(1500), {}, true},
+        {"the offered size of other bytes", corrupt, sha256, true},
+    };
+    server.setDefaultReply(DCStubReply::ok(package));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("disk%1.zip").arg(++n);
+        writeFile(packagePath(name), c.onDisk);
+        QVariantMap reply = offer(name, QStringLiteral("3,000 B"));
+        QVariantMap intent = reply.value(QStringLiteral("intent")).toList().first().toMap();
+        if (!c.digest.isEmpty())
+            intent.insert(QStringLiteral("pkgSha256"), c.digest);
+        reply.insert(QStringLiteral("intent"), QVariantList{intent});
+        client->getCheckinManager()->setCheckinRespProperties(reply);
+        const int requestsBefore = int(server.requests().size());
+        record.clear();
+        record.seed(kKey, 20);
+        EXPECT_TRUE(download->process(kKey));
+        EXPECT_EQ(record.status(kKey), 4);
+        EXPECT_EQ(fileBytes(packagePath(name)), package);
+        EXPECT_EQ(int(server.requests().size()) - requestsBefore, c.fetched ? 1 : 0);
+    }
+
+    // An offer whose digest is no digest fetches nothing.
+    QVariantMap reply = offer(QStringLiteral("odd.zip"), QStringLiteral("3,000 B"));
+    QVariantMap intent = reply.value(QStringLiteral("intent")).toList().first().toMap();
+    intent.insert(QStringLiteral("pkgSha256"), QStringLiteral("not hex"));
+    reply.insert(QStringLiteral("intent"), QVariantList{intent});
+    client->getCheckinManager()->setCheckinRespProperties(reply);
+    const int requestsBefore = int(server.requests().size());
+    record.clear();
+    record.seed(kKey, 20);
+    EXPECT_FALSE(download->process(kKey));
+    EXPECT_EQ(record.history(), QList<int>{5});
+    ASSERT_TRUE(download->m_lastError());
+    EXPECT_EQ(download->m_lastError()->code(), FOTAError::NoUpdate);
+    EXPECT_EQ(int(server.requests().size()), requestsBefore);
 }
 
 TEST_F(DownloadManagerTest, theSpaceTestRefusesAtThreeTimesTheSizeLessWhatIsThereAndShowsTwice)

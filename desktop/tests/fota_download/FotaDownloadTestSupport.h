@@ -159,12 +159,13 @@ inline QByteArray packageBytes(int size)
     return bytes;
 }
 
-// A head announcing more than it sends, so that the transfer stays running
-// (status 3) until it is stopped.
+// A head announcing more than it sends (a package the default offer's
+// "1 KB" may stand for), so that the transfer stays running (status 3)
+// until it is stopped.
 inline DCStubReply stalledReply()
 {
     DCStubReply reply;
-    reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + QByteArray(100, 'x');
+    reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 2000\r\n\r\n" + QByteArray(100, 'x');
     return reply;
 }
 

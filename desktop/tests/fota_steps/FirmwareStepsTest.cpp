@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include "OBLUserDefaults.h"
 
@@ -59,10 +60,11 @@ TEST_F(FirmwareStepsTest, aSessionOfAllThreeStepsTakesThePhoneFromOfferToUpdated
           "intent": [{"action": "android.server.checkin.FOTA_UPDATE", "data_uri": "{base}/fota/Z_2.0.zip",
             "pkgFileName": "Z_2.0.zip", "imageId": 7,
             "extra": [{"name": "promptMessage", "value": "Zelto firmware 2.0"},
-                      {"name": "promptSize", "value": "4 KB"}]}]}}],
+                      {"name": "promptSize", "value": "%3 B"}]}]}}],
         "package": {"path": "%1", "urlPath": "/fota/Z_2.0.zip"},
         "reportSink": "%2"})")
                                  .arg(package, reports)
+                                 .arg(QFileInfo(package).size())
                                  .toUtf8();
     QString error;
     const auto service = FakeFotaService::fromScript(script, 0, &error);

@@ -280,8 +280,23 @@ void PCFilesBrowserViewController::copyOrCut(bool cut)
     data->setData(FilesPasteboard::srcType, QByteArray::number(shownStorage()));
     if (!cut)
         FilesOperationRecords::offerCopiesOnClipboard(selected, data, mountPoint());
-    QGuiApplication::clipboard()->setMimeData(data);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!m_clipboardWatch)
+        m_clipboardWatch = connect(clipboard, &QClipboard::dataChanged, this, [this] { clipboardChanged(); });
+    clipboard->setMimeData(data);
     m_isCutAction = cut;
+    if (cut)
+        m_cutMark.mark(clipboard->mimeData());
+    else
+        m_cutMark.clear();
+}
+
+void PCFilesBrowserViewController::clipboardChanged()
+{
+    if (m_isCutAction && !m_cutMark.heldBy(QGuiApplication::clipboard()->mimeData())) {
+        m_isCutAction = false;
+        m_cutMark.clear();
+    }
 }
 
 void PCFilesBrowserViewController::cutAction()
@@ -335,13 +350,17 @@ void PCFilesBrowserViewController::pasteAction()
             files.append(record(sourceMount + item->nodePath(), destinationMount + *destination, item->isFolder(),
                                 fileOpTypeFor(source, storage)));
         }
+        // Only the very items of our cut are moved; whatever else holds
+        // our format now was put there by someone else, and is copied.
+        const bool cut = m_isCutAction && m_cutMark.heldBy(data);
+        m_isCutAction = false;
+        m_cutMark.clear();
         // Nothing that may be pasted starts no operation.
-        if (m_isCutAction) {
+        if (cut) {
             if (!files.isEmpty())
                 startOperation(PCMTPFileManager::FileOpCut, files);
             // A cut is pasted once, whether or not it could start.
             clearOwnClipboard();
-            m_isCutAction = false;
         } else if (!files.isEmpty()) {
             startOperation(PCMTPFileManager::FileOpCopy, files);
         }

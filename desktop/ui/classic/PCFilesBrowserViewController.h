@@ -7,6 +7,7 @@
 // Main thread only.
 #include "FilesOutlineView.h"
 #include "FilesOutlineViewDelegate.h"
+#include "FilesPasteboard.h"
 #include "FilesTreeItem.h"
 #include "OBLNotificationCenter.h"
 #include "PCBackgroundView.h"
@@ -163,6 +164,8 @@ private:
     int shownStorage() const;
     void showRenameBox(bool isFolder, const QString& message);
     void copyOrCut(bool cut);
+    // Ends the cut once the clipboard holds anything but what it put there.
+    void clipboardChanged();
 
     QPointer<QWidget> m_filesScrollView;
     QPointer<FilesOutlineView> m_deviceFilesOutlineView;
@@ -180,6 +183,8 @@ private:
     QString m_sortKey = QStringLiteral("name");
     bool m_sortAscending = true;
     bool m_isCutAction = false;
+    FilesPasteboard::CutMark m_cutMark;
+    QMetaObject::Connection m_clipboardWatch;
     bool m_progressViewIsLoading = false;
     // The cover asked for by the busy state and the full sync.
     bool m_busyCovered = false;

@@ -11,6 +11,7 @@
 // for the storage-lost flow's background step.
 #include "FilesOutlineView.h"
 #include "FilesOutlineViewDelegate.h"
+#include "FilesPasteboard.h"
 #include "FilesTreeItem.h"
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
@@ -160,6 +161,8 @@ private:
     std::optional<QString> destinationPathFor(const FilesTreeItemPtr& item, const FilesTreeItemPtr& folder);
     void showRenameBox(bool isFolder, const QString& message);
     void copyOrCut(bool cut);
+    // Ends the cut once the clipboard holds anything but what it put there.
+    void clipboardChanged();
     void showBusyView();
     void hideBusyView();
     static bool phoneUsable();
@@ -179,6 +182,8 @@ private:
     QString m_sortKey = QStringLiteral("name");
     bool m_sortAscending = true;
     bool m_isCutAction = false;
+    FilesPasteboard::CutMark m_cutMark;
+    QMetaObject::Connection m_clipboardWatch;
     QStringList m_illegalCharactorArray;
     int m_storageType = InternalStorage;
     bool m_isDeleteEnable = false;

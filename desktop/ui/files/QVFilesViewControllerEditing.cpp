@@ -243,9 +243,24 @@ void QVFilesViewController::copyOrCut(bool cut)
     data->setData(FilesPasteboard::srcType, QByteArray::number(m_storageType));
     if (!cut)
         FilesOperationRecords::offerCopiesOnClipboard(selected, data, getMountPoint());
-    QGuiApplication::clipboard()->clear();
-    QGuiApplication::clipboard()->setMimeData(data);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!m_clipboardWatch)
+        m_clipboardWatch = connect(clipboard, &QClipboard::dataChanged, this, [this] { clipboardChanged(); });
+    clipboard->clear();
+    clipboard->setMimeData(data);
     m_isCutAction = cut;
+    if (cut)
+        m_cutMark.mark(clipboard->mimeData());
+    else
+        m_cutMark.clear();
+}
+
+void QVFilesViewController::clipboardChanged()
+{
+    if (m_isCutAction && !m_cutMark.heldBy(QGuiApplication::clipboard()->mimeData())) {
+        m_isCutAction = false;
+        m_cutMark.clear();
+    }
 }
 
 void QVFilesViewController::cutAction()
@@ -305,13 +320,15 @@ void QVFilesViewController::pasteAction()
             files.append(record(srcMountPoint + item->nodePath(), dstMountPoint + *destination, item->isFolder(),
                                 fileOpType));
         }
-        const bool cut = m_isCutAction;
+        // Only the very items of our cut are moved; whatever else holds
+        // our format now was put there by someone else, and is copied.
+        const bool cut = m_isCutAction && m_cutMark.heldBy(data);
         if (!files.isEmpty())
             submit(cut ? PCMTPFileManager::FileOpCut : PCMTPFileManager::FileOpCopy, files);
-        if (cut) {
+        if (cut)
             clipboard->clear();
-            m_isCutAction = false;
-        }
+        m_isCutAction = false;
+        m_cutMark.clear();
         // A copy stays on the clipboard, to be pasted again. Its file list
         // is the staged copies of these same items, for other programs:
         // not pasted a second time.

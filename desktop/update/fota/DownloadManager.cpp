@@ -12,6 +12,7 @@
 #include "TestManager.h"
 #include "WQDeviceManager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
@@ -69,6 +69,19 @@ bool isBareName(const QString& name)
 bool removeFile(const QString& path)
 {
     return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+// The file's digest by the offer's kind; empty when the offer names none
+// or the file cannot be read.
+QByteArray digestOf(const QString& path, const FOTADownloadReply::Offer& offer)
+{
+    if (offer.digest.isEmpty())
+        return {};
+    QFile file(path);
+    QCryptographicHash hash(offer.algorithm);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }
 
 qint64 volumeAvailable(const QString& folder, qint64* total = nullptr, qint64* free = nullptr)
@@ -157,9 +170,6 @@ struct DownloadManager::Private
     QString supportDir;
     std::atomic<qint64> hasDownloadedSize{0};
     std::atomic<qint64> totalSize{0};
-    // The most the last offer's size may stand for; -1 while no offer gave
-    // one. It bounds a reply that announces no length of its own.
-    std::atomic<qint64> offerCeiling{-1};
     std::atomic<bool> hDownloadEvent{false};
     std::atomic<bool> retryForSec{false};
     // Set by the reply's head after 471/472 below the limit; the preparing
@@ -173,11 +183,19 @@ struct DownloadManager::Private
     QVariantMap downloadFiles;
     QSet<QString> requestForRepair;
     Neighbours neighbours;
+    // What the offer being fetched says of its package: its size bounds
+    // what a reply may bring, and with its digest tells a complete package.
+    FOTADownloadReply::Offer offer;
 
     Neighbours current() const
     {
         const std::scoped_lock lock(mutex);
         return neighbours;
+    }
+    FOTADownloadReply::Offer currentOffer() const
+    {
+        const std::scoped_lock lock(mutex);
+        return offer;
     }
 };
 
@@ -197,11 +215,10 @@ struct Transfer
     bool headDone = false;
     bool stoppedByHead = false;
     bool writeFailed = false;
-    // What the reply's head allows of its body, what came of it, and what
-    // the partial file held before it.
-    qint64 bodyLimit = -1;
+    // What the reply's head allows of its body (and what of the partial
+    // file stays before it), and what came of it.
+    FOTADownloadReply::Plan plan;
     qint64 bodyBytes = 0;
-    qint64 kept = 0;
     bool oversized = false;
     int lastPercent = -1;
 };
@@ -335,36 +352,12 @@ bool DownloadManager::cancell()
 
 qint64 DownloadManager::promptSizeBytes(const QString& promptSize)
 {
-    const QStringList parts = promptSize.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return -1;
-    bool ok = false;
-    const double number = QString(parts.first()).remove(QLatin1Char(',')).toDouble(&ok);
-    if (!ok || number < 0)
-        return -1;
-    double factor = 1;
-    if (parts.size() > 1) {
-        const QString unit = parts.at(1).toUpper();
-        if (unit == QStringLiteral("KB"))
-            factor = 1024.0;
-        else if (unit == QStringLiteral("MB"))
-            factor = 1048576.0;
-        else if (unit == QStringLiteral("GB"))
-            factor = 1073741824.0;
-    }
-    return qint64(number * factor);
+    return FOTADownloadReply::promptSizeBytes(promptSize);
 }
 
 qint64 DownloadManager::promptSizeCeiling(const QString& promptSize)
 {
-    const qint64 bytes = promptSizeBytes(promptSize);
-    if (bytes < 0)
-        return -1;
-    const QString number = promptSize.simplified().section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(','));
-    const qsizetype point = number.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(number.size() - point - 1);
-    const double factor = double(promptSizeBytes(QStringLiteral("1 ") + promptSize.simplified().section(QLatin1Char(' '), 1, 1)));
-    return qint64(std::ceil((number.toDouble() + std::pow(10.0, -decimals)) * factor));
+    return FOTADownloadReply::promptSizeCeiling(promptSize);
 }
 
 QString DownloadManager::getSecurityToken(bool secure, const QString& timeSec)
@@ -434,13 +427,21 @@ bool DownloadManager::startDownloadRomForDevice(const QString& key, bool upgrade
             setM_lastError(FOTAError::errorWithCode(FOTAError::NoUpdate));
             return false;
         }
+        QString why;
+        const std::optional<FOTADownloadReply::Offer> offer = FOTADownloadReply::offerOf(intent, &why);
+        if (!offer) {
+            PCLogControl::outputLogFormat(0, "download refused: %s", qPrintable(why));
+            setM_lastError(FOTAError::errorWithCode(FOTAError::NoUpdate));
+            return false;
+        }
+        {
+            const std::scoped_lock lock(d->mutex);
+            d->offer = *offer;
+        }
         if (extras.contains(QStringLiteral("promptSize"))) {
-            const QString promptSize = extras.value(QStringLiteral("promptSize")).toString();
-            const qint64 size = promptSizeBytes(promptSize);
-            if (size >= 0) {
+            const qint64 size = promptSizeBytes(extras.value(QStringLiteral("promptSize")).toString());
+            if (size >= 0)
                 d->totalSize.store(size);
-                d->offerCeiling.store(promptSizeCeiling(promptSize));
-            }
         }
         if (!upgrade) {
             const std::scoped_lock lock(d->mutex);
@@ -516,9 +517,23 @@ bool DownloadManager::getDataFromUrl(const QString& url, const QString& fileName
     }
 
     if (QFileInfo::exists(destination)) {
-        PCLogControl::outputLog("File which %s is already downloaded!", qPrintable(masked(key)));
-        setStatus(statusDownloaded, key);
-        return true;
+        // A package an earlier run left counts only when it is the offered
+        // one: anything else would go on to be flashed as if it were.
+        const FOTADownloadReply::Offer offer = d->currentOffer();
+        const qint64 size = QFileInfo(destination).size();
+        const FOTADownloadReply::Verdict verdict =
+            FOTADownloadReply::judgeFile(size, offer, offer.fits(size) ? digestOf(destination, offer) : QByteArray());
+        if (verdict == FOTADownloadReply::Verdict::Complete) {
+            PCLogControl::outputLog("File which %s is already downloaded!", qPrintable(masked(key)));
+            setStatus(statusDownloaded, key);
+            return true;
+        }
+        PCLogControl::outputLogFormat(0, "download: the package on disk is %s (%lld bytes); fetched again",
+                                      FOTADownloadReply::textOf(verdict), static_cast<long long>(size));
+        if (!QFile::remove(destination)) {
+            PCLogControl::outputLogFormat(0, "cannot remove the package on disk");
+            return false;
+        }
     }
 
     const Neighbours neighbours = d->current();
@@ -609,8 +624,8 @@ bool DownloadManager::getDataFromUrl(const QString& url, const QString& fileName
             // What came of this reply goes: a server that sends more than it
             // announced sends no package this step trusts.
             PCLogControl::outputLogFormat(0, "download failed: the reply brought more than its %lld bytes",
-                                          static_cast<long long>(transfer.bodyLimit));
-            if (!QFile::resize(partial, transfer.kept))
+                                          static_cast<long long>(transfer.plan.bodyLimit));
+            if (!QFile::resize(partial, transfer.plan.kept))
                 QFile::remove(partial);
             failTransfer(request, key, upgradeFlag, -1);
             return true;
@@ -618,7 +633,25 @@ bool DownloadManager::getDataFromUrl(const QString& url, const QString& fileName
         if (transfer.stoppedByHead || request->released.load())
             return true;
         if (code == CURLE_OK && closed && !transfer.writeFailed && transfer.status < 400) {
-            finishTransfer(request, key, partial, destination, upgradeFlag);
+            // A reply may end well by HTTP's count and still not bring the
+            // package: only the offered size (and digest) is done.
+            const FOTADownloadReply::Offer offer = d->currentOffer();
+            const qint64 size = transfer.plan.kept + transfer.bodyBytes;
+            FOTADownloadReply::Verdict verdict = FOTADownloadReply::judge(
+                transfer.plan, transfer.bodyBytes, offer, offer.fits(size) ? digestOf(partial, offer) : QByteArray());
+            if (QFileInfo(partial).size() != size)
+                verdict = FOTADownloadReply::Verdict::WrongSize;
+            if (verdict == FOTADownloadReply::Verdict::Complete) {
+                finishTransfer(request, key, partial, destination, upgradeFlag);
+                return true;
+            }
+            PCLogControl::outputLogFormat(0, "download failed: the package is %s (%lld bytes)",
+                                          FOTADownloadReply::textOf(verdict), static_cast<long long>(size));
+            // What came of a reply cut short stays for the next transfer to
+            // resume after; bytes that cannot become the package go.
+            if (verdict != FOTADownloadReply::Verdict::Short)
+                QFile::remove(partial);
+            failTransfer(request, key, upgradeFlag, -1);
             return true;
         }
         if (code == CURLE_OPERATION_TIMEDOUT && timeOuts < attemptsAfterTimeOut) {
@@ -658,8 +691,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData)
     if (curl_easy_header(transfer->handle, "Content-Range", 0, CURLH_HEADER, -1, &range) == CURLHE_OK && range
         && range->value)
         head.contentRange = QByteArray(range->value).trimmed();
-    if (transfer->manager->onReplyHead(transfer->request, transfer->key, head, transfer->partial, &transfer->bodyLimit,
-                                       &transfer->kept))
+    if (transfer->manager->onReplyHead(transfer->request, transfer->key, head, transfer->partial, &transfer->plan))
         return length;
     transfer->stoppedByHead = true;
     return 0;
@@ -671,7 +703,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userData)
     const size_t length = size * count;
     if (transfer->request->released.load())
         return 0;
-    if (transfer->bodyLimit >= 0 && transfer->bodyBytes + qint64(length) > transfer->bodyLimit) {
+    if (!transfer->plan.takes(transfer->bodyBytes, qint64(length))) {
         transfer->oversized = true;
         return 0;
     }
@@ -698,34 +730,8 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-namespace {
-
-// "bytes <first>-<last>/<whole or *>" of a partial answer; false for any
-// other form.
-bool parseContentRange(const QByteArray& text, qint64* first, qint64* last, qint64* whole)
-{
-    const QByteArray value = text.simplified();
-    if (!value.startsWith("bytes "))
-        return false;
-    const QByteArray range = value.mid(6);
-    const qsizetype dash = range.indexOf('-');
-    const qsizetype slash = range.indexOf('/');
-    if (dash <= 0 || slash <= dash + 1)
-        return false;
-    bool okFirst = false;
-    bool okLast = false;
-    *first = range.left(dash).toLongLong(&okFirst);
-    *last = range.mid(dash + 1, slash - dash - 1).toLongLong(&okLast);
-    const QByteArray wholeText = range.mid(slash + 1);
-    bool okWhole = true;
-    *whole = wholeText == "*" ? -1 : wholeText.toLongLong(&okWhole);
-    return okFirst && okLast && okWhole && *first >= 0 && *last >= *first;
-}
-
-} // namespace
-
 bool DownloadManager::onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key,
-                                  const ReplyHead& head, const QString& partial, qint64* bodyLimit, qint64* kept)
+                                  const ReplyHead& head, const QString& partial, FOTADownloadReply::Plan* plan)
 {
     const long status = head.status;
     const qint64 announced = head.announced;
@@ -771,43 +777,22 @@ bool DownloadManager::onReplyHead(const std::shared_ptr<DownloadRequest>& reques
         report(neighbours, key, upgrade, QStringLiteral("Download fail"), -1);
         return false;
     }
-    const auto refuse = [&](const char* why) {
-        PCLogControl::outputLogFormat(0, "download refused: %s", why);
+    FOTADownloadReply::Plan accepted = FOTADownloadReply::plan(head, d->currentOffer());
+    // The whole package again in answer to a range: the partial file starts
+    // over.
+    if (accepted.accepted && accepted.kept == 0 && resumedFrom > 0 && !QFile::resize(partial, 0)) {
+        accepted.accepted = false;
+        accepted.refusal = QStringLiteral("the partial file cannot start over");
+    }
+    if (!accepted.accepted) {
+        PCLogControl::outputLogFormat(0, "download refused: %s", qPrintable(accepted.refusal));
         releaseRequest(request);
         setStatus(statusFailed, key);
         report(neighbours, key, upgrade, QStringLiteral("Download fail"), -1);
         return false;
-    };
-    // A partial answer is appended to the partial file only when it is the
-    // rest asked for: from the partial file's end to the package's.
-    qint64 limit = announced;
-    if (status == 206) {
-        qint64 first = 0;
-        qint64 last = 0;
-        qint64 whole = 0;
-        if (!parseContentRange(head.contentRange, &first, &last, &whole) || first != resumedFrom
-            || (whole >= 0 && last != whole - 1) || (announced >= 0 && announced != last - first + 1))
-            return refuse("the partial answer is not the range asked for");
-        limit = last - first + 1;
     }
-    // A server that ignores the range sends the whole package again: what
-    // the partial file held would otherwise be counted twice.
-    qint64 resumed = resumedFrom;
-    if (resumedFrom > 0 && status != 206) {
-        if (!QFile::resize(partial, 0))
-            return false;
-        resumed = 0;
-    }
-    // A reply without a length of its own may bring what the offer's size
-    // stands for, no more; one of no known size at all is not taken.
-    if (limit < 0) {
-        const qint64 ceiling = d->offerCeiling.load();
-        if (ceiling < 0)
-            return refuse("the reply announces no size");
-        limit = std::max<qint64>(ceiling - resumed, 0);
-    }
-    *bodyLimit = limit;
-    *kept = resumed;
+    *plan = accepted;
+    const qint64 resumed = accepted.kept;
     // Started.
     d->hDownloadEvent.store(true);
     if (resumed == 0)

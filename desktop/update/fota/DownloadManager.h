@@ -4,8 +4,11 @@
 // "deviceFiles.plist" (stored key text → [file name, image id]) for the
 // flash step. libcurl, certificates verified, synchronous on the step's
 // thread; HTTP 471/472 run a new check-in and start again from the step's
-// loop (never from inside the transfer's callbacks).
+// loop (never from inside the transfer's callbacks). A transfer is done only
+// at the offer's size and digest (FOTADownloadReply); anything less is a
+// failure, kept to resume when it was cut short.
 #include "BaseManager.h"
+#include "FOTADownloadReply.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,8 +42,9 @@ public:
     static QString getSecurityToken(bool secure, const QString& timeSec);
     // "promptSize" text ("1,234.5 MB") in bytes; -1 when it has no number.
     static qint64 promptSizeBytes(const QString& promptSize);
-    // The largest size that text may stand for, its last shown digit one
-    // higher ("1,234.5 MB" → 1,234.6 MB), whole bytes; -1 without a number.
+    // The largest whole size that text may stand for, below its last shown
+    // digit one higher ("1,234.5 MB" → less than 1,234.6 MB); -1 without a
+    // number.
     static qint64 promptSizeCeiling(const QString& promptSize);
     void setStatus(int status, const QString& forDevice);
 
@@ -68,20 +72,13 @@ public:
 
     // The transfer's callbacks (the step's thread). The head answers false
     // when the transfer must end there (4xx, 471/472, a partial answer for
-    // another range than the one asked for, a reply of no known size); else
-    // it sets how many body bytes the reply may bring and how many bytes of
+    // another range than the one asked for, a reply of no known size or of
+    // another size than the offer's); else it sets the plan: how many body
+    // bytes the reply says it brings and may bring, and how many bytes of
     // the partial file stay before them.
-    struct ReplyHead
-    {
-        long status = 0;
-        // The reply's Content-Length; -1 when it has none.
-        qint64 announced = -1;
-        // The reply's Content-Range; null when it has none.
-        QByteArray contentRange;
-        qint64 resumedFrom = 0;
-    };
+    using ReplyHead = FOTADownloadReply::Head;
     bool onReplyHead(const std::shared_ptr<DownloadRequest>& request, const QString& key, const ReplyHead& head,
-                     const QString& partial, qint64* bodyLimit, qint64* kept);
+                     const QString& partial, FOTADownloadReply::Plan* plan);
     void onBytesReceived(const QString& key, qint64 bytes, int& lastPercent);
     // Unregisters the request and makes its transfer end.
     void releaseRequest(const std::shared_ptr<DownloadRequest>& request);

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include "OBLUserDefaults.h"
@@ -63,9 +64,10 @@ TEST_F(UpgradeRunTest, upgradePressedInTheWindowTakesTheConnectedPhoneToUpdated)
           "intent": [{"action": "android.server.checkin.FOTA_UPDATE", "data_uri": "{base}/fota/Z_2.0.zip",
             "pkgFileName": "Z_2.0.zip", "imageId": 7,
             "extra": [{"name": "promptMessage", "value": "Zelto firmware 2.0"},
-                      {"name": "promptSize", "value": "4 KB"}]}]}}],
+                      {"name": "promptSize", "value": "%2 B"}]}]}}],
         "package": {"path": "%1", "urlPath": "/fota/Z_2.0.zip"}})")
                                  .arg(package)
+                                 .arg(QFileInfo(package).size())
                                  .toUtf8();
     QString error;
     const auto service = FakeFotaService::fromScript(script, 0, &error);
