@@ -32,6 +32,7 @@
 #include "WSPSStructuredPostal.h"
 #include "WSPSWebsite.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QVariantMap>
 
@@ -176,6 +177,22 @@ bool PCIO_Sub_CT::f_IsNotRead(qint64 nindex)
 QStringList PCIO_Sub_CT::f_NotReadNames()
 {
     return mNotRead;
+}
+
+QString PCIO_Sub_CT::f_NameOf(qint64 nid, qint64 nindex)
+{
+    if (nindex < 0 || nindex >= mPeople.size())
+        return IQXIO::f_NameOf(nid, nindex);
+    const ABPerson& person = *mPeople.at(nindex);
+    QStringList parts;
+    for (const QString* property : {&kABFirstNameProperty, &kABLastNameProperty}) {
+        const QString part = person.valueForProperty(*property).toString();
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    if (!parts.isEmpty())
+        return parts.join(u' ');
+    return mABooks ? QFileInfo(mABooks->filePath(person)).fileName() : person.uniqueId();
 }
 
 std::any PCIO_Sub_CT::f_Get(qint64, qint64 nindex)

@@ -38,6 +38,8 @@ public:
     // the unique id they name; the engine leaves them and their pairs.
     bool f_IsNotRead(qint64 nindex) override;
     QStringList f_NotReadNames() override;
+    // The person's name, else its card's file.
+    QString f_NameOf(qint64 nid, qint64 nindex) override;
     bool f_IsOK() override { return true; }
     bool f_IsSame(const std::any&) override { return false; }
 

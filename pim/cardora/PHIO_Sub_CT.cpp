@@ -167,6 +167,11 @@ void PHIO_Sub_CT::nameGroups(WSPSRawContact& contact) const
     memberships->setPSGroupMemberships(list);
 }
 
+QString PHIO_Sub_CT::f_NameOf(qint64 nid, qint64)
+{
+    return QStringLiteral("phone contact %1").arg(nid);
+}
+
 std::any PHIO_Sub_CT::f_Get(qint64 nid, qint64)
 {
     if (!m_DC)

@@ -35,6 +35,8 @@ public:
     qint64 f_Del(qint64 nid, qint64 nindex) override;
     bool f_IsOK() override;
     QString f_GetID() override;
+    // "phone contact <id>": a contact that could not be read has no name.
+    QString f_NameOf(qint64 nid, qint64 nindex) override;
     qint64 f_FindItem(const std::any&, QXBackList*) override { return -1; }
     bool f_IsSame(const std::any&) override { return false; }
 

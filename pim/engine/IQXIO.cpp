@@ -68,3 +68,8 @@ QStringList IQXIO::f_NotReadNames()
 {
     return {};
 }
+
+QString IQXIO::f_NameOf(qint64 nid, qint64)
+{
+    return QString::number(nid);
+}

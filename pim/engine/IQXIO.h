@@ -91,4 +91,7 @@ public:
     // What the user is told of those items (file names); empty when every
     // item was read.
     virtual QStringList f_NotReadNames();
+    // What the user is told of one item of this side that a pass could not
+    // read and left as it stands (nid and index as the edit list gave them).
+    virtual QString f_NameOf(qint64 nid, qint64 nindex);
 };

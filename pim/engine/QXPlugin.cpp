@@ -187,6 +187,19 @@ struct QXPlugin::Pass
         failed = true;
         running = 0;
     }
+    // An item its side could not read: while that side still answers, the
+    // item is left as it stands (its pair kept) and named at the run's end,
+    // and the pass goes on; a side that no longer answers ends the pass.
+    void unreadable(IQXIO& io, qint64 nid, qint64 index)
+    {
+        if (!io.f_IsOK()) {
+            fail();
+            return;
+        }
+        const QString name = io.f_NameOf(nid, index);
+        PCLogControl::outputLog("Pimora log: item not read, left as it is: %s", qUtf8Printable(name));
+        plugin.m_itemsLeft.append(name);
+    }
     bool endedWell() const
     {
         return !failed && running != 0 && plugin.m_Status != 0 && !plugin.mbExit && !plugin.superseded();
@@ -511,8 +524,10 @@ void QXPlugin::SyncThread()
     } while (false);
 
     // Read or not, what could not be read is told before the run ends.
+    const QStringList left = std::exchange(m_itemsLeft, {});
     if (m_ioPC && m_pQXPub) {
-        if (const QStringList unread = m_ioPC->f_NotReadNames(); !unread.isEmpty())
+        const QStringList unread = m_ioPC->f_NotReadNames() + left;
+        if (!unread.isEmpty())
             m_pQXPub->itemsNotRead(unread);
     }
     if (!failed && m_Status == statusRunning && !superseded())
@@ -975,7 +990,11 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
             const std::any macData = m_ioPC->f_Get(pc->nIDPC, k);
             a.nIDPH = ph.nIDPH;
             a.ldtPH = ph.ldtPH;
-            if (!macData.has_value() || m_ioPH->f_Set(macData, ph.nIDPH, i, &a) != 0) {
+            if (!macData.has_value()) {
+                pass.unreadable(*m_ioPC, pc->nIDPC, k);
+                return false;
+            }
+            if (m_ioPH->f_Set(macData, ph.nIDPH, i, &a) != 0) {
                 pass.fail();
                 return false;
             }
@@ -986,7 +1005,11 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         auto phoneToMac = [&](const QxBackItem& a) {
             const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
             takeMacSide(&b, a);
-            if (!data.has_value() || m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0) {
+            if (!data.has_value()) {
+                pass.unreadable(*m_ioPH, ph.nIDPH, i);
+                return false;
+            }
+            if (m_ioPC->f_Set(data, a.nIDPC, k, &b) != 0) {
                 pass.fail();
                 return false;
             }
@@ -996,7 +1019,11 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         };
         auto copyBack = [&] {
             const std::any data = m_ioPH->f_Get(ph.nIDPH, i);
-            if (!data.has_value() || m_ioPC->f_Add(data, &b) != 0) {
+            if (!data.has_value()) {
+                pass.unreadable(*m_ioPH, ph.nIDPH, i);
+                return false;
+            }
+            if (m_ioPC->f_Add(data, &b) != 0) {
                 pass.fail();
                 return false;
             }
@@ -1031,7 +1058,10 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
             } else if (action == 3) {
                 QxBackItem added = a;
                 const std::any macData = m_ioPC->f_Get(pc->nIDPC, k);
-                if (!macData.has_value() || m_ioPH->f_Add(macData, &added) != 0) {
+                if (!macData.has_value()) {
+                    pass.unreadable(*m_ioPC, pc->nIDPC, k);
+                    written = false;
+                } else if (m_ioPH->f_Add(macData, &added) != 0) {
                     pass.fail();
                     written = false;
                 } else {
@@ -1095,7 +1125,10 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
         }
         if (copy) {
             const std::any macData = m_ioPC->f_Get(a.nIDPC, j);
-            if (!macData.has_value() || m_ioPH->f_Add(macData, &a) != 0) {
+            if (!macData.has_value()) {
+                pass.unreadable(*m_ioPC, a.nIDPC, j);
+                written = false;
+            } else if (m_ioPH->f_Add(macData, &a) != 0) {
                 pass.fail();
                 written = false;
             } else {

@@ -83,6 +83,8 @@ protected:
     QDateTime m_endTime;
     std::unique_ptr<IQXIO> m_ioPC;
     std::unique_ptr<IQXIO> m_ioPH;
+    // Items the last pass could not read and left as they stand, named.
+    QStringList m_itemsLeft;
     QXFileDB* m_pFileDB = nullptr;
     IQXPub* m_pQXPub = nullptr;
     IQXDeivceIO* m_DCManager = nullptr;

@@ -95,7 +95,7 @@ std::any MemoryStoreIO::f_Get(qint64 nid, qint64)
     if (m_store->onGet)
         m_store->onGet(m_store->gets);
     const MemoryItem* item = m_store->find(nid);
-    if (!item)
+    if (!item || nid == m_store->unreadableID)
         return {};
     return item->content;
 }

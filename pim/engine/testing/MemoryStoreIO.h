@@ -49,6 +49,9 @@ public:
     bool failWrites = false;
     // Writes (overwrites and deletions) of the item with this id fail (-1 none).
     qint64 failWritesTo = -1;
+    // The item with this id cannot be read while the store still answers
+    // (-1 none).
+    qint64 unreadableID = -1;
     // The link (f_IsOK) drops after this many item reads (-1 never).
     int linkLostAfterGets = -1;
     int gets = 0;
@@ -124,4 +127,7 @@ public:
     void isDoingASync(bool) override {}
     bool isFactoryReset() override { return reset; }
     QString instanceID() override { return instance; }
+    // What the runs named as left unread.
+    QStringList notRead;
+    void itemsNotRead(const QStringList& names) override { notRead += names; }
 };

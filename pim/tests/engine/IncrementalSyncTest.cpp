@@ -205,6 +205,34 @@ TEST_F(IncrementalSyncTest, aFailedReadOnEitherSideChangesNothing)
     }
 }
 
+// One item its side cannot read (while that side still answers) is left as
+// it stands and named; the pass goes on, and the next run takes it.
+TEST_F(IncrementalSyncTest, anItemThatCannotBeReadIsLeftNamedAndThePassGoesOn)
+{
+    for (const bool onPhone : {true, false}) {
+        SCOPED_TRACE(onPhone ? "a phone item" : "a Mac item");
+        pc.items.clear();
+        ph.items.clear();
+        pub.notRead.clear();
+        QFile::remove(statePath());
+        pairItems(3);
+        MemoryStore& edited = onPhone ? ph : pc;
+        edited.edit(idOf(edited, "Item 0"), QStringLiteral("New 0"));
+        edited.edit(idOf(edited, "Item 1"), QStringLiteral("New 1"));
+        edited.unreadableID = idOf(edited, "New 0");
+        EXPECT_EQ(run(), IQXSyncPlugin::statusRunning);
+        EXPECT_EQ(plugin->getSyncProcess(), 100);
+        EXPECT_EQ(pub.notRead, QStringList{QString::number(edited.unreadableID)});
+        MemoryStore& other = onPhone ? pc : ph;
+        EXPECT_EQ(other.contents(), (QStringList{"Item 0", "Item 2", "New 1"}));
+        edited.unreadableID = -1;
+
+        sync();
+        expectConverged();
+        EXPECT_EQ(pc.contents(), (QStringList{"Item 2", "New 0", "New 1"}));
+    }
+}
+
 TEST_F(IncrementalSyncTest, aFailingPhoneWriteEndsThePass)
 {
     pairItems(2);
