@@ -3,6 +3,7 @@
 // or, where no runtime folder is set, in a folder of the user's own state
 // that no other user can reach; never in a folder below /tmp that any user
 // could have made first).
+#include "AdbRunner.h"
 #include "AppDelegate.h"
 #include "MonitorUSBScanner.h"
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OBLMonitor"));
+    // The user's own adb server is not the monitor's to end.
+    AdbRunner::keepToOwnServer(true);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // SIGTERM (the desktop application ending its monitor) and SIGINT quit
