@@ -178,14 +178,45 @@ void PCLogControl::initLogControlWithBundle(const QString& bundlePath)
     });
 }
 
-void PCLogControl::initLogLevel(const QString& level)
+namespace {
+
+bool namesLevel(const QString& level)
+{
+    for (const LevelName& entry : levelNames) {
+        if (level == QLatin1String(entry.name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PCLogControl::setLogLevel(const QString& level)
 {
     for (const LevelName& entry : levelNames) {
         if (level == QLatin1String(entry.name)) {
             logLevel = entry.level;
-            break;
+            return true;
         }
     }
+    return false;
+}
+
+QString PCLogControl::programLogLevel(bool verbose, const QString& setting)
+{
+    if (verbose)
+        return QStringLiteral("debug");
+    const QString asked = qEnvironmentVariable("ORBILO_LOG_LEVEL");
+    if (namesLevel(asked))
+        return asked;
+    if (namesLevel(setting))
+        return setting;
+    return QStringLiteral("warning");
+}
+
+void PCLogControl::initLogLevel(const QString& level)
+{
+    setLogLevel(level);
     outputLogFormat(-1, "PCLogControl level:%d", logLevel.load());
 }
 

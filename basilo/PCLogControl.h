@@ -38,6 +38,15 @@ public:
     // "trace", "debug", "warning" or "error" (exact spelling) set the level;
     // any other text keeps it. Then logs the resulting level.
     static void initLogLevel(const QString& level);
+    // Sets the level from its name without a word; false (the level kept)
+    // for a text that names none.
+    static bool setLogLevel(const QString& level);
+    // The level a program logs at: "debug" when asked on its command line
+    // (verbose), else the one the environment variable ORBILO_LOG_LEVEL
+    // names, else the one the setting names, else "warning". The initial
+    // level above is the library's; a program lowers it at launch, so that
+    // an installed program says only what went wrong unless asked.
+    static QString programLogLevel(bool verbose, const QString& setting = {});
     // Reads the switch (initLogControl) and answers it.
     static bool isLogEnable();
     // True when the current level is at least the given one.

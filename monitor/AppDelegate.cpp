@@ -61,6 +61,26 @@ QString execArgument(const QString& argument)
     return quoted.replace(u'\\', QStringLiteral("\\\\"));
 }
 
+// A desktop entry's string value (TryExec's): the escapes of the format, no
+// quoting.
+QString tryExecValue(const QString& path)
+{
+    QString value;
+    for (const QChar c : path) {
+        if (c == u'\\')
+            value += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            value += QStringLiteral("\\n");
+        else if (c == u'\t')
+            value += QStringLiteral("\\t");
+        else if (c == u'\r')
+            value += QStringLiteral("\\r");
+        else
+            value += c;
+    }
+    return value;
+}
+
 } // namespace
 
 const QString AppDelegate::bundleIdentifier = QStringLiteral("com.pavex.OBLMonitor");
@@ -152,9 +172,11 @@ QByteArray AppDelegate::launchAgentContent(const QString& executablePath)
                                            "Name=OBLMonitor\n"
                                            "Comment=Prepares a plugged-in Zelto phone while Orbilo is closed\n"
                                            "Exec=%1 -runMode autoLaunched\n"
+                                           // Once the monitor is removed, the entry starts nothing.
+                                           "TryExec=%2\n"
                                            "NoDisplay=true\n"
                                            "Terminal=false\n")
-                                .arg(execArgument(executablePath));
+                                .arg(execArgument(executablePath), tryExecValue(executablePath));
     return content.toUtf8();
 }
 

@@ -3,10 +3,13 @@
 // or, where no runtime folder is set, in a folder of the user's own state
 // that no other user can reach; never in a folder below /tmp that any user
 // could have made first).
+#include "AdbRunner.h"
 #include "AppDelegate.h"
 #include "MonitorUSBScanner.h"
 
 #include "OBLClock.h"
+#include "OBLCommandLine.h"
+#include "PCLogControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +55,23 @@ QString lockPath()
 
 int main(int argc, char** argv)
 {
+    // Read before the lock and the application object: --help and
+    // --version answer without a display and without taking anyone's place.
+    OBLCommandLine commandLine(
+        QStringLiteral("OBLMonitor"), QStringLiteral(ORBILO_VERSION),
+        QStringLiteral("Orbilo's USB monitor: prepares a plugged-in Zelto phone while Orbilo is closed (one per user)."),
+        {
+            {{QStringLiteral("-runMode")}, QStringLiteral("MODE"),
+             QStringLiteral("how it was started (\"autoLaunched\" by its login entry)")},
+            {{QStringLiteral("--verbose")}, {}, QStringLiteral("log each step on standard error (the debug level)")},
+        },
+        QStringLiteral("Without --verbose only warnings and errors are logged; ORBILO_LOG_LEVEL=error, warning,\n"
+                       "debug or trace in the environment sets the lowest level logged."));
+    commandLine.parse(argc, argv);
+    if (commandLine.action() != OBLCommandLine::Action::run)
+        return commandLine.answer();
+    PCLogControl::setLogLevel(PCLogControl::programLogLevel(commandLine.isSet(QStringLiteral("--verbose"))));
+
     QLockFile instance(lockPath());
     // A lock whose owner is gone is taken over, however old it is.
     instance.setStaleLockTime(0);
@@ -63,6 +83,8 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OBLMonitor"));
+    // The user's own adb server is not the monitor's to end.
+    AdbRunner::keepToOwnServer(true);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // SIGTERM (the desktop application ending its monitor) and SIGINT quit

@@ -136,6 +136,47 @@ TEST_F(basiloPCLogControl, levelNamesSetTheLevelExactlyAsSpelt)
                 ExitedWithCode(0), LogsExactly(expected));
 }
 
+// A program logs warnings and errors unless asked: its command line first,
+// then the environment, then its setting; words that name no level are
+// passed over.
+TEST_F(basiloPCLogControl, aProgramsLevelIsAskedOnItsCommandLineInItsEnvironmentOrItsSetting)
+{
+    struct Case
+    {
+        bool verbose;
+        const char* environment; // nullptr: unset
+        const char* setting;
+        const char* level;
+    };
+    const Case cases[] = {
+        {false, nullptr, "", "warning"},
+        {false, "", "", "warning"},
+        {true, nullptr, "", "debug"},
+        {true, "error", "trace", "debug"},
+        {false, "trace", "error", "trace"},
+        {false, "error", "", "error"},
+        {false, "loud", "trace", "trace"},
+        {false, "Debug", "", "warning"},
+        {false, nullptr, "debug", "debug"},
+        {false, nullptr, "verbose", "warning"},
+    };
+    const QByteArray saved = qgetenv("ORBILO_LOG_LEVEL");
+    const bool wasSet = qEnvironmentVariableIsSet("ORBILO_LOG_LEVEL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.environment ? c.environment : "(unset)") + " / " + c.setting);
+        if (c.environment)
+            qputenv("ORBILO_LOG_LEVEL", c.environment);
+        else
+            qunsetenv("ORBILO_LOG_LEVEL");
+        EXPECT_EQ(PCLogControl::programLogLevel(c.verbose, QString::fromLatin1(c.setting)),
+                  QString::fromLatin1(c.level));
+    }
+    if (wasSet)
+        qputenv("ORBILO_LOG_LEVEL", saved);
+    else
+        qunsetenv("ORBILO_LOG_LEVEL");
+}
+
 TEST_F(basiloPCLogControl, infoListValuesReadAsBooleans)
 {
     struct Case

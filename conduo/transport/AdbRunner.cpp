@@ -20,10 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern "C" { // this glibc's header lacks the C linkage block
@@ -76,6 +79,78 @@ void killOwnChild(qint64 pid, const QString& executable)
     ::close(pidfd);
 }
 
+quint16 serverPort()
+{
+    bool ok = false;
+    const uint configured = qEnvironmentVariable("ANDROID_ADB_SERVER_PORT").toUInt(&ok);
+    return ok && configured > 0 && configured < 65536 ? quint16(configured) : quint16(5037);
+}
+
+// Whether an adb server answers on the loopback port (either family: adb
+// listens on "localhost").
+bool serverAnswers(quint16 port)
+{
+    for (const int family : {AF_INET, AF_INET6}) {
+        const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        int connected = -1;
+        if (family == AF_INET) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            do
+                connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            while (connected < 0 && errno == EINTR);
+        } else {
+            sockaddr_in6 address{};
+            address.sin6_family = AF_INET6;
+            address.sin6_port = htons(port);
+            address.sin6_addr = in6addr_loopback;
+            do
+                connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            while (connected < 0 && errno == EINTR);
+        }
+        ::close(fd);
+        if (connected == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whose server answers, as far as this process knows (keepToOwnServer).
+enum class ServerOwner { unknown, nobody, user, us };
+std::mutex ownerLock;
+bool keepingToOwnServer = false;
+ServerOwner serverOwner = ServerOwner::unknown;
+
+// Looked at once, before the first adb command of ours can start a server.
+ServerOwner currentOwner()
+{
+    const std::scoped_lock lock(ownerLock);
+    if (!keepingToOwnServer)
+        return ServerOwner::unknown;
+    if (serverOwner == ServerOwner::unknown) {
+        const bool elsewhere = !qEnvironmentVariableIsEmpty("ADB_SERVER_SOCKET");
+        serverOwner = elsewhere || serverAnswers(serverPort()) ? ServerOwner::user : ServerOwner::nobody;
+        if (serverOwner == ServerOwner::user)
+            PCLogControl::outputLog("an adb server of the user's runs: it is left running");
+    }
+    return serverOwner;
+}
+
+void noteAnswer(const QStringList& arguments, const AdbRunner::Result& result)
+{
+    const std::scoped_lock lock(ownerLock);
+    if (!keepingToOwnServer)
+        return;
+    if (arguments == QStringList{QStringLiteral("kill-server")})
+        serverOwner = ServerOwner::nobody;
+    else if (AdbRunner::isServerRestarted(result.output))
+        serverOwner = ServerOwner::us;
+}
+
 // The inodes of the sockets listening on a local TCP port.
 std::set<QByteArray> listeningInodes(quint16 port)
 {
@@ -106,9 +181,7 @@ std::set<QByteArray> listeningInodes(quint16 port)
 // server is never touched.
 void killServerHoldingPort(const QString& executable)
 {
-    bool ok = false;
-    const uint configured = qEnvironmentVariable("ANDROID_ADB_SERVER_PORT").toUInt(&ok);
-    const quint16 port = ok && configured > 0 && configured < 65536 ? quint16(configured) : quint16(5037);
+    const quint16 port = serverPort();
     const std::set<QByteArray> inodes = listeningInodes(port);
     if (inodes.empty())
         return;
@@ -276,10 +349,12 @@ AdbRunner::Result AdbRunner::run(const QStringList& arguments, int timeoutSecond
     if (!quietTasks)
         PCLogControl::outputLog("executing adb task [adb %s]", qUtf8Printable(arguments.join(QLatin1Char(' '))));
 
+    currentOwner();
     const OBLClock::Duration limit = timeoutSeconds > 0 ? OBLClock::Duration(std::chrono::seconds(timeoutSeconds))
                                                         : OBLClock::Duration(20s);
     bool timedOut = false;
     Result result = runProcess(executable, arguments, limit, &timedOut);
+    noteAnswer(arguments, result);
     if (timedOut) {
         PCLogControl::outputLog("Error: terminating task, timeout was reached.");
         if (error) {
@@ -332,11 +407,14 @@ void AdbRunner::killADBProcess()
     const QString executable = adbExecutable();
     if (executable.isEmpty())
         return;
-    // Not through run(): its own deadline would end here again.
-    bool timedOut = false;
-    runProcess(executable, {QStringLiteral("kill-server")}, killServerLimit, &timedOut);
-    if (timedOut)
-        killServerHoldingPort(executable);
+    if (currentOwner() != ServerOwner::user) {
+        // Not through run(): its own deadline would end here again.
+        bool timedOut = false;
+        const QStringList killServer{QStringLiteral("kill-server")};
+        noteAnswer(killServer, runProcess(executable, killServer, killServerLimit, &timedOut));
+        if (timedOut)
+            killServerHoldingPort(executable);
+    }
     std::set<qint64> children;
     {
         const std::scoped_lock lock(childrenLock);
@@ -344,6 +422,29 @@ void AdbRunner::killADBProcess()
     }
     for (const qint64 pid : children)
         killOwnChild(pid, executable);
+}
+
+void AdbRunner::keepToOwnServer(bool keep)
+{
+    const std::scoped_lock lock(ownerLock);
+    keepingToOwnServer = keep;
+    serverOwner = ServerOwner::unknown;
+}
+
+bool AdbRunner::keepsToOwnServer()
+{
+    const std::scoped_lock lock(ownerLock);
+    return keepingToOwnServer;
+}
+
+bool AdbRunner::serverIsForeign()
+{
+    return currentOwner() == ServerOwner::user;
+}
+
+bool AdbRunner::ownsServer()
+{
+    return currentOwner() == ServerOwner::us;
 }
 
 void AdbRunner::killProcess(const QString& name)

@@ -63,8 +63,27 @@ public:
     static QString adbExecutable();
 
     // "adb kill-server", then every adb child of the runner still running is
-    // killed by pid.
+    // killed by pid. A server of the user's (see keepToOwnServer) is left
+    // running: only the children go.
     static void killADBProcess();
+
+    // A program that shares the machine with the user's own adb keeps to the
+    // server it started itself. From keepToOwnServer(true) on, a server that
+    // answered on the server port (ANDROID_ADB_SERVER_PORT, else 5037) before
+    // this process first ran adb, or one that ADB_SERVER_SOCKET names, is the
+    // user's: no kill-server of ours reaches it. A server that one of our adb
+    // commands started ("daemon started successfully") is ours until a
+    // kill-server of ours ends it. Off (the framework's own behaviour: every
+    // restart and clean-up stops whatever server answers) until a program
+    // turns it on; turning it on or off forgets what was found.
+    static void keepToOwnServer(bool keep);
+    static bool keepsToOwnServer();
+    // The server that answers is the user's, not ours (always false while
+    // the program does not keep to its own server).
+    static bool serverIsForeign();
+    // Our adb commands started the server, and no kill-server of ours has
+    // ended it since.
+    static bool ownsServer();
     // Signals (SIGTERM), by pid, the current user's processes whose
     // executable has exactly that file name.
     static void killProcess(const QString& name);

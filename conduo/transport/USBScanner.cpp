@@ -287,8 +287,15 @@ void USBScanner::stopMonitoring(bool all)
                 USBDeviceVanished(location, now, true);
         }
         joinWorkers();
-        if (!OBLProcesses::isRunning(QStringLiteral("OBLMonitor")))
+        // A program that keeps to its own server ends the one it started,
+        // monitor or not (the monitor's next command starts one of its own);
+        // the user's server it never touches.
+        if (AdbRunner::keepsToOwnServer()) {
+            if (AdbRunner::ownsServer())
+                stopADBServer();
+        } else if (!OBLProcesses::isRunning(QStringLiteral("OBLMonitor"))) {
             stopADBServer();
+        }
     } else if (!OBLProcesses::isRunning(QStringLiteral("orbilo"))) {
         stopADBServer();
     }
@@ -433,8 +440,15 @@ QVariant USBScanner::readAdbState(const QString& key)
     return AdbRunner::readAdbState(key);
 }
 
+bool USBScanner::needToKillADB() const
+{
+    return !AdbRunner::serverIsForeign();
+}
+
 bool USBScanner::stopADBServer()
 {
+    if (AdbRunner::serverIsForeign())
+        return true;
     OBLError error;
     AdbRunner::executeAdbTask({QStringLiteral("kill-server")}, 0, &error);
     // A server that would not answer in time has been killed by then.

@@ -101,7 +101,9 @@ public:
     static void killProcess(const QString& name);
     static void initAdbState(const QString& key, const QVariant& value);
     static QVariant readAdbState(const QString& key);
-    bool needToKillADB() const { return true; }
+    // False while the server that answers is the user's (see
+    // AdbRunner::keepToOwnServer): it is neither restarted nor stopped.
+    bool needToKillADB() const;
     LocalPortTable& portTable() { return m_portTable; }
     // Failed MTP detections in a row (the MTP device counts them).
     std::atomic<int>& mtpNoRawDeviceFoundCount() { return m_mtpNoRawDeviceFoundCount; }

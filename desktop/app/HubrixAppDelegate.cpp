@@ -1,4 +1,5 @@
 #include "HubrixAppDelegate.h"
+#include "HubrixProgram.h"
 
 #include "PCDeviceMgr.h"
 #include "PCDeviceTask.h"
@@ -287,7 +288,7 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
         {"set the log level",
          [] {
              PCLogControl::initLogControl();
-             PCLogControl::initLogLevel(OBLUserDefaults::objectForKey(QString::fromLatin1(kLogLevel)).toString());
+             PCLogControl::initLogLevel(HubrixProgram::logLevel());
              PCLogControl::outputLog(
                  "Orbilo version is %s",
                  qPrintable(OBLBundle::mainBundle().infoDictionary().value(QStringLiteral("CFBundleVersion")).toString()));

@@ -1,9 +1,12 @@
 #include "HubrixProgram.h"
 
+#include "AdbRunner.h"
 #include "HubrixAppDelegate.h"
 #include "HubrixLogindPower.h"
+#include "HubrixProfileLock.h"
 #include "OBLSingleton.h"
 #include "OBLStallWatchdog.h"
+#include "OBLUserDefaults.h"
 #include "PCGracnoteTaskRunner.h"
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
@@ -11,6 +14,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 
 #include <sqlite3.h>
@@ -28,6 +33,7 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool verboseAsked = false;
 
 void quitSignalHandler(int)
 {
@@ -134,17 +140,54 @@ void HubrixProgram::nameApplication()
     QCoreApplication::setOrganizationDomain(QStringLiteral("Orbilo"));
 }
 
+void HubrixProgram::setVerbose(bool verbose)
+{
+    verboseAsked = verbose;
+}
+
+QString HubrixProgram::logLevel()
+{
+    return PCLogControl::programLogLevel(verboseAsked,
+                                         OBLUserDefaults::objectForKey(QString::fromLatin1(kLogLevel)).toString());
+}
+
 int HubrixProgram::run(QApplication& application)
 {
     nameApplication();
     // The menu entry the package installs: desktops (Wayland's above all)
-    // tie the window to its name and icon by this.
+    // tie the window to its name and icon by this; X11's window managers by
+    // the window class, "Orbilo" (the application's name), which the entry
+    // names as its StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orbilo.Orbilo"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.orbilo.Orbilo"), QIcon(QStringLiteral(":/icons/org.orbilo.Orbilo.svg"))));
+    PCLogControl::initLogControl();
+    // Set before the first line: an installed program says only what went
+    // wrong unless asked (the launch step that sets it again says so).
+    PCLogControl::setLogLevel(logLevel());
+
+    // One program per profile, before anything opens its stores.
+    HubrixProfileLock profile;
+    switch (profile.acquire()) {
+    case HubrixProfileLock::Outcome::holding:
+        break;
+    case HubrixProfileLock::Outcome::raised:
+        std::printf("Orbilo already runs on this profile: its window comes to the front.\n");
+        std::fflush(stdout);
+        return 0;
+    case HubrixProfileLock::Outcome::refused:
+        std::fprintf(stderr, "orbilo: %s\n", qUtf8Printable(profile.why()));
+        return 1;
+    }
+
+    // The user's own adb server is not ours to restart or end; the one our
+    // commands start goes at quit.
+    AdbRunner::keepToOwnServer(true);
+    const auto ownServerNoMore = qScopeGuard([] { AdbRunner::keepToOwnServer(false); });
 
     // Containers have no logind (often no system bus): the application goes
     // on without power events, and says so once, in the log; standard output
     // is left to what the user asked for.
-    PCLogControl::initLogControl();
     HubrixLogindPower power;
     if (power.registerForSystemPower(&HubrixSystemPower::powerCallback))
         HubrixSystemPower::setRootPort(&power);
@@ -177,6 +220,13 @@ int HubrixProgram::run(QApplication& application)
         }
         HubrixAppDelegate delegate;
         delegate.setWindow(window);
+        QMainWindow* const shown = liveWindow ? static_cast<QMainWindow*>(liveWindow.get()) : classicWindow.get();
+        profile.setRaise([shown] {
+            if (shown->isMinimized())
+                shown->showNormal();
+            shown->raise();
+            shown->activateWindow();
+        });
         // Qt's own quit on the last window closed is a posted event that any
         // window shown before it is handled takes back (a first-run tip placed
         // as the page's query ends, say): the program would then run on with
@@ -201,6 +251,7 @@ int HubrixProgram::run(QApplication& application)
             application.exec();
             delegate.applicationWillTerminate();
         }
+        profile.setRaise({});
         QObject::disconnect(lastWindowClosed);
         application.setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     }

@@ -111,6 +111,14 @@ TEST_F(monitorAppDelegate, theAutostartEntryIsValidAndRewrittenOnlyWhenItDiffers
         QString output;
         EXPECT_EQ(validate(path, &output), 0) << output.toStdString();
         EXPECT_TRUE(output.trimmed().isEmpty()) << output.toStdString();
+        // TryExec names the program itself: once it is removed, the entry
+        // starts nothing.
+        QString tryExec;
+        for (const QString& line : QString::fromUtf8(AppDelegate::launchAgentContent(program)).split(u'\n')) {
+            if (line.startsWith(QLatin1String("TryExec=")))
+                tryExec = line.mid(8).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        }
+        EXPECT_EQ(tryExec, program);
     }
     EXPECT_TRUE(AppDelegate::launchAgentContent("/opt/OBLMonitor").contains("\nExec=\"/opt/OBLMonitor\" -runMode autoLaunched\n"));
 

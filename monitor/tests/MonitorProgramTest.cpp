@@ -118,3 +118,45 @@ TEST_F(monitorProgram, withoutARuntimeFolderItsLockIsInAPrivateFolderOfTheUsersS
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0);
 }
+
+// --help and --version answer on standard output, a wrong option on standard
+// error, all without a display, without taking the monitor's lock (a running
+// monitor is not in the way) and without writing the autostart entry.
+TEST_F(monitorProgram, answersItsCommandLineWithoutStartingAnything)
+{
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString agent = homePath() + QStringLiteral("/.config/autostart/com.pavex.OBLMonitor.desktop");
+    struct Case
+    {
+        QStringList arguments;
+        int status;
+        const char* output;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: OBLMonitor [-runMode MODE] [--verbose]", ""},
+        {{"-h"}, 0, "-v, --version", ""},
+        {{"--version"}, 0, "OBLMonitor " ORBILO_TEST_VERSION "\n", ""},
+        {{"-v"}, 0, "OBLMonitor " ORBILO_TEST_VERSION "\n", ""},
+        {{"--frobnicate"}, 2, "", "OBLMonitor: unknown option '--frobnicate'"},
+        {{"-runMode"}, 2, "", "needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess monitor;
+        monitor.setProcessEnvironment(environment);
+        monitor.start(QStringLiteral(OBLMONITOR_PROGRAM), c.arguments);
+        ASSERT_TRUE(monitor.waitForFinished(60000));
+        EXPECT_EQ(monitor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(monitor.exitCode(), c.status);
+        const QString output = QString::fromUtf8(monitor.readAllStandardOutput());
+        const QString error = QString::fromUtf8(monitor.readAllStandardError());
+        EXPECT_TRUE(output.contains(QLatin1String(c.output))) << output.toStdString();
+        EXPECT_EQ(output.isEmpty(), *c.output == 0) << output.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), *c.error == 0) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(agent));
+    }
+}

@@ -122,6 +122,56 @@ TEST_F(AdbRunnerTest, debianAndFakeAdbAnswerAMissingPhoneAndAServerStartAlike)
     adb->exportEnvironment();
 }
 
+// A program that keeps to its own server (the desktop application does)
+// restarts, clears up after a missing phone and, at quit, ends only a server
+// its own commands started; one that answered before it first ran adb is the
+// user's and keeps running, untouched.
+TEST_F(AdbRunnerTest, aProgramKeepingToItsOwnServerEndsOnlyTheServerItStarted)
+{
+    struct Case
+    {
+        const char* name;
+        bool usersServerFirst;
+    };
+    for (const Case& c : {Case{"no server before", false}, Case{"the user's server runs", true}}) {
+        SCOPED_TRACE(c.name);
+        FakeAdbHarness harness;
+        harness.exportEnvironment();
+        if (c.usersServerFirst) {
+            ASSERT_EQ(harness.run({"start-server"}).status, 0);
+        }
+        AdbRunner::keepToOwnServer(true);
+        const auto keepNoMore = qScopeGuard([] { AdbRunner::keepToOwnServer(false); });
+        {
+            USBScanner scanner;
+            EXPECT_TRUE(scanner.restartADBServer());
+            EXPECT_TRUE(FakeAdbHarness::portOpen(harness.port()));
+            EXPECT_EQ(AdbRunner::serverIsForeign(), c.usersServerFirst);
+            EXPECT_EQ(AdbRunner::ownsServer(), !c.usersServerFirst);
+            // A missing phone asks for the server's end, and the next command
+            // starts it again.
+            OBLError error;
+            AdbRunner::run({"-s", "NOSUCH", "get-state"}, 0, &error);
+            EXPECT_EQ(AdbRunner::run({"devices"}, 0, &error).exitStatus, 0);
+            EXPECT_EQ(AdbRunner::ownsServer(), !c.usersServerFirst);
+            scanner.stopMonitoring(true); // the quit's
+        }
+        QFile daemonLog(QString::fromStdString(harness.stateFolder() + "/daemon.log"));
+        ASSERT_TRUE(daemonLog.open(QIODevice::ReadOnly));
+        const QString served = QString::fromUtf8(daemonLog.readAll());
+        if (c.usersServerFirst) {
+            EXPECT_TRUE(FakeAdbHarness::portOpen(harness.port()));
+            EXPECT_EQ(served.count(QLatin1String("listening on tcp:")), 1) << served.toStdString();
+            EXPECT_EQ(served.count(QLatin1String("stopped")), 0) << served.toStdString();
+        } else {
+            EXPECT_TRUE(FakeAdbHarness::portClosesWithin(harness.port()));
+            EXPECT_GE(served.count(QLatin1String("stopped")), 1) << served.toStdString();
+            EXPECT_FALSE(AdbRunner::ownsServer());
+        }
+    }
+    adb->exportEnvironment();
+}
+
 TEST_F(AdbRunnerTest, aServerWhoseExitHangsIsKilledSoThatANewOneStarts)
 {
     auto clock = std::make_shared<OBLManualClock>();

@@ -18,6 +18,8 @@
 #include "QVOBLTask.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QProcess>
 #include <QSettings>
@@ -113,7 +115,8 @@ struct ProgramRun
 // in the child before it starts), waits until its background start has
 // stored the operation's name, then sends SIGTERM.
 ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOperation,
-                           const std::function<void()>& childSetUp = {})
+                           const std::function<void()>& childSetUp = {}, const QStringList& arguments = {},
+                           const std::function<void(QProcessEnvironment&)>& environmentChange = {})
 {
     QProcess program;
     if (childSetUp)
@@ -121,8 +124,10 @@ ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOpe
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (environmentChange)
+        environmentChange(environment);
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(ORBILO_PROGRAM), {});
+    program.start(QStringLiteral(ORBILO_PROGRAM), arguments);
     ProgramRun run;
     if (!program.waitForStarted(10000))
         return run;
@@ -195,6 +200,186 @@ TEST_F(desktopOrbiloProgram, aProgramStartedWithTheQuitSignalsBlockedStillQuitsO
     EXPECT_TRUE(run.endedInTime) << run.log.toStdString();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.log.contains(QLatin1String("obl exit stop end..."))) << run.log.toStdString();
+}
+
+// --help and --version answer on standard output and a wrong command line
+// on standard error, without a display and without starting anything: no
+// settings written, no adb run (so no server of anyone's stopped).
+TEST_F(desktopOrbiloProgram, answersItsCommandLineWithoutStartingAnything)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int status;
+        const char* output;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: orbilo [--classic] [--verbose]", ""},
+        {{"-h"}, 0, "-v, --version", ""},
+        {{"--version"}, 0, "orbilo " ORBILO_TEST_VERSION "\n", ""},
+        {{"-v"}, 0, "orbilo " ORBILO_TEST_VERSION "\n", ""},
+        {{"--classic", "--help"}, 0, "--verbose", ""},
+        {{"--frobnicate"}, 2, "", "orbilo: unknown option '--frobnicate'\nTry 'orbilo --help'"},
+        {{"song.mp3"}, 2, "", "unexpected argument 'song.mp3'"},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        environment.remove(QString::fromLatin1(name));
+    const QString settings = OBLUserDefaults::filePath();
+    QFile::remove(settings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ORBILO_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status);
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(output.contains(QLatin1String(c.output))) << output.toStdString();
+        EXPECT_EQ(output.isEmpty(), *c.output == 0) << output.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), *c.error == 0) << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(adb->stateFolder() + "/daemon.log")));
+    EXPECT_FALSE(fakeadb_test::FakeAdbHarness::portOpen(adb->port()));
+}
+
+// Installed, the program says only what went wrong; --verbose, or
+// ORBILO_LOG_LEVEL, asks for every step.
+TEST_F(desktopOrbiloProgram, logsWarningsAndErrorsOnlyUnlessAsked)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const QString importing = OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT"));
+    const auto noLevelAsked = [](QProcessEnvironment& environment) {
+        environment.remove(QStringLiteral("ORBILO_LOG_LEVEL"));
+    };
+    const ProgramRun quiet = runUntilStarted(bus.address(), importing, {}, {}, noLevelAsked);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.log.toStdString();
+    EXPECT_TRUE(quiet.log.contains(QLatin1String("PCLogControl level:1"))) << quiet.log.toStdString();
+    EXPECT_FALSE(quiet.log.contains(QLatin1String("executing adb task"))) << quiet.log.toStdString();
+    EXPECT_FALSE(quiet.log.contains(QLatin1String("obl exit stop end..."))) << quiet.log.toStdString();
+
+    const ProgramRun verbose =
+        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")), {},
+                        {QStringLiteral("--verbose")}, noLevelAsked);
+    EXPECT_EQ(verbose.exitCode, 0);
+    EXPECT_TRUE(verbose.log.contains(QLatin1String("executing adb task [adb kill-server]"))) << verbose.log.toStdString();
+    EXPECT_TRUE(verbose.log.contains(QLatin1String("obl exit stop end...")));
+}
+
+// The adb server the program's commands started goes with it; a server of
+// the user's that ran before is neither restarted nor ended.
+TEST_F(desktopOrbiloProgram, endsTheAdbServerItStartedAndLeavesTheUsersAlone)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const QString daemonLog = QString::fromStdString(adb->stateFolder() + "/daemon.log");
+    const auto served = [&] {
+        QFile file(daemonLog);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const ProgramRun first =
+        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")));
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_TRUE(fakeadb_test::FakeAdbHarness::portClosesWithin(adb->port())) << served().toStdString();
+    EXPECT_TRUE(served().contains(QLatin1String("listening on tcp:"))) << served().toStdString();
+
+    QFile::remove(daemonLog);
+    ASSERT_EQ(adb->run({"start-server"}).status, 0); // the user's
+    const ProgramRun second =
+        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")));
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.log.contains(QLatin1String("an adb server of the user's runs"))) << second.log.toStdString();
+    EXPECT_TRUE(fakeadb_test::FakeAdbHarness::portOpen(adb->port()));
+    EXPECT_EQ(served().count(QLatin1String("listening on tcp:")), 1) << served().toStdString();
+    EXPECT_EQ(served().count(QLatin1String("stopped")), 0) << served().toStdString();
+}
+
+// One program per profile: a second start on the same one brings the first
+// window to the front and leaves with 0; a program on another profile runs
+// beside them.
+TEST_F(desktopOrbiloProgram, aSecondStartOnAProfileRaisesTheFirstAndLeaves)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto started = [](const QString& settingsFile) {
+        return QTest::qWaitFor(
+            [&] {
+                QSettings settings(settingsFile, QSettings::IniFormat);
+                return !settings.value(QStringLiteral("kConflictMessageBody")).toString().isEmpty();
+            },
+            30000);
+    };
+    const auto quit = [](QProcess& program) {
+        program.terminate();
+        if (!program.waitForFinished(15000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            return false;
+        }
+        return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(ORBILO_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(started(OBLUserDefaults::filePath())) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(ORBILO_PROGRAM), {QStringLiteral("--classic")});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // Said once the first answered that its window came to the front.
+    EXPECT_TRUE(second.readAllStandardOutput().contains("already runs on this profile"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Another profile of the same user, on the same runtime folder.
+    const QString other = homePath() + QStringLiteral("/other");
+    QProcessEnvironment otherEnvironment = environment;
+    otherEnvironment.insert(QStringLiteral("HOME"), other);
+    for (const auto& [name, folder] : {std::pair{"XDG_CONFIG_HOME", "/.config"}, std::pair{"XDG_DATA_HOME", "/.local/share"},
+                                       std::pair{"XDG_CACHE_HOME", "/.cache"}, std::pair{"XDG_STATE_HOME", "/.local/state"}}) {
+        QDir().mkpath(other + QLatin1String(folder));
+        otherEnvironment.insert(QString::fromLatin1(name), other + QLatin1String(folder));
+    }
+    const QString otherSettings = other + QStringLiteral("/.config/Orbilo/Orbilo.conf");
+    {
+        // Its own fake adb path and no monitor, as this profile's.
+        QSettings settings(otherSettings, QSettings::IniFormat);
+        settings.setValue(AdbRunner::adbPathAosKey, QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
+        settings.setValue(PCDeviceMgr::OBLMonitorPathKey, other + QStringLiteral("/none/OBLMonitor"));
+    }
+    QProcess third;
+    third.setProcessEnvironment(otherEnvironment);
+    third.start(QStringLiteral(ORBILO_PROGRAM), {});
+    ASSERT_TRUE(third.waitForStarted(10000));
+    EXPECT_TRUE(started(otherSettings)) << third.readAllStandardError().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    EXPECT_TRUE(quit(third));
+    EXPECT_TRUE(quit(first));
+    // Its lock went with it: the next start runs.
+    {
+        QSettings settings(OBLUserDefaults::filePath(), QSettings::IniFormat);
+        settings.remove(QStringLiteral("kConflictMessageBody"));
+    }
+    QProcess again;
+    again.setProcessEnvironment(environment);
+    again.start(QStringLiteral(ORBILO_PROGRAM), {});
+    ASSERT_TRUE(again.waitForStarted(10000));
+    EXPECT_TRUE(started(OBLUserDefaults::filePath())) << again.readAllStandardError().toStdString();
+    EXPECT_TRUE(quit(again));
 }
 
 TEST_F(desktopHubrixProgram, quitEndsATaskThatWaitsOnAMessageBox)

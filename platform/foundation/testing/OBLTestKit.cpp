@@ -45,6 +45,11 @@ int OBLTestKit::runAllTests()
     // Tests that need another zone set TZ themselves.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // The programs log only warnings and errors unless asked: a test that
+    // reads what a program (or the code under test) logs on its way asks for
+    // every line, for itself and for the programs it starts.
+    if (qEnvironmentVariableIsEmpty("ORBILO_LOG_LEVEL"))
+        qputenv("ORBILO_LOG_LEVEL", "debug");
     testing::UnitTest::GetInstance()->listeners().Append(new CaseReset); // GoogleTest owns listeners
     return RUN_ALL_TESTS();
 }
