@@ -521,9 +521,13 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone
                                   QDirIterator::Subdirectories);
                 return walk.hasNext() ? walk.next() : QString();
             };
-            EXPECT_TRUE(eventually([&] { return !landed().isEmpty(); }, 120000)) << tail(run);
-            EXPECT_EQ(fileBytes(landed()),
-                      fileBytes(libraryHome() + QStringLiteral("/Music/Orbilo Demo Library/03 Salt and Cedar.mp3")));
+            // The song is there once its bytes are: the phone's file service
+            // may show the name while the last of the upload is still on its way.
+            const QByteArray song3 =
+                fileBytes(libraryHome() + QStringLiteral("/Music/Orbilo Demo Library/03 Salt and Cedar.mp3"));
+            EXPECT_TRUE(eventually([&] { return !landed().isEmpty() && fileBytes(landed()) == song3; }, 120000))
+                << tail(run);
+            EXPECT_EQ(fileBytes(landed()), song3);
             job.keep(waitForText(kCopyBoxText, QStringLiteral("Zelto Z5")));
             ASSERT_TRUE(xdotool({"key", "Return"}));
             job.finish();
