@@ -17,6 +17,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -41,6 +42,44 @@ std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QStrin
     if (!uuid.isEmpty())
         bookmark->setSync1(uuid);
     return bookmark;
+}
+
+// The objects a binary list holds, as its trailer says (the reader has
+// checked the trailer against the bytes).
+qint64 binaryObjects(const QByteArray& bytes)
+{
+    if (bytes.size() < 32)
+        return 0;
+    quint64 count = 0;
+    for (qsizetype i = bytes.size() - 24; i < bytes.size() - 16; ++i)
+        count = (count << 8) | quint8(bytes.at(i));
+    return qint64(std::min<quint64>(count, quint64(std::numeric_limits<qint64>::max())));
+}
+
+// Counts the arrays and dictionaries of a value, a shared one each time it
+// is reached; false as soon as they pass limit, so that the walk itself
+// stays within it.
+bool containersWithin(const QVariant& value, qint64 limit, qint64* count)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::QVariantList) {
+        if (++*count > limit)
+            return false;
+        const QVariantList list = value.toList();
+        for (const QVariant& child : list) {
+            if (!containersWithin(child, limit, count))
+                return false;
+        }
+    } else if (type == QMetaType::QVariantMap) {
+        if (++*count > limit)
+            return false;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!containersWithin(it.value(), limit, count))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -86,6 +125,7 @@ bool PCIO_Sub_SF::writeFile(const QVariantMap& root)
         return false;
     }
     m_readBytes = bytes;
+    m_readDict = root;
     return true;
 }
 
@@ -95,6 +135,9 @@ bool PCIO_Sub_SF::updateBookmarks()
     mRootBookmarks.clear();
     mZeltoDict.clear();
     m_readEntries.clear();
+    m_readDict.clear();
+    m_refused.clear();
+    m_containersWalked = 0;
     _bootNode.reset();
     QFile file(m_bookmarkFile);
     if (!file.exists()) {
@@ -107,16 +150,31 @@ bool PCIO_Sub_SF::updateBookmarks()
         if (!writeFile(mBookmarkDict))
             return false;
     } else {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        m_readBytes = file.readAll();
-        m_binary = m_readBytes.startsWith("bplist00");
-        const std::optional<QVariant> root = PropertyList::fromBytes(m_readBytes);
-        if (!root || root->typeId() != QMetaType::QVariantMap) {
-            PCLogControl::outputLog("Pimora log: SF the bookmark file cannot be read");
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_refused = QStringLiteral("it cannot be opened");
             return false;
         }
+        m_readBytes = file.readAll();
+        m_binary = m_readBytes.startsWith("bplist00");
+        QString why;
+        const std::optional<QVariant> root = PropertyList::fromBytes(m_readBytes, &why);
+        if (!root || root->typeId() != QMetaType::QVariantMap) {
+            m_refused = root ? QStringLiteral("its root is no dictionary") : why;
+            PCLogControl::outputLog("Pimora log: SF the bookmark file cannot be read: %s", qUtf8Printable(m_refused));
+            return false;
+        }
+        // Only the binary form shares: the XML form's text is its tree.
+        if (m_binary) {
+            const qint64 objects = binaryObjects(m_readBytes);
+            if (!containersWithin(*root, objects, &m_containersWalked)) {
+                m_refused = QStringLiteral("its folders share entries: it stands for more than its %1 objects")
+                                .arg(objects);
+                PCLogControl::outputLog("Pimora log: SF the bookmark file is not read: %s", qUtf8Printable(m_refused));
+                return false;
+            }
+        }
         mBookmarkDict = root->toMap();
+        m_readDict = mBookmarkDict;
     }
     mRootBookmarks = mBookmarkDict.value(kChildren).toList();
     for (const QVariant& entry : std::as_const(mRootBookmarks)) {
@@ -195,14 +253,6 @@ QVariantMap PCIO_Sub_SF::dictionaryFromTreeNode(const BookmarkTreeNodePtr& node)
 
 bool PCIO_Sub_SF::updateAllBookMarks()
 {
-    // Safari may have rewritten its file since the read: its changes win,
-    // and this run's are not written.
-    QFile current(m_bookmarkFile);
-    if (!current.open(QIODevice::ReadOnly) || current.readAll() != m_readBytes) {
-        PCLogControl::outputLog("Pimora log: SF the bookmark file changed since it was read; not written");
-        return false;
-    }
-    current.close();
     // The folder goes back in its own place: moved to the end, it would
     // fall behind a second folder of the same title, which the next run
     // would then take for it.
@@ -217,7 +267,23 @@ bool PCIO_Sub_SF::updateAllBookMarks()
     if (!replaced)
         mRootBookmarks.append(folder);
     mBookmarkDict.insert(kChildren, mRootBookmarks);
+    // The bookmarks as they were read: the file stays as it is, its time too.
+    if (!m_readDict.isEmpty() && mBookmarkDict == m_readDict)
+        return true;
+    // Safari may have rewritten its file since the read: its changes win,
+    // and this run's are not written.
+    QFile current(m_bookmarkFile);
+    if (!current.open(QIODevice::ReadOnly) || current.readAll() != m_readBytes) {
+        PCLogControl::outputLog("Pimora log: SF the bookmark file changed since it was read; not written");
+        return false;
+    }
+    current.close();
     return writeFile(mBookmarkDict);
+}
+
+QStringList PCIO_Sub_SF::f_NotReadNames()
+{
+    return m_refused.isEmpty() ? QStringList() : QStringList{m_bookmarkFile};
 }
 
 std::unique_ptr<QXBackList> PCIO_Sub_SF::f_GetEditList()

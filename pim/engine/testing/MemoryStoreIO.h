@@ -102,7 +102,8 @@ private:
 };
 
 // The manager's side for the engine: file locator, instance ID, reset flag,
-// and the mass-deletion answer (counting the questions).
+// and the mass-deletion answer (counting the questions); the names of
+// items a run could not read.
 class TestPub : public IQXPub
 {
 public:
@@ -111,7 +112,9 @@ public:
     bool reset = false;
     bool answer = true;
     QList<QVariant> asked;
+    QStringList notRead;
 
+    void itemsNotRead(const QStringList& names) override { notRead = names; }
     QXFileDB* queryInterface(const QString& name) override
     {
         return name == QLatin1String("QXFileDB") ? &fileDB : nullptr;
