@@ -44,6 +44,15 @@ std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QStrin
     return bookmark;
 }
 
+// An entry's UUID as a file can hold it: a property list's text ends at a
+// NUL character. An entry whose UUID is none gets a new one when written.
+QString uuidOf(const QVariantMap& entry)
+{
+    const QString uuid = entry.value(kUUID).toString();
+    const qsizetype nul = uuid.indexOf(QChar(0));
+    return nul < 0 ? uuid : uuid.left(nul);
+}
+
 // The objects a binary list holds, as its trailer says (the reader has
 // checked the trailer against the bytes).
 qint64 binaryObjects(const QByteArray& bytes)
@@ -192,7 +201,7 @@ bool PCIO_Sub_SF::updateBookmarks()
 
 BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry, bool root)
 {
-    const QString uuid = entry.value(kUUID).toString();
+    const QString uuid = uuidOf(entry);
     if (!uuid.isEmpty())
         m_readEntries.insert(uuid, entry);
     BookmarkTreeNodePtr node;
@@ -207,7 +216,7 @@ BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry
     for (const QVariant& value : entry.value(kChildren).toList()) {
         const QVariantMap child = value.toMap();
         if (child.value(kType).toString() == typeLeaf) {
-            const QString childUUID = child.value(kUUID).toString();
+            const QString childUUID = uuidOf(child);
             if (!childUUID.isEmpty())
                 m_readEntries.insert(childUUID, child);
             auto bookmark = zelto(child.value(kURIDictionary).toMap().value(QStringLiteral("title")).toString(),
@@ -225,7 +234,7 @@ BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry
 QVariantMap PCIO_Sub_SF::dictionaryFromTreeNode(const BookmarkTreeNodePtr& node)
 {
     const bool root = !node->hasBookmark();
-    QString uuid = root ? mZeltoDict.value(kUUID).toString() : node->zeltoBookmark() ? node->zeltoBookmark()->sync1() : QString();
+    QString uuid = root ? uuidOf(mZeltoDict) : node->zeltoBookmark() ? node->zeltoBookmark()->sync1() : QString();
     // An entry keeps its UUID and the keys this store does not manage.
     QVariantMap entry = m_readEntries.value(uuid);
     if (uuid.isEmpty())
