@@ -535,6 +535,14 @@ bool write(const QString& path, icalcomponent* root, QString* error)
     return written;
 }
 
+// A rule or added dates make a series: one of its occurrences is changed or
+// removed on its own.
+bool isSeries(icalcomponent* master)
+{
+    return icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)
+        || icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY);
+}
+
 icalcomponent* masterOf(icalcomponent* root, const QString& uid)
 {
     for (icalcomponent* c : vevents(root)) {
@@ -747,7 +755,7 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
     }
     const QList<icalcomponent*> components = vevents(root.get());
     icalcomponent* master = masterOf(root.get(), saved.uid);
-    const bool series = master && icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
+    const bool series = master && isSeries(master);
     // The entry the save changes; none for a new one.
     icalcomponent* target = nullptr;
     if (span == Span::ThisEvent && series && (saved.detached || saved.occurrence != eventOf(master).start)) {
@@ -856,7 +864,7 @@ bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent&
     }
     const QList<icalcomponent*> components = vevents(root.get());
     icalcomponent* master = masterOf(root.get(), event.uid);
-    const bool series = master && icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
+    const bool series = master && isSeries(master);
     // The entries that go, and whether the series gets an excluded date.
     QList<qsizetype> removed;
     bool exclude = false;

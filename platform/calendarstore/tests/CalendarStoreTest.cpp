@@ -708,3 +708,30 @@ TEST_F(CalendarStoreTest, addedDaysAndPeriodsKeepTheirOwnLengthsAndAnInstanceCou
                                  QStringLiteral("2026-02-07 all day"),
                                  QStringLiteral("2026-04-01T07:00:00Z 2026-04-01T08:00:00Z")}));
 }
+
+TEST_F(CalendarStoreTest, anOccurrenceOfAddedDatesIsChangedOrRemovedOnItsOwn)
+{
+    writeFile(dir.filePath(QStringLiteral("dates.ics")),
+              "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VEVENT\nUID:dates\nDTSTAMP:20260101T000000Z\n"
+              "DTSTART:20260105T090000Z\nDURATION:PT1H\nSUMMARY:Dates\nRDATE:20260112T090000Z,20260119T090000Z\n"
+              "RDATE:20260126T090000Z\nEND:VEVENT\nEND:VCALENDAR\n");
+    auto events = store.events(QStringLiteral("dates"), yearStart, yearEnd);
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 4);
+    ASSERT_TRUE(store.removeEvent(QStringLiteral("dates"), events->at(2), CalendarStore::Span::ThisEvent));
+    CalendarEvent moved = events->at(1);
+    moved.title = QStringLiteral("Moved");
+    moved.start = moved.start.addSecs(1800);
+    moved.end = moved.end.addSecs(1800);
+    ASSERT_TRUE(store.saveEvent(QStringLiteral("dates"), moved, CalendarStore::Span::ThisEvent));
+    EXPECT_TRUE(moved.detached);
+
+    events = store.events(QStringLiteral("dates"), yearStart, yearEnd);
+    ASSERT_TRUE(events);
+    EXPECT_EQ(startsOf(*events), (QList<QDateTime>{utc("2026-01-05T09:00:00Z"), utc("2026-01-12T09:30:00Z"),
+                                                   utc("2026-01-26T09:00:00Z")}));
+    ASSERT_EQ(events->size(), 3);
+    EXPECT_EQ(events->at(0).title, QStringLiteral("Dates")) << "the series stays where it was";
+    EXPECT_EQ(events->at(1).title, QStringLiteral("Moved"));
+    EXPECT_EQ(events->at(2).title, QStringLiteral("Dates"));
+}
