@@ -2,8 +2,9 @@
 // Safarlet's Mac side: the top-level folder "Zelto Bookmarks" of Safari's
 // Bookmarks.plist. The pass changes a tree in memory; the file is written
 // once at the end of a run that changed something, in the form it was read
-// (binary stays binary), and only when nobody changed it meanwhile. A run
-// whose bookmarks come out as they were read writes nothing.
+// (binary stays binary, what it shared written once), and only when nobody
+// changed it meanwhile. A run whose bookmarks come out as they were read
+// writes nothing.
 //
 // The file is outside input: a binary list may reference one folder from
 // many places, so that a small file stands for an exponentially larger

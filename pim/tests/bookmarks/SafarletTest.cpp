@@ -132,6 +132,14 @@ QByteArray sharedChildren(int levels)
     return list.bytes(root);
 }
 
+qint64 objectsOf(const QByteArray& binary)
+{
+    quint64 count = 0;
+    for (qsizetype i = binary.size() - 24; i < binary.size() - 16; ++i)
+        count = (count << 8) | quint8(binary.at(i));
+    return qint64(count);
+}
+
 // Renames onto the file (as a whole-file write is made) while it lives.
 class RenameCounter
 {
@@ -383,6 +391,55 @@ TEST_F(SafarletTest, aFileWhoseFoldersShareTheirEntriesIsRefusedBeforeItIsWalked
         EXPECT_EQ(QFileInfo(file).lastModified().toUTC(), old);
         EXPECT_EQ(pub.notRead, QStringList{file});
     }
+}
+
+TEST_F(SafarletTest, whatTheFileSharedIsWrittenOnceAgain)
+{
+    // Two folders outside the synchronised one hold one folder of three
+    // bookmarks, as another program may write the file.
+    BinaryList list;
+    const int children = list.string("Children");
+    const int title = list.string("Title");
+    const int type = list.string("WebBookmarkType");
+    const int uuid = list.string("WebBookmarkUUID");
+    const int typeList = list.string("WebBookmarkTypeList");
+    const int typeLeaf = list.string("WebBookmarkTypeLeaf");
+    const int url = list.string("URLString");
+    const int uri = list.string("URIDictionary");
+    const int lower = list.string("title");
+    QList<int> leaves;
+    for (const char* name : {"one", "two", "three"}) {
+        leaves << list.dictionary({{type, typeLeaf}, {uuid, list.string(QByteArray("UUID-") + name)},
+                                   {url, list.string(QByteArray("http://") + name + ".example/")},
+                                   {uri, list.dictionary({{lower, list.string(name)}})}});
+    }
+    const int shared = list.dictionary({{title, list.string("Shared")}, {type, typeList}, {uuid, list.string("SHARED")},
+                                        {children, list.array(leaves)}});
+    const auto outside = [&](const char* name) {
+        return list.dictionary({{title, list.string(name)}, {type, typeList}, {uuid, list.string(QByteArray(name) + "-UUID")},
+                                {children, list.array({shared})}});
+    };
+    const int a = outside("A");
+    const int b = outside("B");
+    const int zelto = list.dictionary({{title, list.string("Zelto Bookmarks")}, {type, typeList}, {uuid, list.string("ZELTO")}});
+    const QByteArray start = list.bytes(list.dictionary({{type, typeList}, {children, list.array({a, b, zelto})}}));
+    writeFile(start);
+    const QVariantMap read = root();
+    ASSERT_EQ(read.value("Children").toList().size(), 3);
+
+    phone.entries = {{10, QStringLiteral("Phone"), QStringLiteral("http://phone.example/"), 1}};
+    ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+    const QByteArray written = bytes();
+    ASSERT_TRUE(written.startsWith("bplist00"));
+    const QVariantList top = root().value("Children").toList();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top.at(0), read.value("Children").toList().at(0));
+    EXPECT_EQ(top.at(1), read.value("Children").toList().at(1));
+    EXPECT_EQ(top.at(2).toMap().value("Children").toList().value(0).toMap().value("URLString"), "http://phone.example/");
+    // The shared folder once, with its bookmarks: the added bookmark is the
+    // file's only growth (its entry, title dictionary and four texts).
+    EXPECT_LE(objectsOf(written), objectsOf(start) + 7);
+    EXPECT_LT(objectsOf(written), objectsOf(toBinary(root()))) << "libplist writes each place its own copy";
 }
 
 TEST(SafarletFile, theSettingChoosesTheFile)
