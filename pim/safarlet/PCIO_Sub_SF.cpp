@@ -310,11 +310,13 @@ bool PCIO_Sub_SF::writeFile(const QVariantMap& root)
     QByteArray bytes;
     if (m_binary) {
         // What was shared in the file stays written once; the bytes must
-        // read as the value, else libplist's form (each place its own copy)
-        // is written.
+        // read as the value and within the bound a read puts on sharing
+        // (entries read from one entry may share what they kept of it),
+        // else libplist's form (each place its own copy) is written.
         const std::optional<QByteArray> shared = BinaryListWriter().write(root);
         const std::optional<QVariant> back = shared ? PropertyList::fromBytes(*shared) : std::nullopt;
-        if (back && *back == QVariant(root))
+        qint64 containers = 0;
+        if (back && *back == QVariant(root) && containersWithin(*back, binaryObjects(*shared), &containers))
             bytes = *shared;
     }
     if (bytes.isEmpty()) {

@@ -442,6 +442,22 @@ TEST_F(SafarletTest, whatTheFileSharedIsWrittenOnceAgain)
     EXPECT_LT(objectsOf(written), objectsOf(toBinary(root()))) << "libplist writes each place its own copy";
 }
 
+TEST_F(SafarletTest, entriesWrittenFromOneReadEntryReadAgain)
+{
+    // Forty bookmarks of one UUID (as a careless copy leaves them): each is
+    // written from the one entry of that UUID, keeping its keys.
+    QVariantList same;
+    for (int i = 0; i < 40; ++i)
+        same << leaf("Same", "http://same.example/", "DUP-UUID");
+    writeFile(toBinary(QVariantMap{{"Children", QVariantList{folder("Zelto Bookmarks", "ZELTO-UUID", same)}}}));
+    phone.entries = {{10, QStringLiteral("Phone"), QStringLiteral("http://phone.example/"), 1}};
+    ASSERT_EQ(sync(), IQXSyncPlugin::statusRunning);
+    ASSERT_EQ(zeltoFolder().value("Children").toList().size(), 41);
+    PCIO_Sub_SF again(nullptr);
+    EXPECT_TRUE(again.f_GetEditList()) << "what was written is never refused";
+    EXPECT_TRUE(again.f_NotReadNames().isEmpty());
+}
+
 TEST(SafarletFile, theSettingChoosesTheFile)
 {
     OBLTemporaryHome home;
