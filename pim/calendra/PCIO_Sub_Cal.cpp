@@ -71,7 +71,18 @@ bool PCIO_Sub_Cal::initCalendar()
 {
     m_calendar.clear();
     m_calendars.clear();
-    const QList<CalendarInfo> calendars = m_store.calendars();
+    m_notRead.clear();
+    QList<UnreadCalendar> unread;
+    const QList<CalendarInfo> calendars = m_store.calendars(&unread);
+    // A calendar that cannot be read is no calendar without events: passed
+    // over, its events would read as deleted on the computer. The run fails,
+    // every file as it is, and the user is told which.
+    for (const UnreadCalendar& file : std::as_const(unread)) {
+        PCLogControl::outputLog("Pimora log: calendar not read, left as it is: %s", qUtf8Printable(file.reason));
+        m_notRead << file.fileName;
+    }
+    if (!unread.isEmpty())
+        return false;
     for (const CalendarInfo& calendar : calendars) {
         PCLogControl::outputLog("Pimora log: list calendar uid: %s, name: %s", qPrintable(calendar.uid),
                                 qPrintable(QXMask(calendar.title)));

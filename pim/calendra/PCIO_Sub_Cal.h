@@ -32,7 +32,11 @@ public:
     bool f_IsSame(const std::any&) override { return false; }
     bool f_IsOK() override { return true; }
     QString f_GetID() override { return QStringLiteral("iCal"); }
+    // The calendar files the last look at the folder could not read.
+    QStringList f_NotReadNames() override { return m_notRead; }
 
+    // False when no calendar takes events, or when a calendar file of the
+    // folder cannot be read: its events are not known to be gone.
     bool initCalendar();
     bool isEventCal(const CalendarInfo& calendar);
     void allExcludedDates();
@@ -48,6 +52,7 @@ private:
     CalendarStore m_store;
     QString m_calendar;
     QStringList m_calendars;
+    QStringList m_notRead;
     QList<CalendarEvent> mEvents;
     // The calendar of each row.
     QStringList mRowCalendars;

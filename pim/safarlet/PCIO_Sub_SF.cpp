@@ -16,7 +16,12 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -43,6 +48,245 @@ std::shared_ptr<WSBrowserBookmarkZelto> zelto(const QString& title, const QStrin
     return bookmark;
 }
 
+// An entry's UUID as a file can hold it: a property list's text ends at a
+// NUL character. An entry whose UUID is none gets a new one when written.
+QString uuidOf(const QVariantMap& entry)
+{
+    const QString uuid = entry.value(kUUID).toString();
+    const qsizetype nul = uuid.indexOf(QChar(0));
+    return nul < 0 ? uuid : uuid.left(nul);
+}
+
+// The objects a binary list holds, as its trailer says (the reader has
+// checked the trailer against the bytes).
+qint64 binaryObjects(const QByteArray& bytes)
+{
+    if (bytes.size() < 32)
+        return 0;
+    quint64 count = 0;
+    for (qsizetype i = bytes.size() - 24; i < bytes.size() - 16; ++i)
+        count = (count << 8) | quint8(bytes.at(i));
+    return qint64(std::min<quint64>(count, quint64(std::numeric_limits<qint64>::max())));
+}
+
+// Counts the arrays and dictionaries of a value, a shared one each time it
+// is reached; false as soon as they pass limit, so that the walk itself
+// stays within it.
+bool containersWithin(const QVariant& value, qint64 limit, qint64* count)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::QVariantList) {
+        if (++*count > limit)
+            return false;
+        const QVariantList list = value.toList();
+        for (const QVariant& child : list) {
+            if (!containersWithin(child, limit, count))
+                return false;
+        }
+    } else if (type == QMetaType::QVariantMap) {
+        if (++*count > limit)
+            return false;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!containersWithin(it.value(), limit, count))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The binary form of a value in which an array or a dictionary that the
+// value shares (one Qt container standing in several places, as the reader
+// hands out what a file shares) is one object, and equal scalars are one
+// object: what a file shared is written once again, and nothing more is
+// shared than was. libplist's writer writes an array or a dictionary once
+// for every place it stands. None for a value with no property-list form.
+class BinaryListWriter
+{
+public:
+    std::optional<QByteArray> write(const QVariant& root)
+    {
+        const std::optional<quint64> top = add(root, 0);
+        if (!top)
+            return std::nullopt;
+        const quint64 count = quint64(m_objects.size());
+        const int refSize = count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : 4;
+        QByteArray out = "bplist00";
+        QList<quint64> offsets;
+        offsets.reserve(qsizetype(count));
+        for (const Object& object : std::as_const(m_objects)) {
+            offsets.append(quint64(out.size()));
+            out += object.head;
+            for (const quint64 ref : object.refs)
+                out += number(ref, refSize);
+        }
+        const quint64 table = quint64(out.size());
+        const int offsetSize = table <= 0xFF ? 1 : table <= 0xFFFF ? 2 : table <= 0xFFFFFFFFULL ? 4 : 8;
+        for (const quint64 offset : std::as_const(offsets))
+            out += number(offset, offsetSize);
+        out += QByteArray(6, 0);
+        out += char(offsetSize);
+        out += char(refSize);
+        out += number(count, 8) + number(*top, 8) + number(table, 8);
+        return out;
+    }
+
+private:
+    struct Object
+    {
+        QByteArray head;
+        QList<quint64> refs;
+    };
+
+    static QByteArray number(quint64 value, int width)
+    {
+        QByteArray bytes(width, 0);
+        for (int i = width - 1; i >= 0; --i, value >>= 8)
+            bytes[i] = char(value & 0xFF);
+        return bytes;
+    }
+    // A marker with its count: in the marker below 15, else an integer after it.
+    static QByteArray marker(int kind, quint64 count)
+    {
+        if (count < 15)
+            return QByteArray(1, char((kind << 4) | int(count)));
+        return QByteArray(1, char((kind << 4) | 0xF)) + integer(count);
+    }
+    static QByteArray integer(quint64 value)
+    {
+        if (value <= 0xFF)
+            return QByteArray(1, char(0x10)) + number(value, 1);
+        if (value <= 0xFFFF)
+            return QByteArray(1, char(0x11)) + number(value, 2);
+        if (value <= 0xFFFFFFFFULL)
+            return QByteArray(1, char(0x12)) + number(value, 4);
+        return QByteArray(1, char(0x13)) + number(value, 8);
+    }
+    static QByteArray real(char kind, double value)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return QByteArray(1, kind) + number(bits, 8);
+    }
+
+    std::optional<quint64> add(const QVariant& value, int depth)
+    {
+        // Deeper than any reader takes.
+        if (depth > 512)
+            return std::nullopt;
+        Object object;
+        // A shared container's data, where it is one.
+        const void* identity = nullptr;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            object.head = QByteArray(1, value.toBool() ? char(0x09) : char(0x08));
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Long: {
+            const qint64 n = value.toLongLong();
+            object.head = n >= 0 ? integer(quint64(n)) : QByteArray(1, char(0x13)) + number(quint64(n), 8);
+            break;
+        }
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::ULong: {
+            const quint64 n = value.toULongLong();
+            object.head = n <= quint64(std::numeric_limits<qint64>::max()) ? integer(n)
+                                                                           : QByteArray(1, char(0x14)) + number(0, 8) + number(n, 8);
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            if (!std::isfinite(value.toDouble()))
+                return std::nullopt;
+            object.head = real(char(0x23), value.toDouble());
+            break;
+        case QMetaType::QDateTime: {
+            const QDateTime when = value.toDateTime();
+            if (!when.isValid())
+                return std::nullopt;
+            object.head = real(char(0x33), double(when.toMSecsSinceEpoch() - 978307200000LL) / 1000.0);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            object.head = marker(0x4, quint64(bytes.size())) + bytes;
+            break;
+        }
+        case QMetaType::QString: {
+            const QString text = value.toString();
+            const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+            if (ascii) {
+                object.head = marker(0x5, quint64(text.size())) + text.toLatin1();
+            } else {
+                object.head = marker(0x6, quint64(text.size()));
+                for (const QChar c : text)
+                    object.head += number(c.unicode(), 2);
+            }
+            break;
+        }
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: {
+            const QVariantList list = value.toList();
+            if (!list.isEmpty() && value.typeId() == QMetaType::QVariantList) {
+                identity = list.constData();
+                if (const auto known = m_shared.constFind(identity); known != m_shared.cend())
+                    return *known;
+            }
+            object.head = marker(0xA, quint64(list.size()));
+            for (const QVariant& item : list) {
+                const std::optional<quint64> ref = add(item, depth + 1);
+                if (!ref)
+                    return std::nullopt;
+                object.refs.append(*ref);
+            }
+            break;
+        }
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = value.toMap();
+            if (!map.isEmpty()) {
+                identity = &map.constBegin().value();
+                if (const auto known = m_shared.constFind(identity); known != m_shared.cend())
+                    return *known;
+            }
+            object.head = marker(0xD, quint64(map.size()));
+            QList<quint64> values;
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                const std::optional<quint64> key = add(it.key(), depth + 1);
+                const std::optional<quint64> item = key ? add(it.value(), depth + 1) : std::nullopt;
+                if (!item)
+                    return std::nullopt;
+                object.refs.append(*key);
+                values.append(*item);
+            }
+            object.refs += values;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+        const quint64 index = quint64(m_objects.size());
+        const bool container = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList
+            || value.typeId() == QMetaType::QVariantMap;
+        if (container) {
+            if (identity)
+                m_shared.insert(identity, index);
+        } else if (const auto known = m_known.constFind(object.head); known != m_known.cend()) {
+            // A scalar equal to one written is that one.
+            return *known;
+        } else {
+            m_known.insert(object.head, index);
+        }
+        m_objects.append(object);
+        return index;
+    }
+
+    QList<Object> m_objects;
+    QHash<QByteArray, quint64> m_known;
+    QHash<const void*, quint64> m_shared;
+};
+
 } // namespace
 
 PCIO_Sub_SF::PCIO_Sub_SF(IQXDeivceIO* phoneIO) : m_bookmarkFile(bookmarkFilePath())
@@ -63,22 +307,36 @@ QString PCIO_Sub_SF::stringWithUUID()
 
 bool PCIO_Sub_SF::writeFile(const QVariantMap& root)
 {
-    const std::optional<QByteArray> xml = PropertyList::toXML(root);
-    if (!xml)
-        return false;
-    QByteArray bytes = *xml;
+    QByteArray bytes;
     if (m_binary) {
-        plist_t node = nullptr;
-        plist_from_xml(xml->constData(), uint32_t(xml->size()), &node);
-        char* binary = nullptr;
-        uint32_t length = 0;
-        if (node)
-            plist_to_bin(node, &binary, &length);
-        plist_free(node);
-        if (!binary)
+        // What was shared in the file stays written once; the bytes must
+        // read as the value and within the bound a read puts on sharing
+        // (entries read from one entry may share what they kept of it),
+        // else libplist's form (each place its own copy) is written.
+        const std::optional<QByteArray> shared = BinaryListWriter().write(root);
+        const std::optional<QVariant> back = shared ? PropertyList::fromBytes(*shared) : std::nullopt;
+        qint64 containers = 0;
+        if (back && *back == QVariant(root) && containersWithin(*back, binaryObjects(*shared), &containers))
+            bytes = *shared;
+    }
+    if (bytes.isEmpty()) {
+        const std::optional<QByteArray> xml = PropertyList::toXML(root);
+        if (!xml)
             return false;
-        bytes = QByteArray(binary, qsizetype(length));
-        plist_to_bin_free(binary);
+        bytes = *xml;
+        if (m_binary) {
+            plist_t node = nullptr;
+            plist_from_xml(xml->constData(), uint32_t(xml->size()), &node);
+            char* binary = nullptr;
+            uint32_t length = 0;
+            if (node)
+                plist_to_bin(node, &binary, &length);
+            plist_free(node);
+            if (!binary)
+                return false;
+            bytes = QByteArray(binary, qsizetype(length));
+            plist_to_bin_free(binary);
+        }
     }
     QSaveFile file(m_bookmarkFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -86,6 +344,7 @@ bool PCIO_Sub_SF::writeFile(const QVariantMap& root)
         return false;
     }
     m_readBytes = bytes;
+    m_readDict = root;
     return true;
 }
 
@@ -95,6 +354,9 @@ bool PCIO_Sub_SF::updateBookmarks()
     mRootBookmarks.clear();
     mZeltoDict.clear();
     m_readEntries.clear();
+    m_readDict.clear();
+    m_refused.clear();
+    m_containersWalked = 0;
     _bootNode.reset();
     QFile file(m_bookmarkFile);
     if (!file.exists()) {
@@ -107,16 +369,31 @@ bool PCIO_Sub_SF::updateBookmarks()
         if (!writeFile(mBookmarkDict))
             return false;
     } else {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        m_readBytes = file.readAll();
-        m_binary = m_readBytes.startsWith("bplist00");
-        const std::optional<QVariant> root = PropertyList::fromBytes(m_readBytes);
-        if (!root || root->typeId() != QMetaType::QVariantMap) {
-            PCLogControl::outputLog("Pimora log: SF the bookmark file cannot be read");
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_refused = QStringLiteral("it cannot be opened");
             return false;
         }
+        m_readBytes = file.readAll();
+        m_binary = m_readBytes.startsWith("bplist00");
+        QString why;
+        const std::optional<QVariant> root = PropertyList::fromBytes(m_readBytes, &why);
+        if (!root || root->typeId() != QMetaType::QVariantMap) {
+            m_refused = root ? QStringLiteral("its root is no dictionary") : why;
+            PCLogControl::outputLog("Pimora log: SF the bookmark file cannot be read: %s", qUtf8Printable(m_refused));
+            return false;
+        }
+        // Only the binary form shares: the XML form's text is its tree.
+        if (m_binary) {
+            const qint64 objects = binaryObjects(m_readBytes);
+            if (!containersWithin(*root, objects, &m_containersWalked)) {
+                m_refused = QStringLiteral("its folders share entries: it stands for more than its %1 objects")
+                                .arg(objects);
+                PCLogControl::outputLog("Pimora log: SF the bookmark file is not read: %s", qUtf8Printable(m_refused));
+                return false;
+            }
+        }
         mBookmarkDict = root->toMap();
+        m_readDict = mBookmarkDict;
     }
     mRootBookmarks = mBookmarkDict.value(kChildren).toList();
     for (const QVariant& entry : std::as_const(mRootBookmarks)) {
@@ -134,7 +411,7 @@ bool PCIO_Sub_SF::updateBookmarks()
 
 BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry, bool root)
 {
-    const QString uuid = entry.value(kUUID).toString();
+    const QString uuid = uuidOf(entry);
     if (!uuid.isEmpty())
         m_readEntries.insert(uuid, entry);
     BookmarkTreeNodePtr node;
@@ -149,7 +426,7 @@ BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry
     for (const QVariant& value : entry.value(kChildren).toList()) {
         const QVariantMap child = value.toMap();
         if (child.value(kType).toString() == typeLeaf) {
-            const QString childUUID = child.value(kUUID).toString();
+            const QString childUUID = uuidOf(child);
             if (!childUUID.isEmpty())
                 m_readEntries.insert(childUUID, child);
             auto bookmark = zelto(child.value(kURIDictionary).toMap().value(QStringLiteral("title")).toString(),
@@ -167,7 +444,7 @@ BookmarkTreeNodePtr PCIO_Sub_SF::treeNodeFromDictionary(const QVariantMap& entry
 QVariantMap PCIO_Sub_SF::dictionaryFromTreeNode(const BookmarkTreeNodePtr& node)
 {
     const bool root = !node->hasBookmark();
-    QString uuid = root ? mZeltoDict.value(kUUID).toString() : node->zeltoBookmark() ? node->zeltoBookmark()->sync1() : QString();
+    QString uuid = root ? uuidOf(mZeltoDict) : node->zeltoBookmark() ? node->zeltoBookmark()->sync1() : QString();
     // An entry keeps its UUID and the keys this store does not manage.
     QVariantMap entry = m_readEntries.value(uuid);
     if (uuid.isEmpty())
@@ -195,14 +472,6 @@ QVariantMap PCIO_Sub_SF::dictionaryFromTreeNode(const BookmarkTreeNodePtr& node)
 
 bool PCIO_Sub_SF::updateAllBookMarks()
 {
-    // Safari may have rewritten its file since the read: its changes win,
-    // and this run's are not written.
-    QFile current(m_bookmarkFile);
-    if (!current.open(QIODevice::ReadOnly) || current.readAll() != m_readBytes) {
-        PCLogControl::outputLog("Pimora log: SF the bookmark file changed since it was read; not written");
-        return false;
-    }
-    current.close();
     // The folder goes back in its own place: moved to the end, it would
     // fall behind a second folder of the same title, which the next run
     // would then take for it.
@@ -217,7 +486,23 @@ bool PCIO_Sub_SF::updateAllBookMarks()
     if (!replaced)
         mRootBookmarks.append(folder);
     mBookmarkDict.insert(kChildren, mRootBookmarks);
+    // The bookmarks as they were read: the file stays as it is, its time too.
+    if (!m_readDict.isEmpty() && mBookmarkDict == m_readDict)
+        return true;
+    // Safari may have rewritten its file since the read: its changes win,
+    // and this run's are not written.
+    QFile current(m_bookmarkFile);
+    if (!current.open(QIODevice::ReadOnly) || current.readAll() != m_readBytes) {
+        PCLogControl::outputLog("Pimora log: SF the bookmark file changed since it was read; not written");
+        return false;
+    }
+    current.close();
     return writeFile(mBookmarkDict);
+}
+
+QStringList PCIO_Sub_SF::f_NotReadNames()
+{
+    return m_refused.isEmpty() ? QStringList() : QStringList{m_bookmarkFile};
 }
 
 std::unique_ptr<QXBackList> PCIO_Sub_SF::f_GetEditList()

@@ -2,7 +2,16 @@
 // Safarlet's Mac side: the top-level folder "Zelto Bookmarks" of Safari's
 // Bookmarks.plist. The pass changes a tree in memory; the file is written
 // once at the end of a run that changed something, in the form it was read
-// (binary stays binary), and only when nobody changed it meanwhile.
+// (binary stays binary, what it shared written once), and only when nobody
+// changed it meanwhile. A run whose bookmarks come out as they were read
+// writes nothing.
+//
+// The file is outside input: a binary list may reference one folder from
+// many places, so that a small file stands for an exponentially larger
+// tree. Safari never shares a folder or a bookmark; a file whose arrays and
+// dictionaries, each reached as often as it is referenced, outnumber the
+// objects it holds is refused before its tree is walked, left as it is and
+// named to the user (f_NotReadNames).
 #include "BookmarkTreeNode.h"
 #include "IQXIO.h"
 
@@ -39,6 +48,11 @@ public:
     QString f_GetID() override { return QStringLiteral("Safari"); }
     bool f_IsSame(const std::any&) override { return false; }
     void f_failAddID(qint64) override {}
+    // The file, when the last read refused it.
+    QStringList f_NotReadNames() override;
+    // The arrays and dictionaries the last read walked, each reach of a
+    // shared one counted: never more than the file holds objects (plus one).
+    qint64 containersWalked() const { return m_containersWalked; }
 
     std::any f_LoadBK(const QString& path);
     // Writes Safari's file, then the saved tree; false (nothing more
@@ -57,6 +71,11 @@ private:
     QVariantMap mZeltoDict;
     // The file's bytes as read: a save first checks nobody changed them.
     QByteArray m_readBytes;
+    // The file's root as read: a save with nothing changed writes nothing.
+    QVariantMap m_readDict;
+    // Why the last read refused the file; empty when it did not.
+    QString m_refused;
+    qint64 m_containersWalked = 0;
     bool m_binary = false;
     // Entries as read, by their WebBookmarkUUID: a written entry keeps the
     // keys this store does not manage.

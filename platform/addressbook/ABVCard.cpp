@@ -24,7 +24,10 @@ using Params = QList<QPair<QString, QStringList>>;
 // A card is outside input (a file another program wrote): its reading is
 // bounded. No contact comes near these; a card past one is refused.
 constexpr qsizetype kMaxCardBytes = 16 * 1024 * 1024;
+// Lines of one card (a file of many cards, as address books export, is
+// counted card by card), and cards of one file.
 constexpr qsizetype kMaxLines = 10000;
+constexpr qsizetype kMaxCards = 100000;
 // An unfolded line; a photo's Base64 is the longest a card has.
 constexpr qsizetype kMaxLineLength = 8 * 1024 * 1024;
 // Parameters of one property, each TYPE value counted.
@@ -123,6 +126,8 @@ bool logicalLines(const QByteArray& bytes, QList<LogicalLine>* lines, QByteArray
     qsizetype pos = 0;
     int number = 0;
     bool eolSeen = false;
+    qsizetype cards = 0;
+    qsizetype cardLines = 0;
     while (pos < bytes.size()) {
         qsizetype end = pos;
         while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
@@ -173,7 +178,14 @@ bool logicalLines(const QByteArray& bytes, QList<LogicalLine>* lines, QByteArray
                 continue;
             }
         }
-        if (lines->size() >= kMaxLines) {
+        if (physical.size() < 32 && physical.trimmed().compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
+            if (++cards > kMaxCards) {
+                *why = QStringLiteral("the file has more than %1 cards").arg(kMaxCards);
+                return false;
+            }
+            cardLines = 0;
+        }
+        if (++cardLines > kMaxLines) {
             *why = QStringLiteral("the card has more than %1 lines").arg(kMaxLines);
             return false;
         }

@@ -29,8 +29,10 @@ public:
     // not change gives that card's bytes unchanged (changed false).
     static QByteArray write(const ABPerson& person, const QDateTime& rev, bool* changed = nullptr);
     // The person of one card; null when the text is no vCard (error says
-    // why), or when it passes a bound: more than 16 MiB, 10,000 lines, a
-    // line of 8 Mi characters or a property of 64 parameters. A card without UID gets fallbackUid. rev is the card's REV
+    // why), or when it passes a bound: more than 16 MiB, 10,000 lines a
+    // card, 100,000 cards a file, a line of 8 Mi characters or a property of
+    // 64 parameters. Of a file of several cards the first is the person and
+    // the others are kept as they are. A card without UID gets fallbackUid. rev is the card's REV
     // (invalid when none).
     static std::shared_ptr<ABPerson> read(const QByteArray& text, const QString& fallbackUid, QDateTime* rev,
                                           QString* error);

@@ -29,6 +29,23 @@ constexpr int kMaxInstancesWalked = 100000;
 // takes a few microseconds an instance: a reading stays well within a second.
 constexpr qint64 kMaxOccurrences = 100000;
 constexpr qint64 kMaxInstancesWalkedInAll = 300000;
+// The text itself is bounded before libical reads it: libical's parser
+// takes time quadratic in the length of a line as written and grows with
+// the parameters of a property (a 4 MB line takes seconds, 100,000
+// parameters a minute). No calendar a person keeps comes near these; a file
+// past one is refused whole, named with its reason. Within them a file reads
+// in about a second.
+constexpr qint64 kMaxCalendarBytes = 16 * 1024 * 1024;
+// A line as written between two line ends (writers fold at 75 octets), and
+// a line unfolded (an inline attachment is the longest a calendar has).
+constexpr qsizetype kMaxWrittenLineLength = 256 * 1024;
+constexpr qsizetype kMaxLineLength = 4 * 1024 * 1024;
+// Parameters of one property, each value of a list counted.
+constexpr qsizetype kMaxParameters = 64;
+// BEGIN lines of the file, and components inside one another (an alarm of
+// an event of the calendar is three deep).
+constexpr qint64 kMaxComponents = 200000;
+constexpr int kMaxComponentDepth = 16;
 
 struct ComponentFree
 {
@@ -97,6 +114,39 @@ QList<QDateTime> exdates(icalcomponent* event)
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
         dates << propertyTime(p, event);
+    return dates;
+}
+
+// A series' added instances (RDATE), each with its end: a time or a day
+// lasts as long as the series' first instance, a period as long as it says.
+// libical gives each value of a list as a property of its own.
+QList<std::pair<QDateTime, QDateTime>> rdates(icalcomponent* event, qint64 length)
+{
+    QList<std::pair<QDateTime, QDateTime>> dates;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        if (icaltime_is_null_time(value.period.start)) {
+            if (const QDateTime start = propertyTime(p, event); start.isValid())
+                dates.append({start, start.addSecs(length)});
+            continue;
+        }
+        // A period's times are in the zone its TZID names, as a time's are.
+        const icaltimezone* zone = icalproperty_get_datetime_with_component(p, event).zone;
+        icaltimetype start = value.period.start;
+        icaltimetype end = value.period.end;
+        if (!start.zone && !start.is_date)
+            start.zone = zone;
+        if (!end.zone && !end.is_date)
+            end.zone = zone;
+        const QDateTime begin = fromIcal(start);
+        if (!begin.isValid())
+            continue;
+        const QDateTime until = icaltime_is_null_time(end)
+            ? begin.addSecs(icaldurationtype_as_int(value.period.duration))
+            : fromIcal(end);
+        dates.append({begin, until.isValid() && until >= begin ? until : begin});
+    }
     return dates;
 }
 
@@ -349,16 +399,101 @@ bool writable(const QString& path)
     return info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
 }
 
-ComponentPtr parse(const QString& path, QByteArray* bytes = nullptr)
+// Why a calendar's text passes a bound (empty when it does not), looked
+// over in one pass before libical sees it: the bounds are counted on the
+// text as written, folds, quotes and all.
+QString pastBounds(const QByteArray& bytes)
 {
+    qint64 components = 0;
+    int depth = 0;
+    qsizetype pos = 0;
+    int number = 0;
+    while (pos < bytes.size()) {
+        // One logical line: its physical lines, the folds joined.
+        const int first = ++number;
+        qsizetype length = 0;
+        qsizetype parameters = 0;
+        bool inHead = true;
+        bool quoted = false;
+        bool naming = true;
+        QByteArray name;
+        for (;;) {
+            qsizetype written = 0;
+            while (pos < bytes.size() && bytes.at(pos) != '\n' && bytes.at(pos) != '\r') {
+                const char c = bytes.at(pos++);
+                ++written;
+                ++length;
+                if (!inHead)
+                    continue;
+                if (c == '"') {
+                    quoted = !quoted;
+                } else if (c == ':' && !quoted) {
+                    inHead = false;
+                    naming = false;
+                } else if (c == ';' || c == ',') {
+                    ++parameters;
+                    naming = false;
+                } else if (naming && name.size() < 8) {
+                    name.append(c);
+                }
+            }
+            if (written > kMaxWrittenLineLength)
+                return QStringLiteral("line %1 is longer than %2 characters as written").arg(number).arg(kMaxWrittenLineLength);
+            if (length > kMaxLineLength)
+                return QStringLiteral("line %1 is longer than %2 characters").arg(first).arg(kMaxLineLength);
+            if (parameters > kMaxParameters)
+                return QStringLiteral("line %1 has more than %2 parameters").arg(first).arg(kMaxParameters);
+            if (pos < bytes.size() && bytes.at(pos) == '\r')
+                ++pos;
+            if (pos < bytes.size() && bytes.at(pos) == '\n')
+                ++pos;
+            if (pos >= bytes.size() || (bytes.at(pos) != ' ' && bytes.at(pos) != '\t'))
+                break;
+            ++pos;
+            ++number;
+        }
+        name = name.trimmed().toUpper();
+        if (name == "BEGIN") {
+            if (++components > kMaxComponents)
+                return QStringLiteral("the calendar has more than %1 components").arg(kMaxComponents);
+            if (++depth > kMaxComponentDepth)
+                return QStringLiteral("line %1 nests components more than %2 deep").arg(first).arg(kMaxComponentDepth);
+        } else if (name == "END") {
+            depth = std::max(depth - 1, 0);
+        }
+    }
+    return {};
+}
+
+// The calendar of a file, or null with why (naming the file) when the file
+// cannot be read, passes a bound or holds no calendar: a file is read whole
+// or not at all.
+ComponentPtr parse(const QString& path, QByteArray* bytes = nullptr, QString* why = nullptr)
+{
+    const auto refuse = [&](const QString& reason) {
+        if (why)
+            *why = QStringLiteral("%1: %2").arg(path, reason);
+        return nullptr;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray data = file.readAll();
+        return refuse(QStringLiteral("cannot be read"));
+    const QString tooLarge = QStringLiteral("the calendar is larger than %1 bytes").arg(kMaxCalendarBytes);
+    if (file.size() > kMaxCalendarBytes)
+        return refuse(tooLarge);
+    // The file may grow meanwhile: never more than the bound is read.
+    const QByteArray data = file.read(kMaxCalendarBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(QStringLiteral("cannot be read"));
+    if (data.size() > kMaxCalendarBytes)
+        return refuse(tooLarge);
+    if (const QString past = pastBounds(data); !past.isEmpty())
+        return refuse(past);
     icalcomponent* root = icalparser_parse_string(data.constData());
-    if (root && icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
-        icalcomponent_free(root);
-        return nullptr;
+    if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+        if (root)
+            icalcomponent_free(root);
+        return refuse(QStringLiteral("holds no calendar"));
     }
     if (bytes)
         *bytes = data;
@@ -400,6 +535,14 @@ bool write(const QString& path, icalcomponent* root, QString* error)
     return written;
 }
 
+// A rule or added dates make a series: one of its occurrences is changed or
+// removed on its own.
+bool isSeries(icalcomponent* master)
+{
+    return icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)
+        || icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY);
+}
+
 icalcomponent* masterOf(icalcomponent* root, const QString& uid)
 {
     for (icalcomponent* c : vevents(root)) {
@@ -435,15 +578,19 @@ QString CalendarStore::pathOf(const QString& calendarUid) const
     return m_folder + u'/' + calendarUid + QStringLiteral(".ics");
 }
 
-QList<CalendarInfo> CalendarStore::calendars() const
+QList<CalendarInfo> CalendarStore::calendars(QList<UnreadCalendar>* unread) const
 {
     QList<CalendarInfo> list;
     const QDir dir(m_folder);
     const bool folderWritable = QFileInfo(m_folder).isWritable();
     for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
-        ComponentPtr root = parse(info.filePath());
-        if (!root)
+        QString why;
+        ComponentPtr root = parse(info.filePath(), nullptr, &why);
+        if (!root) {
+            if (unread)
+                unread->append({info.fileName(), info.completeBaseName(), why});
             continue;
+        }
         CalendarInfo calendar;
         calendar.uid = info.completeBaseName();
         icalproperty* name = icalcomponent_get_first_property(root.get(), ICAL_X_PROPERTY);
@@ -463,10 +610,12 @@ std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calenda
                                                           const QDateTime& to, QString* error) const
 {
     const QString path = pathOf(calendarUid);
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path);
+    QString why;
+    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, nullptr, &why);
     if (!root) {
         if (error)
-            *error = QStringLiteral("the calendar cannot be read");
+            *error = why.isEmpty() ? QStringLiteral("the calendar cannot be read")
+                                   : QStringLiteral("the calendar cannot be read: %1").arg(why);
         return std::nullopt;
     }
     const auto tooMany = [&] {
@@ -491,7 +640,10 @@ std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calenda
     for (icalcomponent* c : components) {
         const CalendarEvent event = eventOf(c);
         icalproperty* ruleProperty = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
-        if (event.detached || !ruleProperty) {
+        const qint64 length = event.start.secsTo(event.end);
+        const QList<std::pair<QDateTime, QDateTime>> added = event.detached ? QList<std::pair<QDateTime, QDateTime>>()
+                                                                           : rdates(c, length);
+        if (event.detached || (!ruleProperty && added.isEmpty())) {
             if (overlaps(event, from, to)) {
                 if (found.size() >= kMaxOccurrences)
                     return tooMany();
@@ -504,43 +656,61 @@ std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calenda
             if (excluded.isValid())
                 skipped.insert(excluded.toMSecsSinceEpoch());
         }
-        const qint64 length = event.start.secsTo(event.end);
-        const icaltimetype start = icalcomponent_get_dtstart(c);
-        const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
-        // Instances before the first one that can overlap the period are not walked.
-        const QDateTime firstWanted = from.addSecs(-std::max<qint64>(length, 0));
-        icalrecur_iterator* it =
-            iteratorFrom(rule, start,
-                         event.start.isValid() && firstWanted > event.start
-                             ? std::optional<icaltimetype>(icalAt(firstWanted, start))
-                             : std::nullopt);
-        if (!it)
-            continue;
-        int walked = 0;
-        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && walked < kMaxInstancesWalked;
-             t = icalrecur_iterator_next(it), ++walked) {
-            if (++walkedInAll > kMaxInstancesWalkedInAll) {
-                icalrecur_iterator_free(it);
-                return tooMany();
-            }
-            const QDateTime occurrenceStart = fromIcal(t);
-            if (occurrenceStart > to)
-                break;
-            if (skipped.contains(occurrenceStart.toMSecsSinceEpoch()))
-                continue;
+        // The starts listed so far: an RDATE on an instance of the rule is
+        // that instance, once.
+        QSet<qint64> listed;
+        // False past the cap.
+        const auto take = [&](const QDateTime& start, const QDateTime& end) {
+            if (skipped.contains(start.toMSecsSinceEpoch()) || listed.contains(start.toMSecsSinceEpoch()))
+                return true;
             CalendarEvent occurrence = event;
-            occurrence.start = occurrenceStart;
-            occurrence.end = occurrence.start.addSecs(length);
-            occurrence.occurrence = occurrence.start;
+            occurrence.start = start;
+            occurrence.end = end;
+            occurrence.occurrence = start;
             if (!overlaps(occurrence, from, to))
-                continue;
-            if (found.size() >= kMaxOccurrences) {
-                icalrecur_iterator_free(it);
-                return tooMany();
-            }
+                return true;
+            if (found.size() >= kMaxOccurrences)
+                return false;
+            listed.insert(start.toMSecsSinceEpoch());
             found << occurrence;
+            return true;
+        };
+        if (ruleProperty) {
+            const icaltimetype start = icalcomponent_get_dtstart(c);
+            const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
+            // Instances before the first one that can overlap the period are not walked.
+            const QDateTime firstWanted = from.addSecs(-std::max<qint64>(length, 0));
+            icalrecur_iterator* it =
+                iteratorFrom(rule, start,
+                             event.start.isValid() && firstWanted > event.start
+                                 ? std::optional<icaltimetype>(icalAt(firstWanted, start))
+                                 : std::nullopt);
+            if (it) {
+                int walked = 0;
+                for (icaltimetype t = icalrecur_iterator_next(it);
+                     !icaltime_is_null_time(t) && walked < kMaxInstancesWalked; t = icalrecur_iterator_next(it), ++walked) {
+                    if (++walkedInAll > kMaxInstancesWalkedInAll) {
+                        icalrecur_iterator_free(it);
+                        return tooMany();
+                    }
+                    const QDateTime occurrenceStart = fromIcal(t);
+                    if (occurrenceStart > to)
+                        break;
+                    if (!take(occurrenceStart, occurrenceStart.addSecs(length))) {
+                        icalrecur_iterator_free(it);
+                        return tooMany();
+                    }
+                }
+                icalrecur_iterator_free(it);
+            }
+        } else if (event.start.isValid() && !take(event.start, event.end)) {
+            // Without a rule the series' first instance is its DTSTART.
+            return tooMany();
         }
-        icalrecur_iterator_free(it);
+        for (const auto& [start, end] : added) {
+            if (++walkedInAll > kMaxInstancesWalkedInAll || !take(start, end))
+                return tooMany();
+        }
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
@@ -568,10 +738,12 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
 {
     const QString path = pathOf(calendarUid);
     QByteArray bytes;
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes);
+    QString why;
+    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes, &why);
     if (!root || !writable(path)) {
         if (error)
-            *error = QStringLiteral("the calendar does not take events");
+            *error = why.isEmpty() ? QStringLiteral("the calendar does not take events")
+                                   : QStringLiteral("the calendar does not take events: %1").arg(why);
         return false;
     }
     const QDateTime stamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
@@ -583,7 +755,7 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
     }
     const QList<icalcomponent*> components = vevents(root.get());
     icalcomponent* master = masterOf(root.get(), saved.uid);
-    const bool series = master && icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
+    const bool series = master && isSeries(master);
     // The entry the save changes; none for a new one.
     icalcomponent* target = nullptr;
     if (span == Span::ThisEvent && series && (saved.detached || saved.occurrence != eventOf(master).start)) {
@@ -682,15 +854,17 @@ bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent&
 {
     const QString path = pathOf(calendarUid);
     QByteArray bytes;
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes);
+    QString why;
+    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes, &why);
     if (!root || !writable(path)) {
         if (error)
-            *error = QStringLiteral("the calendar does not take events");
+            *error = why.isEmpty() ? QStringLiteral("the calendar does not take events")
+                                   : QStringLiteral("the calendar does not take events: %1").arg(why);
         return false;
     }
     const QList<icalcomponent*> components = vevents(root.get());
     icalcomponent* master = masterOf(root.get(), event.uid);
-    const bool series = master && icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY);
+    const bool series = master && isSeries(master);
     // The entries that go, and whether the series gets an excluded date.
     QList<qsizetype> removed;
     bool exclude = false;

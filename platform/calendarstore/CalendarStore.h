@@ -1,10 +1,12 @@
 #pragma once
 // The Calendar application's store on this platform: a folder of iCalendar
 // files, one calendar each (uid = file name without ".ics", title its
-// X-WR-CALNAME). Series expand to their occurrences through libical, with
-// EXDATE applied and RECURRENCE-ID entries standing as detached
-// occurrences. A calendar file is outside input: a reading is bounded (see
-// events()).
+// X-WR-CALNAME). Series expand to their occurrences through libical: the
+// RRULE's instances with the RDATEs added (each a time, a day or a period of
+// its own length), EXDATE applied and RECURRENCE-ID entries standing as
+// detached occurrences. A calendar file is outside input: its text is
+// bounded before it is parsed (see calendars()), and a reading is bounded
+// (see events()).
 //
 // The files are shared with other programs: a save edits the event in the
 // file's text in place, its unchanged lines byte for byte (its UID, the
@@ -72,6 +74,15 @@ struct CalendarEvent
     QDateTime dateStamp;
 };
 
+// A calendar file the store passes over, and why.
+struct UnreadCalendar
+{
+    QString fileName;
+    QString uid;
+    // Naming the file.
+    QString reason;
+};
+
 struct CalendarInfo
 {
     QString uid;
@@ -90,8 +101,12 @@ public:
     static QString defaultFolder();
     QString folder() const { return m_folder; }
 
-    // In file name order.
-    QList<CalendarInfo> calendars() const;
+    // In file name order. A file that cannot be read, passes a bound of the
+    // reader (16 MiB, a line of 256 Ki characters as written or 4 Mi
+    // unfolded, 64 parameters a property, 200,000 components or 16 nested)
+    // or holds no calendar is no calendar: it goes to unread with its
+    // reason, and every reading of it fails saying so.
+    QList<CalendarInfo> calendars(QList<UnreadCalendar>* unread = nullptr) const;
     // Every occurrence between the two instants, by start; none when the
     // calendar cannot be read, or when it expands to more than 100,000
     // occurrences in that period or needs more than 300,000 instances

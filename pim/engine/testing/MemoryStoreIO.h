@@ -105,7 +105,8 @@ private:
 };
 
 // The manager's side for the engine: file locator, instance ID, reset flag,
-// and the mass-deletion answer (counting the questions).
+// and the mass-deletion answer (counting the questions); the names of
+// items a run could not read.
 class TestPub : public IQXPub
 {
 public:
@@ -114,7 +115,9 @@ public:
     bool reset = false;
     bool answer = true;
     QList<QVariant> asked;
+    QStringList notRead;
 
+    void itemsNotRead(const QStringList& names) override { notRead = names; }
     QXFileDB* queryInterface(const QString& name) override
     {
         return name == QLatin1String("QXFileDB") ? &fileDB : nullptr;
@@ -127,7 +130,4 @@ public:
     void isDoingASync(bool) override {}
     bool isFactoryReset() override { return reset; }
     QString instanceID() override { return instance; }
-    // What the runs named as left unread.
-    QStringList notRead;
-    void itemsNotRead(const QStringList& names) override { notRead += names; }
 };

@@ -323,6 +323,11 @@ TEST_F(ABAddressBookTest, aCardPastItsBoundsIsRefusedSayingWhich)
         {"a photo line of 4 MiB", begin + "PHOTO;ENCODING=b:" + QByteArray(4 * 1024 * 1024, 'A') + "\r\n" + end,
          nullptr},
         {"10,001 lines", begin + QByteArray("X-A:1\r\n").repeated(10001) + end, "more than 10000 lines"},
+        // An export of a whole book: lines are counted card by card.
+        {"10,000 small cards", (begin + "TEL:1\r\n" + end).repeated(10000), nullptr},
+        {"a card of 10,001 lines after small ones",
+         (begin + end).repeated(100) + begin + QByteArray("X-A:1\r\n").repeated(10001) + end, "more than 10000 lines"},
+        {"100,001 cards", QByteArray("BEGIN:VCARD\r\nEND:VCARD\r\n").repeated(100001), "more than 100000 cards"},
         {"a card of 16 MiB + 1", begin + "NOTE:" + QByteArray(16 * 1024 * 1024, 'x') + "\r\n" + end, "larger than"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,12 @@
 //   8,760 of its instances excluded) beside the same series without them;
 //   counter ratio = baseline / ours (the excluded dates are looked up, not
 //   scanned: what is left is the reading of 20,000 more lines).
+// - files the reader's bounds refuse before libical parses them (100,000
+//   parameters, a 4 MB line, plain events one byte past 16 MiB; unbounded
+//   they took 52 s, 7.4 s and seconds) and big calendars within the bounds
+//   (20,000 events, and plain events just within 16 MiB): each reading beside a plain read of the file's bytes;
+//   counter ratio = ours / plain read, seconds the reading's own (the goal:
+//   any file within 2 s).
 // Run one at a time under /usr/bin/time -v (--benchmark_filter) for a
 // reading's peak memory.
 #include "CalendarStore.h"
@@ -105,6 +111,66 @@ void BM_SeriesWithExcludedDates(benchmark::State& state)
     state.counters["ratio"] = baseline / ours;
 }
 BENCHMARK(BM_SeriesWithExcludedDates)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QByteArray plainEvents(int count, const QByteArray& extra = {})
+{
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:plain\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260301T100000Z\r\n"
+                             "SUMMARY:Plain\r\nATTENDEE;CN=Guest;PARTSTAT=ACCEPTED:mailto:guest@example.org\r\n"
+        + extra + "END:VEVENT\r\n";
+    return event.repeated(count);
+}
+
+QByteArray boundedFile(int which)
+{
+    switch (which) {
+    case 0: return calendarOf(plainEvents(1, "ATTENDEE" + QByteArray(";X=1").repeated(100000) + ":mailto:a@b\r\n"));
+    case 1: return calendarOf(plainEvents(1, "DESCRIPTION:" + QByteArray(4000000, 'x') + "\r\n"));
+    case 2: {
+        const QByteArray one = plainEvents(1);
+        const QByteArray ics = calendarOf(plainEvents(16 * 1024 * 1024 / int(one.size())));
+        return ics + QByteArray(16 * 1024 * 1024 + 1 - ics.size(), '\n');
+    }
+    case 3: return calendarOf(plainEvents(20000));
+    default: {
+        const QByteArray one = plainEvents(1);
+        return calendarOf(plainEvents(16 * 1024 * 1024 / int(one.size()) - 1));
+    }
+    }
+}
+
+void BM_FileBoundsBesideAPlainRead(benchmark::State& state)
+{
+    const QByteArray text = boundedFile(int(state.range(0)));
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("bench.ics")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        state.SkipWithError("the calendar cannot be written");
+    file.close();
+    const CalendarStore store(folder.path());
+    double ours = 0;
+    double baseline = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        QString error;
+        refused = !store.events(QStringLiteral("bench"), yearStart, yearEnd, &error);
+        ours += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        QFile plain(file.fileName());
+        plain.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(plain.readAll());
+        baseline += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["file_bytes"] = double(text.size());
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["seconds"] = ours / double(state.iterations());
+    state.counters["baseline_seconds"] = baseline / double(state.iterations());
+    state.counters["ratio"] = ours / baseline;
+}
+// 0: 100,000 parameters, 1: a 4 MB line, 2: past 16 MiB, 3: 20,000 events,
+// 4: plain events just within 16 MiB (read whole, then past the cap on
+// occurrences).
+BENCHMARK(BM_FileBoundsBesideAPlainRead)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

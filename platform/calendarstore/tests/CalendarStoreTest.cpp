@@ -4,9 +4,12 @@
 #include "CalendarStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <libical/ical.h>
 
 #include <gtest/gtest.h>
 
@@ -499,4 +502,236 @@ TEST_F(CalendarStoreTest, aSaveEditsTheEventInPlaceAndLeavesTheRestAsItWas)
     EXPECT_FALSE(withLunch.contains("DESCRIPTION:\r\nEND"));
     ASSERT_TRUE(store.removeEvent(QStringLiteral("shared"), lunch, CalendarStore::Span::AllEvents));
     EXPECT_EQ(joined(linesNotIn(fileBytes(path), sharedCalendar)), "EXDATE;TZID=Europe/Berlin:20260119T093000");
+}
+
+namespace {
+
+QByteArray calendarOf(const QByteArray& body)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+QByteArray plainEvent(int i, const QByteArray& extra = {})
+{
+    return "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i)
+        + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260301T100000Z\r\nSUMMARY:Plain\r\n" + extra + "END:VEVENT\r\n";
+}
+
+QByteArray nested(int depth)
+{
+    // Inside VCALENDAR and VEVENT.
+    return "BEGIN:VEVENT\r\nUID:n\r\nDTSTART:20260301T100000Z\r\n" + QByteArray("BEGIN:X-INNER\r\n").repeated(depth - 2)
+        + QByteArray("END:X-INNER\r\n").repeated(depth - 2) + "END:VEVENT\r\n";
+}
+
+} // namespace
+
+TEST_F(CalendarStoreTest, aFilePastTheReadersBoundsIsRefusedWholeAndNamed)
+{
+    // Each file is refused before libical sees its text: quadratic in a
+    // line's length and slow in parameters, it would take minutes.
+    const qint64 sizeBound = 16 * 1024 * 1024;
+    const QByteArray oneEvent = plainEvent(0);
+    const struct
+    {
+        const char* name;
+        QByteArray ics;
+        qint64 sparseSize; // > 0: the file is grown to this size with a hole
+        const char* said;
+    } cases[] = {
+        {"65 parameters", calendarOf(plainEvent(0, "ATTENDEE" + QByteArray(";X=1").repeated(65) + ":mailto:a@b\r\n")), 0,
+         "line 9 has more than 64 parameters"},
+        {"100,000 parameters folded",
+         calendarOf(plainEvent(0, "ATTENDEE" + QByteArray(";X=1\r\n ").repeated(100000) + ":mailto:a@b\r\n")), 0,
+         "has more than 64 parameters"},
+        {"65 values of one parameter",
+         calendarOf(plainEvent(0, "ATTENDEE;DELEGATED-TO=" + QByteArray("\"mailto:x@y\",").repeated(65) + "\"mailto:z@y\":mailto:a@b\r\n")),
+         0, "has more than 64 parameters"},
+        {"a line of 256 Ki + 1 characters as written",
+         calendarOf(plainEvent(0, "DESCRIPTION:" + QByteArray(256 * 1024 - 11, 'x') + "\r\n")), 0,
+         "line 9 is longer than 262144 characters as written"},
+        {"a line of 4 MB", calendarOf(plainEvent(0, "DESCRIPTION:" + QByteArray(4000000, 'x') + "\r\n")), 0,
+         "as written"},
+        {"a folded line of 4 Mi + 70 characters",
+         calendarOf(plainEvent(0, "DESCRIPTION:" + (QByteArray(70, 'x') + "\r\n ").repeated(4 * 1024 * 1024 / 70 + 2) + "\r\n")),
+         0, "line 9 is longer than 4194304 characters"},
+        {"plain events one byte past 16 MiB",
+         [&] {
+             QByteArray ics = calendarOf(oneEvent.repeated(sizeBound / oneEvent.size()));
+             return ics + QByteArray(sizeBound + 1 - ics.size(), '\n');
+         }(),
+         0, "larger than 16777216 bytes"},
+        {"a sparse file of 1 GiB of plain events", calendarOf(oneEvent.repeated(1000)), qint64(1) << 30,
+         "larger than 16777216 bytes"},
+        {"components nested 17 deep", calendarOf(nested(17)), 0, "line 21 nests components more than 16 deep"},
+        {"200,001 components", calendarOf(QByteArray("BEGIN:VEVENT\r\nEND:VEVENT\r\n").repeated(200000)), 0,
+         "more than 200000 components"},
+    };
+    const QString path = dir.filePath(QStringLiteral("hostile.ics"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.ics);
+        if (c.sparseSize > 0) {
+            ASSERT_TRUE(QFile::resize(path, c.sparseSize));
+        }
+        QList<UnreadCalendar> unread;
+        EXPECT_TRUE(store.calendars(&unread).isEmpty());
+        ASSERT_EQ(unread.size(), 1);
+        EXPECT_EQ(unread.at(0).fileName, QStringLiteral("hostile.ics"));
+        EXPECT_EQ(unread.at(0).uid, QStringLiteral("hostile"));
+        EXPECT_TRUE(unread.at(0).reason.startsWith(path)) << qPrintable(unread.at(0).reason);
+        EXPECT_TRUE(unread.at(0).reason.contains(QLatin1String(c.said))) << qPrintable(unread.at(0).reason);
+        QString error;
+        EXPECT_FALSE(store.events(QStringLiteral("hostile"), yearStart, yearEnd, &error));
+        EXPECT_TRUE(error.contains(path) && error.contains(QLatin1String(c.said))) << qPrintable(error);
+        EXPECT_FALSE(store.excludedDates(QStringLiteral("hostile")));
+        // Never half-read, never written over.
+        CalendarEvent added;
+        added.title = QStringLiteral("Added");
+        added.start = added.end = utc("2026-03-01T10:00:00Z");
+        EXPECT_FALSE(store.saveEvent(QStringLiteral("hostile"), added, CalendarStore::Span::AllEvents, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.said))) << qPrintable(error);
+        EXPECT_EQ(QFileInfo(path).size(), c.sparseSize > 0 ? c.sparseSize : c.ics.size());
+    }
+}
+
+TEST_F(CalendarStoreTest, aBigCalendarWithinTheBoundsIsRead)
+{
+    // 20,000 events, one line at each bound and components 16 deep.
+    QByteArray body;
+    for (int i = 0; i < 20000; ++i)
+        body += plainEvent(i, "ATTENDEE;CN=Guest;ROLE=REQ-PARTICIPANT;PARTSTAT=ACCEPTED:mailto:guest@example.org\r\n");
+    body += plainEvent(20000, "ATTENDEE" + QByteArray(";X=1").repeated(64) + ":mailto:a@b\r\n");
+    body += plainEvent(20001, "DESCRIPTION:" + QByteArray(256 * 1024 - 12, 'x') + "\r\n");
+    body += plainEvent(20002, "ATTACH;VALUE=BINARY;ENCODING=BASE64:"
+                                  + (QByteArray(74, 'A') + "\r\n ").repeated(4 * 1024 * 1024 / 74 - 1) + "AAAA\r\n");
+    body += nested(16);
+    writeFile(dir.filePath(QStringLiteral("big.ics")), calendarOf(body));
+    QList<UnreadCalendar> unread;
+    ASSERT_EQ(store.calendars(&unread).size(), 1);
+    EXPECT_TRUE(unread.isEmpty());
+    QString error;
+    const auto events = store.events(QStringLiteral("big"), yearStart, yearEnd, &error);
+    ASSERT_TRUE(events) << qPrintable(error);
+    EXPECT_EQ(events->size(), 20004);
+}
+
+namespace {
+
+void collectStart(icalcomponent*, icaltime_span* span, void* data)
+{
+    static_cast<QList<QDateTime>*>(data)->append(QDateTime::fromSecsSinceEpoch(span->start, Qt::UTC));
+}
+
+// libical's own expansion of the calendar's one event over the year.
+QList<QDateTime> oracleStarts(const QByteArray& ics, const QDateTime& from, const QDateTime& to)
+{
+    icalcomponent* root = icalparser_parse_string(ics.constData());
+    QList<QDateTime> starts;
+    icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    icalcomponent_foreach_recurrence(
+        event, icaltime_from_timet_with_zone(time_t(from.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone()),
+        icaltime_from_timet_with_zone(time_t(to.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone()), collectStart,
+        &starts);
+    icalcomponent_free(root);
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+} // namespace
+
+TEST_F(CalendarStoreTest, addedDatesJoinASeriesAndExcludedOnesLeaveItAsLibicalExpandsThem)
+{
+    const auto calendar = [](const QByteArray& lines) {
+        return "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n" + berlinZone
+            + "BEGIN:VEVENT\nUID:s\nDTSTAMP:20260101T000000Z\nSUMMARY:Series\n" + lines + "\nEND:VEVENT\nEND:VCALENDAR\n";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray lines;
+    } cases[] = {
+        {"three RDATE lines and no rule",
+         "DTSTART:20260105T090000Z\nDURATION:PT1H\nRDATE:20260112T090000Z\nRDATE:20260119T090000Z\n"
+         "RDATE:20260126T100000Z"},
+        {"several on a line, beside a rule, one excluded",
+         "DTSTART:20260105T090000Z\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;COUNT=4\n"
+         "RDATE:20260301T080000Z,20260302T080000Z,20260303T080000Z\nEXDATE:20260302T080000Z\nEXDATE:20260112T090000Z"},
+        // libical's expansion reads a TZID of an RDATE as UTC: zoned ones
+        // are the next test's.
+        {"a rule in the series' zone across its summer time",
+         "DTSTART;TZID=Europe/Berlin:20260327T090000\nDTEND;TZID=Europe/Berlin:20260327T100000\n"
+         "RRULE:FREQ=DAILY;COUNT=3\nRDATE:20260401T070000Z,20260402T163000Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray ics = calendar(c.lines);
+        writeFile(dir.filePath(QStringLiteral("added.ics")), ics);
+        QString error;
+        const auto events = store.events(QStringLiteral("added"), yearStart, yearEnd, &error);
+        ASSERT_TRUE(events) << qPrintable(error);
+        const QList<QDateTime> expected = oracleStarts(ics, yearStart, yearEnd);
+        EXPECT_GT(expected.size(), 3);
+        EXPECT_EQ(startsOf(*events), expected);
+        for (const CalendarEvent& e : *events) {
+            EXPECT_EQ(e.start.secsTo(e.end), 3600);
+            EXPECT_EQ(e.occurrence, e.start);
+        }
+    }
+}
+
+TEST_F(CalendarStoreTest, addedDaysAndPeriodsKeepTheirOwnLengthsAndAnInstanceCountsOnce)
+{
+    const QByteArray ics = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n" + berlinZone
+        + "BEGIN:VEVENT\nUID:p\nDTSTART:20260105T090000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=2\n"
+          // A rule's instance again, a period of two hours, one to an end
+          // in the zone, and one the series excludes.
+          "RDATE:20260106T090000Z\nRDATE;VALUE=PERIOD:20260110T120000Z/PT2H\n"
+          "RDATE;VALUE=PERIOD;TZID=Europe/Berlin:20260111T100000/20260111T133000,20260112T100000/PT1H\n"
+          "EXDATE;TZID=Europe/Berlin:20260112T100000\nRDATE;TZID=Europe/Berlin:20260401T090000\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:d\nDTSTART;VALUE=DATE:20260201\nRDATE;VALUE=DATE:20260205,20260207\nEND:VEVENT\n"
+          "END:VCALENDAR\n";
+    writeFile(dir.filePath(QStringLiteral("periods.ics")), ics);
+    QString error;
+    const auto events = store.events(QStringLiteral("periods"), yearStart, yearEnd, &error);
+    ASSERT_TRUE(events) << qPrintable(error);
+    QStringList seen;
+    for (const CalendarEvent& e : *events) {
+        seen << (e.allDay ? e.start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" all day")
+                          : e.start.toUTC().toString(Qt::ISODate) + u' ' + e.end.toUTC().toString(Qt::ISODate));
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("2026-01-05T09:00:00Z 2026-01-05T10:00:00Z"),
+                                 QStringLiteral("2026-01-06T09:00:00Z 2026-01-06T10:00:00Z"),
+                                 QStringLiteral("2026-01-10T12:00:00Z 2026-01-10T14:00:00Z"),
+                                 QStringLiteral("2026-01-11T09:00:00Z 2026-01-11T12:30:00Z"),
+                                 QStringLiteral("2026-02-01 all day"), QStringLiteral("2026-02-05 all day"),
+                                 QStringLiteral("2026-02-07 all day"),
+                                 QStringLiteral("2026-04-01T07:00:00Z 2026-04-01T08:00:00Z")}));
+}
+
+TEST_F(CalendarStoreTest, anOccurrenceOfAddedDatesIsChangedOrRemovedOnItsOwn)
+{
+    writeFile(dir.filePath(QStringLiteral("dates.ics")),
+              "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VEVENT\nUID:dates\nDTSTAMP:20260101T000000Z\n"
+              "DTSTART:20260105T090000Z\nDURATION:PT1H\nSUMMARY:Dates\nRDATE:20260112T090000Z,20260119T090000Z\n"
+              "RDATE:20260126T090000Z\nEND:VEVENT\nEND:VCALENDAR\n");
+    auto events = store.events(QStringLiteral("dates"), yearStart, yearEnd);
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 4);
+    ASSERT_TRUE(store.removeEvent(QStringLiteral("dates"), events->at(2), CalendarStore::Span::ThisEvent));
+    CalendarEvent moved = events->at(1);
+    moved.title = QStringLiteral("Moved");
+    moved.start = moved.start.addSecs(1800);
+    moved.end = moved.end.addSecs(1800);
+    ASSERT_TRUE(store.saveEvent(QStringLiteral("dates"), moved, CalendarStore::Span::ThisEvent));
+    EXPECT_TRUE(moved.detached);
+
+    events = store.events(QStringLiteral("dates"), yearStart, yearEnd);
+    ASSERT_TRUE(events);
+    EXPECT_EQ(startsOf(*events), (QList<QDateTime>{utc("2026-01-05T09:00:00Z"), utc("2026-01-12T09:30:00Z"),
+                                                   utc("2026-01-26T09:00:00Z")}));
+    ASSERT_EQ(events->size(), 3);
+    EXPECT_EQ(events->at(0).title, QStringLiteral("Dates")) << "the series stays where it was";
+    EXPECT_EQ(events->at(1).title, QStringLiteral("Moved"));
+    EXPECT_EQ(events->at(2).title, QStringLiteral("Dates"));
 }
