@@ -424,6 +424,18 @@ protected:
         m_staged = true;
     }
 
+    // A case that stopped half-way leaves no program of its staged
+    // installation running (the paths are the case's own; an installation
+    // under /usr may be the user's, whose programs are left alone).
+    void TearDown() override
+    {
+        if (m_staged) {
+            endProcesses(programPath());
+            endProcesses(monitorPath());
+        }
+        OBLHomeTest::TearDown();
+    }
+
     QString path(const QString& below) const { return QDir(m_prefix).filePath(below); }
     QString programPath() const { return path(OBLLayout::installedProgramsFolder() + QStringLiteral("/orbilo")); }
     QString monitorPath() const
