@@ -3,7 +3,9 @@
 // desktop's validators and the dynamic loader read it, and the installed
 // orbilo started offscreen on the demo phone (this build's fake adb and
 // phone service, umockdev's USB bus) until the phone is mounted, then ended
-// with status 0.
+// with status 0, and started again on the tests' X server, where every
+// symbol of its window is seen drawn from the icon theme, none left as the
+// flat artwork that stands in for it.
 //
 // ORBILO_INSTALLED_PREFIX=/usr looks at an installation that is there
 // already (the Debian package installed in a clean system) instead.
@@ -16,16 +18,25 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QSize>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -149,6 +160,244 @@ bool endProcesses(const QString& program)
     return true;
 }
 
+// A program's run with its standard output apart from its error.
+struct SeparateRun
+{
+    int status = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+SeparateRun runSeparately(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    SeparateRun run;
+    if (!process.waitForStarted(30000))
+        return run;
+    // A program that does not know the option opens its window instead:
+    // a guard against that hang only.
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    run.output = process.readAllStandardOutput();
+    run.error = process.readAllStandardError();
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+// The window on the tests' 1280 x 800 screen (desktop/tests/run/on-xvfb.sh):
+// centred.
+const QRect kWindow(90, 40, 1100, 720);
+const QPoint kMusicTab = kWindow.topLeft() + QPoint(226, 72);
+
+// A symbol of the window: where it stands (window coordinates, with room
+// around it) and the flat artwork drawn in its place when the theme's
+// symbol cannot be drawn (desktop/Resources/images/NAME.png).
+struct Symbol
+{
+    const char* name;
+    QRect area;
+    const char* flat;
+};
+
+// The tab strip and the left column of Home on a mounted phone.
+const Symbol kHomeSymbols[] = {
+    {"tab strip: Back", QRect(5, 52, 45, 40), "back_normal"},
+    {"tab strip: Settings", QRect(1045, 50, 53, 45), "setting_normal"},
+    {"left column: Summary", QRect(0, 125, 27, 29), "summary_normal"},
+    {"left column: Transfer & Backup", QRect(0, 160, 27, 29), "transfer_normal"},
+    {"left column: Sync settings", QRect(0, 195, 27, 29), "settings_normal"},
+};
+// The Music tab's left column and the player's bar below its pages, no
+// song playing.
+const Symbol kMusicSymbols[] = {
+    {"left column: This computer", QRect(0, 166, 27, 28), "pc_normal"},
+    {"left column: the phone", QRect(0, 223, 27, 28), "leftmenu_phone_normal"},
+    {"left column: Settings", QRect(0, 258, 27, 28), "settings_normal"},
+    {"left column: Delete", QRect(14, 606, 28, 26), "delete_normal"},
+    {"player: previous", QRect(346, 662, 36, 36), "icon_player_back_normal"},
+    {"player: play", QRect(446, 660, 40, 40), "icon_player_play_normal"},
+    {"player: next", QRect(550, 662, 36, 36), "icon_player_forward_normal"},
+    {"player: volume", QRect(646, 666, 34, 28), "icon_player_volume_1"},
+    {"player: shuffle", QRect(894, 666, 36, 28), "icon_shuffle_off"},
+    {"player: repeat", QRect(988, 666, 36, 28), "icon_player_repeat_off"},
+};
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// What a symbol's area of the screen shows: its ink (the pixels nearer the
+// symbol's colour than the ground's, the ground being the commonest colour
+// of the area's edge) and how much of that ink has the flat artwork's shape.
+struct SymbolSight
+{
+    int ink = 0;
+    QRect inkBounds;
+    // The flat artwork's opaque pixels fitted to the ink's bounds, over the
+    // union of both: 1 when the flat artwork is what is drawn there.
+    double flatLikeness = 0;
+    // Whether the ink's bounds have the flat artwork's proportions.
+    bool flatProportions = false;
+
+    bool drawn() const { return ink >= 20; }
+    bool placeholder() const { return flatProportions && flatLikeness >= 0.85; }
+    // A blank square or circle: ink that fills its bounds as no symbol of
+    // the theme does (theirs fill two thirds at most: strokes, holes), as a
+    // picture of another kind fills them when it is drawn in the symbol's
+    // one colour.
+    bool blank() const
+    {
+        return !inkBounds.isEmpty() && double(ink) / (qint64(inkBounds.width()) * inkBounds.height()) >= 0.75;
+    }
+};
+
+SymbolSight lookAtSymbol(const QImage& screen, const Symbol& symbol)
+{
+    SymbolSight sight;
+    const QRect area = symbol.area.translated(kWindow.topLeft());
+    QHash<QRgb, int> edge;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        ++edge[screen.pixel(x, area.top())];
+        ++edge[screen.pixel(x, area.bottom())];
+    }
+    for (int y = area.top() + 1; y < area.bottom(); ++y) {
+        ++edge[screen.pixel(area.left(), y)];
+        ++edge[screen.pixel(area.right(), y)];
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = edge.cbegin(); it != edge.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    int farthest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            farthest = std::max(farthest, colourDistance(screen.pixel(x, y), ground));
+    const auto ink = [&](int x, int y) {
+        return farthest > 60 && 2 * colourDistance(screen.pixel(x, y), ground) > farthest;
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (ink(x, y)) {
+                ++sight.ink;
+                sight.inkBounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    const QImage flat = QImage(QStringLiteral(ORBILO_SOURCE_DIR "/desktop/Resources/images/%1.png")
+                                   .arg(QLatin1String(symbol.flat)))
+                            .convertToFormat(QImage::Format_ARGB32);
+    QRect opaque;
+    for (int y = 0; y < flat.height(); ++y)
+        for (int x = 0; x < flat.width(); ++x)
+            if (qAlpha(flat.pixel(x, y)) > 128)
+                opaque |= QRect(x, y, 1, 1);
+    if (sight.ink == 0 || opaque.isEmpty())
+        return sight;
+    const double inkShape = double(sight.inkBounds.width()) / sight.inkBounds.height();
+    const double flatShape = double(opaque.width()) / opaque.height();
+    sight.flatProportions = std::abs(inkShape / flatShape - 1.0) <= 0.15;
+    const QImage fitted =
+        flat.copy(opaque).scaled(sight.inkBounds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int both = 0;
+    int either = 0;
+    for (int y = 0; y < fitted.height(); ++y) {
+        for (int x = 0; x < fitted.width(); ++x) {
+            const bool flatHere = qAlpha(fitted.pixel(x, y)) > 128;
+            const bool inkHere = ink(sight.inkBounds.left() + x, sight.inkBounds.top() + y);
+            both += flatHere && inkHere;
+            either += flatHere || inkHere;
+        }
+    }
+    sight.flatLikeness = either > 0 ? double(both) / either : 0;
+    return sight;
+}
+
+QImage grabScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// The middles of the bands of rows that hold ink (far from the ground of
+// the area's top left pixel) in an area of the screen.
+QList<int> inkBandMiddles(const QImage& screen, const QRect& area)
+{
+    QList<int> middles;
+    const QRgb ground = screen.pixel(area.topLeft());
+    int start = -1;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && y <= area.bottom() && !ink; ++x)
+            ink = colourDistance(screen.pixel(x, y), ground) > 60;
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            middles.append((start + y - 1) / 2);
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// Home's left column on a mounted phone: its three rows' symbols (Summary,
+// Transfer & Backup, Sync settings) one row apart, and nothing below them.
+bool homeRowsShown(const QImage& screen)
+{
+    const QList<int> middles =
+        inkBandMiddles(screen, QRect(kWindow.left() + 2, kWindow.top() + 110, 18, 400));
+    const int rows[] = {139, 174, 209};
+    if (middles.size() != 3)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(middles[i] - kWindow.top() - rows[i]) > 4)
+            return false;
+    }
+    return true;
+}
+
+// Grabs the screen until the page is shown and every symbol of the list has
+// ink; the last grab.
+template<size_t N>
+QImage waitForSymbols(const Symbol (&symbols)[N], const std::function<bool(const QImage&)>& pageShown, int limit)
+{
+    QImage screen = grabScreen();
+    const QDeadlineTimer deadline(limit); // guards against a hang only
+    const auto ready = [&] {
+        return !screen.isNull() && pageShown(screen)
+               && std::all_of(std::begin(symbols), std::end(symbols),
+                              [&](const Symbol& symbol) { return lookAtSymbol(screen, symbol).drawn(); });
+    };
+    while (!ready() && !deadline.hasExpired()) {
+        QThread::msleep(200);
+        screen = grabScreen();
+    }
+    return screen;
+}
+
+template<size_t N>
+void expectSymbolsDrawn(const QImage& screen, const Symbol (&symbols)[N], const QString& kept)
+{
+    for (const Symbol& symbol : symbols) {
+        SCOPED_TRACE(symbol.name);
+        const SymbolSight sight = lookAtSymbol(screen, symbol);
+        EXPECT_TRUE(sight.drawn()) << "nothing drawn; kept in " << kept.toStdString();
+        EXPECT_FALSE(sight.placeholder()) << "the flat artwork " << symbol.flat << " stands in for the symbol (likeness "
+                                          << sight.flatLikeness << "); kept in " << kept.toStdString();
+        EXPECT_FALSE(sight.blank()) << "a blank shape stands in for the symbol (" << sight.ink << " pixels of ink in "
+                                    << sight.inkBounds.width() << " x " << sight.inkBounds.height() << "); kept in "
+                                    << kept.toStdString();
+    }
+}
+
 class packagingInstall : public OBLHomeTest
 {
 protected:
@@ -175,6 +424,18 @@ protected:
         m_staged = true;
     }
 
+    // A case that stopped half-way leaves no program of its staged
+    // installation running (the paths are the case's own; an installation
+    // under /usr may be the user's, whose programs are left alone).
+    void TearDown() override
+    {
+        if (m_staged) {
+            endProcesses(programPath());
+            endProcesses(monitorPath());
+        }
+        OBLHomeTest::TearDown();
+    }
+
     QString path(const QString& below) const { return QDir(m_prefix).filePath(below); }
     QString programPath() const { return path(OBLLayout::installedProgramsFolder() + QStringLiteral("/orbilo")); }
     QString monitorPath() const
@@ -192,6 +453,43 @@ protected:
             files.append(QDir(m_prefix).relativeFilePath(it.next()));
         files.sort();
         return files;
+    }
+
+    // The demo phone: this build's fake adb and phone service, plugged on
+    // the debug bridge and on umockdev's USB bus, as scripts/run plugs it;
+    // the demo's settings: the device framework runs the fake adb.
+    void plugDemoPhone(fakeadb_test::FakeAdbHarness& adb)
+    {
+        adb.exportEnvironment();
+        const std::string phoneRoot = adb.makePhoneRoot("phone-root", {{"ro.product.model", "Zelto Z5"}});
+        ASSERT_FALSE(phoneRoot.empty());
+        const std::string socket = "orbilo-install-" + std::to_string(::getpid());
+        ASSERT_TRUE(adb.plug(kDemoSerial.toStdString(), phoneRoot, socket));
+        QSettings settings(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Orbilo/Orbilo.conf"),
+                           QSettings::IniFormat);
+        const QString fake = QString::fromStdString(fakeadb_test::FakeAdbHarness::program());
+        settings.setValue(QStringLiteral("AdbPathAos"), fake);
+        settings.setValue(QStringLiteral("AdbPathRuv"), fake);
+    }
+    // The installed program's environment: no session bus (and none
+    // started for it), nothing of the build's libraries.
+    QProcessEnvironment programEnvironment(const QString& platform) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + homePath() + "/no-session-bus");
+        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        environment.remove(QStringLiteral("LD_PRELOAD"));
+        return environment;
+    }
+    // The installed program on umockdev's USB bus with the demo phone.
+    void startOnDemoPhone(QProcess& program, const QString& platform) const
+    {
+        program.setProcessEnvironment(programEnvironment(platform));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral("umockdev-run"),
+                      {QStringLiteral("-d"), QStringLiteral(ORBILO_SOURCE_DIR "/platform/adb/demo-phone.umockdev"),
+                       QStringLiteral("--"), programPath()});
     }
 
     QString m_prefix;
@@ -320,36 +618,12 @@ TEST_F(packagingInstall, theMenuEntryIconsSoftwareCentreEntryAndUdevRulesAreVali
 
 TEST_F(packagingInstall, theInstalledProgramMountsTheDemoPhoneAndQuitsWithStatusZero)
 {
-    // The demo phone: this build's fake adb and phone service, plugged on
-    // the debug bridge and on umockdev's USB bus, as scripts/run plugs it.
     fakeadb_test::FakeAdbHarness adb;
-    adb.exportEnvironment();
-    const std::string phoneRoot = adb.makePhoneRoot("phone-root", {{"ro.product.model", "Zelto Z5"}});
-    ASSERT_FALSE(phoneRoot.empty());
-    const std::string socket = "orbilo-install-" + std::to_string(::getpid());
-    ASSERT_TRUE(adb.plug(kDemoSerial.toStdString(), phoneRoot, socket));
-    {
-        // The demo's settings: the device framework runs the fake adb.
-        QSettings settings(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Orbilo/Orbilo.conf"),
-                           QSettings::IniFormat);
-        const QString fake = QString::fromStdString(fakeadb_test::FakeAdbHarness::program());
-        settings.setValue(QStringLiteral("AdbPathAos"), fake);
-        settings.setValue(QStringLiteral("AdbPathRuv"), fake);
-    }
+    ASSERT_NO_FATAL_FAILURE(plugDemoPhone(adb));
     const QByteArray catalogue = contents(dataPath(QStringLiteral("Conduo/Resources/device.xml")));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // No session bus, and none started for it.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + homePath() + "/no-session-bus");
-    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-    environment.remove(QStringLiteral("LD_PRELOAD"));
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral("umockdev-run"),
-                  {QStringLiteral("-d"), QStringLiteral(ORBILO_SOURCE_DIR "/platform/adb/demo-phone.umockdev"),
-                   QStringLiteral("--"), programPath()});
+    startOnDemoPhone(program, QStringLiteral("offscreen"));
     ASSERT_TRUE(program.waitForStarted(30000));
     QByteArray log;
     const auto readUntil = [&](const QByteArray& text, int limit) {
@@ -402,4 +676,108 @@ TEST_F(packagingInstall, theInstalledProgramMountsTheDemoPhoneAndQuitsWithStatus
 
     // The installed catalogue was read as delivered, not rewritten.
     EXPECT_EQ(contents(dataPath(QStringLiteral("Conduo/Resources/device.xml"))), catalogue);
+    // The debug bridge's server the program started went with it.
+    EXPECT_TRUE(fakeadb_test::FakeAdbHarness::portClosesWithin(adb.port()))
+        << "an adb server still listens on " << adb.port();
+}
+
+TEST_F(packagingInstall, theProgramsPrintTheirOptionsAndVersionAndRefuseAnUnknownOption)
+{
+    // A program that went on to start anyway finds the fake adb, never the
+    // machine's own server.
+    fakeadb_test::FakeAdbHarness adb;
+    ASSERT_NO_FATAL_FAILURE(plugDemoPhone(adb));
+    const QProcessEnvironment environment = programEnvironment(QStringLiteral("offscreen"));
+    const struct
+    {
+        QString program;
+        QString name;
+    } programs[] = {{programPath(), QStringLiteral("orbilo")}, {monitorPath(), QStringLiteral("OBLMonitor")}};
+    const struct
+    {
+        const char* option;
+        bool version;
+    } options[] = {{"--help", false}, {"-h", false}, {"--version", true}, {"-v", true}};
+    for (const auto& program : programs) {
+        for (const auto& option : options) {
+            SCOPED_TRACE((program.name + ' ' + QLatin1String(option.option)).toStdString());
+            const SeparateRun run = runSeparately(program.program, {QLatin1String(option.option)}, environment);
+            EXPECT_EQ(run.status, 0) << run.error.right(4000).toStdString();
+            EXPECT_FALSE(run.output.trimmed().isEmpty()) << "nothing on standard output";
+            if (option.version) {
+                EXPECT_TRUE(run.output.contains(ORBILO_VERSION)) << run.output.toStdString();
+            }
+            // A program that started for all that leaves no monitor behind
+            // to stand in the next one's way.
+            EXPECT_TRUE(endProcesses(monitorPath()));
+        }
+        SCOPED_TRACE(program.name.toStdString());
+        const SeparateRun unknown = runSeparately(program.program, {QStringLiteral("--no-such-option")}, environment);
+        EXPECT_EQ(unknown.status, 2) << unknown.error.right(4000).toStdString();
+        EXPECT_FALSE(unknown.error.trimmed().isEmpty()) << "no word on standard error";
+    }
+    EXPECT_TRUE(endProcesses(monitorPath()));
+}
+
+TEST_F(packagingInstall, theInstalledWindowDrawsEverySymbolOfTheTabStripLeftColumnAndPlayer)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on an X server (desktop/tests/run/on-xvfb.sh)";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (scripts/install-deps)";
+    fakeadb_test::FakeAdbHarness adb;
+    ASSERT_NO_FATAL_FAILURE(plugDemoPhone(adb));
+    QProcess program;
+    startOnDemoPhone(program, QStringLiteral("xcb"));
+    ASSERT_TRUE(program.waitForStarted(30000));
+    QByteArray log;
+    {
+        const QDeadlineTimer mounted(kMountLimit); // guards against a hang only
+        while (!log.contains("deviceMounted name[Zelto Z5]") && program.state() != QProcess::NotRunning
+               && !mounted.hasExpired()) {
+            program.waitForReadyRead(200);
+            log += program.readAll();
+        }
+    }
+    ASSERT_TRUE(log.contains("deviceMounted name[Zelto Z5]")) << log.right(8000).toStdString();
+    // A phone new to the profile opens Home's transfer page: the window
+    // shows Home's rows from then on.
+    {
+        const QDeadlineTimer opened(120000); // guards against a hang only
+        while (!log.contains(" to:<QVTransferViewController") && program.state() != QProcess::NotRunning
+               && !opened.hasExpired()) {
+            program.waitForReadyRead(200);
+            log += program.readAll();
+        }
+    }
+    ASSERT_TRUE(log.contains(" to:<QVTransferViewController")) << log.right(8000).toStdString();
+
+    // Kept beside the test's other output when a symbol is amiss.
+    const QString kept = QStringLiteral(ORBILO_BUILD_DIR "/packaging/installed-window.png");
+    QImage screen = waitForSymbols(kHomeSymbols, homeRowsShown, 120000);
+    EXPECT_TRUE(homeRowsShown(screen)) << "kept in " << kept.toStdString();
+    screen.save(kept);
+    expectSymbolsDrawn(screen, kHomeSymbols, kept);
+
+    // The player's bar is under the Music tab's pages.
+    QProcess click;
+    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(kMusicTab.x()),
+                                            QString::number(kMusicTab.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(click.waitForFinished(30000));
+    const QString keptMusic = QStringLiteral(ORBILO_BUILD_DIR "/packaging/installed-music.png");
+    screen = waitForSymbols(kMusicSymbols, [](const QImage& shown) { return !homeRowsShown(shown); }, 120000);
+    screen.save(keptMusic);
+    expectSymbolsDrawn(screen, kMusicSymbols, keptMusic);
+
+    const pid_t runner = pid_t(program.processId());
+    const pid_t orbilo =
+        pid_t(contents(QStringLiteral("/proc/%1/task/%1/children").arg(runner)).trimmed().split(' ').value(0).toInt());
+    ASSERT_GT(orbilo, 0);
+    ::kill(orbilo, SIGTERM);
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().right(8000).toStdString();
+    EXPECT_TRUE(endProcesses(monitorPath()));
 }
