@@ -39,8 +39,11 @@ void quitSignalHandler(int)
 {
     const int savedErrno = errno;
     const char byte = 1;
-    if (signalPipe[0] >= 0)
-        (void)::write(signalPipe[0], &byte, 1);
+    // A full pipe already holds a wake-up; nothing else is safe to do here.
+    if (signalPipe[0] >= 0) {
+        const ssize_t written = ::write(signalPipe[0], &byte, 1);
+        (void)written;
+    }
     errno = savedErrno;
 }
 
