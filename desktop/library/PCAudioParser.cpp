@@ -5,6 +5,7 @@
 #include "OBLMainThread.h"
 #include "PCAVInput.h"
 #include "PCLogControl.h"
+#include "PCMP4BoxReader.h"
 #include "SongStream.h"
 
 #include <QFile>
@@ -275,6 +276,17 @@ bool PCAudioParser::open(const QString& path)
         m_stream.reset();
         return false;
     }
+    // A file that made TagLib ask for a length or a position no file can
+    // have (a Musepack packet of 2^64 - 3 bytes in a file of 219) is damaged
+    // or made to harm: what TagLib made of it is not taken. The stream gave
+    // it nothing outside the file.
+    if (stream && stream->askedBeyondAnyFile()) {
+        PCLogControl::outputLog("PCAudioParser open: %s names lengths or positions beyond any file; not read",
+                                qUtf8Printable(path));
+        m_file.reset();
+        m_stream.reset();
+        return false;
+    }
     // The file goes before the stream it reads.
     m_file = std::move(file);
     m_stream = std::move(stream);
@@ -447,6 +459,18 @@ bool PCAudioParser::save()
         TagLib::FileRef copied(&stream, false);
         if (copied.isNull() || !copied.tag() || typeid(*copied.file()) != typeid(*opened))
             return false;
+        // TagLib's MP4 writer rewrites every chunk offset a table claims
+        // when the tag's size changes, whatever the table's box holds: one
+        // that claims 1.8 billion entries in a 2.6 KB file would write 7 GB
+        // into the copy.
+        if (dynamic_cast<TagLib::MP4::File*>(copied.file())) {
+            QString reason;
+            if (!PCMP4BoxReader::offsetTablesFit(QFile::decodeName(copy.path()), &reason)) {
+                PCLogControl::outputLog("PCAudioParser save: %s is refused: %s", qUtf8Printable(song),
+                                        qUtf8Printable(reason));
+                return false;
+            }
+        }
         TagLib::Tag::duplicate(wanted, copied.tag(), true);
         keepTrackTotal(m_file->file(), copied.file());
         const bool saved = copied.save();

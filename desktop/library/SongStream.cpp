@@ -10,7 +10,16 @@
 
 namespace {
 
+constexpr off_t maxOffset = std::numeric_limits<off_t>::max();
+// A ByteVector counts its bytes in an unsigned int.
+constexpr uint64_t maxBlock = std::numeric_limits<unsigned int>::max();
 constexpr size_t moveBlock = 1 << 20;
+
+// The part of [at, at + length) that lies in a file of the size.
+uint64_t heldFrom(off_t at, uint64_t length, off_t size)
+{
+    return at < size ? std::min<uint64_t>(length, uint64_t(size - at)) : 0;
+}
 
 } // namespace
 
@@ -51,23 +60,31 @@ bool writeFully(int fd, off_t at, const char* data, size_t size)
 
 TagLib::ByteVector CheckedFileStream::readBlock(unsigned long length)
 {
-    const off_t size = fileLength();
-    if (size <= m_position || length == 0)
+    if (length == 0)
         return {};
+    if (length > uint64_t(maxOffset))
+        noteBeyondAnyFile();
     // Never more than the file holds, whatever length a damaged header
     // asks for.
-    const size_t wanted = size_t(std::min<off_t>(off_t(length), size - m_position));
+    const uint64_t wanted = std::min(heldFrom(m_position, length, fileLength()), maxBlock);
+    if (wanted == 0)
+        return {};
     TagLib::ByteVector block(static_cast<unsigned>(wanted), 0);
     size_t got = 0;
-    if (!SongFileIO::readFully(m_fd, m_position, block.data(), wanted, &got))
+    if (!SongFileIO::readFully(m_fd, m_position, block.data(), size_t(wanted), &got))
         got = 0;
-    block.resize(unsigned(got));
+    block.resize(static_cast<unsigned>(got));
     m_position += off_t(got);
     return block;
 }
 
 void CheckedFileStream::writeBlock(const TagLib::ByteVector& data)
 {
+    if (off_t(data.size()) > maxOffset - m_position) {
+        noteBeyondAnyFile();
+        m_failed = true;
+        return;
+    }
     if (!SongFileIO::writeFully(m_fd, m_position, data.data(), data.size()))
         m_failed = true;
     m_position += off_t(data.size());
@@ -76,11 +93,22 @@ void CheckedFileStream::writeBlock(const TagLib::ByteVector& data)
 void CheckedFileStream::insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace)
 {
     const off_t size = fileLength();
-    const off_t from = std::min<off_t>(off_t(start) + off_t(replace), size);
-    const off_t to = off_t(start) + off_t(data.size());
+    // A tag goes where the file has bytes, or right behind them.
+    if (start > uint64_t(size)) {
+        m_failed = true;
+        return;
+    }
+    const off_t at = off_t(start);
+    if (off_t(data.size()) > maxOffset - at) {
+        noteBeyondAnyFile();
+        m_failed = true;
+        return;
+    }
+    const off_t from = at + off_t(heldFrom(at, replace, size));
+    const off_t to = at + off_t(data.size());
     if (from != to)
         moveTail(from, to, size);
-    if (!SongFileIO::writeFully(m_fd, off_t(start), data.data(), data.size()))
+    if (!SongFileIO::writeFully(m_fd, at, data.data(), data.size()))
         m_failed = true;
     m_position = to;
 }
@@ -88,22 +116,30 @@ void CheckedFileStream::insert(const TagLib::ByteVector& data, unsigned long sta
 void CheckedFileStream::removeBlock(unsigned long start, unsigned long length)
 {
     const off_t size = fileLength();
-    if (off_t(start) >= size)
+    if (start >= uint64_t(size))
         return;
-    moveTail(std::min<off_t>(off_t(start) + off_t(length), size), off_t(start), size);
-    m_position = off_t(start);
+    const off_t at = off_t(start);
+    const off_t end = at + off_t(heldFrom(at, length, size));
+    if (end != at)
+        moveTail(end, at, size);
+    m_position = at;
 }
 
 void CheckedFileStream::seek(long offset, Position p)
 {
     const off_t base = p == Beginning ? 0 : p == Current ? m_position : fileLength();
-    if (base + offset >= 0)
-        m_position = base + offset;
+    off_t target = 0;
+    if (__builtin_add_overflow(base, off_t(offset), &target)) {
+        noteBeyondAnyFile();
+        return;
+    }
+    if (target >= 0)
+        m_position = target;
 }
 
 void CheckedFileStream::truncate(long length)
 {
-    if (::ftruncate(m_fd, off_t(length)) != 0)
+    if (length < 0 || ::ftruncate(m_fd, off_t(length)) != 0)
         m_failed = true;
 }
 
@@ -180,27 +216,26 @@ SongStream::~SongStream()
 
 TagLib::ByteVector SongStream::readBlock(unsigned long length)
 {
-    if (m_size < 0)
+    if (m_size < 0 || length == 0)
         return CheckedFileStream::readBlock(length);
     if (!m_headRead) {
         m_headRead = true;
-        m_head.resize(size_t(std::min<off_t>(m_size, headSize)));
+        m_head.resize(size_t(std::min(m_size, headSize)));
         size_t got = 0;
         if (!SongFileIO::readFully(fd(), 0, m_head.data(), m_head.size(), &got))
             got = 0;
         m_head.resize(got);
     }
-    // From the head when it holds all that is asked, or all the file
-    // holds from there.
-    const off_t at = tell();
+    // From the head when it holds all of the asked bytes the file has.
+    const off_t at = position();
+    const uint64_t wanted = heldFrom(at, length, m_size);
     const off_t held = off_t(m_head.size());
-    if (length == 0 || at < 0 || at > held)
+    if (wanted == 0 || at > held || uint64_t(held - at) < wanted)
         return CheckedFileStream::readBlock(length);
-    const off_t n = std::min<off_t>(off_t(length), held - at);
-    if (n < off_t(length) && held != m_size)
-        return CheckedFileStream::readBlock(length);
-    seek(long(at + n), Beginning);
-    return TagLib::ByteVector(m_head.data() + at, unsigned(n));
+    if (length > uint64_t(maxOffset))
+        noteBeyondAnyFile();
+    setPosition(at + off_t(wanted));
+    return TagLib::ByteVector(m_head.data() + at, static_cast<unsigned>(wanted));
 }
 
 long SongStream::length()

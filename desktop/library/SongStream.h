@@ -2,6 +2,14 @@
 // The streams TagLib reads and writes songs through: CheckedFileStream over
 // any descriptor (the copy a tag write goes into), and SongStream over a song
 // of the library as the scan reads it.
+//
+// TagLib hands them lengths and positions it took from the file itself, as
+// unsigned or signed longs that a damaged or hostile file makes as large as
+// it likes (a Musepack packet size of 2^64 - 2, a seek by more than 2^63).
+// Neither stream ever gives TagLib a byte that is not in the file, never
+// reads or writes outside its buffers, and never lets a position wrap: a
+// length or a position that no file can have (beyond what an off_t holds) is
+// remembered, and the parser refuses the file for it.
 #include <taglib/tiostream.h>
 
 #include <QByteArray>
@@ -28,18 +36,26 @@ class CheckedFileStream : public TagLib::IOStream
 public:
     CheckedFileStream(int fd, const QByteArray& name) : m_fd(fd), m_name(name) {}
 
-    // A write, a move of the file's bytes, a resize or a status failed.
+    // A write, a move of the file's bytes, a resize or a status failed, or a
+    // write was asked where the file cannot take it.
     bool failed() const { return m_failed; }
+    // TagLib asked for a length or a position no file can have.
+    bool askedBeyondAnyFile() const { return m_beyondAnyFile; }
 
     TagLib::FileName name() const override { return m_name.constData(); }
     bool readOnly() const override { return false; }
     bool isOpen() const override { return true; }
     long tell() const override { return long(m_position); }
 
+    // At most what the file holds from the position on.
     TagLib::ByteVector readBlock(unsigned long length) override;
     void writeBlock(const TagLib::ByteVector& data) override;
+    // A start past the end of the file is refused (failed); what is replaced
+    // or removed is cut at the end of the file.
     void insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) override;
     void removeBlock(unsigned long start, unsigned long length) override;
+    // A target before the start, or one no offset holds, leaves the position
+    // as it was, as TagLib's own stream does; past the end is allowed.
     void seek(long offset, Position p) override;
     long length() override { return long(fileLength()); }
     void truncate(long length) override;
@@ -48,6 +64,7 @@ protected:
     int fd() const { return m_fd; }
     off_t position() const { return m_position; }
     void setPosition(off_t position) { m_position = position; }
+    void noteBeyondAnyFile() { m_beyondAnyFile = true; }
     // The file's size now; 0 (and failed) when it cannot be told.
     off_t fileLength();
 
@@ -58,6 +75,7 @@ private:
     QByteArray m_name;
     off_t m_position = 0;
     bool m_failed = false;
+    bool m_beyondAnyFile = false;
 };
 
 // A song as TagLib reads it: through one descriptor of its own, with the
