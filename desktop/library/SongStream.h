@@ -5,7 +5,7 @@
 //
 // TagLib hands them lengths and positions it took from the file itself, as
 // unsigned or signed longs that a damaged or hostile file makes as large as
-// it likes (a Musepack packet size of 2^64 - 2, a seek by more than 2^63).
+// it likes (a Musepack packet of 2^64 - 3 bytes, a seek by more than 2^63).
 // Neither stream ever gives TagLib a byte that is not in the file, never
 // reads or writes outside its buffers, and never lets a position wrap: a
 // length or a position that no file can have (beyond what an off_t holds) is
