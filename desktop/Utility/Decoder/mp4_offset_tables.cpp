@@ -30,11 +30,14 @@ uint32_t be32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
+// The type as text for a message: bytes outside printable ASCII as "?".
 std::string box_name(uint32_t type)
 {
     std::string name;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        name += char(type >> shift);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const uint8_t byte = uint8_t(type >> shift);
+        name += byte >= 0x20 && byte < 0x7F ? char(byte) : '?';
+    }
     return name;
 }
 
