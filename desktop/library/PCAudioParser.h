@@ -12,9 +12,9 @@
 namespace TagLib {
 class File;
 class FileRef;
-class IOStream;
 class Tag;
 }
+class SongStream;
 
 class PCAudioParser
 {
@@ -28,7 +28,8 @@ public:
     bool isAdmitted() const { return m_admitted; }
 
     // Opens the file with audio properties read at average accuracy; true
-    // when TagLib produced a file.
+    // when TagLib produced a file. A song that made TagLib ask for a length
+    // or a position no file can have is refused (logged with its path).
     bool open(const QString& path);
 
     // Milliseconds: whole seconds of the audio properties × 1000, else the
@@ -55,7 +56,8 @@ public:
     void setAudioTrackNumber(unsigned track);
     // Writes the tags into a copy beside the song, reads the copy back and
     // renames it over the song: a write that fails leaves the song byte for
-    // byte as it was, and answers false.
+    // byte as it was, and answers false. An MP4 song whose offset tables
+    // TagLib's writer would run past is refused before the tags go in.
     bool save();
 
     // The opened file (null when not open), for cover-art checks made while
@@ -68,6 +70,6 @@ private:
     bool m_admitted = false;
     QString m_path;
     // The stream the file reads, when it reads one: destroyed after it.
-    std::unique_ptr<TagLib::IOStream> m_stream;
+    std::unique_ptr<SongStream> m_stream;
     std::unique_ptr<TagLib::FileRef> m_file;
 };
