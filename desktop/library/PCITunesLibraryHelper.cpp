@@ -58,6 +58,42 @@ std::optional<QVariantMap> PCITunesLibraryHelper::openiTuneLibrary()
     return library;
 }
 
+std::optional<QStringList> PCITunesLibraryHelper::trackPaths(const QVariant& library, QString* error)
+{
+    const auto failed = [error](const char* why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return std::nullopt;
+    };
+    if (library.typeId() != QMetaType::QVariantMap)
+        return failed("the iTunes library holds no dictionary");
+    const QVariant tracks = library.toMap().value(QStringLiteral("Tracks"));
+    if (tracks.typeId() != QMetaType::QVariantMap)
+        return failed("the iTunes library holds no \"Tracks\" dictionary");
+    const QVariantMap entries = tracks.toMap();
+    QStringList paths;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap track = it.value().toMap();
+        const auto location = track.constFind(QStringLiteral("Location"));
+        if (location == track.cend()) {
+            PCLogControl::outputLog("track ID:%s key:Location not found",
+                                    qPrintable(track.value(QStringLiteral("Track ID")).toString()));
+            continue;
+        }
+        // Only a text is a URL: another value's text form is no location.
+        const QString text = location->typeId() == QMetaType::QString ? location->toString() : QString();
+        const std::optional<QString> path = localPathOfURL(text);
+        if (!path) {
+            PCLogControl::outputLog("Location:%s parse failed", qPrintable(text));
+            continue;
+        }
+        paths.append(*path);
+    }
+    return paths;
+}
+
 bool PCITunesLibraryHelper::isPlaylistSkipped(const QVariantMap& playlist)
 {
     if (playlist.contains(QStringLiteral("Distinguished Kind")))

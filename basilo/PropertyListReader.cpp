@@ -1,6 +1,7 @@
 #include "PropertyListReader.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -820,4 +821,50 @@ std::optional<QVariant> PropertyListReader::readBinary(const QByteArray& bytes, 
 std::optional<QVariant> PropertyListReader::readXML(const QByteArray& bytes, QString* error)
 {
     return XMLList(bytes).read(error);
+}
+
+std::optional<QVariant> PropertyListReader::readFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        readerFail(error, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    // A regular file's size is checked before it is read; a pipe or a device
+    // is read in pieces up to the cap.
+    QByteArray bytes;
+    bool tooLarge = !file.isSequential() && file.size() > maxFileBytes;
+    if (!tooLarge && !file.isSequential()) {
+        bytes = file.readAll();
+    } else if (!tooLarge) {
+        for (QByteArray piece; !(piece = file.read(64 * 1024)).isEmpty() && !tooLarge;) {
+            bytes += piece;
+            tooLarge = bytes.size() > maxFileBytes;
+        }
+    }
+    if (tooLarge) {
+        readerFail(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxFileBytes));
+        return std::nullopt;
+    }
+    if (bytes.isEmpty()) {
+        readerFail(error, QStringLiteral("%1: the property list is empty").arg(path));
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<QVariant> root = read(bytes, &why);
+    if (!root)
+        readerFail(error, QStringLiteral("%1: %2").arg(path, why));
+    return root;
+}
+
+std::optional<QVariantMap> PropertyListReader::readDictionaryFile(const QString& path, QString* error)
+{
+    const std::optional<QVariant> root = readFile(path, error);
+    if (!root)
+        return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantMap) {
+        readerFail(error, QStringLiteral("%1: the property list holds no dictionary").arg(path));
+        return std::nullopt;
+    }
+    return root->toMap();
 }
