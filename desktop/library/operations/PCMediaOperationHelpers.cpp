@@ -165,17 +165,19 @@ bool PCMediaOperation::isMediaClassMatchedImportType(int folderType, const QStri
     }
 }
 
-QStringList PCMediaOperation::getiTunesArray(const QString& path)
+QStringList PCMediaOperation::getiTunesArray(const QString& path, QString* error)
 {
     // The library is another program's file, and may be of either form
     // whatever its name says: it goes through the bounded reader.
-    QString error;
+    QString why;
     std::optional<QStringList> paths;
-    if (const std::optional<QVariant> library = PropertyListReader::readFile(path, &error))
-        paths = PCITunesLibraryHelper::trackPaths(*library, &error);
+    if (const std::optional<QVariant> library = PropertyListReader::readFile(path, &why))
+        paths = PCITunesLibraryHelper::trackPaths(*library, &why);
     if (!paths) {
         PCLogControl::outputLog("getiTunesArray key:Tracks not found");
-        PCLogControl::outputLog("getiTunesArray %s", qPrintable(error));
+        PCLogControl::outputLog("getiTunesArray %s", qPrintable(why));
+        if (error && !path.isEmpty() && QFileInfo::exists(path))
+            *error = why;
         return {};
     }
     PCLogControl::outputLog("getiTunesArray file count:%lld", static_cast<long long>(paths->size()));
