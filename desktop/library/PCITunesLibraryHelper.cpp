@@ -28,8 +28,10 @@ std::optional<QString> PCITunesLibraryHelper::localPathOfURL(const QString& text
     const QString host = url.host();
     if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
+    // Only an absolute path names a file: a relative one would be looked for
+    // wherever the program runs.
     const QString path = url.path(QUrl::FullyDecoded);
-    if (path.isEmpty())
+    if (!path.startsWith(u'/'))
         return std::nullopt;
     return path;
 }

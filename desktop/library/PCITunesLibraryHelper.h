@@ -22,8 +22,8 @@ public:
     static const QString libraryFolderKey; // "AppleLibraryFolder"
     // That folder: the setting, else "<home>/Library".
     static QString libraryFolder();
-    // The local path of a "file:" URL text (percent escapes decoded; no host
-    // or "localhost"); none for anything else.
+    // The local absolute path of a "file:" URL text (percent escapes
+    // decoded; no host or "localhost"); none for anything else.
     static std::optional<QString> localPathOfURL(const QString& text);
 
     // The first entry of "iTunesRecentDatabases" in com.apple.iApps as a
