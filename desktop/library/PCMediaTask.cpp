@@ -458,10 +458,13 @@ void PCMediaTask::showNotReadFiles(const QStringList& paths)
         return;
     // The user learns which files the library left out and why none of
     // them shows; the scan's thread never waits for the answer.
+    // Each line the file's name first, then its folder: a name stays whole
+    // however the box wraps a long folder.
     QStringList lines;
     for (const QString& path : paths) {
         PCLogControl::outputLog("PCMediaTask file not read:%s", qPrintable(path));
-        lines.append(QDir::toNativeSeparators(path));
+        const QFileInfo file(path);
+        lines.append(QStringLiteral("%1 (%2)").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
     }
     OBLPresenter::MessageBox box;
     box.key = notReadMessageKey;

@@ -3,7 +3,8 @@
 // under its own name and under the names of two other kinds, in the music
 // folder, and an iTunes library that is a hostile binary list under its XML
 // name. The first scan ends with the program up, the songs it can read in
-// the library and the files it cannot read named on the screen; Home ›
+// the library and the files it tried but could not read named in a box (the
+// .mpc and .ogg are of kinds the library passes over); Home ›
 // Transfer & Backup › From iPhone › Get Started then opens on the iTunes
 // library the scan could not read, and the program stays up.
 #include "HostilePropertyLists.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,16 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What xdotool printed, trimmed; empty when it found nothing.
+QByteArray xdotoolOutput(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(30000))
+        return {};
+    return tool.readAllStandardOutput().trimmed();
 }
 
 class journeyHostileFiles : public JourneyFixture
@@ -78,37 +90,52 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
     {
         // The first scan's end: the box that names what it could not read.
         Job job(QStringLiteral("hostile-files-scan"), stallLog());
+        // The box is a window of the program's own, found by its title as
+        // the X server lists it once the scan has ended. A window manager
+        // keeps an application-modal box above the program's windows; the
+        // private X server has none, so the box is raised as one would.
+        QByteArray box;
+        const bool listed = eventually(
+            [&] {
+                box = xdotoolOutput({"search", "--onlyvisible", "--name", "Some files could not be read"});
+                return !box.isEmpty();
+            },
+            600000);
+        if (!listed)
+            job.keep(grabScreen());
+        ASSERT_TRUE(listed) << "no box naming the files not read\n"
+                            << run.linesWith({"not read", "addFoundMedia", "getiTunesArray", "Abort", "assert"});
+        xdotool({"windowraise", QString::fromLatin1(box.split('\n').first())});
+        // Without a window manager the box has no title bar: its first line
+        // is what shows of it.
         bool shown = false;
         std::optional<QRect> title;
         const QImage screen = waitForScreen(
             [&](const QImage& image) {
-                closeFirstRunTip();
-                title = findTextOnScreen(image, kWindow, QStringLiteral("Some files could not be read"));
+                title = findTextOnScreen(image, kWindow, QStringLiteral("These files are not in the library"));
                 return title.has_value();
             },
-            600000, &shown);
+            60000, &shown);
         job.keep(screen);
-        ASSERT_TRUE(shown) << "no box naming the files not read; kept in " << job.screenshotPath().toStdString()
-                           << "\n"
-                           << run.linesWith({"not read", "addFoundMedia", "getiTunesArray", "Abort", "assert"});
+        ASSERT_TRUE(shown) << "the box does not show; kept in " << job.screenshotPath().toStdString();
         EXPECT_TRUE(orbiloRuns()) << tail(run);
         const QRect boxArea(kWindow.left(), title->top(), kWindow.width(), kWindow.bottom() - title->top());
-        for (const char* name : {"Musepack Stream.m4a", "Musepack Stream.ogg", "iTunes Music Library.xml"})
+        // The song that claims to be an MPEG-4 file and iTunes' library are
+        // named; the .mpc and .ogg are of kinds the library does not take
+        // (it passes them over, as any file of another kind).
+        for (const char* name : {"Musepack Stream.m4a", "iTunes Music Library.xml"})
             EXPECT_TRUE(screenShowsText(screen, boxArea, QString::fromLatin1(name))) << name << " is not named";
-        // The songs it can read are in the library: the demo's three.
-        EXPECT_TRUE(eventually([&] { return libraryCounts(demo()).section(u' ', 0, 0).toInt() >= 3; }, 120000))
-            << libraryCounts(demo()).toStdString();
+        // The songs it can read are in the library, and only they: the
+        // demo's three.
+        EXPECT_EQ(libraryCounts(demo()).section(u' ', 0, 0), QStringLiteral("3")) << libraryCounts(demo()).toStdString();
         job.finish();
         if (const std::optional<QRect> ok = findTextOnScreen(screen, boxArea, QStringLiteral("OK")))
             clickAt(ok->center());
         else
             xdotool({"key", "Return"});
-        bool gone = false;
-        waitForScreen(
-            [](const QImage& image) {
-                return !screenShowsText(image, kWindow, QStringLiteral("Some files could not be read"));
-            },
-            60000, &gone);
+        const bool gone = eventually(
+            [] { return xdotoolOutput({"search", "--onlyvisible", "--name", "Some files could not be read"}).isEmpty(); },
+            60000);
         EXPECT_TRUE(gone) << "the box stayed";
     }
 

@@ -324,5 +324,6 @@ TEST_F(ScanImportTest, filesThatCannotBeReadAreNamedAndTheOthersImported)
     const auto requests = presenter->requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests.front().key, PCMediaTask::notReadMessageKey);
-    EXPECT_TRUE(requests.front().text.contains(broken.first())) << requests.front().text.toStdString();
+    EXPECT_TRUE(requests.front().text.contains(QStringLiteral("broken.m4a (%1)").arg(music())))
+        << requests.front().text.toStdString();
 }
