@@ -5,6 +5,8 @@
 #include "OBLMainThread.h"
 #include "PCAVInput.h"
 #include "PCLogControl.h"
+#include "PCMP4BoxReader.h"
+#include "SongStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,6 @@
 #include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
-#include <taglib/tiostream.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,271 +95,15 @@ void keepTrackTotal(TagLib::File* from, TagLib::File* to)
 
 } // namespace
 
-// The song's copy and its stream; a namespace of their own, for the unity
-// batches that join this file with others.
+// The song's copy; a namespace of its own, for the unity batches that join
+// this file with others.
 namespace {
 namespace PCAudioParserCopy {
 
 constexpr size_t copyBlock = 1 << 20;
 
-bool readFully(int fd, off_t at, char* data, size_t size, size_t* got)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size - done, at + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    *got = done;
-    return true;
-}
-
-bool writeFully(int fd, off_t at, const char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size - done, at + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// A stream over the song's copy that remembers every failed write. TagLib's
-// own file stream drops the results of its writes, so a full disk or a quota
-// reached half-way through a tag that grows would leave a cut file behind a
-// save that answered true.
-class CheckedFileStream : public TagLib::IOStream
-{
-public:
-    CheckedFileStream(int fd, const QByteArray& name) : m_fd(fd), m_name(name) {}
-
-    bool failed() const { return m_failed; }
-
-protected:
-    int fd() const { return m_fd; }
-
-public:
-
-    TagLib::FileName name() const override { return m_name.constData(); }
-    bool readOnly() const override { return false; }
-    bool isOpen() const override { return true; }
-    long tell() const override { return long(m_position); }
-
-    TagLib::ByteVector readBlock(unsigned long length) override
-    {
-        const off_t size = fileLength();
-        if (size <= m_position || length == 0)
-            return {};
-        // Never more than the file holds, whatever length a damaged header
-        // asks for.
-        const size_t wanted = size_t(std::min<off_t>(off_t(length), size - m_position));
-        TagLib::ByteVector block(static_cast<unsigned>(wanted), 0);
-        size_t got = 0;
-        if (!readFully(m_fd, m_position, block.data(), wanted, &got))
-            got = 0;
-        block.resize(unsigned(got));
-        m_position += off_t(got);
-        return block;
-    }
-
-    void writeBlock(const TagLib::ByteVector& data) override
-    {
-        if (!writeFully(m_fd, m_position, data.data(), data.size()))
-            m_failed = true;
-        m_position += off_t(data.size());
-    }
-
-    void insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) override
-    {
-        const off_t size = fileLength();
-        const off_t from = std::min<off_t>(off_t(start) + off_t(replace), size);
-        const off_t to = off_t(start) + off_t(data.size());
-        if (from != to)
-            moveTail(from, to, size);
-        if (!writeFully(m_fd, off_t(start), data.data(), data.size()))
-            m_failed = true;
-        m_position = to;
-    }
-
-    void removeBlock(unsigned long start, unsigned long length) override
-    {
-        const off_t size = fileLength();
-        if (off_t(start) >= size)
-            return;
-        moveTail(std::min<off_t>(off_t(start) + off_t(length), size), off_t(start), size);
-        m_position = off_t(start);
-    }
-
-    void seek(long offset, Position p) override
-    {
-        const off_t base = p == Beginning ? 0 : p == Current ? m_position : fileLength();
-        if (base + offset >= 0)
-            m_position = base + offset;
-    }
-
-    long length() override { return long(fileLength()); }
-
-    void truncate(long length) override
-    {
-        if (::ftruncate(m_fd, off_t(length)) != 0)
-            m_failed = true;
-    }
-
-private:
-    off_t fileLength()
-    {
-        struct stat status{};
-        if (::fstat(m_fd, &status) != 0) {
-            m_failed = true;
-            return 0;
-        }
-        return status.st_size;
-    }
-
-    // Moves the bytes from `from` to the end so that they start at `to`: a
-    // tail moved up is copied from its end backwards, one moved down from
-    // its start, then the file is cut behind it.
-    void moveTail(off_t from, off_t to, off_t size)
-    {
-        std::vector<char> buffer(copyBlock);
-        const off_t tail = size - from;
-        if (to > from) {
-            for (off_t left = tail; left > 0 && !m_failed;) {
-                const size_t n = size_t(std::min<off_t>(left, off_t(copyBlock)));
-                left -= off_t(n);
-                size_t got = 0;
-                if (!readFully(m_fd, from + left, buffer.data(), n, &got) || got != n
-                    || !writeFully(m_fd, to + left, buffer.data(), n))
-                    m_failed = true;
-            }
-            return;
-        }
-        for (off_t done = 0; done < tail && !m_failed;) {
-            const size_t n = size_t(std::min<off_t>(tail - done, off_t(copyBlock)));
-            size_t got = 0;
-            if (!readFully(m_fd, from + done, buffer.data(), n, &got) || got != n
-                || !writeFully(m_fd, to + done, buffer.data(), n))
-                m_failed = true;
-            done += off_t(n);
-        }
-        if (!m_failed && ::ftruncate(m_fd, to + tail) != 0)
-            m_failed = true;
-    }
-
-    int m_fd;
-    QByteArray m_name;
-    off_t m_position = 0;
-    bool m_failed = false;
-};
-
-// A song as TagLib reads it: through one descriptor of its own, with the
-// file's head read once. TagLib reads a tag and the first frames in many
-// small steps, and through the C library's stream each is a seek and a read
-// of their own, all while the parser holds the process's lock. Writes go
-// through to the file, as TagLib's own stream's do.
-class SongStream : public CheckedFileStream
-{
-public:
-    static std::unique_ptr<SongStream> open(const QByteArray& name)
-    {
-        // Opened for writing where it may be, as TagLib's stream is: a file
-        // it could only read stays as it is.
-        bool readOnly = false;
-        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
-            readOnly = true;
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        }
-        struct stat status{};
-        if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-            ::close(fd);
-            fd = -1;
-        }
-        if (fd < 0)
-            return nullptr;
-        return std::unique_ptr<SongStream>(new SongStream(fd, name, readOnly, status.st_size));
-    }
-    ~SongStream() override { ::close(fd()); }
-
-    bool readOnly() const override { return m_readOnly; }
-
-    TagLib::ByteVector readBlock(unsigned long length) override
-    {
-        if (m_size < 0)
-            return CheckedFileStream::readBlock(length);
-        if (!m_headRead) {
-            m_headRead = true;
-            m_head.resize(size_t(std::min<off_t>(m_size, headSize)));
-            size_t got = 0;
-            if (!readFully(fd(), 0, m_head.data(), m_head.size(), &got))
-                got = 0;
-            m_head.resize(got);
-        }
-        // From the head when it holds all that is asked, or all the file
-        // holds from there.
-        const off_t at = tell();
-        const off_t held = off_t(m_head.size());
-        if (length == 0 || at < 0 || at > held)
-            return CheckedFileStream::readBlock(length);
-        const off_t n = std::min<off_t>(off_t(length), held - at);
-        if (n < off_t(length) && held != m_size)
-            return CheckedFileStream::readBlock(length);
-        seek(long(at + n), Beginning);
-        return TagLib::ByteVector(m_head.data() + at, unsigned(n));
-    }
-
-    long length() override { return m_size < 0 ? CheckedFileStream::length() : long(m_size); }
-
-    void writeBlock(const TagLib::ByteVector& data) override
-    {
-        forget();
-        CheckedFileStream::writeBlock(data);
-    }
-    void insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) override
-    {
-        forget();
-        CheckedFileStream::insert(data, start, replace);
-    }
-    void removeBlock(unsigned long start, unsigned long length) override
-    {
-        forget();
-        CheckedFileStream::removeBlock(start, length);
-    }
-    void truncate(long length) override
-    {
-        forget();
-        CheckedFileStream::truncate(length);
-    }
-
-private:
-    static constexpr off_t headSize = 64 * 1024;
-
-    SongStream(int fd, const QByteArray& name, bool readOnly, off_t size)
-        : CheckedFileStream(fd, name), m_readOnly(readOnly), m_size(size)
-    {
-    }
-
-    // A written file is read as it now is.
-    void forget()
-    {
-        m_size = -1;
-        m_head.clear();
-    }
-
-    bool m_readOnly;
-    off_t m_size;
-    bool m_headRead = false;
-    std::vector<char> m_head;
-};
+using SongFileIO::readFully;
+using SongFileIO::writeFully;
 
 // The tag values a save is to leave in the file, as TagLib reads them.
 struct TagValues
@@ -503,7 +248,7 @@ PCAudioParser::~PCAudioParser()
     // nothing of TagLib's shared state, and the next parser need not wait
     // for it.
     // (The file goes before the stream it reads.)
-    const std::unique_ptr<TagLib::IOStream> stream = std::move(m_stream);
+    const std::unique_ptr<SongStream> stream = std::move(m_stream);
     const std::unique_ptr<TagLib::FileRef> file = std::move(m_file);
     threadHoldsParser = false;
     {
@@ -521,12 +266,23 @@ bool PCAudioParser::open(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     // Our AAC type is found by a resolver TagLib asks for a file by name
     // only, not for a stream.
-    std::unique_ptr<TagLib::IOStream> stream;
+    std::unique_ptr<SongStream> stream;
     if (!TagLib::AACFileTypeResolver::takes(name.constData()))
-        stream = PCAudioParserCopy::SongStream::open(name);
+        stream = SongStream::open(name);
     auto file = stream ? std::make_unique<TagLib::FileRef>(stream.get(), true, TagLib::AudioProperties::Average)
                        : std::make_unique<TagLib::FileRef>(name.constData(), true, TagLib::AudioProperties::Average);
     if (file->isNull()) {
+        m_file.reset();
+        m_stream.reset();
+        return false;
+    }
+    // A file that made TagLib ask for a length or a position no file can
+    // have (a Musepack packet of 2^64 - 3 bytes in a file of 219) is damaged
+    // or made to harm: what TagLib made of it is not taken. The stream gave
+    // it nothing outside the file.
+    if (stream && stream->askedBeyondAnyFile()) {
+        PCLogControl::outputLog("PCAudioParser open: %s names lengths or positions beyond any file; not read",
+                                qUtf8Printable(path));
         m_file.reset();
         m_stream.reset();
         return false;
@@ -703,6 +459,18 @@ bool PCAudioParser::save()
         TagLib::FileRef copied(&stream, false);
         if (copied.isNull() || !copied.tag() || typeid(*copied.file()) != typeid(*opened))
             return false;
+        // TagLib's MP4 writer rewrites every chunk offset a table claims
+        // when the tag's size changes, whatever the table's box holds: one
+        // that claims 1.8 billion entries in a 2.6 KB file would write 7 GB
+        // into the copy.
+        if (dynamic_cast<TagLib::MP4::File*>(copied.file())) {
+            QString reason;
+            if (!PCMP4BoxReader::offsetTablesFit(QFile::decodeName(copy.path()), &reason)) {
+                PCLogControl::outputLog("PCAudioParser save: %s is refused: %s", qUtf8Printable(song),
+                                        qUtf8Printable(reason));
+                return false;
+            }
+        }
         TagLib::Tag::duplicate(wanted, copied.tag(), true);
         keepTrackTotal(m_file->file(), copied.file());
         const bool saved = copied.save();

@@ -12,9 +12,9 @@
 namespace TagLib {
 class File;
 class FileRef;
-class IOStream;
 class Tag;
 }
+class SongStream;
 
 class PCAudioParser
 {
@@ -68,6 +68,6 @@ private:
     bool m_admitted = false;
     QString m_path;
     // The stream the file reads, when it reads one: destroyed after it.
-    std::unique_ptr<TagLib::IOStream> m_stream;
+    std::unique_ptr<SongStream> m_stream;
     std::unique_ptr<TagLib::FileRef> m_file;
 };

@@ -1,6 +1,7 @@
 #include "PCMP4BoxReader.h"
 
 #include "lib4pm_stream.h"
+#include "mp4_offset_tables.h"
 
 #include <QFile>
 #include <QList>
@@ -87,4 +88,21 @@ std::optional<QByteArray> PCMP4BoxReader::payloadOfBox(const QString& filePath, 
     if (payload.size() != length)
         return std::nullopt;
     return payload;
+}
+
+bool PCMP4BoxReader::offsetTablesFit(const QString& filePath, QString* reason)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    QFileReader reader(file);
+    try {
+        lib4pm::check_offset_tables(reader);
+    } catch (const std::exception& exception) {
+        *reason = QString::fromUtf8(exception.what());
+        return false;
+    }
+    return true;
 }

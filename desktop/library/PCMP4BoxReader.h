@@ -23,4 +23,10 @@ public:
     // malformed or the payload is longer than maxPayload.
     static std::optional<QByteArray> payloadOfBox(const QString& filePath, const QByteArray& boxPath,
                                                   qint64 maxPayload);
+
+    // False, with the reason, for a file whose chunk offset tables or track
+    // fragment headers claim more than their boxes hold, as a tag write
+    // would rewrite them (lib4pm::check_offset_tables), or that does not
+    // open.
+    static bool offsetTablesFit(const QString& filePath, QString* reason);
 };

@@ -1,7 +1,8 @@
 // The song-information update over real song files: tags written and kept,
 // failures counted in the message (a write that breaks off on a full disk
 // too, its song left byte for byte), thumbnails made once, playlists stamped
-// once, a cancel part-way, and the processing mark cleared.
+// once, a cancel part-way, and the processing mark cleared; an M4A whose
+// offset table lies is refused with nothing written.
 #include "FileSizeLimit.h"
 #include "LibraryOpsTestSupport.h"
 #include "MediaFixtures.h"
@@ -20,7 +21,9 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
@@ -66,6 +69,20 @@ QByteArray coverBytes(int colourWidth)
     buffer.open(QIODevice::WriteOnly);
     MediaFixtures::fourColours(colourWidth, 40).save(&buffer, "PNG");
     return bytes;
+}
+
+// The bytes this process has written, as the kernel counts its writes; -1
+// when it does not say.
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
 }
 
 QByteArray fileDigest(const QString& path)
@@ -308,4 +325,51 @@ TEST_F(libraryOpsSongUpdate, aTrackKeepsItsTotalAndTheCataloguesYearIsWritten)
     EXPECT_EQ(property(m_paths[0], "DATE"), QStringLiteral("2025"));
     EXPECT_EQ(property(m_paths[1], "TRACKNUMBER"), QStringLiteral("4"));
     EXPECT_EQ(property(m_paths[1], "DATE"), QStringLiteral("1999"));
+}
+
+// An M4A whose chunk offset table claims a million entries in a box of a few:
+// TagLib's writer would rewrite every one of them into the song's hidden
+// copy. The update refuses the song and says so in its message, the song
+// stays byte for byte, no copy is left beside it, and no table is written.
+TEST_F(libraryOpsSongUpdate, anM4AWhoseOffsetTableLiesIsToldAsFailedWithNothingWritten)
+{
+    const QString folder = mediaRoot() + QStringLiteral("/Lying");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/lying.m4a");
+    ASSERT_TRUE(MediaFixtures::makeAudio(path, MediaFixtures::Audio::m4a, 3));
+    QByteArray lying;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        lying = file.readAll();
+        const qsizetype table = lying.indexOf("stco");
+        ASSERT_GT(table, 4);
+        qToBigEndian(quint32(1000000), lying.data() + table + 8);
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(lying), lying.size());
+    }
+    LibraryScanSupport::run(std::make_shared<PCImportMediaTask>(
+        LibraryScanSupport::folders({{folder, 4}}, PCLibraryFolder::taskTypeImport)));
+    const auto record = LibraryScanSupport::recordAt(path);
+    ASSERT_TRUE(record);
+    auto song = std::make_shared<PCMusicInfo>();
+    song->musicUUID = record->mediaID().value_or(QString());
+    song->musicPath = path;
+    song->musicName = QString(8192, QLatin1Char('n'));
+    const QString message = expectedMessage("Songinformationupdated_Text1", 0, 1, 1);
+    m_presenter->answer(message, 1);
+    const qint64 writtenBefore = bytesWritten();
+    ASSERT_GE(writtenBefore, 0);
+    runUpdate(std::make_shared<PCOpUpdateSongInfomation>(QList{song}, QList{song}, QString()));
+
+    const auto requests = m_presenter->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().key, message);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), lying);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lying.m4a")});
+    // The song's copy and the stores' own writes; a million entries would be 4 MB.
+    EXPECT_LT(bytesWritten() - writtenBefore, lying.size() + 1024 * 1024);
+    EXPECT_FALSE(PCMediaOperation::sharedPCMediaOperation()->isProcessing());
 }

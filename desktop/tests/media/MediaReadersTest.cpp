@@ -483,6 +483,50 @@ TEST_F(desktopMediaData, refusedFilesStoreNothingAndSayWhy)
     }
 }
 
+// Musepack streams (which TagLib finds by their content whatever the name)
+// whose first packet claims a size that leaves its data 2^64 - 3, 2^64 - 1
+// or 2^63 bytes long, in files of 219 bytes and more; the first made the
+// program die at every start of the library scan.
+TEST_F(desktopMediaData, songsThatNameBytesBeyondAnyFileAreRefusedAndTheNextSongIsRead)
+{
+    const auto musepack = [](const QByteArray& size, qsizetype length) {
+        QByteArray bytes = QByteArrayLiteral("MPCKSH") + size;
+        for (qsizetype i = bytes.size(); i < length; ++i)
+            bytes.append(char(i % 251 % 0x7F));
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"wrapped.m4a", musepack(QByteArray(1, '\0'), 219)},
+        {"largest.m4a", musepack(QByteArray(1, '\x02'), 219)},
+        // 2^63 + 12 in ten 7-bit groups.
+        {"half.m4a", musepack(QByteArray("\x81\x80\x80\x80\x80\x80\x80\x80\x80\x0C", 10), 100000)},
+    };
+    ASSERT_TRUE(makeAudio(file("tone.m4a"), Audio::m4a, 2.3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QLatin1String(c.name));
+        QFile song(path);
+        ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+        ASSERT_EQ(song.write(c.bytes), c.bytes.size());
+        song.close();
+        {
+            PCAudioParser parser;
+            EXPECT_FALSE(parser.open(path));
+            EXPECT_FALSE(parser.audioFile());
+        }
+        EXPECT_TRUE(logged(QStringLiteral("PCAudioParser open: %1 names lengths or positions beyond any file; not read").arg(path)));
+        EXPECT_FALSE(read(QStringLiteral("ID-HOSTILE"), path));
+        EXPECT_TRUE(logged(QStringLiteral("readMediaData failed:%1 with zero duration").arg(path)));
+        const auto next = read(QStringLiteral("ID-NEXT"), file("tone.m4a"));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->mediaDuration(), 2000.0);
+    }
+}
+
 TEST_F(desktopMediaData, videoRecords)
 {
     ASSERT_TRUE(makeVideo(file("Clip One.mp4"), 64, 48, 20));

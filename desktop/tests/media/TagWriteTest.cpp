@@ -1,23 +1,28 @@
 // Tag writes through the audio parser: a write that fails part-way (a full
 // disk, a quota) leaves the song byte for byte and answers false; one that
-// succeeds leaves a song that still plays, with its mode, and nothing beside.
+// succeeds leaves a song that still plays, with its mode, and nothing beside;
+// a song whose offset tables lie is refused before anything is written.
 #include "MediaFixtures.h"
 
 #include "FileSizeLimit.h"
 #include "OBLTemporaryHome.h"
 #include "PCAudioParser.h"
+#include "PCLogControl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QtEndian>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 
 using namespace MediaFixtures;
 
@@ -51,6 +56,20 @@ protected:
 
     QStringList entries() const { return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
 };
+
+// The bytes this process has written, as the kernel counts its writes; -1
+// when it does not say.
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
 
 // A title long enough that no format's padding holds it: the tag grows, and
 // with it the file.
@@ -140,6 +159,81 @@ TEST_F(desktopMediaTagWrite, aWriteThatSucceedsLeavesAPlayingSongWithItsModeAndN
         QStringList expected{QLatin1String(song.name), QStringLiteral("link-") + QLatin1String(song.name)};
         expected.sort();
         EXPECT_EQ(entries(), expected);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+    }
+}
+
+// TagLib's MP4 writer rewrites as many chunk offsets as a table claims when
+// the tag's size changes, whatever the table's box holds: a table that
+// claims more is refused before any copy is written, and the song stays as
+// it is. (The report's 2.6 KB file claimed 1.8 billion entries: 7 GB.)
+TEST_F(desktopMediaTagWrite, aSongWhoseOffsetTableClaimsMoreThanItsBoxHoldsIsRefusedWithNothingWritten)
+{
+    std::mutex logMutex;
+    QStringList log;
+    struct LogSink
+    {
+        LogSink(std::mutex& mutex, QStringList& lines)
+        {
+            PCLogControl::setTestLineSink([&mutex, &lines](const std::string& line) {
+                const std::scoped_lock lock(mutex);
+                lines.append(QString::fromStdString(line));
+            });
+        }
+        ~LogSink() { PCLogControl::setTestLineSink({}); }
+    } sink(logMutex, log);
+    struct Case
+    {
+        const Song& song;
+        QByteArray table;
+        quint32 count;
+    } cases[] = {
+        {songs[1], "stco", 1000000},
+        {songs[2], "stco", 1000000},
+        {songs[2], "co64", 500000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.song.name) + " " + c.table.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        const QString path = folder() + QLatin1Char('/') + QLatin1String(c.song.name);
+        ASSERT_TRUE(c.song.make(path));
+        QByteArray lying = bytes(path);
+        const qsizetype type = lying.indexOf("stco");
+        ASSERT_GT(type, 4);
+        lying.replace(type, 4, c.table);
+        qToBigEndian(c.count, lying.data() + type + 8);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(lying), lying.size());
+        }
+        {
+            const std::scoped_lock lock(logMutex);
+            log.clear();
+        }
+        {
+            PCAudioParser parser;
+            ASSERT_TRUE(parser.open(path));
+            parser.setAudioTitle(longTitle);
+            // Should the table be written after all, it is cut off long
+            // before it fills the disk.
+            const FileSizeLimit guard(rlim_t(lying.size()) + (64 << 20));
+            ASSERT_TRUE(guard.isSet());
+            const qint64 before = bytesWritten();
+            ASSERT_GE(before, 0);
+            EXPECT_FALSE(parser.save());
+            // The copy of the song, and no entry of the table.
+            EXPECT_LT(bytesWritten() - before, lying.size() + 64 * 1024);
+        }
+        EXPECT_EQ(bytes(path), lying);
+        EXPECT_EQ(entries(), QStringList{QLatin1String(c.song.name)});
+        const QString refusal = QStringLiteral("PCAudioParser save: %1 is refused: \"%2\" box at byte ")
+                                    .arg(QFileInfo(path).canonicalFilePath(), QString::fromLatin1(c.table));
+        {
+            const std::scoped_lock lock(logMutex);
+            EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [&](const QString& line) { return line.startsWith(refusal); }))
+                << qPrintable(log.join(QLatin1Char('\n')));
+        }
         ASSERT_TRUE(QDir(folder()).removeRecursively());
     }
 }
