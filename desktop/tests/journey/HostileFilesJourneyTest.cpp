@@ -25,14 +25,15 @@ using namespace journey;
 const QPoint kTransferRow(208, 214);
 const QRect kContent(kWindow.left() + 275, kWindow.top() + 105, kWindow.width() - 276, 530);
 
-// 219 bytes: the Musepack SV8 head "MPCK", a stream header packet whose
-// length field runs to the end of the world, then filler.
+// 219 bytes: the Musepack SV8 head "MPCK", then a stream header packet
+// whose size field (0) is smaller than the packet's own header, so that its
+// data size wraps to 2^64 - 3; filler after it.
 QByteArray musepackStream()
 {
-    QByteArray bytes("MPCK");
-    bytes += QByteArray("SH\xff\xff\xff\xff\xff\xff\xff\x7f", 10);
-    bytes += QByteArray("MP+\x17", 4); // the SV7 head as well, for readers that look for it
-    bytes += QByteArray(219 - bytes.size(), '\x5a');
+    QByteArray bytes("MPCKSH", 6);
+    bytes.append('\0');
+    while (bytes.size() < 219)
+        bytes.append(char(bytes.size() % 251 % 0x7F));
     return bytes;
 }
 

@@ -305,11 +305,12 @@ TEST_F(ScanImportTest, filesThatCannotBeReadAreNamedAndTheOthersImported)
     presenter->answer(PCMediaTask::notReadMessageKey, 0);
     const QString good = music() + QStringLiteral("/good.mp3");
     putSong(good);
-    // A Musepack head with a length that claims the world, under names of
-    // other kinds as well.
-    QByteArray musepack("MPCK");
-    musepack += QByteArray("SH\xff\xff\xff\xff\xff\xff\xff\x7f", 10);
-    musepack += QByteArray(219 - musepack.size(), '\x5a');
+    // A Musepack stream whose first packet's size wraps past any file, under
+    // the name of a kind the library takes.
+    QByteArray musepack("MPCKSH", 6);
+    musepack.append('\0');
+    while (musepack.size() < 219)
+        musepack.append(char(musepack.size() % 251 % 0x7F));
     const QStringList broken = {music() + QStringLiteral("/broken.m4a")};
     for (const QString& path : broken) {
         QFile file(path);
