@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -825,27 +826,23 @@ std::optional<QVariant> PropertyListReader::readXML(const QByteArray& bytes, QSt
 
 std::optional<QVariant> PropertyListReader::readFile(const QString& path, QString* error)
 {
+    // Only a regular file is read: a pipe or a device put in a list's place
+    // would hold the reader (often the main thread) at its open or its read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        readerFail(error, QStringLiteral("%1 is no regular file").arg(path));
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         readerFail(error, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    // A regular file's size is checked before it is read; a pipe or a device
-    // is read in pieces up to the cap.
-    QByteArray bytes;
-    bool tooLarge = !file.isSequential() && file.size() > maxFileBytes;
-    if (!tooLarge && !file.isSequential()) {
-        bytes = file.readAll();
-    } else if (!tooLarge) {
-        for (QByteArray piece; !(piece = file.read(64 * 1024)).isEmpty() && !tooLarge;) {
-            bytes += piece;
-            tooLarge = bytes.size() > maxFileBytes;
-        }
-    }
-    if (tooLarge) {
+    if (file.size() > maxFileBytes) {
         readerFail(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxFileBytes));
         return std::nullopt;
     }
+    const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) {
         readerFail(error, QStringLiteral("%1: the property list is empty").arg(path));
         return std::nullopt;

@@ -37,9 +37,10 @@ public:
     static std::optional<QVariant> readBinary(const QByteArray& bytes, QString* error = nullptr);
     static std::optional<QVariant> readXML(const QByteArray& bytes, QString* error = nullptr);
 
-    // A file's list, of either form whatever its name says. The file is read
-    // whole only when it is no larger than maxFileBytes; an empty, missing or
-    // damaged file is an error that names the file.
+    // A file's list, of either form whatever its name says. Only a regular
+    // file no larger than maxFileBytes is read; an empty, missing or damaged
+    // file, or another kind of file (a pipe, a device), is an error that
+    // names the file.
     static constexpr qint64 maxFileBytes = 256LL * 1024 * 1024;
     static std::optional<QVariant> readFile(const QString& path, QString* error = nullptr);
     // As readFile, for a list whose root must be a dictionary.
