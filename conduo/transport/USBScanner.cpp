@@ -9,6 +9,7 @@
 
 #include "OBLNotification.h"
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 
 // USB monitoring and the connection sequence.
 #include "AdbRunner.h"
@@ -34,7 +35,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <plist/plist.h>
 
 #include <algorithm>
 #include <cxxabi.h>
@@ -72,30 +72,15 @@ QString className(const ADBDevice& device)
     return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-// A plist value as text (strings as they are, numbers in decimal).
-QString plistText(plist_t dict, const char* key)
+// A list's value as text (strings as they are, numbers in decimal).
+QString localListText(const QVariantMap& dict, const char* key)
 {
-    plist_t node = plist_dict_get_item(dict, key);
-    if (!node)
-        return {};
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        const QString text = QString::fromUtf8(value);
-        std::free(value);
-        return text;
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return QString::number(value);
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return QString::number(value);
-    }
+    const QVariant value = dict.value(QLatin1String(key));
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toString();
     default:
         return {};
     }
@@ -629,14 +614,15 @@ LOCAL_APPLICATION(localPKGPath)
 void USBScanner::readLocalApplications()
 {
     const QDir resources(QDir(conduoBundleFolder()).filePath(QStringLiteral("Resources")));
-    QFile file(resources.filePath(QStringLiteral("AndroidZeltoSync.plist")));
-    if (!file.open(QIODevice::ReadOnly))
+    // Our own resource, but a file on disk all the same: the bounded reader
+    // reads it, and a damaged one counts as none.
+    QString error;
+    const std::optional<QVariantMap> root =
+        PropertyListReader::readDictionaryFile(resources.filePath(QStringLiteral("AndroidZeltoSync.plist")), &error);
+    if (!root) {
+        PCLogControl::outputLog("USBScanner application list not read: %s", qPrintable(error));
         return;
-    const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return;
+    }
     auto resourcePath = [&](const QString& name) {
         return name.isEmpty() || !resources.exists(name) ? QString() : resources.filePath(name);
     };
@@ -656,13 +642,12 @@ void USBScanner::readLocalApplications()
     };
     QVariantMap values;
     for (const Row& row : rows) {
-        const QString text = plistText(root, row.key);
+        const QString text = localListText(*root, row.key);
         QString value = row.isPath ? resourcePath(text) : text;
         if (qstrcmp(row.name, "localAPKPath2") == 0)
             value.remove(QLatin1String("_zeltoDebug"));
         values.insert(QString::fromLatin1(row.name), value);
     }
-    plist_free(root);
     const std::scoped_lock lock(m_localLock);
     m_localApplications = values;
 }

@@ -4,6 +4,7 @@
 #include "DCHTTPCarrier.h"
 #include "OBLNotificationCenter.h"
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 #include "RUDURCalendarsService.h"
 #include "WSPSCurrentTime.h"
 #include "WifiScannerDelegate.h"
@@ -14,7 +15,6 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-#include <plist/plist.h>
 
 namespace {
 
@@ -71,16 +71,10 @@ Description readDescription(const QByteArray& xml)
     return description;
 }
 
-QString plistString(plist_t dict, const char* key)
+QString localListString(const QVariantMap& dict, const char* key)
 {
-    plist_t node = plist_dict_get_item(dict, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING)
-        return QString();
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    const QString text = QString::fromUtf8(value);
-    std::free(value);
-    return text;
+    const QVariant value = dict.value(QLatin1String(key));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 } // namespace
@@ -141,17 +135,15 @@ void WifiScanner::stopMonitoring(bool stop)
 void WifiScanner::readLocalApplication()
 {
     const QDir resources(QDir(conduoBundleFolder()).filePath(QStringLiteral("Resources")));
-    QFile file(resources.filePath(QStringLiteral("AndroidZeltoSync.plist")));
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const std::optional<QVariantMap> root =
+        PropertyListReader::readDictionaryFile(resources.filePath(QStringLiteral("AndroidZeltoSync.plist")), &error);
+    if (!root) {
+        PCLogControl::outputLog("WifiScanner application list not read: %s", qPrintable(error));
         return;
-    const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return;
-    const QString version = plistString(root, "version");
-    const QString fileName = plistString(root, "filename");
-    plist_free(root);
+    }
+    const QString version = localListString(*root, "version");
+    const QString fileName = localListString(*root, "filename");
     const std::scoped_lock lock(m_localLock);
     m_localAPKVersion = version;
     m_localAPKPath = fileName.isEmpty() || !resources.exists(fileName) ? QString() : resources.filePath(fileName);

@@ -6,6 +6,8 @@
 #include "OBLUserDefaults.h"
 #include "PCLogControl.h"
 #include "PCProgressDelegate.h"
+#include "PropertyList.h"
+#include "PropertyListReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +21,6 @@
 #include <QStringDecoder>
 
 #include <optional>
-
-#include <plist/plist.h>
 
 namespace {
 
@@ -163,55 +163,39 @@ QString pimoraSettingsPath(const QString& appPath)
 // The settings' "log" value; none when the file is missing or unreadable.
 std::optional<qint64> readPimoraLog(const QString& path, bool* exists)
 {
-    QFile file(path);
-    *exists = file.open(QIODevice::ReadOnly);
+    *exists = QFileInfo::exists(path);
     if (!*exists)
         return std::nullopt;
-    const QByteArray xml = file.readAll();
-    plist_t root = nullptr;
-    if (!xml.isEmpty())
-        plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
-    std::optional<qint64> log;
-    if (root && plist_get_node_type(root) == PLIST_DICT) {
-        plist_t node = plist_dict_get_item(root, "log");
-        if (node && plist_get_node_type(node) == PLIST_UINT) {
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            log = qint64(value);
-        }
+    QString error;
+    const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(path, &error);
+    if (!root) {
+        PCLogControl::outputLog("PCLogManager PIM settings not read: %s", qPrintable(error));
+        return std::nullopt;
     }
-    if (root)
-        plist_free(root);
-    return log;
+    const QVariant log = root->value(QStringLiteral("log"));
+    if (log.typeId() != QMetaType::LongLong || log.toLongLong() < 0)
+        return std::nullopt;
+    return log.toLongLong();
 }
 
-// Sets "log", keeping the file's other keys; atomically.
+// Sets "log", keeping the file's other keys, and writes the file (as XML,
+// atomically) only when that changes it. A file that cannot be read is
+// made afresh.
 bool writePimoraLog(const QString& path, bool on)
 {
-    QFile file(path);
-    plist_t root = nullptr;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray xml = file.readAll();
-        if (!xml.isEmpty())
-            plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
-        file.close();
-    }
-    if (!root || plist_get_node_type(root) != PLIST_DICT) {
-        if (root)
-            plist_free(root);
-        root = plist_new_dict();
-    }
-    plist_dict_set_item(root, "log", plist_new_uint(on ? 1 : 0));
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    plist_free(root);
+    QString error;
+    QVariantMap root = PropertyListReader::readDictionaryFile(path, &error).value_or(QVariantMap());
+    if (!error.isEmpty())
+        PCLogControl::outputLog("PCLogManager PIM settings not read, made afresh: %s", qPrintable(error));
+    const QVariant wanted = qint64(on ? 1 : 0);
+    if (error.isEmpty() && root.value(QStringLiteral("log")) == wanted)
+        return true;
+    root.insert(QStringLiteral("log"), wanted);
+    const std::optional<QByteArray> xml = PropertyList::toXML(root);
     if (!xml)
         return false;
     QSaveFile out(path);
-    bool written = out.open(QIODevice::WriteOnly) && out.write(xml, length) == qint64(length);
-    plist_to_xml_free(xml);
-    return written && out.commit();
+    return out.open(QIODevice::WriteOnly) && out.write(*xml) == xml->size() && out.commit();
 }
 QString programInfoPath(const QString& appPath)
 {

@@ -4,10 +4,12 @@
 #include "PCDeviceSyncDatabase.h"
 #include "PCLogControl.h"
 #include "PCSyncDevice.h"
+#include "PropertyListReader.h"
 #include "VLResultSet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -20,42 +22,27 @@ namespace {
 using PlistOwner = std::unique_ptr<void, void (*)(plist_t)>;
 
 // The identifier -> [user name, password] pairs of the file; nothing when it
-// cannot be read as a dictionary.
+// cannot be read as a dictionary (a file on disk: the bounded reader reads it).
 std::optional<QMap<QString, QStringList>> readPairs()
 {
-    QFile file(PCDeviceWifiPair::wifiPairFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = PCDeviceWifiPair::wifiPairFile();
+    if (!QFileInfo::exists(path))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    const PlistOwner owned(root, &plist_free);
-    if (!root || plist_get_node_type(root) != PLIST_DICT)
+    QString error;
+    const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(path, &error);
+    if (!root) {
+        PCLogControl::outputLog("PCDeviceWifiPair pairs not read: %s", qPrintable(error));
         return std::nullopt;
-    QMap<QString, QStringList> pairs;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(root, &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root, it, &key, &value);
-        if (!key)
-            break;
-        QStringList entry;
-        if (value && plist_get_node_type(value) == PLIST_ARRAY) {
-            for (uint32_t i = 0; i < plist_array_get_size(value); ++i) {
-                plist_t item = plist_array_get_item(value, i);
-                char* text = nullptr;
-                if (plist_get_node_type(item) == PLIST_STRING)
-                    plist_get_string_val(item, &text);
-                entry.append(QString::fromUtf8(text ? text : ""));
-                free(text); // libplist hands out malloc'd text
-            }
-        }
-        pairs.insert(QString::fromUtf8(key), entry);
-        free(key);
     }
-    free(it);
+    QMap<QString, QStringList> pairs;
+    for (auto it = root->cbegin(); it != root->cend(); ++it) {
+        QStringList entry;
+        if (it.value().typeId() == QMetaType::QVariantList) {
+            for (const QVariant& item : it.value().toList())
+                entry.append(item.typeId() == QMetaType::QString ? item.toString() : QString());
+        }
+        pairs.insert(it.key(), entry);
+    }
     return pairs;
 }
 

@@ -28,8 +28,10 @@ std::optional<QString> PCITunesLibraryHelper::localPathOfURL(const QString& text
     const QString host = url.host();
     if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
+    // Only an absolute path names a file: a relative one would be looked for
+    // wherever the program runs.
     const QString path = url.path(QUrl::FullyDecoded);
-    if (path.isEmpty())
+    if (!path.startsWith(u'/'))
         return std::nullopt;
     return path;
 }
@@ -56,6 +58,42 @@ std::optional<QVariantMap> PCITunesLibraryHelper::openiTuneLibrary()
     if (!library)
         PCLogControl::outputLog("PCITunesLibraryHelper iTunesDictionary failed");
     return library;
+}
+
+std::optional<QStringList> PCITunesLibraryHelper::trackPaths(const QVariant& library, QString* error)
+{
+    const auto failed = [error](const char* why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return std::nullopt;
+    };
+    if (library.typeId() != QMetaType::QVariantMap)
+        return failed("the iTunes library holds no dictionary");
+    const QVariant tracks = library.toMap().value(QStringLiteral("Tracks"));
+    if (tracks.typeId() != QMetaType::QVariantMap)
+        return failed("the iTunes library holds no \"Tracks\" dictionary");
+    const QVariantMap entries = tracks.toMap();
+    QStringList paths;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap track = it.value().toMap();
+        const auto location = track.constFind(QStringLiteral("Location"));
+        if (location == track.cend()) {
+            PCLogControl::outputLog("track ID:%s key:Location not found",
+                                    qPrintable(track.value(QStringLiteral("Track ID")).toString()));
+            continue;
+        }
+        // Only a text is a URL: another value's text form is no location.
+        const QString text = location->typeId() == QMetaType::QString ? location->toString() : QString();
+        const std::optional<QString> path = localPathOfURL(text);
+        if (!path) {
+            PCLogControl::outputLog("Location:%s parse failed", qPrintable(text));
+            continue;
+        }
+        paths.append(*path);
+    }
+    return paths;
 }
 
 bool PCITunesLibraryHelper::isPlaylistSkipped(const QVariantMap& playlist)

@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
@@ -20,8 +22,8 @@ public:
     static const QString libraryFolderKey; // "AppleLibraryFolder"
     // That folder: the setting, else "<home>/Library".
     static QString libraryFolder();
-    // The local path of a "file:" URL text (percent escapes decoded; no host
-    // or "localhost"); none for anything else.
+    // The local absolute path of a "file:" URL text (percent escapes
+    // decoded; no host or "localhost"); none for anything else.
     static std::optional<QString> localPathOfURL(const QString& text);
 
     // The first entry of "iTunesRecentDatabases" in com.apple.iApps as a
@@ -32,6 +34,11 @@ public:
     // Whether a playlist is left out of the import: iTunes' own lists
     // ("Distinguished Kind", the kind flags, Genius, iTunes DJ).
     static bool isPlaylistSkipped(const QVariantMap& playlist);
+    // The local paths of the tracks of a library read from its file: each
+    // entry of "Tracks" with a "Location" that is a local file URL, entries
+    // without one logged and passed over. None, with the reason, when the
+    // value is no library (no dictionary, or no "Tracks" dictionary in it).
+    static std::optional<QStringList> trackPaths(const QVariant& library, QString* error = nullptr);
     // One node per imported playlist, in the order of the file; empty for no
     // library.
     static QList<PCPlaylistNode> iTunesPlaylists(const std::optional<QVariantMap>& library);

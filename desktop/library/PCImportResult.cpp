@@ -20,6 +20,14 @@ void PCImportResult::appendImportResult(const PCImportResult& other)
     m_galleryResult.appendMediaResult(other.m_galleryResult);
     m_musicResult.appendMediaResult(other.m_musicResult);
     m_playlistUpdated = m_playlistUpdated || other.m_playlistUpdated;
+    for (const QString& path : other.m_notReadFiles)
+        addNotReadFile(path);
+}
+
+void PCImportResult::addNotReadFile(const QString& path)
+{
+    if (!m_notReadFiles.contains(path))
+        m_notReadFiles.append(path);
 }
 
 bool PCImportResult::isMediaChanged(qint64 mediaType) const

@@ -1,9 +1,11 @@
 #pragma once
-// The music and gallery changes of one scan or import, and whether it
-// changed playlists. Kind 0 is music; every other kind counts as gallery.
+// The music and gallery changes of one scan or import, whether it changed
+// playlists, and the files it could not read. Kind 0 is music; every other
+// kind counts as gallery.
 #include "PCMediaResult.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,6 +30,11 @@ public:
         m_libraryArray = std::move(folders);
     }
 
+    // The paths of the files found but not read (a damaged song, an iTunes
+    // library that is no property list), each once, in the order found.
+    const QStringList& notReadFiles() const { return m_notReadFiles; }
+    void addNotReadFile(const QString& path);
+
     void addMedia(const QString& mediaID, qint64 mediaType);
     void updateMedia(const QString& mediaID, qint64 mediaType);
     void removeMedia(const QString& mediaID, qint64 mediaType);
@@ -42,5 +49,6 @@ private:
     PCMediaResult m_galleryResult;
     PCMediaResult m_musicResult;
     bool m_playlistUpdated = false;
+    QStringList m_notReadFiles;
     std::optional<QList<std::shared_ptr<PCLibraryFolder>>> m_libraryArray;
 };

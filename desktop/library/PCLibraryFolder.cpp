@@ -553,7 +553,9 @@ void PCiTunesFolder::prepareTask(bool)
         PCLogControl::outputLog("PCiTunesFolder:%s skip process because modifiedDate", qPrintable(folderPath()));
         return;
     }
-    const QStringList tracks = PCMediaOperation::getiTunesArray(folderPath());
+    QString error;
+    const QStringList tracks = PCMediaOperation::getiTunesArray(folderPath(), &error);
+    setNotReadFile(error.isEmpty() ? QString() : folderPath());
     setSubPaths(tracks);
     m_subPathsSet.clear();
     m_subPathsSet.reserve(tracks.size());

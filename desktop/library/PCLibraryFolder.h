@@ -127,6 +127,10 @@ public:
     void setTaskType(int taskType) { m_taskType = taskType; }
     const QStringList& subPaths() const { return m_subPaths; }
     void setSubPaths(const QStringList& paths) { m_subPaths = paths; }
+    // A file the folder's preparation could not read (the iTunes library),
+    // for the scan's list of files not read; empty when none.
+    const QString& notReadFile() const { return m_notReadFile; }
+    void setNotReadFile(const QString& path) { m_notReadFile = path; }
     const QStringList& updatedFolders() const { return m_updatedFolders; }
     void setUpdatedFolders(const QStringList& folders) { m_updatedFolders = folders; }
     const QStringList& subFiles() const { return m_subFiles; }
@@ -156,6 +160,7 @@ private:
     qint64 m_modifiedDate = 0;
     int m_taskType = taskTypeNone;
     QStringList m_subPaths;
+    QString m_notReadFile;
     QStringList m_updatedFolders;
     QStringList m_subFiles;
     bool m_addSoftDelete = false;

@@ -7,6 +7,7 @@
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
+#include "OBLPresenter.h"
 #include "OBLUserDefaults.h"
 #include "PCCoreDataMgr.h"
 #include "PCIPhotoLibraryHelper.h"
@@ -29,6 +30,7 @@
 #include "QVThumbnailCache.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -353,6 +355,8 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
             if (isCancelled())
                 break;
             folder->prepareTask(true);
+            if (!folder->notReadFile().isEmpty())
+                m_tempImportResult->addNotReadFile(folder->notReadFile());
         }
 
         const bool upgrade = checkDatabaseUpgrade();
@@ -426,6 +430,7 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     OBLMainThread::async([self, result = m_tempImportResult] { self->refreshUI(result); });
     OBLMainThread::async([self, result = m_importResult] { self->taskFinished(result); });
     m_importResult->appendImportResult(*m_tempImportResult);
+    showNotReadFiles(m_importResult->notReadFiles());
 
     try {
         const auto events = OBLEventManager::sharedOBLEventManager();
@@ -445,6 +450,28 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     }
     PCLogControl::outputLog("%s exit", name);
     finishProgressBar();
+}
+
+void PCMediaTask::showNotReadFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    // The user learns which files the library left out and why none of
+    // them shows; the scan's thread never waits for the answer.
+    // Each line the file's name first, then its folder: a name stays whole
+    // however the box wraps a long folder.
+    QStringList lines;
+    for (const QString& path : paths) {
+        PCLogControl::outputLog("PCMediaTask file not read:%s", qPrintable(path));
+        const QFileInfo file(path);
+        lines.append(QStringLiteral("%1 (%2)").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+    }
+    OBLPresenter::MessageBox box;
+    box.key = notReadMessageKey;
+    box.title = OBLLocalization::localizedString(QStringLiteral("Library_Not_Read_Title"));
+    box.text = OBLLocalization::localizedString(QStringLiteral("Library_Not_Read_Body"))
+                   .replace(QStringLiteral("%@"), lines.join(u'\n'));
+    OBLMainThread::async([box] { OBLPresenter::shared()->showMessageBox(box); });
 }
 
 void PCMediaTask::taskFinished(const std::shared_ptr<PCImportResult>&)
@@ -918,6 +945,8 @@ PCMediaFilePtr PCMediaTask::addFoundMedia(const QString& path, const PCContextPt
         ++inserted;
         if (!record) {
             PCLogControl::outputLog("addFoundMedia addMediaFile failed:%s", qPrintable(path));
+            if (m_tempImportResult)
+                m_tempImportResult->addNotReadFile(path);
             return nullptr;
         }
     }

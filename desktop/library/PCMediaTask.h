@@ -40,6 +40,8 @@ public:
     static inline const QString deviceGalleryCategoryID = QStringLiteral("B5EDDA04-36C5-44D3-8C99-928GA54292A");
     static inline const QString deviceMusicCategoryID = QStringLiteral("CGH8DA03-36C5-46D3-8U77-C3FCD40E780E");
     static inline const QString iTunesCategoryID = QStringLiteral("A476BDB3-AC30-4F56-B2AB-C3FCD40E780E");
+    // The key of the box that names the files a scan could not read.
+    static inline const QString notReadMessageKey = QStringLiteral("LIBRARY_NOT_READ");
 
     // Task types.
     enum : qint64 { TaskUnknown = 0, TaskImport = 1, TaskRefresh = 2 };
@@ -62,6 +64,8 @@ public:
     void taskStarted();
     // Main thread, at the end of the run.
     void taskFinished(const std::shared_ptr<PCImportResult>& result);
+    // The box that names the files the scan could not read (none: no box).
+    static void showNotReadFiles(const QStringList& paths);
     // Main thread: posts the change notifications of the result.
     void refreshUI(const std::shared_ptr<PCImportResult>& result);
 

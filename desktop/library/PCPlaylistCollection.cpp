@@ -3,6 +3,7 @@
 #include "OBLSingleton.h"
 #include "OBLUserDefaults.h"
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 #include "VLResultSet.h"
 
 #include <QDir>
@@ -302,56 +303,29 @@ PCPlaylistCollection::Collection PCPlaylistCollection::playlistCollection() cons
 
 std::optional<PCPlaylistCollection::Collection> PCPlaylistCollection::readArchive(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Written by us, but a file on disk all the same: read by the bounded
+    // reader, so that a damaged or replaced archive is refused, not followed.
+    QString error;
+    const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(path, &error);
+    if (!root) {
+        if (QFileInfo::exists(path))
+            PCLogControl::outputLog("PCPlaylistCollection archive not read: %s", qPrintable(error));
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    plist_t parsed = nullptr;
-    if (!bytes.isEmpty())
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const PlistPtr root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
-        return std::nullopt;
-
-    Collection collection;
-    collection.reserve(qsizetype(plist_dict_get_size(root.get())));
-    plist_dict_iter entries = nullptr;
-    plist_dict_new_iter(root.get(), &entries);
-    for (;;) {
-        char* key = nullptr;
-        plist_t songs = nullptr;
-        plist_dict_next_item(root.get(), entries, &key, &songs);
-        if (!key || !songs) {
-            free(key);
-            break;
-        }
-        const QString playlistID = QString::fromUtf8(key);
-        free(key);
-        if (plist_get_node_type(songs) != PLIST_ARRAY) {
-            free(entries);
-            return std::nullopt;
-        }
-        QStringList& list = collection[playlistID];
-        const uint32_t count = plist_array_get_size(songs);
-        list.reserve(count);
-        plist_array_iter items = nullptr;
-        plist_array_new_iter(songs, &items);
-        for (uint32_t i = 0; i < count; ++i) {
-            plist_t song = nullptr;
-            plist_array_next_item(songs, items, &song);
-            uint64_t length = 0;
-            const char* text = song && plist_get_node_type(song) == PLIST_STRING ? plist_get_string_ptr(song, &length)
-                                                                                 : nullptr;
-            if (!text) {
-                free(items);
-                free(entries);
-                return std::nullopt;
-            }
-            list.append(QString::fromUtf8(text, qsizetype(length)));
-        }
-        free(items);
     }
-    free(entries);
+    Collection collection;
+    collection.reserve(root->size());
+    for (auto it = root->cbegin(); it != root->cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantList)
+            return std::nullopt;
+        const QVariantList songs = it.value().toList();
+        QStringList& list = collection[it.key()];
+        list.reserve(songs.size());
+        for (const QVariant& song : songs) {
+            if (song.typeId() != QMetaType::QString)
+                return std::nullopt;
+            list.append(song.toString());
+        }
+    }
     return collection;
 }
 

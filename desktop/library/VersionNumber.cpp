@@ -1,15 +1,13 @@
 #include "VersionNumber.h"
 
 #include "OBLLocalization.h"
+#include "PCLogControl.h"
 #include "PCMediaOperation.h"
+#include "PropertyListReader.h"
 
-#include <QFile>
 #include <QLocale>
 
-#include <plist/plist.h>
-
 #include <atomic>
-#include <memory>
 
 namespace {
 
@@ -99,25 +97,22 @@ QString VersionNumber::getiTunesVerson()
     return iTunesVersionAtPath(libraryPath);
 }
 
-QString VersionNumber::iTunesVersionAtPath(const QString& libraryPath)
+QString VersionNumber::iTunesVersionAtPath(const QString& libraryPath, QString* error)
 {
-    QFile file(libraryPath);
-    if (libraryPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (libraryPath.isEmpty())
         return {};
-    const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    const std::unique_ptr<void, void (*)(plist_t)> owned(root, &plist_free);
-    if (!root || plist_get_node_type(root) != PLIST_DICT)
+    // iTunes' file, of either form whatever its name says: read by the
+    // bounded reader. One that cannot be read gives the older picture.
+    QString why;
+    const std::optional<QVariantMap> library = PropertyListReader::readDictionaryFile(libraryPath, &why);
+    if (!library) {
+        PCLogControl::outputLog("VersionNumber iTunes library not read: %s", qPrintable(why));
+        if (error)
+            *error = why;
         return {};
-    plist_t node = plist_dict_get_item(root, "Application Version");
-    if (!node || plist_get_node_type(node) != PLIST_STRING)
-        return {};
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    const QString version = QString::fromUtf8(text);
-    free(text); // libplist hands out malloc'd text
-    return version;
+    }
+    const QVariant version = library->value(QStringLiteral("Application Version"));
+    return version.typeId() == QMetaType::QString ? version.toString() : QString();
 }
 
 QString VersionNumber::getBackupImageName()

@@ -31,9 +31,10 @@ public:
     static QString languageForm(const QString& uiLanguage);
 
     // The iTunes version: "Application Version" of the iTunes music library
-    // property list; empty without a library.
+    // property list; empty without a library, and when the file cannot be
+    // read (error, when given, says why).
     static QString getiTunesVerson();
-    static QString iTunesVersionAtPath(const QString& libraryPath);
+    static QString iTunesVersionAtPath(const QString& libraryPath, QString* error = nullptr);
 
     // The illustration of backing up an iPhone with iTunes.
     static QString getBackupImageName();

@@ -16,6 +16,7 @@
 #include "OBLUserDefaults.h"
 #include "PCDeviceXml.h"
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,28 +63,21 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// The version of the pictures on disk; empty when the file is missing or
+// cannot be read (then the pictures count as the first version and are
+// fetched again).
 QString readPictureVersion(const QString& plistPath)
 {
-    QFile file(plistPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(plistPath))
         return {};
-    const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
+    QString error;
+    const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(plistPath, &error);
+    if (!root) {
+        PCLogControl::outputLog("PCAPPUpdateManager picture version not read: %s", qPrintable(error));
         return {};
-    QString version;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        if (plist_t node = plist_dict_get_item(root, kDeviceImageVersionKey.toUtf8().constData());
-            node && plist_get_node_type(node) == PLIST_STRING) {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            version = QString::fromUtf8(value);
-            std::free(value); // libplist hands out malloc'd text
-        }
     }
-    plist_free(root);
-    return version;
+    const QVariant version = root->value(kDeviceImageVersionKey);
+    return version.typeId() == QMetaType::QString ? version.toString() : QString();
 }
 
 bool writePictureVersion(const QString& plistPath, const QString& version)

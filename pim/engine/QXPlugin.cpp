@@ -6,6 +6,7 @@
 #include "QXUtility.h"
 
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,16 +138,11 @@ std::optional<int> guardThreshold(qint64 deletions, qint64 total)
     return std::nullopt;
 }
 
-QVariant plistToVariant(plist_t node)
+// A setting's number; nothing for another kind of value.
+QVariant settingNumber(const QVariantMap& settings, const char* key)
 {
-    if (!node)
-        return {};
-    if (plist_get_node_type(node) == PLIST_UINT) {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return QVariant::fromValue(qint64(value));
-    }
-    return {};
+    const QVariant value = settings.value(QLatin1String(key));
+    return value.typeId() == QMetaType::LongLong ? value : QVariant();
 }
 
 } // namespace
@@ -231,25 +227,20 @@ int QXPlugin::logSetting()
 void QXPlugin::logSettingFile(const QString& settingsFolder)
 {
     const QString path = QDir(settingsFolder).filePath(QStringLiteral("setting.xml"));
-    plist_t root = nullptr;
-    QFile settingsFile(path);
-    if (settingsFile.open(QIODevice::ReadOnly)) {
-        const QByteArray xml = settingsFile.readAll();
-        if (!xml.isEmpty())
-            plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
-    }
-    if (root && plist_get_node_type(root) == PLIST_DICT) {
-        const QVariant log = plistToVariant(plist_dict_get_item(root, "log"));
-        const QVariant maxNum = plistToVariant(plist_dict_get_item(root, "maxNum"));
+    // The file may have been edited by hand: the bounded reader reads it,
+    // and one that cannot be read is written afresh with the defaults.
+    QString error;
+    if (const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(path, &error)) {
+        const QVariant log = settingNumber(*root, "log");
+        const QVariant maxNum = settingNumber(*root, "maxNum");
         if (log.isValid())
             gLog = int(log.toLongLong());
         if (maxNum.isValid() && maxNum.toLongLong() > 0)
             gMaxBatNum = int(maxNum.toLongLong());
-        plist_free(root);
         return;
     }
-    if (root)
-        plist_free(root);
+    if (QFileInfo::exists(path))
+        PCLogControl::outputLog("Pimora log: %s", qPrintable(error));
     PCLogControl::outputLog("Pimora log: Saving dict File: %s", qPrintable(path));
     plist_t dict = plist_new_dict();
     plist_dict_set_item(dict, "log", plist_new_uint(uint64_t(gLog)));

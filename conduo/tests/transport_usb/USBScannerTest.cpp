@@ -8,6 +8,7 @@
 #include "DCError.h"
 #include "DCLogCapture.h"
 #include "DeviceQueue.h"
+#include "HostilePropertyLists.h"
 #include "ScriptedUSBSource.h"
 #include "linux/UdevUSBEventSource.h"
 #include "libMTPLogLevel.h"
@@ -488,4 +489,22 @@ TEST(conduoADBDeviceVersions, comparisonsAndNumbers)
     EXPECT_EQ(ADBDevice::getVersionNumberByString(QString()), 0);
     EXPECT_EQ(ADBDevice::normaliseValuesFromArray({"2"}), (QStringList{"2", "0", "0"}));
     EXPECT_EQ(ADBDevice::normaliseValuesFromArray({"1", "2", "3", "4"}), (QStringList{"1", "2", "3", "4"}));
+}
+
+// The list of on-phone applications left hostile in the bundle (its name
+// says nothing of the form): the scanner starts and knows no application.
+TEST_F(conduoUSBScanner, aHostileApplicationListGivesNoLocalApplications)
+{
+    for (const hostile::HostileList& list : hostile::hostileLists({"version", "filename", "pkgVersion"})) {
+        SCOPED_TRACE(list.name);
+        QFile file(QDir(conduoBundleFolder()).filePath(QStringLiteral("Resources/AndroidZeltoSync.plist")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list.bytes);
+        file.close();
+        RecordingScanner scanner;
+        scanner.startMonitoring(true);
+        EXPECT_EQ(scanner.localAPKPath(), QString());
+        EXPECT_TRUE(scanner.localAPKVersion().isEmpty() || scanner.localAPKVersion() == QStringLiteral("A") + QChar(0) + u'B');
+        scanner.stopMonitoring(false);
+    }
 }

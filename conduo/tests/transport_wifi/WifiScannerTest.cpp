@@ -5,8 +5,15 @@
 #include "Basilo.h"
 #include "DCLogCapture.h"
 #include "DCStubServer.h"
+#include "HostilePropertyLists.h"
 #include "OBLTemporaryHome.h"
 #include "WifiScannerDelegate.h"
+#include "libMTPLogLevel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -244,4 +251,26 @@ TEST_F(WifiScannerTest, anUnplugWithoutAPhoneIsRefused)
 {
     scanner->wifiDeviceUnplug();
     EXPECT_EQ(delegate.names(), QStringList({"wifiDeviceStatus 0 50", "wifiDeviceVanished"}));
+}
+
+// The list of on-phone applications left hostile in the bundle: the
+// scanner starts and knows no application to install.
+TEST_F(WifiScannerTest, aHostileApplicationListGivesNoLocalApplication)
+{
+    QTemporaryDir bundle;
+    QDir(bundle.path()).mkpath(QStringLiteral("Resources"));
+    setConduoBundleFolder(bundle.path());
+    const auto reset = qScopeGuard([] { setConduoBundleFolder(QString()); });
+    for (const hostile::HostileList& list : hostile::hostileLists({"version", "filename"})) {
+        SCOPED_TRACE(list.name);
+        QFile file(bundle.filePath(QStringLiteral("Resources/AndroidZeltoSync.plist")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list.bytes);
+        file.close();
+        WifiScanner fresh(&delegate, database);
+        fresh.startMonitoring(true);
+        EXPECT_EQ(fresh.localAPKPath(), QString());
+        EXPECT_TRUE(fresh.localAPKVersion().isEmpty()
+                    || fresh.localAPKVersion() == QStringLiteral("A") + QChar(0) + u'B');
+    }
 }

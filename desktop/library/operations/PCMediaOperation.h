@@ -397,8 +397,10 @@ public:
                             const QString& mediaClass);
     static bool checkMediaClass(const QString& mediaClass);
     static bool isMediaClassMatchedImportType(int folderType, const QString& mediaClass);
-    // The paths of the tracks of an iTunes library file.
-    static QStringList getiTunesArray(const QString& path);
+    // The paths of the tracks of an iTunes library file; none when the file
+    // cannot be read or holds no tracks (error, when given, says why; it
+    // stays empty for a missing file: the library is optional).
+    static QStringList getiTunesArray(const QString& path, QString* error = nullptr);
     bool isRelativeDirectory(const QString& path, const QStringList& withDirectorys) const;
     // The files a library scan takes for the search flags (2 gallery, 4
     // music, 8 documents; music and gallery together leave documents out);

@@ -13,14 +13,13 @@
 #include "PCLogControl.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaFile.h"
+#include "PropertyListReader.h"
 #include "VLPredicate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <plist/plist.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -35,32 +34,6 @@ OBLClock::Duration processingWaitLimit()
     bool ok = false;
     const int seconds = OBLUserDefaults::objectForKey(PCMediaOperationProcessingWaitSecondsKey).toInt(&ok);
     return std::chrono::seconds(ok && seconds >= 0 ? seconds : kDefaultProcessingWaitSeconds);
-}
-
-struct HelperPlistFree
-{
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using HelperPlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, HelperPlistFree>;
-
-QString plistText(plist_t node)
-{
-    if (!node)
-        return {};
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING: {
-        uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return QString::number(value);
-    }
-    default:
-        return {};
-    }
 }
 
 } // namespace
@@ -192,51 +165,23 @@ bool PCMediaOperation::isMediaClassMatchedImportType(int folderType, const QStri
     }
 }
 
-QStringList PCMediaOperation::getiTunesArray(const QString& path)
+QStringList PCMediaOperation::getiTunesArray(const QString& path, QString* error)
 {
-    QStringList paths;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    plist_t parsed = nullptr;
-    if (!bytes.isEmpty())
-        plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const HelperPlistPtr root(parsed);
-    plist_t tracks = root && plist_get_node_type(root.get()) == PLIST_DICT ? plist_dict_get_item(root.get(), "Tracks")
-                                                                            : nullptr;
-    if (!tracks || plist_get_node_type(tracks) != PLIST_DICT) {
+    // The library is another program's file, and may be of either form
+    // whatever its name says: it goes through the bounded reader.
+    QString why;
+    std::optional<QStringList> paths;
+    if (const std::optional<QVariant> library = PropertyListReader::readFile(path, &why))
+        paths = PCITunesLibraryHelper::trackPaths(*library, &why);
+    if (!paths) {
         PCLogControl::outputLog("getiTunesArray key:Tracks not found");
-        return paths;
+        PCLogControl::outputLog("getiTunesArray %s", qPrintable(why));
+        if (error && !path.isEmpty() && QFileInfo::exists(path))
+            *error = why;
+        return {};
     }
-    plist_dict_iter entries = nullptr;
-    plist_dict_new_iter(tracks, &entries);
-    for (;;) {
-        char* key = nullptr;
-        plist_t track = nullptr;
-        plist_dict_next_item(tracks, entries, &key, &track);
-        if (!key)
-            break;
-        free(key);
-        if (!track || plist_get_node_type(track) != PLIST_DICT)
-            continue;
-        const plist_t location = plist_dict_get_item(track, "Location");
-        if (!location) {
-            PCLogControl::outputLog("track ID:%s key:Location not found",
-                                    qPrintable(plistText(plist_dict_get_item(track, "Track ID"))));
-            continue;
-        }
-        const QString text = plistText(location);
-        const std::optional<QString> trackPath = PCITunesLibraryHelper::localPathOfURL(text);
-        if (!trackPath) {
-            PCLogControl::outputLog("Location:%s parse failed", qPrintable(text));
-            continue;
-        }
-        paths.append(*trackPath);
-    }
-    free(entries);
-    PCLogControl::outputLog("getiTunesArray file count:%lld", static_cast<long long>(paths.size()));
-    return paths;
+    PCLogControl::outputLog("getiTunesArray file count:%lld", static_cast<long long>(paths->size()));
+    return *paths;
 }
 
 bool PCMediaOperation::isRelativeDirectory(const QString& path, const QStringList& withDirectorys) const

@@ -6,6 +6,7 @@
 
 #include "DCLogCapture.h"
 #include "DCStubServer.h"
+#include "HostilePropertyLists.h"
 #include "HubrixAppDelegate.h"
 #include "OBLLocalization.h"
 #include "OBLScriptedPresenter.h"
@@ -279,6 +280,29 @@ TEST_F(appUpdateManager, aPictureArchiveUnpacksUnderImageAndAnEntryOutsideIsRefu
         EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(pictures.filePath("temp.zip")); }));
         EXPECT_EQ(requestsFor(server, "/config-link"), 0);
         QDir(PCAPPUpdateManager::deviceSupportDir()).removeRecursively();
+    }
+}
+
+// A picture version file left hostile: the manager starts, counts the
+// pictures as the first version and writes that version over it.
+TEST_F(appUpdateManager, aHostilePictureVersionCountsAsTheFirstVersion)
+{
+    const QString path = PCAPPUpdateManager::deviceSupportDir() + QStringLiteral("/info.plist");
+    for (const hostile::HostileList& list : hostile::hostileLists({"DeviceImageVersion"})) {
+        SCOPED_TRACE(list.name);
+        QDir().mkpath(PCAPPUpdateManager::deviceSupportDir());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list.bytes);
+        file.close();
+        PCAPPUpdateManager manager;
+        const QString version = manager.deviceImageVersion();
+        // A list that reads gives its text, U+0000 and all, which no
+        // version outranks; every other is the first version again.
+        if (version != QStringLiteral("A") + QChar(0) + u'B') {
+            EXPECT_EQ(version, "0.0.1");
+            EXPECT_EQ(pictureVersionOnDisk(), "0.0.1");
+        }
     }
 }
 

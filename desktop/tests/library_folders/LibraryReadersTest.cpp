@@ -96,6 +96,9 @@ TEST_F(desktopLibraryReaders, locationsAreLocalFileURLsOnly)
         {QStringLiteral("file://server/share/a.mp3"), std::nullopt},
         {QStringLiteral("http://localhost/a.mp3"), std::nullopt},
         {QStringLiteral("/plain/path.mp3"), std::nullopt},
+        // No absolute path: the scan would look for it wherever it runs.
+        {QStringLiteral("file:Music/a.mp3"), std::nullopt},
+        {QStringLiteral("file:\u00af/localhost/a.mp3"), std::nullopt},
         {QString(), std::nullopt},
     };
     for (const auto& c : cases)

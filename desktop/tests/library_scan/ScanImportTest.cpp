@@ -2,6 +2,8 @@
 // changed, and what a cancelled import leaves.
 #include "LibraryScanTestSupport.h"
 #include "MediaFixtures.h"
+#include "OBLScriptedPresenter.h"
+#include "OBLSpinUntil.h"
 #include "PCCoreDataMgr.h"
 #include "PCImportResult.h"
 #include "PCMediaCategory.h"
@@ -293,4 +295,36 @@ TEST_F(ScanImportTest, newRecordsGetDistinctIDsOfTheUUIDForm)
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 15);
+}
+
+// Songs the scan finds but cannot read, among songs it can: the others are
+// imported, and the scan names the ones it left out, once, in one box.
+TEST_F(ScanImportTest, filesThatCannotBeReadAreNamedAndTheOthersImported)
+{
+    const auto presenter = OBLScriptedPresenter::install();
+    presenter->answer(PCMediaTask::notReadMessageKey, 0);
+    const QString good = music() + QStringLiteral("/good.mp3");
+    putSong(good);
+    // A Musepack stream whose first packet's size wraps past any file, under
+    // the name of a kind the library takes.
+    QByteArray musepack("MPCKSH", 6);
+    musepack.append('\0');
+    while (musepack.size() < 219)
+        musepack.append(char(musepack.size() % 251 % 0x7F));
+    const QStringList broken = {music() + QStringLiteral("/broken.m4a")};
+    for (const QString& path : broken) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(musepack);
+    }
+    const auto task = importTree();
+    EXPECT_TRUE(idsByPath().contains(good));
+    EXPECT_FALSE(idsByPath().contains(broken.first()));
+    EXPECT_EQ(task->importResult()->notReadFiles(), broken);
+    ASSERT_TRUE(obltest::spinUntil([&] { return !presenter->requests().empty(); }));
+    const auto requests = presenter->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().key, PCMediaTask::notReadMessageKey);
+    EXPECT_TRUE(requests.front().text.contains(QStringLiteral("broken.m4a (%1)").arg(music())))
+        << requests.front().text.toStdString();
 }

@@ -2,6 +2,7 @@
 // and database mirror, the archive file and its timer, and a process killed
 // while it archives.
 #include "../ChildTempFolder.h"
+#include "HostilePropertyLists.h"
 #include "LibraryDBTestSupport.h"
 
 #include "OBLClock.h"
@@ -157,6 +158,26 @@ TEST_F(desktopPlaylistCollection, loadAtLaunchFollowsTheCleanQuitSetting)
         ASSERT_TRUE(libplistReads(path, &onDisk));
         EXPECT_EQ(collectionText(onDisk), QString::fromLatin1(c.expected));
         EXPECT_FALSE(launched.isChanged());
+    }
+}
+
+// An archive replaced by a hostile list (of either form: the name says XML)
+// is refused as unreadable: the database's lists are loaded instead.
+TEST_F(desktopPlaylistCollection, aHostileArchiveGivesTheDatabasesLists)
+{
+    insertRows(QStringLiteral("P"), L("S1,S2"));
+    for (const hostile::HostileList& list : hostile::hostileLists({"P"})) {
+        SCOPED_TRACE(list.name);
+        QFile file(PCPlaylistCollection::archivePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list.bytes);
+        file.close();
+        OBLUserDefaults::setObject(PCPlaylistCollection::archivedSettingKey, true);
+        EXPECT_FALSE(PCPlaylistCollection::readArchive(PCPlaylistCollection::archivePath()));
+
+        PCPlaylistCollection launched;
+        launched.unArchivePlaylistCollection();
+        EXPECT_EQ(collectionText(launched.playlistCollection()), QStringLiteral("P:S1,S2"));
     }
 }
 

@@ -3,8 +3,10 @@
 // the iTunes library reader and the path test.
 #include "MediaSendTestSupport.h"
 
+#include "HostilePropertyLists.h"
 #include "OBLUserDefaults.h"
 #include "PCLibraryFolder.h"
+#include "VersionNumber.h"
 
 #include <thread>
 
@@ -149,6 +151,31 @@ TEST(desktopMediaImportRules, iTunesLibraryGivesTheTrackPaths)
 
     EXPECT_TRUE(PCMediaOperation::getiTunesArray(write("empty.xml", "<key>Playlists</key><array/>")).isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("getiTunesArray key:Tracks not found")), 1);
+}
+
+// iTunes' library file as other programs and damaged disks leave it, under
+// its XML name: the import's track list and the picture's version read it,
+// and neither stops the program; each gives nothing and says which file.
+TEST(desktopMediaImportRules, hostileITunesLibrariesAreRefusedByBothReaders)
+{
+    QTemporaryDir folder;
+    const QString library = folder.filePath(QStringLiteral("iTunes Music Library.xml"));
+    for (const hostile::HostileList& list : hostile::hostileLists({"Tracks", "Application Version", "Location"})) {
+        SCOPED_TRACE(list.name);
+        QFile file(library);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list.bytes);
+        file.close();
+        DCLogCapture log;
+        EXPECT_TRUE(PCMediaOperation::getiTunesArray(library).isEmpty());
+        EXPECT_EQ(log.count(QStringLiteral("getiTunesArray key:Tracks not found")), 1);
+        // A list that reads (its texts hold U+0000) gives its text, harmlessly;
+        // any other gives no version and names the file.
+        QString error;
+        const QString version = VersionNumber::iTunesVersionAtPath(library, &error);
+        EXPECT_TRUE(version.isEmpty() ? error.startsWith(library) : version == QStringLiteral("A") + QChar(0) + u'B')
+            << error.toStdString();
+    }
 }
 
 TEST_F(desktopMediaHelpers, albumsMadeFromFoldersAreFoundRegardlessOfCase)

@@ -3,6 +3,7 @@
 // stay out of the copies.
 #include "AdbRunner.h"
 #include "FakeAdbHarness.h"
+#include "HostilePropertyLists.h"
 #include "OBLClock.h"
 #include "OBLError.h"
 #include "OBLInstantClock.h"
@@ -190,4 +191,25 @@ TEST(desktopPCLogManagerSwitch, logStateReadsAndWritesTheInformationLists)
     EXPECT_TRUE(PCLogManager::deleteUserData());
     EXPECT_FALSE(QFileInfo::exists(caches));
     EXPECT_FALSE(QFileInfo::exists(PCLogManager::pimDataDirectory()));
+}
+
+// The PIM plug-ins' settings left hostile (of either form: the name says
+// XML): the switch reads as off, and turning it on writes them afresh.
+TEST(desktopPCLogManagerSwitch, hostilePimSettingsReadAsOffAndAreWrittenAfresh)
+{
+    for (const hostile::HostileList& list : hostile::hostileLists({"log", "maxNum"})) {
+        SCOPED_TRACE(list.name);
+        OBLTemporaryHome home;
+        const QString app = home.path() + "/Orbilo";
+        const QString pimora = app + "/PlugIns/Pimora.bundle/PlugIns";
+        QDir().mkpath(app + "/Basilo");
+        QDir().mkpath(pimora);
+        writeFile(app + "/Basilo/Info.json", R"({"LSEnableLog": true})");
+        writeFile(app + "/Info.json", R"({"CFBundleName": "Orbilo"})");
+        writeFile(pimora + "/setting.xml", list.bytes);
+        EXPECT_FALSE(PCLogManager::getLogState(app));
+        EXPECT_TRUE(PCLogManager::setLogState(true, app));
+        EXPECT_TRUE(PCLogManager::getLogState(app));
+        EXPECT_TRUE(readFile(pimora + "/setting.xml").startsWith("<?xml"));
+    }
 }

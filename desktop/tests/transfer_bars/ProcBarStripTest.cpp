@@ -1,6 +1,7 @@
 // The strip's controller: which bar shows when, Stop with and without the
 // confirmation, the sync button, and the hand-over to iPhoto after a sync.
 #include "BarsTestSupport.h"
+#include "HostilePropertyLists.h"
 #include "OBLLocalization.h"
 #include "OBLManualClock.h"
 #include "OBLScriptedPresenter.h"
@@ -258,6 +259,28 @@ TEST_F(desktopTransferBarsAutoImportTest, photosGoToIPhotoOnlyWhenBothPhotoOptio
     strip->syncFinished();
     EXPECT_TRUE(logged(QStringLiteral("mac os has no iphoto.")));
     EXPECT_FALSE(logged(QStringLiteral("OBL Will callup IPhoto...")));
+}
+
+// iPhoto's preferences left hostile (the name says nothing of the form):
+// no iPhoto is found, and none is started.
+TEST_F(desktopTransferBarsAutoImportTest, hostileIPhotoPreferencesMeanNoIPhoto)
+{
+    writeFile(autoImport + QStringLiteral("/IMG_0001.JPG"), QStringLiteral("jpeg"));
+    setPhoneDefault("ImportAllPhotos", true);
+    setPhoneDefault("ImportPhotosToiPhoto", true);
+    const QString preferences = OBLUserDefaults::objectForKey(QVProcBarViewController::iPhotoPreferencesPathKey).toString();
+    for (const hostile::HostileList& list : hostile::hostileLists({"RootDirectory"})) {
+        SCOPED_TRACE(list.name);
+        QFile file(preferences);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list.bytes);
+        file.close();
+        EXPECT_EQ(strip->getAutoimportPath(), QString());
+        strip->syncFinished();
+        EXPECT_TRUE(logged(QStringLiteral("mac os has no iphoto.")));
+        EXPECT_FALSE(logged(QStringLiteral("OBL Will callup IPhoto...")));
+    }
+    EXPECT_FALSE(QFile::exists(launches));
 }
 
 TEST_F(desktopTransferBarsAutoImportTest, libraryIsRescannedOnceAfterIPhotoHasEmptiedTheFolder)

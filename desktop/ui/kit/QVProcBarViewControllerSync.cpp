@@ -12,13 +12,12 @@
 #include "PCLogControl.h"
 #include "PCMediaDatabase.h"
 #include "PCMediaOperation.h"
+#include "PropertyListReader.h"
 #include "QVMessageBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <plist/plist.h>
 
 namespace {
 
@@ -33,25 +32,17 @@ QVariant phoneDefault(const QString& phoneUUID, const char* name)
 }
 
 // "RootDirectory" of an iPhoto preferences file; empty when unreadable.
+// Another program's file, of either form: read by the bounded reader.
 QString iPhotoRootDirectory(const QString& preferencesPath)
 {
-    QFile file(preferencesPath);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(preferencesPath, &error);
+    if (!root) {
+        PCLogControl::outputLog("iphoto preferences not read: %s", qPrintable(error));
         return {};
-    const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    QString folder;
-    if (root && plist_get_node_type(root) == PLIST_DICT) {
-        const plist_t value = plist_dict_get_item(root, "RootDirectory");
-        if (value && plist_get_node_type(value) == PLIST_STRING) {
-            uint64_t length = 0;
-            const char* text = plist_get_string_ptr(value, &length);
-            folder = QString::fromUtf8(text, qsizetype(length));
-        }
     }
-    if (root)
-        plist_free(root);
+    const QVariant value = root->value(QStringLiteral("RootDirectory"));
+    QString folder = value.typeId() == QMetaType::QString ? value.toString() : QString();
     if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
         folder = QDir::homePath() + folder.mid(1);
     return folder;

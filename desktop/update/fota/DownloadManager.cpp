@@ -8,6 +8,7 @@
 #include "FOTAStepDelegates.h"
 #include "FlashRomManager.h"
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 #include "ReportManager.h"
 #include "TestManager.h"
 #include "WQDeviceManager.h"
@@ -114,26 +115,15 @@ plist_t plistOf(const QVariant& value)
     }
 }
 
-QVariant variantOf(plist_t node)
+// What the record keeps of a value: texts and numbers; anything else is
+// nothing.
+QVariant recordValueOf(const QVariant& value)
 {
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString value = QString::fromUtf8(text ? text : "");
-        free(text);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
         return value;
-    }
-    case PLIST_UINT: {
-        uint64_t number = 0;
-        plist_get_uint_val(node, &number);
-        return qint64(number);
-    }
-    case PLIST_REAL: {
-        double number = 0;
-        plist_get_real_val(node, &number);
-        return number;
-    }
     default:
         return {};
     }
@@ -228,34 +218,26 @@ struct Transfer
 DownloadManager::DownloadManager() : d(std::make_unique<Private>())
 {
     d->supportDir = FOTAClient::workingFolder();
-    QFile file(QDir(d->supportDir).filePath(recordName));
-    if (!file.open(QIODevice::ReadOnly))
+    // A file on disk, read by the bounded reader: a damaged record is
+    // logged and counts as no record.
+    const QString recordPath = QDir(d->supportDir).filePath(recordName);
+    if (!QFileInfo::exists(recordPath))
         return;
-    const QByteArray bytes = file.readAll();
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const PlistPtr root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+    QString error;
+    const std::optional<QVariantMap> root = PropertyListReader::readDictionaryFile(recordPath, &error);
+    if (!root) {
+        PCLogControl::outputLog("DownloadManager download record not read: %s", qPrintable(error));
         return;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(root.get(), &iterator);
-    for (;;) {
-        char* name = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root.get(), iterator, &name, &value);
-        if (!name)
-            break;
-        const QString key = WQDeviceManager::textKey(QString::fromUtf8(name));
-        free(name);
-        if (plist_get_node_type(value) != PLIST_ARRAY)
+    }
+    for (auto it = root->cbegin(); it != root->cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantList)
             continue;
         QVariantList entry;
-        for (uint32_t i = 0; i < plist_array_get_size(value); ++i)
-            entry.append(variantOf(plist_array_get_item(value, i)));
+        for (const QVariant& value : it.value().toList())
+            entry.append(recordValueOf(value));
         if (!entry.isEmpty() && isBareName(entry.first().toString()))
-            d->downloadFiles.insert(key, entry);
+            d->downloadFiles.insert(WQDeviceManager::textKey(it.key()), entry);
     }
-    free(iterator);
 }
 
 DownloadManager::~DownloadManager() = default;

@@ -18,6 +18,7 @@
 #include "PCDeviceInfo.h"
 #include "PCDeviceXml.h"
 #include "PCLogControl.h"
+#include "PropertyListReader.h"
 #include "RUDURDiverseService.h"
 #include "RUDURPlatformService.h"
 #include "ReportManager.h"
@@ -30,6 +31,7 @@
 #include "WSZeltoPlatformInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -142,43 +144,25 @@ plist_t plistOf(const QVariantMap& records)
     return dict;
 }
 
-QVariantMap recordsOf(plist_t dict)
+// The check-in list as the manager keeps it: per serial number a number and
+// texts; a list's values end at the first of another kind.
+QVariantMap recordsOf(const QVariantMap& dict)
 {
     QVariantMap records;
-    if (!dict || plist_get_node_type(dict) != PLIST_DICT)
-        return records;
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(dict, &iter);
-    for (;;) {
-        char* key = nullptr;
-        plist_t item = nullptr;
-        plist_dict_next_item(dict, iter, &key, &item);
-        if (!key)
-            break;
-        const QString name = QString::fromUtf8(key);
-        std::free(key);
-        if (!item || plist_get_node_type(item) != PLIST_ARRAY)
+    for (auto it = dict.cbegin(); it != dict.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantList)
             continue;
         QVariantList values;
-        const uint32_t count = plist_array_get_size(item);
-        for (uint32_t i = 0; i < count; ++i) {
-            plist_t value = plist_array_get_item(item, i);
-            if (plist_get_node_type(value) == PLIST_UINT) {
-                uint64_t number = 0;
-                plist_get_uint_val(value, &number);
-                values.append(quint32(number));
-            } else if (plist_get_node_type(value) == PLIST_STRING) {
-                char* text = nullptr;
-                plist_get_string_val(value, &text);
-                values.append(QString::fromUtf8(text));
-                std::free(text);
-            } else {
+        for (const QVariant& value : it.value().toList()) {
+            if (value.typeId() == QMetaType::LongLong)
+                values.append(quint32(value.toLongLong()));
+            else if (value.typeId() == QMetaType::QString)
+                values.append(value.toString());
+            else
                 break;
-            }
         }
-        records.insert(name, values);
+        records.insert(it.key(), values);
     }
-    std::free(iter);
     return records;
 }
 
@@ -286,14 +270,15 @@ WQDeviceManager::WQDeviceManager() : d(std::make_unique<Private>())
                                     qPrintable(db.lastErrorMessage()));
         }
     });
-    QFile file(d->supportDir + QStringLiteral("/deviceCheckin.plist"));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        plist_t dict = nullptr;
-        plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &dict);
-        d->deviceCheckinDatas = recordsOf(dict);
-        if (dict)
-            plist_free(dict);
+    // A file on disk, read by the bounded reader: a damaged list is logged
+    // and counts as no check-ins.
+    const QString checkinPath = d->supportDir + QStringLiteral("/deviceCheckin.plist");
+    if (QFileInfo::exists(checkinPath)) {
+        QString error;
+        if (const std::optional<QVariantMap> dict = PropertyListReader::readDictionaryFile(checkinPath, &error))
+            d->deviceCheckinDatas = recordsOf(*dict);
+        else
+            PCLogControl::outputLog("WQDeviceManager check-in list not read: %s", qPrintable(error));
     }
     d->worker = std::thread([this] {
         for (;;) {

@@ -1,6 +1,7 @@
 // One run as the manager drives it: the choice of pass, the instance ID,
 // the status and progress seen from outside, the worker and the settings.
 #include "EngineFixture.h"
+#include "HostilePropertyLists.h"
 
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
@@ -275,4 +276,32 @@ TEST(pimSettingsFile, isWrittenWhenMissingAndReadWhenPresent)
         TestPlugin plugin(&pc, &ph, folder);
     }
     EXPECT_EQ(QXPlugin::maxBatchCount(), 20);
+}
+
+// The settings left hostile (of either form: the name says XML): the
+// defaults hold, and the file is written afresh with them.
+TEST(pimSettingsFile, aHostileFileGivesTheDefaultsAndIsWrittenAfresh)
+{
+    for (const hostile::HostileList& list : hostile::hostileLists({"log", "maxNum"})) {
+        SCOPED_TRACE(list.name);
+        OBLTemporaryHome home;
+        MemoryStore pc;
+        MemoryStore ph;
+        const QString path = QDir(home.path()).filePath(QStringLiteral("setting.xml"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(list.bytes);
+        file.close();
+        {
+            TestPlugin plugin(&pc, &ph, home.path());
+        }
+        EXPECT_EQ(QXPlugin::maxBatchCount(), 20);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        // A list that reads keeps its file; any other is written afresh.
+        if (bytes != list.bytes) {
+            EXPECT_TRUE(bytes.startsWith("<?xml")) << bytes.left(40).toStdString();
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -35,4 +36,13 @@ public:
     static std::optional<QVariant> read(const QByteArray& bytes, QString* error = nullptr);
     static std::optional<QVariant> readBinary(const QByteArray& bytes, QString* error = nullptr);
     static std::optional<QVariant> readXML(const QByteArray& bytes, QString* error = nullptr);
+
+    // A file's list, of either form whatever its name says. Only a regular
+    // file no larger than maxFileBytes is read; an empty, missing or damaged
+    // file, or another kind of file (a pipe, a device), is an error that
+    // names the file.
+    static constexpr qint64 maxFileBytes = 256LL * 1024 * 1024;
+    static std::optional<QVariant> readFile(const QString& path, QString* error = nullptr);
+    // As readFile, for a list whose root must be a dictionary.
+    static std::optional<QVariantMap> readDictionaryFile(const QString& path, QString* error = nullptr);
 };

@@ -1,6 +1,8 @@
 #include "PropertyListReader.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -820,4 +822,46 @@ std::optional<QVariant> PropertyListReader::readBinary(const QByteArray& bytes, 
 std::optional<QVariant> PropertyListReader::readXML(const QByteArray& bytes, QString* error)
 {
     return XMLList(bytes).read(error);
+}
+
+std::optional<QVariant> PropertyListReader::readFile(const QString& path, QString* error)
+{
+    // Only a regular file is read: a pipe or a device put in a list's place
+    // would hold the reader (often the main thread) at its open or its read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        readerFail(error, QStringLiteral("%1 is no regular file").arg(path));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        readerFail(error, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > maxFileBytes) {
+        readerFail(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxFileBytes));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        readerFail(error, QStringLiteral("%1: the property list is empty").arg(path));
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<QVariant> root = read(bytes, &why);
+    if (!root)
+        readerFail(error, QStringLiteral("%1: %2").arg(path, why));
+    return root;
+}
+
+std::optional<QVariantMap> PropertyListReader::readDictionaryFile(const QString& path, QString* error)
+{
+    const std::optional<QVariant> root = readFile(path, error);
+    if (!root)
+        return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantMap) {
+        readerFail(error, QStringLiteral("%1: the property list holds no dictionary").arg(path));
+        return std::nullopt;
+    }
+    return root->toMap();
 }
