@@ -11,10 +11,10 @@
 //
 // Formats are printf formats checked by the compiler; pass QString values
 // through qPrintable().
+#include <QString>
+
 #include <functional>
 #include <string>
-
-class QString;
 
 class PCLogControl
 {
