@@ -38,6 +38,7 @@ qint64 msOf(const QDateTime& when)
 PCIO_Sub_Cal::PCIO_Sub_Cal(const QString& storeFolder)
     : m_store(storeFolder)
 {
+    m_store.beginChanges();
 }
 
 void PCIO_Sub_Cal::f_SetSyncPeriod(const QDateTime& start, const QDateTime& end)
@@ -48,23 +49,26 @@ void PCIO_Sub_Cal::f_SetSyncPeriod(const QDateTime& start, const QDateTime& end)
 
 bool PCIO_Sub_Cal::isEventCal(const CalendarInfo& calendar)
 {
-    CalendarEvent probe;
-    probe.title = QStringLiteral("Test Item");
-    probe.start = probe.end = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    QString error;
-    if (!m_store.saveEvent(calendar.uid, probe, CalendarStore::Span::ThisEvent, &error)) {
-        PCLogControl::outputLog("Pimora log: saving event to calendar %s (%s)", qPrintable(calendar.uid),
-                                qPrintable(error));
+    // The user's file is shared with other programs: a test event written
+    // into it and taken out again rewrote it twice a run, over whatever
+    // another program wrote meanwhile, and stayed behind after a crash.
+    if (!calendar.editable) {
+        PCLogControl::outputLog("Pimora log: calendar %s takes no events (its file or folder cannot be written)",
+                                qPrintable(calendar.uid));
         return false;
     }
-    PCLogControl::outputLog("Pimora log: Saved event to calendar %s", qPrintable(calendar.uid));
-    if (!m_store.removeEvent(calendar.uid, probe, CalendarStore::Span::AllEvents, &error)) {
-        // A calendar that keeps the probe is not one to write the user's events into.
-        PCLogControl::outputLog("Pimora log: removing the test event from %s (%s)", qPrintable(calendar.uid),
-                                qPrintable(error));
-        return false;
-    }
+    PCLogControl::outputLog("Pimora log: calendar %s takes events", qPrintable(calendar.uid));
     return true;
+}
+
+bool PCIO_Sub_Cal::f_Commit()
+{
+    QString error;
+    const bool written = m_store.commitChanges(&error);
+    m_store.beginChanges();
+    if (!written)
+        PCLogControl::outputLog("Pimora log: calendar not saved (%s)", qUtf8Printable(error));
+    return written;
 }
 
 bool PCIO_Sub_Cal::initCalendar()

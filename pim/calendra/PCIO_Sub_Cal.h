@@ -3,7 +3,9 @@
 // events, every one of them (the first is where the phone's new events go).
 // A row is a series (standing for all its occurrences in the period) or a
 // detached occurrence; rows pair by the GUID of the event uid. A phone's
-// change edits the row's event in its own calendar, in place.
+// change edits the row's event in its own calendar, in place; the changes
+// of a run are kept in memory and each calendar file is written once, by
+// f_Commit at the end of the pass (a run that keeps no pairs writes none).
 #include "CalendarStore.h"
 #include "IQXIO.h"
 
@@ -31,6 +33,7 @@ public:
     qint64 f_FindItem(const std::any& item, QXBackList* list) override;
     bool f_IsSame(const std::any&) override { return false; }
     bool f_IsOK() override { return true; }
+    bool f_Commit() override;
     QString f_GetID() override { return QStringLiteral("iCal"); }
     // The calendar files the last look at the folder could not read.
     QStringList f_NotReadNames() override { return m_notRead; }
@@ -38,6 +41,8 @@ public:
     // False when no calendar takes events, or when a calendar file of the
     // folder cannot be read: its events are not known to be gone.
     bool initCalendar();
+    // Whether the calendar takes events, as its file and folder say: a
+    // calendar is never written to find out.
     bool isEventCal(const CalendarInfo& calendar);
     void allExcludedDates();
     bool allEvents();

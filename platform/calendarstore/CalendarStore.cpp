@@ -465,6 +465,18 @@ QString pastBounds(const QByteArray& bytes)
     return {};
 }
 
+// The calendar of a text already within the bounds, or null.
+ComponentPtr parseText(const QByteArray& data)
+{
+    icalcomponent* root = icalparser_parse_string(data.constData());
+    if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+        if (root)
+            icalcomponent_free(root);
+        return nullptr;
+    }
+    return ComponentPtr(root);
+}
+
 // The calendar of a file, or null with why (naming the file) when the file
 // cannot be read, passes a bound or holds no calendar: a file is read whole
 // or not at all.
@@ -489,15 +501,12 @@ ComponentPtr parse(const QString& path, QByteArray* bytes = nullptr, QString* wh
         return refuse(tooLarge);
     if (const QString past = pastBounds(data); !past.isEmpty())
         return refuse(past);
-    icalcomponent* root = icalparser_parse_string(data.constData());
-    if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
-        if (root)
-            icalcomponent_free(root);
+    ComponentPtr root = parseText(data);
+    if (!root)
         return refuse(QStringLiteral("holds no calendar"));
-    }
     if (bytes)
         *bytes = data;
-    return ComponentPtr(root);
+    return root;
 }
 
 // What the parser noted on a text it could not read whole: never written.
@@ -541,15 +550,6 @@ bool isSeries(icalcomponent* master)
 {
     return icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)
         || icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY);
-}
-
-icalcomponent* masterOf(icalcomponent* root, const QString& uid)
-{
-    for (icalcomponent* c : vevents(root)) {
-        if (!hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == uid)
-            return c;
-    }
-    return nullptr;
 }
 
 void removeComponent(icalcomponent* root, icalcomponent* c)
@@ -734,13 +734,174 @@ std::optional<QMap<QString, QList<QDateTime>>> CalendarStore::excludedDates(cons
     return dates;
 }
 
+// One file's calendar as read for changes, with the changes not yet
+// written. While the file can be edited in place, the changes are texts of
+// events against the text as read (its calendar as libical read it stays
+// as it was, so that event indexes hold); an event whose series was changed
+// already is changed after the earlier changes are joined in and the text
+// read again. A file edited whole is libical's calendar, changed as it goes.
+struct CalendarStore::Loaded
+{
+    QString path;
+    // As read from disk: a file another program changed since is not written.
+    QByteArray onDisk;
+    QByteArray bytes;
+    ComponentPtr root;
+    std::unique_ptr<CalendarText> indexed;
+    QList<icalcomponent*> events;
+    QHash<icalcomponent*, qsizetype> indexOf;
+    // Event indexes per uid.
+    QHash<QString, QList<qsizetype>> byUid;
+    QMap<qsizetype, QByteArray> replaced;
+    QByteArray appended;
+    // Uids of the series changed since the text was last read.
+    QSet<QString> touched;
+    bool whole = false;
+    bool dirty = false;
+
+    void reindex()
+    {
+        events = vevents(root.get());
+        indexOf.clear();
+        byUid.clear();
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            indexOf.insert(events.at(i), i);
+            byUid[text(icalcomponent_get_uid(events.at(i)))] << i;
+        }
+    }
+    bool inPlace() const { return !whole && indexed->isIndexed() && indexed->eventCount() == events.size(); }
+    icalcomponent* master(const QString& uid) const
+    {
+        for (const qsizetype i : byUid.value(uid)) {
+            if (!hasRecurrenceId(events.at(i)))
+                return events.at(i);
+        }
+        return nullptr;
+    }
+    // The changes kept so far joined into the text, read again.
+    bool join(QString* error)
+    {
+        if (replaced.isEmpty() && appended.isEmpty())
+            return true;
+        QByteArray joined = indexed->withChanges(replaced, appended);
+        ComponentPtr again = parseText(joined);
+        if (!again) {
+            if (error)
+                *error = QStringLiteral("%1: the edited calendar cannot be read back").arg(path);
+            return false;
+        }
+        bytes = std::move(joined);
+        root = std::move(again);
+        indexed = std::make_unique<CalendarText>(bytes);
+        replaced.clear();
+        appended.clear();
+        touched.clear();
+        reindex();
+        return true;
+    }
+    // Before a change to a series changed already.
+    bool ready(const QString& uid, QString* error)
+    {
+        return whole || !touched.contains(uid) || join(error);
+    }
+};
+
+CalendarStore::Loaded* CalendarStore::load(const QString& path, QString* why)
+{
+    if (const auto found = m_loaded.find(path); found != m_loaded.end())
+        return found->second.get();
+    auto loaded = std::make_shared<Loaded>();
+    loaded->path = path;
+    loaded->root = parse(path, &loaded->onDisk, why);
+    if (!loaded->root)
+        return nullptr;
+    loaded->bytes = loaded->onDisk;
+    loaded->indexed = std::make_unique<CalendarText>(loaded->bytes);
+    loaded->reindex();
+    Loaded* raw = loaded.get();
+    m_loaded.emplace(path, std::move(loaded));
+    return raw;
+}
+
+void CalendarStore::beginChanges()
+{
+    m_deferred = true;
+}
+
+bool CalendarStore::hasChanges() const
+{
+    return std::any_of(m_loaded.cbegin(), m_loaded.cend(), [](const auto& entry) { return entry.second->dirty; });
+}
+
+void CalendarStore::discardChanges()
+{
+    m_loaded.clear();
+    m_deferred = false;
+}
+
+bool CalendarStore::commitChanges(QString* error)
+{
+    bool all = true;
+    const auto fail = [&](const QString& why) {
+        if (all && error)
+            *error = why;
+        all = false;
+    };
+    for (const auto& [path, loaded] : m_loaded) {
+        if (!loaded->dirty)
+            continue;
+        QString why;
+        // Written over, another program's change would be lost: the file is
+        // left as that program made it.
+        QFile current(path);
+        if (!current.open(QIODevice::ReadOnly) || current.read(kMaxCalendarBytes + 1) != loaded->onDisk) {
+            fail(QStringLiteral("%1: changed by another program during the sync, left as it is").arg(path));
+            continue;
+        }
+        current.close();
+        if (loaded->whole) {
+            if (!write(path, loaded->root.get(), &why))
+                fail(QStringLiteral("%1: %2").arg(path, why));
+            continue;
+        }
+        if (!loaded->join(&why) || !writeBytes(path, loaded->bytes, &why))
+            fail(QStringLiteral("%1: %2").arg(path, why));
+    }
+    m_loaded.clear();
+    m_deferred = false;
+    return all;
+}
+
 bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, Span span, QString* error)
 {
     const QString path = pathOf(calendarUid);
-    QByteArray bytes;
+    if (m_deferred)
+        return save(path, event, span, error);
+    CalendarEvent saved = event;
+    m_deferred = true;
+    const bool done = save(path, saved, span, error) && commitChanges(error);
+    discardChanges();
+    if (done)
+        event = saved;
+    return done;
+}
+
+bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent& event, Span span, QString* error)
+{
+    const QString path = pathOf(calendarUid);
+    if (m_deferred)
+        return remove(path, event, span, error);
+    m_deferred = true;
+    const bool done = remove(path, event, span, error) && commitChanges(error);
+    discardChanges();
+    return done;
+}
+
+bool CalendarStore::save(const QString& path, CalendarEvent& event, Span span, QString* error)
+{
     QString why;
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes, &why);
-    if (!root || !writable(path)) {
+    Loaded* cal = path.isEmpty() ? nullptr : load(path, &why);
+    if (!cal || !writable(path)) {
         if (error)
             *error = why.isEmpty() ? QStringLiteral("the calendar does not take events")
                                    : QStringLiteral("the calendar does not take events: %1").arg(why);
@@ -753,16 +914,18 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
         saved.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         saved.detached = false;
     }
-    const QList<icalcomponent*> components = vevents(root.get());
-    icalcomponent* master = masterOf(root.get(), saved.uid);
+    if (!cal->ready(saved.uid, error))
+        return false;
+    icalcomponent* master = cal->master(saved.uid);
     const bool series = master && isSeries(master);
     // The entry the save changes; none for a new one.
     icalcomponent* target = nullptr;
     if (span == Span::ThisEvent && series && (saved.detached || saved.occurrence != eventOf(master).start)) {
         // One occurrence of a series: it becomes (or stays) a detached entry.
         saved.detached = true;
-        for (icalcomponent* c : components) {
-            if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == saved.uid && recurrenceId(c) == saved.occurrence)
+        for (const qsizetype i : cal->byUid.value(saved.uid)) {
+            icalcomponent* c = cal->events.at(i);
+            if (hasRecurrenceId(c) && recurrenceId(c) == saved.occurrence)
                 target = c;
         }
     } else {
@@ -780,10 +943,9 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
         target = master;
     }
 
-    CalendarText file(bytes);
-    if (file.isIndexed() && file.eventCount() == components.size()) {
+    if (cal->inPlace()) {
         if (target) {
-            const qsizetype at = components.indexOf(target);
+            const qsizetype at = cal->indexOf.value(target);
             const CalendarEvent before = eventOf(target);
             // A series no more: its excluded dates go with its rule.
             const bool dropExdates = !saved.detached && saved.recurrenceRule.isEmpty() && !before.recurrenceRule.isEmpty();
@@ -796,90 +958,93 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
                 }
             }
             bool changed = false;
-            const QByteArray edited = file.editedEvent(at, target, before, saved, stamp, dropExdates, &changed);
+            const QByteArray edited = cal->indexed->editedEvent(at, target, before, saved, stamp, dropExdates, &changed);
             if (!changed) {
                 // Nothing changed: the file and the event's stamp stay.
                 saved.dateStamp = before.dateStamp;
                 event = saved;
                 return true;
             }
-            file.replaceEvent(at, edited);
+            cal->replaced.insert(at, edited);
         } else {
             icalcomponent* built = buildEvent(saved, stamp, error);
             if (!built)
                 return false;
             char* written = icalcomponent_as_ical_string_r(built);
-            file.appendEvent(file.inFileForm(QByteArray(written)));
+            cal->appended += cal->indexed->inFileForm(QByteArray(written));
             free(written);
             icalcomponent_free(built);
         }
-        if (!writeBytes(path, file.bytes(), error))
-            return false;
+        cal->touched.insert(saved.uid);
+        cal->dirty = true;
         event = saved;
         return true;
     }
 
     // A text this store cannot find its way in: the calendar is written
     // whole by libical, as it reads it.
+    icalcomponent* root = cal->root.get();
     if (target) {
         if (!saved.detached) {
             QList<QDateTime> keptExdates;
             if (!saved.recurrenceRule.isNull())
                 keptExdates = exdates(target);
-            removeComponent(root.get(), target);
             icalcomponent* built = buildEvent(saved, stamp, error);
             if (!built)
                 return false;
+            removeComponent(root, target);
             for (const QDateTime& when : keptExdates)
                 addExdate(built, when, saved.allDay);
-            icalcomponent_add_component(root.get(), built);
+            icalcomponent_add_component(root, built);
+            target = built;
         } else {
-            removeComponent(root.get(), target);
+            removeComponent(root, target);
             target = nullptr;
         }
     }
     if (!target) {
         icalcomponent* built = buildEvent(saved, stamp, error);
-        if (!built)
+        if (!built) {
+            cal->reindex();
             return false;
-        icalcomponent_add_component(root.get(), built);
+        }
+        icalcomponent_add_component(root, built);
     }
-    if (!write(path, root.get(), error))
-        return false;
+    cal->whole = true;
+    cal->dirty = true;
+    cal->reindex();
     event = saved;
     return true;
 }
 
-bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent& event, Span span, QString* error)
+bool CalendarStore::remove(const QString& path, const CalendarEvent& event, Span span, QString* error)
 {
-    const QString path = pathOf(calendarUid);
-    QByteArray bytes;
     QString why;
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes, &why);
-    if (!root || !writable(path)) {
+    Loaded* cal = path.isEmpty() ? nullptr : load(path, &why);
+    if (!cal || !writable(path)) {
         if (error)
             *error = why.isEmpty() ? QStringLiteral("the calendar does not take events")
                                    : QStringLiteral("the calendar does not take events: %1").arg(why);
         return false;
     }
-    const QList<icalcomponent*> components = vevents(root.get());
-    icalcomponent* master = masterOf(root.get(), event.uid);
+    if (!cal->ready(event.uid, error))
+        return false;
+    icalcomponent* master = cal->master(event.uid);
     const bool series = master && isSeries(master);
     // The entries that go, and whether the series gets an excluded date.
     QList<qsizetype> removed;
     bool exclude = false;
     if (span == Span::ThisEvent && series) {
-        for (qsizetype i = 0; i < components.size(); ++i) {
-            icalcomponent* c = components.at(i);
-            if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == event.uid && recurrenceId(c) == event.occurrence)
+        for (const qsizetype i : cal->byUid.value(event.uid)) {
+            icalcomponent* c = cal->events.at(i);
+            if (hasRecurrenceId(c) && recurrenceId(c) == event.occurrence)
                 removed << i;
         }
         exclude = true;
     } else {
-        for (qsizetype i = 0; i < components.size(); ++i) {
-            icalcomponent* c = components.at(i);
-            if (text(icalcomponent_get_uid(c)) == event.uid
-                && (span != Span::ThisEvent || !event.detached || recurrenceId(c) == event.occurrence))
+        for (const qsizetype i : cal->byUid.value(event.uid)) {
+            icalcomponent* c = cal->events.at(i);
+            if (span != Span::ThisEvent || !event.detached || recurrenceId(c) == event.occurrence)
                 removed << i;
         }
     }
@@ -888,24 +1053,24 @@ bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent&
             *error = QStringLiteral("no such event");
         return false;
     }
-    CalendarText file(bytes);
-    if (file.isIndexed() && file.eventCount() == components.size()) {
+    cal->dirty = true;
+    if (cal->inPlace()) {
         if (exclude) {
-            const qsizetype at = components.indexOf(master);
-            file.replaceEvent(at, file.withExcludedDate(at, master, event.occurrence, event.allDay));
+            const qsizetype at = cal->indexOf.value(master);
+            cal->replaced.insert(at, cal->indexed->withExcludedDate(at, master, event.occurrence, event.allDay));
         }
-        std::sort(removed.begin(), removed.end(), std::greater<>());
         for (const qsizetype at : std::as_const(removed))
-            file.removeEvent(at);
-        return writeBytes(path, file.bytes(), error);
+            cal->replaced.insert(at, QByteArray());
+        cal->touched.insert(event.uid);
+        return true;
     }
     for (const qsizetype at : std::as_const(removed))
-        icalcomponent_remove_component(root.get(), components.at(at));
-    for (const qsizetype at : std::as_const(removed))
-        icalcomponent_free(components.at(at));
+        removeComponent(cal->root.get(), cal->events.at(at));
     if (exclude)
         addExdate(master, event.occurrence, event.allDay);
-    return write(path, root.get(), error);
+    cal->whole = true;
+    cal->reindex();
+    return true;
 }
 
 bool CalendarStore::createCalendar(const QString& uid, const QString& title)

@@ -13,11 +13,17 @@
 // TZID of its times with the file's VTIMEZONE, attendees, categories, X-
 // properties and alarms the phone cannot hold), and leaves every other
 // event of the file as it was. A file is written through a temporary name.
+//
+// Between beginChanges() and commitChanges() saves and removals are kept in
+// memory: each file is read once and written once, however many of its
+// events change (readings still see the files as they stand on disk).
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 struct CalendarAlarm
@@ -126,8 +132,28 @@ public:
     // Creates an empty calendar file (for setting up and tests).
     bool createCalendar(const QString& uid, const QString& title);
 
+    // Saves and removals from here on are kept in memory until
+    // commitChanges(), which writes each changed file once.
+    void beginChanges();
+    // Writes every file changed since beginChanges(); false, error naming
+    // the file, when one could not be written or was changed on disk by
+    // another program meanwhile (that file is left as the other program
+    // made it). The other files are still written. Saves write at once again.
+    bool commitChanges(QString* error = nullptr);
+    // The changes not written are dropped; saves write at once again.
+    void discardChanges();
+    // Whether a change is waiting for commitChanges().
+    bool hasChanges() const;
+
 private:
+    struct Loaded;
     QString pathOf(const QString& calendarUid) const;
+    Loaded* load(const QString& path, QString* why);
+    bool save(const QString& path, CalendarEvent& event, Span span, QString* error);
+    bool remove(const QString& path, const CalendarEvent& event, Span span, QString* error);
 
     QString m_folder;
+    bool m_deferred = false;
+    // The files read for changes, by path.
+    std::map<QString, std::shared_ptr<Loaded>> m_loaded;
 };

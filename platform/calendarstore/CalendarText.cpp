@@ -459,6 +459,24 @@ void CalendarText::appendEvent(const QByteArray& text)
     index();
 }
 
+QByteArray CalendarText::withChanges(const QMap<qsizetype, QByteArray>& replaced, const QByteArray& appended) const
+{
+    QByteArray out;
+    out.reserve(m_bytes.size() + appended.size());
+    qsizetype pos = 0;
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) {
+        const Event& event = m_events.at(it.key());
+        out += QByteArrayView(m_bytes).sliced(pos, event.begin - pos);
+        out += it.value();
+        pos = event.end;
+    }
+    const qsizetype end = std::max(m_calendarEnd, pos);
+    out += QByteArrayView(m_bytes).sliced(pos, end - pos);
+    out += appended;
+    out += QByteArrayView(m_bytes).sliced(end);
+    return out;
+}
+
 QByteArray CalendarText::withExcludedDate(qsizetype index, icalcomponent* original, const QDateTime& when,
                                           bool allDay) const
 {
