@@ -76,16 +76,22 @@ bool PCIO_Sub_Cal::initCalendar()
     m_calendar.clear();
     m_calendars.clear();
     m_notRead.clear();
+    m_unreadFiles.clear();
     QList<UnreadCalendar> unread;
     const QList<CalendarInfo> calendars = m_store.calendars(&unread);
     // A calendar that cannot be read is no calendar without events: passed
-    // over, its events would read as deleted on the computer. The run fails,
-    // every file as it is, and the user is told which.
+    // over, its events would read as deleted on the computer. They are
+    // known by the uids its lines name, their pairs left as they stand, the
+    // file named at the run's end. A file whose events cannot even be named
+    // fails the run, every file as it is.
+    bool named = true;
     for (const UnreadCalendar& file : std::as_const(unread)) {
         PCLogControl::outputLog("Pimora log: calendar not read, left as it is: %s", qUtf8Printable(file.reason));
         m_notRead << file.fileName;
+        m_unreadFiles << file.events;
+        named = named && file.named;
     }
-    if (!unread.isEmpty())
+    if (!named)
         return false;
     for (const CalendarInfo& calendar : calendars) {
         PCLogControl::outputLog("Pimora log: list calendar uid: %s, name: %s", qPrintable(calendar.uid),
@@ -137,8 +143,9 @@ bool PCIO_Sub_Cal::allEvents()
     mExceptions.clear();
     mExceptionsDateForDel.clear();
     mRowCalendars.clear();
+    m_refused.clear();
     for (const QString& calendar : std::as_const(m_calendars)) {
-        const auto fetched = m_store.events(calendar, mStartDate, mEndDate);
+        const auto fetched = m_store.events(calendar, mStartDate, mEndDate, nullptr, &m_refused);
         // A calendar that cannot be read is no empty calendar.
         if (!fetched)
             return false;
@@ -176,7 +183,7 @@ std::unique_ptr<QXBackList> PCIO_Sub_Cal::f_GetEditList()
         return nullptr;
     const qsizetype n = mEvents.size();
     PCLogControl::outputLog("Pimora log: iCal get events num : %ld", long(n));
-    auto list = std::make_unique<QXBackList>(qint64(n));
+    auto list = std::make_unique<QXBackList>(qint64(n + m_unreadFiles.size() + m_refused.size()));
     for (qsizetype i = 0; i < n; ++i) {
         const CalendarEvent& row = mEvents.at(i);
         QxBackItem record;
@@ -187,7 +194,30 @@ std::unique_ptr<QXBackList> PCIO_Sub_Cal::f_GetEditList()
         record.occurrenceTime = row.detached ? msOf(row.occurrence) : 0;
         list->f_AddItem(&record);
     }
+    for (const UnreadEvent& event : m_unreadFiles + m_refused) {
+        PCLogControl::outputLog("Pimora log: event not read, left as it is: %s", qUtf8Printable(event.reason));
+        QxBackItem record;
+        fillGuid(&record, event.uid);
+        record.occurrenceTime = msOf(event.occurrence);
+        list->f_AddItem(&record);
+    }
     return list;
+}
+
+bool PCIO_Sub_Cal::f_IsNotRead(qint64 nindex)
+{
+    return nindex >= mEvents.size() && nindex < mEvents.size() + m_unreadFiles.size() + m_refused.size();
+}
+
+QStringList PCIO_Sub_Cal::f_NotReadNames()
+{
+    QStringList names = m_notRead;
+    for (const UnreadEvent& event : std::as_const(m_refused)) {
+        const QString file = event.reason.section(u':', 0, 0);
+        names << QStringLiteral("%1 (%2)").arg(file, event.title.isEmpty() ? event.uid : event.title);
+    }
+    names.removeDuplicates();
+    return names;
 }
 
 std::any PCIO_Sub_Cal::f_Get(qint64, qint64 nindex)

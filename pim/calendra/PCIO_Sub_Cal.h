@@ -35,11 +35,16 @@ public:
     bool f_IsOK() override { return true; }
     bool f_Commit() override;
     QString f_GetID() override { return QStringLiteral("iCal"); }
-    // The calendar files the last look at the folder could not read.
-    QStringList f_NotReadNames() override { return m_notRead; }
+    // The events of the last edit list that could not be read (a file the
+    // store refuses, an event without a start): known by their uid, after
+    // the rows, so that their pairs are left as they stand.
+    bool f_IsNotRead(qint64 nindex) override;
+    // The calendar files (and events) the last edit list could not read.
+    QStringList f_NotReadNames() override;
 
     // False when no calendar takes events, or when a calendar file of the
-    // folder cannot be read: its events are not known to be gone.
+    // folder can be neither read nor its events named: they are not known
+    // to be gone.
     bool initCalendar();
     // Whether the calendar takes events, as its file and folder say: a
     // calendar is never written to find out.
@@ -57,7 +62,11 @@ private:
     CalendarStore m_store;
     QString m_calendar;
     QStringList m_calendars;
+    // The files the folder's last look could not read, and their events.
     QStringList m_notRead;
+    QList<UnreadEvent> m_unreadFiles;
+    // Events of readable files the last edit list refused.
+    QList<UnreadEvent> m_refused;
     QList<CalendarEvent> mEvents;
     // The calendar of each row.
     QStringList mRowCalendars;

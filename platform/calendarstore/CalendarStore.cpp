@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <libical/ical.h>
@@ -509,6 +510,115 @@ ComponentPtr parse(const QString& path, QByteArray* bytes = nullptr, QString* wh
     return root;
 }
 
+// A file's events named from its text alone, for a file the reader
+// refuses: the UID of each VEVENT and the instant its RECURRENCE-ID names,
+// read as libical would (UTC, a zone's wall clock, a floating time or a
+// day in local time). None when the file cannot be opened, is past the
+// bound of this look (64 MiB), or names an instant in a zone not known here.
+constexpr qint64 kMaxNamedBytes = 64 * 1024 * 1024;
+
+std::optional<QList<UnreadEvent>> eventsNamedIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxNamedBytes)
+        return std::nullopt;
+    const QByteArray data = file.read(kMaxNamedBytes + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxNamedBytes)
+        return std::nullopt;
+    // The logical lines, their folds joined.
+    QList<QByteArray> lines;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t')))
+            lines.last() += line.mid(1);
+        else
+            lines << line;
+    }
+    const auto instantOf = [](const QByteArray& head, const QByteArray& value) -> std::optional<QDateTime> {
+        QByteArray zone;
+        for (const QByteArray& param : head.split(';').mid(1)) {
+            if (param.toUpper().startsWith("TZID="))
+                zone = param.mid(5);
+        }
+        if (zone.size() >= 2 && zone.startsWith('"') && zone.endsWith('"'))
+            zone = zone.mid(1, zone.size() - 2);
+        const QByteArray v = value.trimmed();
+        if (v.size() == 8) {
+            const QDate day = QDate::fromString(QString::fromLatin1(v), QStringLiteral("yyyyMMdd"));
+            if (!day.isValid())
+                return std::nullopt;
+            return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+        }
+        const bool utc = v.endsWith('Z');
+        const QDateTime wall = QDateTime::fromString(QString::fromLatin1(utc ? v.chopped(1) : v),
+                                                     QStringLiteral("yyyyMMdd'T'HHmmss"));
+        if (!wall.isValid())
+            return std::nullopt;
+        if (utc)
+            return QDateTime(wall.date(), wall.time(), Qt::UTC);
+        if (zone.isEmpty())
+            return QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+        QTimeZone tz(zone);
+        if (!tz.isValid())
+            tz = QTimeZone(QTimeZone::windowsIdToDefaultIanaId(zone));
+        if (!tz.isValid())
+            return std::nullopt;
+        return QDateTime(wall.date(), wall.time(), tz).toUTC();
+    };
+    QList<UnreadEvent> events;
+    int depth = 0;
+    int eventDepth = -1;
+    UnreadEvent event;
+    for (const QByteArray& line : std::as_const(lines)) {
+        // The name and parameters end at the first colon outside quotes.
+        qsizetype colon = -1;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) == '"')
+                quoted = !quoted;
+            else if (line.at(i) == ':' && !quoted) {
+                colon = i;
+                break;
+            }
+        }
+        if (colon < 0)
+            continue;
+        const QByteArray head = line.left(colon);
+        const QByteArray name = head.split(';').first().trimmed().toUpper();
+        const QByteArray value = line.mid(colon + 1);
+        if (name == "BEGIN") {
+            ++depth;
+            if (eventDepth < 0 && value.trimmed().toUpper() == "VEVENT") {
+                eventDepth = depth;
+                event = UnreadEvent();
+            }
+        } else if (name == "END") {
+            if (depth == eventDepth) {
+                if (!event.uid.isEmpty())
+                    events << event;
+                eventDepth = -1;
+            }
+            depth = std::max(depth - 1, 0);
+        } else if (depth == eventDepth && name == "UID") {
+            event.uid = QString::fromUtf8(value.trimmed());
+        } else if (depth == eventDepth && name == "RECURRENCE-ID") {
+            const auto instant = instantOf(head, value);
+            if (!instant)
+                return std::nullopt;
+            event.occurrence = *instant;
+        }
+    }
+    // A file cut short in an event (a writer still at it): the event is
+    // named only if its UID came before the cut.
+    if (eventDepth >= 0) {
+        if (event.uid.isEmpty())
+            return std::nullopt;
+        events << event;
+    }
+    return events;
+}
+
 // What the parser noted on a text it could not read whole: never written.
 void dropParserNotes(icalcomponent* component)
 {
@@ -587,8 +697,19 @@ QList<CalendarInfo> CalendarStore::calendars(QList<UnreadCalendar>* unread) cons
         QString why;
         ComponentPtr root = parse(info.filePath(), nullptr, &why);
         if (!root) {
-            if (unread)
-                unread->append({info.fileName(), info.completeBaseName(), why});
+            if (unread) {
+                UnreadCalendar file;
+                file.fileName = info.fileName();
+                file.uid = info.completeBaseName();
+                file.reason = why;
+                if (const auto named = eventsNamedIn(info.filePath())) {
+                    file.named = true;
+                    file.events = *named;
+                    for (UnreadEvent& event : file.events)
+                        event.reason = why;
+                }
+                unread->append(file);
+            }
             continue;
         }
         CalendarInfo calendar;
@@ -607,7 +728,8 @@ QList<CalendarInfo> CalendarStore::calendars(QList<UnreadCalendar>* unread) cons
 }
 
 std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calendarUid, const QDateTime& from,
-                                                          const QDateTime& to, QString* error) const
+                                                          const QDateTime& to, QString* error,
+                                                          QList<UnreadEvent>* refused) const
 {
     const QString path = pathOf(calendarUid);
     QString why;
@@ -639,6 +761,16 @@ std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calenda
     qint64 walkedInAll = 0;
     for (icalcomponent* c : components) {
         const CalendarEvent event = eventOf(c);
+        if (!event.start.isValid()) {
+            // Without its start an event is nowhere in time: never sent
+            // with none, never taken for gone.
+            if (refused) {
+                refused->append({event.uid, event.detached ? event.occurrence : QDateTime(), event.title,
+                                 QStringLiteral("%1: the event %2 has no start that can be read")
+                                     .arg(QFileInfo(path).fileName(), event.uid)});
+            }
+            continue;
+        }
         icalproperty* ruleProperty = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
         const qint64 length = event.start.secsTo(event.end);
         const QList<std::pair<QDateTime, QDateTime>> added = event.detached ? QList<std::pair<QDateTime, QDateTime>>()

@@ -80,6 +80,19 @@ struct CalendarEvent
     QDateTime dateStamp;
 };
 
+// An event known only by its uid (and, for a detached entry, the instant
+// it replaces): one that cannot be read, or one of a file that cannot.
+struct UnreadEvent
+{
+    QString uid;
+    // Null for a series or a single event.
+    QDateTime occurrence;
+    // As far as it could be read.
+    QString title;
+    // Naming the file and the event.
+    QString reason;
+};
+
 // A calendar file the store passes over, and why.
 struct UnreadCalendar
 {
@@ -87,6 +100,9 @@ struct UnreadCalendar
     QString uid;
     // Naming the file.
     QString reason;
+    // Whether its events could be named from its text, and which.
+    bool named = false;
+    QList<UnreadEvent> events;
 };
 
 struct CalendarInfo
@@ -111,14 +127,20 @@ public:
     // reader (16 MiB, a line of 256 Ki characters as written or 4 Mi
     // unfolded, 64 parameters a property, 200,000 components or 16 nested)
     // or holds no calendar is no calendar: it goes to unread with its
-    // reason, and every reading of it fails saying so.
+    // reason, and every reading of it fails saying so. Its events are named
+    // from its lines where it can be opened and is within 64 MiB (their
+    // UID and RECURRENCE-ID lines), so that what was paired with them can
+    // be left as it stands.
     QList<CalendarInfo> calendars(QList<UnreadCalendar>* unread = nullptr) const;
     // Every occurrence between the two instants, by start; none when the
     // calendar cannot be read, or when it expands to more than 100,000
     // occurrences in that period or needs more than 300,000 instances
     // walked (error says which). Series are expanded over the period only.
+    // An event without a start that can be read is not among them: it goes
+    // to refused, whatever the period.
     std::optional<QList<CalendarEvent>> events(const QString& calendarUid, const QDateTime& from,
-                                               const QDateTime& to, QString* error = nullptr) const;
+                                               const QDateTime& to, QString* error = nullptr,
+                                               QList<UnreadEvent>* refused = nullptr) const;
     // Per series uid, its EXDATE instants.
     std::optional<QMap<QString, QList<QDateTime>>> excludedDates(const QString& calendarUid) const;
 
