@@ -208,8 +208,11 @@ CalendarEvent eventOf(icalcomponent* c)
             const icaltriggertype when = icalproperty_get_trigger(trigger);
             alarm.triggerSeconds = icaldurationtype_as_int(when.duration);
             icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
-            alarm.fromStart = icaltime_is_null_time(when.time)
-                && !(related && icalparameter_get_related(related) == ICAL_RELATED_END);
+            alarm.fromEnd = icaltime_is_null_time(when.time) && related
+                && icalparameter_get_related(related) == ICAL_RELATED_END;
+            if (!icaltime_is_null_time(when.time))
+                alarm.at = fromIcal(when.time);
+            alarm.fromStart = icaltime_is_null_time(when.time) && !alarm.fromEnd;
         }
         event.alarms << alarm;
     }

@@ -30,11 +30,14 @@ struct CalendarAlarm
 {
     enum class Action { Audio, Display, Email, None };
     Action action = Action::Display;
-    // Seconds relative to the start; negative is before it.
+    // Seconds relative to the start (or the end); negative is before it.
     qint64 triggerSeconds = 0;
     // False for an alarm at a fixed time or relative to the end: kept in
     // the file as it is (a save never writes one).
     bool fromStart = true;
+    // Relative to the end; or, when valid, at this fixed time.
+    bool fromEnd = false;
+    QDateTime at = QDateTime();
     bool operator==(const CalendarAlarm&) const = default;
 };
 
