@@ -56,6 +56,36 @@ QString normalisedRule(const QString& rule, const QDateTime& start, const QStrin
     return text;
 }
 
+// CLASS, STATUS and TRANSP against the phone's access level, status and
+// availability, as the phone's calendar numbers them.
+const QList<std::pair<QString, int>> kAccessLevels = {
+    {QStringLiteral("CONFIDENTIAL"), 1}, {QStringLiteral("PRIVATE"), 2}, {QStringLiteral("PUBLIC"), 3}};
+const QList<std::pair<QString, int>> kStatuses = {
+    {QStringLiteral("TENTATIVE"), 0}, {QStringLiteral("CONFIRMED"), 1}, {QStringLiteral("CANCELLED"), 2}};
+const QList<std::pair<QString, int>> kAvailabilities = {{QStringLiteral("OPAQUE"), 0}, {QStringLiteral("TRANSPARENT"), 1}};
+
+std::optional<int> numberOf(const QList<std::pair<QString, int>>& table, const QString& text)
+{
+    for (const auto& [name, number] : table) {
+        if (text.compare(name, Qt::CaseInsensitive) == 0)
+            return number;
+    }
+    return std::nullopt;
+}
+
+// The store's text for the phone's number: the text as it stands when it
+// says the same; none for the phone's default where the store had none.
+QString textOf(const QList<std::pair<QString, int>>& table, const QString& current, int number, int phoneDefault)
+{
+    if (numberOf(table, current).value_or(phoneDefault) == number)
+        return current;
+    for (const auto& [name, value] : table) {
+        if (value == number)
+            return name;
+    }
+    return current;
+}
+
 } // namespace
 
 QString phoneTimeZone(const QString& zone)
@@ -216,6 +246,16 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
         mark(*phone, WSPSCalEvent::ksOrganizer);
     }
 
+    // Who may see it, whether it takes place, whether it blocks the time.
+    phone->setIAccessLevel(numberOf(kAccessLevels, event.classification).value_or(0));
+    mark(*phone, WSPSCalEvent::kiAccessLevel);
+    phone->setIAvailability(numberOf(kAvailabilities, event.transparency).value_or(0));
+    mark(*phone, WSPSCalEvent::kiAvailability);
+    if (const auto status = numberOf(kStatuses, event.status)) {
+        phone->setIStatus(*status);
+        mark(*phone, WSPSCalEvent::kiStatus);
+    }
+
     phone->setBDeleted(false);
     phone->setSAccountName(accountName);
     phone->setSAccountType(accountType);
@@ -290,6 +330,20 @@ void copyItemToPC(CalendarEvent& target, const WSPSCalEvent& phone)
     if (target.allDay)
         end = QDateTime(end.date(), QTime(0, 0), Qt::LocalTime);
     target.end = end > target.start ? end : target.start;
+
+    // A new event keeps the zone the phone gave it: its times, and a
+    // series' wall clock, stay in that zone.
+    if (target.uid.isEmpty()) {
+        const QString zone = phone.sTimeZone();
+        target.timeZone = !target.allDay && QTimeZone::isTimeZoneIdAvailable(zone.toUtf8()) ? zone : QString();
+    }
+
+    target.classification = textOf(kAccessLevels, target.classification, phone.iAccessLevel(), 0);
+    target.transparency = textOf(kAvailabilities, target.transparency, phone.iAvailability(), 0);
+    // The phone reads a status it was never given as tentative (0): a
+    // status is taken only over one the store had.
+    if (!target.status.isEmpty())
+        target.status = textOf(kStatuses, target.status, phone.iStatus(), -1);
 
     target.title = phone.sTitle();
     target.location = phone.sLocation();

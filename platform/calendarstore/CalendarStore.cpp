@@ -194,6 +194,13 @@ CalendarEvent eventOf(icalcomponent* c)
             stamp = lastModified;
     }
     event.dateStamp = stamp;
+    const auto valueOf = [c](icalproperty_kind kind) {
+        icalproperty* p = icalcomponent_get_first_property(c, kind);
+        return p ? text(icalproperty_get_value_as_string(p)).trimmed().toUpper() : QString();
+    };
+    event.classification = valueOf(ICAL_CLASS_PROPERTY);
+    event.status = valueOf(ICAL_STATUS_PROPERTY);
+    event.transparency = valueOf(ICAL_TRANSP_PROPERTY);
     for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
         CalendarAlarm alarm;
@@ -337,6 +344,53 @@ void setText(icalcomponent* c, icalproperty_kind kind, const QString& value, ica
         icalcomponent_add_property(c, make(value.toUtf8().constData()));
 }
 
+// The zone an event's times are written in, by its IANA name: null for
+// UTC, dates, floating times and a zone libical does not know.
+icaltimezone* writtenZone(const CalendarEvent& event)
+{
+    if (event.allDay || event.timeZone.isEmpty() || event.timeZone == u"UTC")
+        return nullptr;
+    return icaltimezone_get_builtin_timezone(event.timeZone.toUtf8().constData());
+}
+
+// A time property in the event's own zone (TZID and wall clock), else UTC.
+icalproperty* timeProperty(icalproperty* (*make)(icaltimetype), const QDateTime& when, const CalendarEvent& event)
+{
+    icaltimezone* zone = writtenZone(event);
+    if (!zone)
+        return make(toIcal(when, event.allDay));
+    icaltimetype t = icaltime_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), 0, zone);
+    t.zone = nullptr;
+    icalproperty* p = make(t);
+    icalproperty_add_parameter(p, icalparameter_new_tzid(event.timeZone.toUtf8().constData()));
+    return p;
+}
+
+// The VTIMEZONE of the event's zone under its IANA name, the caller's to
+// free; null when its times are not written in a zone.
+icalcomponent* zoneComponent(const CalendarEvent& event)
+{
+    icaltimezone* zone = writtenZone(event);
+    icalcomponent* builtin = zone ? icaltimezone_get_component(zone) : nullptr;
+    if (!builtin)
+        return nullptr;
+    icalcomponent* c = icalcomponent_new_clone(builtin);
+    if (icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(tzid, event.timeZone.toUtf8().constData());
+    return c;
+}
+
+bool hasZone(icalcomponent* root, const QString& tzid)
+{
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty* p = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        if (p && text(icalproperty_get_tzid(p)) == tzid)
+            return true;
+    }
+    return false;
+}
+
 icalcomponent* buildEvent(const CalendarEvent& event, const QDateTime& stamp, QString* error)
 {
     icalcomponent* c = icalcomponent_new(ICAL_VEVENT_COMPONENT);
@@ -344,13 +398,22 @@ icalcomponent* buildEvent(const CalendarEvent& event, const QDateTime& stamp, QS
     icalcomponent_add_property(c, icalproperty_new_dtstamp(toIcal(stamp, false)));
     icalcomponent_add_property(c, icalproperty_new_lastmodified(toIcal(stamp, false)));
     if (event.detached)
-        icalcomponent_add_property(c, icalproperty_new_recurrenceid(toIcal(event.occurrence, event.allDay)));
-    icalcomponent_add_property(c, icalproperty_new_dtstart(toIcal(event.start, event.allDay)));
+        icalcomponent_add_property(c, timeProperty(icalproperty_new_recurrenceid, event.occurrence, event));
+    icalcomponent_add_property(c, timeProperty(icalproperty_new_dtstart, event.start, event));
     if (event.end.isValid())
-        icalcomponent_add_property(c, icalproperty_new_dtend(toIcal(event.end, event.allDay)));
+        icalcomponent_add_property(c, timeProperty(icalproperty_new_dtend, event.end, event));
     setText(c, ICAL_SUMMARY_PROPERTY, event.title, icalproperty_new_summary);
     setText(c, ICAL_LOCATION_PROPERTY, event.location, icalproperty_new_location);
     setText(c, ICAL_DESCRIPTION_PROPERTY, event.notes, icalproperty_new_description);
+    for (const auto& [kind, value] : {std::pair{ICAL_CLASS_PROPERTY, &event.classification},
+                                      std::pair{ICAL_STATUS_PROPERTY, &event.status},
+                                      std::pair{ICAL_TRANSP_PROPERTY, &event.transparency}}) {
+        if (value->isEmpty())
+            continue;
+        icalproperty* p = icalproperty_new(kind);
+        icalproperty_set_value_from_string(p, value->toUtf8().constData(), "NO");
+        icalcomponent_add_property(c, p);
+    }
     if (!event.recurrenceRule.isNull() && !event.detached) {
         const icalrecurrencetype rule = icalrecurrencetype_from_string(event.recurrenceRule.toLatin1().constData());
         if (rule.freq == ICAL_NO_RECURRENCE) {
@@ -891,6 +954,8 @@ struct CalendarStore::Loaded
     QByteArray appended;
     // Uids of the series changed since the text was last read.
     QSet<QString> touched;
+    // Zones (VTIMEZONE) added since.
+    QSet<QString> zonesAdded;
     bool whole = false;
     bool dirty = false;
 
@@ -931,6 +996,7 @@ struct CalendarStore::Loaded
         replaced.clear();
         appended.clear();
         touched.clear();
+        zonesAdded.clear();
         reindex();
         return true;
     }
@@ -1105,6 +1171,16 @@ bool CalendarStore::save(const QString& path, CalendarEvent& event, Span span, Q
             icalcomponent* built = buildEvent(saved, stamp, error);
             if (!built)
                 return false;
+            // A zone the file does not define yet comes with the event.
+            if (!hasZone(cal->root.get(), saved.timeZone) && !cal->zonesAdded.contains(saved.timeZone)) {
+                if (icalcomponent* zone = zoneComponent(saved)) {
+                    char* zoneText = icalcomponent_as_ical_string_r(zone);
+                    cal->appended += cal->indexed->inFileForm(QByteArray(zoneText));
+                    free(zoneText);
+                    icalcomponent_free(zone);
+                    cal->zonesAdded.insert(saved.timeZone);
+                }
+            }
             char* written = icalcomponent_as_ical_string_r(built);
             cal->appended += cal->indexed->inFileForm(QByteArray(written));
             free(written);
@@ -1144,6 +1220,10 @@ bool CalendarStore::save(const QString& path, CalendarEvent& event, Span span, Q
             return false;
         }
         icalcomponent_add_component(root, built);
+    }
+    if (!hasZone(root, saved.timeZone)) {
+        if (icalcomponent* zone = zoneComponent(saved))
+            icalcomponent_add_component(root, zone);
     }
     cal->whole = true;
     cal->dirty = true;

@@ -81,6 +81,11 @@ struct CalendarEvent
     QDateTime occurrence;
     // The later of DTSTAMP and LAST-MODIFIED.
     QDateTime dateStamp;
+    // CLASS, STATUS and TRANSP as written ("PRIVATE", "CONFIRMED",
+    // "TRANSPARENT"); null when absent.
+    QString classification;
+    QString status;
+    QString transparency;
 };
 
 // An event known only by its uid (and, for a detached entry, the instant

@@ -521,6 +521,18 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
     const bool timesChanged = before.allDay != after.allDay || before.start != after.start || before.end != after.end;
     const bool ruleChanged = normalisedRule(plain(before.recurrenceRule)) != normalisedRule(plain(after.recurrenceRule));
     const bool organizerChanged = before.organizer.compare(after.organizer, Qt::CaseInsensitive) != 0;
+    // CLASS, STATUS and TRANSP: their values as written, one line each.
+    const struct
+    {
+        const char* name;
+        QString before;
+        QString after;
+    } states[] = {{"CLASS", before.classification, after.classification},
+                  {"STATUS", before.status, after.status},
+                  {"TRANSP", before.transparency, after.transparency}};
+    bool statesChanged = false;
+    for (const auto& state : states)
+        statesChanged = statesChanged || state.before.compare(state.after, Qt::CaseInsensitive) != 0;
 
     QList<qsizetype> alarmKept, alarmReplaced, alarmExtra;
     plan(before.alarms, after.alarms, &alarmKept, &alarmReplaced, &alarmExtra);
@@ -549,7 +561,7 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
     const bool alarmsChanged = before.alarms != after.alarms;
     const bool attendeesChanged = before.attendees != after.attendees;
     const bool changed = titleChanged || locationChanged || notesChanged || timesChanged || ruleChanged
-        || organizerChanged || alarmsChanged || attendeesChanged || dropExdates;
+        || organizerChanged || alarmsChanged || attendeesChanged || dropExdates || statesChanged;
     if (changedOut)
         *changedOut = changed;
     if (!changed)
@@ -593,6 +605,10 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
         added += lineText("RRULE", {}, after.recurrenceRule.toLatin1(), m_eol);
     if (organizerChanged && !after.organizer.isEmpty() && !seen.contains("ORGANIZER"))
         added += organizerLine(after, nullptr, m_eol);
+    for (const auto& state : states) {
+        if (state.before.compare(state.after, Qt::CaseInsensitive) != 0 && !state.after.isEmpty() && !seen.contains(state.name))
+            added += lineText(state.name, {}, state.after.toUtf8(), m_eol);
+    }
     if (!hasModified)
         added += lineText("LAST-MODIFIED", {}, utcText(stamp), m_eol);
 
@@ -666,6 +682,12 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
                 out += raw;
             else if (attendeeReplaced.value(at, -1) >= 0)
                 out += attendeeLine(after.attendees.at(attendeeReplaced.at(at)), &line, m_eol);
+        } else if (const auto state = std::find_if(std::begin(states), std::end(states),
+                                                   [&](const auto& s) { return name == s.name; });
+                   state != std::end(states) && first
+                   && state->before.compare(state->after, Qt::CaseInsensitive) != 0) {
+            if (!state->after.isEmpty())
+                out += lineText(name, paramsBut(&line, {}), state->after.toUtf8(), m_eol);
         } else if (name == "DTSTAMP" || name == "LAST-MODIFIED") {
             out += lineText(name, paramsBut(&line, {"VALUE"}), utcText(stamp), m_eol);
         } else if (name == "X-LIC-ERROR") {
