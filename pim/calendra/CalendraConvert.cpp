@@ -56,7 +56,78 @@ QString normalisedRule(const QString& rule, const QDateTime& start, const QStrin
     return text;
 }
 
+// CLASS, STATUS and TRANSP against the phone's access level, status and
+// availability, as the phone's calendar numbers them.
+const QList<std::pair<QString, int>> kAccessLevels = {
+    {QStringLiteral("CONFIDENTIAL"), 1}, {QStringLiteral("PRIVATE"), 2}, {QStringLiteral("PUBLIC"), 3}};
+const QList<std::pair<QString, int>> kStatuses = {
+    {QStringLiteral("TENTATIVE"), 0}, {QStringLiteral("CONFIRMED"), 1}, {QStringLiteral("CANCELLED"), 2}};
+const QList<std::pair<QString, int>> kAvailabilities = {{QStringLiteral("OPAQUE"), 0}, {QStringLiteral("TRANSPARENT"), 1}};
+
+std::optional<int> numberOf(const QList<std::pair<QString, int>>& table, const QString& text)
+{
+    for (const auto& [name, number] : table) {
+        if (text.compare(name, Qt::CaseInsensitive) == 0)
+            return number;
+    }
+    return std::nullopt;
+}
+
+// The store's text for the phone's number: the text as it stands when it
+// says the same; none for the phone's default where the store had none.
+QString textOf(const QList<std::pair<QString, int>>& table, const QString& current, int number, int phoneDefault)
+{
+    if (numberOf(table, current).value_or(phoneDefault) == number)
+        return current;
+    for (const auto& [name, value] : table) {
+        if (value == number)
+            return name;
+    }
+    return current;
+}
+
 } // namespace
+
+QString phoneTimeZone(const QString& zone)
+{
+    if (zone.isEmpty())
+        return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    const QByteArray name = zone.toUtf8();
+    if (QTimeZone::isTimeZoneIdAvailable(name))
+        return zone;
+    // Outlook and Exchange write Windows names ("W. Europe Standard Time").
+    if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name); !iana.isEmpty())
+        return QString::fromUtf8(iana);
+    // Some writers put a prefix of their own before the IANA name
+    // ("/mozilla.org/20050126_1/Europe/Berlin").
+    const QStringList parts = zone.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype first = 1; first < parts.size(); ++first) {
+        const QString tail = parts.mid(first).join(u'/');
+        if (QTimeZone::isTimeZoneIdAvailable(tail.toUtf8()))
+            return tail;
+    }
+    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+std::optional<qint64> reminderMinutes(const CalendarAlarm& alarm, const CalendarEvent& event)
+{
+    // Neither from the start nor from the end nor at a time: not known when.
+    if (alarm.action == CalendarAlarm::Action::None || (!alarm.fromStart && !alarm.fromEnd && !alarm.at.isValid()))
+        return std::nullopt;
+    qint64 lead = -alarm.triggerSeconds;
+    if (alarm.at.isValid()) {
+        if (!event.start.isValid())
+            return std::nullopt;
+        lead = alarm.at.secsTo(event.start);
+    } else if (alarm.fromEnd) {
+        if (!event.start.isValid() || !event.end.isValid())
+            return std::nullopt;
+        lead = -(event.start.secsTo(event.end) + alarm.triggerSeconds);
+    }
+    if (lead < 0)
+        return std::nullopt;
+    return lead / 60;
+}
 
 QString exceptDatesText(const QList<QDateTime>& dates, bool allDay)
 {
@@ -93,7 +164,8 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
     phone->setBAllDay(event.allDay);
     // A series recurs in the wall clock of the zone its start is written
     // in: the phone must read it in the same zone.
-    phone->setSTimeZone(event.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId()) : event.timeZone);
+    const QString zone = phoneTimeZone(event.timeZone);
+    phone->setSTimeZone(zone);
     phone->setSLocation(event.location);
     phone->setSTitle(event.title);
     phone->setSDescription(event.notes);
@@ -103,7 +175,7 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
 
     if (!event.detached && !event.recurrenceRule.isEmpty()) {
         const QString rule = event.recurrenceRule.trimmed();
-        const QString normalised = normalisedRule(rule, event.start, event.timeZone);
+        const QString normalised = normalisedRule(rule, event.start, event.timeZone.isEmpty() ? QString() : zone);
         phone->setSRRule(normalised.isNull() ? rule : normalised);
         mark(*phone, WSPSCalEvent::ksRRule);
         const qint64 length = event.start.msecsTo(event.end);
@@ -122,10 +194,11 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
     // always sends its list, so that the phone drops what the store dropped.
     QList<std::shared_ptr<WSPSReminder>> reminderList;
     for (const CalendarAlarm& alarm : event.alarms) {
-        if (alarm.action == CalendarAlarm::Action::None || !alarm.fromStart)
+        const std::optional<qint64> minutes = reminderMinutes(alarm, event);
+        if (!minutes)
             continue;
         auto reminder = std::make_shared<WSPSReminder>();
-        reminder->setMinutes(int(std::abs(alarm.triggerSeconds) / 60));
+        reminder->setMinutes(int(*minutes));
         reminder->setMethod(alarm.action == CalendarAlarm::Action::Email ? 2 : 1);
         mark(*reminder, WSPSReminder::kminutes);
         mark(*reminder, WSPSReminder::kmethod);
@@ -171,6 +244,16 @@ std::shared_ptr<WSPSCalEvent> f_WSPSCalEvent(const CalendarEvent& event, const Q
     if (!event.organizer.isEmpty() || update) {
         phone->setSOrganizer(event.organizer);
         mark(*phone, WSPSCalEvent::ksOrganizer);
+    }
+
+    // Who may see it, whether it takes place, whether it blocks the time.
+    phone->setIAccessLevel(numberOf(kAccessLevels, event.classification).value_or(0));
+    mark(*phone, WSPSCalEvent::kiAccessLevel);
+    phone->setIAvailability(numberOf(kAvailabilities, event.transparency).value_or(0));
+    mark(*phone, WSPSCalEvent::kiAvailability);
+    if (const auto status = numberOf(kStatuses, event.status)) {
+        phone->setIStatus(*status);
+        mark(*phone, WSPSCalEvent::kiStatus);
     }
 
     phone->setBDeleted(false);
@@ -221,6 +304,16 @@ QString storeRecurrenceRule(const QString& rule, const QDateTime& start, const Q
 
 void copyItemToPC(CalendarEvent& target, const WSPSCalEvent& phone)
 {
+    // The phone's reminder of each store alarm, as the event stood.
+    QList<std::pair<CalendarAlarm, qint64>> held;
+    QList<CalendarAlarm> kept;
+    for (const CalendarAlarm& alarm : std::as_const(target.alarms)) {
+        if (const auto minutes = reminderMinutes(alarm, target))
+            held.append({alarm, *minutes});
+        else
+            kept << alarm;
+    }
+
     const qint64 startMs = phone.lDTStart();
     target.start = QDateTime::fromSecsSinceEpoch(startMs / 1000, Qt::UTC);
     target.allDay = phone.bAllDay();
@@ -238,18 +331,29 @@ void copyItemToPC(CalendarEvent& target, const WSPSCalEvent& phone)
         end = QDateTime(end.date(), QTime(0, 0), Qt::LocalTime);
     target.end = end > target.start ? end : target.start;
 
+    // A new event keeps the zone the phone gave it: its times, and a
+    // series' wall clock, stay in that zone.
+    if (target.uid.isEmpty()) {
+        const QString zone = phone.sTimeZone();
+        target.timeZone = !target.allDay && QTimeZone::isTimeZoneIdAvailable(zone.toUtf8()) ? zone : QString();
+    }
+
+    target.classification = textOf(kAccessLevels, target.classification, phone.iAccessLevel(), 0);
+    target.transparency = textOf(kAvailabilities, target.transparency, phone.iAvailability(), 0);
+    // The phone reads a status it was never given as tentative (0): a
+    // status is taken only over one the store had.
+    if (!target.status.isEmpty())
+        target.status = textOf(kStatuses, target.status, phone.iStatus(), -1);
+
     target.title = phone.sTitle();
     target.location = phone.sLocation();
     target.notes = phone.sDescription();
 
     // Alarms come from the phone's reminders, one each; an alarm of the
     // store the reminder stands for stays as it is (a display alarm comes
-    // back as one), and so do the alarms the phone cannot hold (at a fixed
-    // time, from the end).
-    QList<CalendarAlarm> kept;
-    QList<CalendarAlarm> held;
-    for (const CalendarAlarm& alarm : std::as_const(target.alarms))
-        (alarm.fromStart ? held : kept) << alarm;
+    // back as one, an alarm from the end or at a fixed time in its own
+    // form), and so do the alarms the phone cannot hold (after the start,
+    // switched off).
     target.alarms = kept;
     if (const auto reminders = phone.reminders()) {
         for (const auto& reminder : reminders->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>())) {
@@ -260,13 +364,12 @@ void copyItemToPC(CalendarEvent& target, const WSPSCalEvent& phone)
                            : reminder->method() == 1 ? CalendarAlarm::Action::Audio
                                                      : CalendarAlarm::Action::Display;
             alarm.triggerSeconds = qint64(reminder->minutes()) * -60;
-            const auto same = std::find_if(held.begin(), held.end(), [&](const CalendarAlarm& old) {
-                const int method = old.action == CalendarAlarm::Action::Email ? 2 : 1;
-                return old.action != CalendarAlarm::Action::None && method == (reminder->method() == 2 ? 2 : 1)
-                    && std::abs(old.triggerSeconds) / 60 == reminder->minutes();
+            const auto same = std::find_if(held.begin(), held.end(), [&](const auto& old) {
+                const int method = old.first.action == CalendarAlarm::Action::Email ? 2 : 1;
+                return method == (reminder->method() == 2 ? 2 : 1) && old.second == reminder->minutes();
             });
             if (same != held.end()) {
-                alarm = *same;
+                alarm = same->first;
                 held.erase(same);
             }
             target.alarms << alarm;

@@ -38,6 +38,7 @@ qint64 msOf(const QDateTime& when)
 PCIO_Sub_Cal::PCIO_Sub_Cal(const QString& storeFolder)
     : m_store(storeFolder)
 {
+    m_store.beginChanges();
 }
 
 void PCIO_Sub_Cal::f_SetSyncPeriod(const QDateTime& start, const QDateTime& end)
@@ -48,23 +49,26 @@ void PCIO_Sub_Cal::f_SetSyncPeriod(const QDateTime& start, const QDateTime& end)
 
 bool PCIO_Sub_Cal::isEventCal(const CalendarInfo& calendar)
 {
-    CalendarEvent probe;
-    probe.title = QStringLiteral("Test Item");
-    probe.start = probe.end = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    QString error;
-    if (!m_store.saveEvent(calendar.uid, probe, CalendarStore::Span::ThisEvent, &error)) {
-        PCLogControl::outputLog("Pimora log: saving event to calendar %s (%s)", qPrintable(calendar.uid),
-                                qPrintable(error));
+    // The user's file is shared with other programs: a test event written
+    // into it and taken out again rewrote it twice a run, over whatever
+    // another program wrote meanwhile, and stayed behind after a crash.
+    if (!calendar.editable) {
+        PCLogControl::outputLog("Pimora log: calendar %s takes no events (its file or folder cannot be written)",
+                                qPrintable(calendar.uid));
         return false;
     }
-    PCLogControl::outputLog("Pimora log: Saved event to calendar %s", qPrintable(calendar.uid));
-    if (!m_store.removeEvent(calendar.uid, probe, CalendarStore::Span::AllEvents, &error)) {
-        // A calendar that keeps the probe is not one to write the user's events into.
-        PCLogControl::outputLog("Pimora log: removing the test event from %s (%s)", qPrintable(calendar.uid),
-                                qPrintable(error));
-        return false;
-    }
+    PCLogControl::outputLog("Pimora log: calendar %s takes events", qPrintable(calendar.uid));
     return true;
+}
+
+bool PCIO_Sub_Cal::f_Commit()
+{
+    QString error;
+    const bool written = m_store.commitChanges(&error);
+    m_store.beginChanges();
+    if (!written)
+        PCLogControl::outputLog("Pimora log: calendar not saved (%s)", qUtf8Printable(error));
+    return written;
 }
 
 bool PCIO_Sub_Cal::initCalendar()
@@ -72,16 +76,22 @@ bool PCIO_Sub_Cal::initCalendar()
     m_calendar.clear();
     m_calendars.clear();
     m_notRead.clear();
+    m_unreadFiles.clear();
     QList<UnreadCalendar> unread;
     const QList<CalendarInfo> calendars = m_store.calendars(&unread);
     // A calendar that cannot be read is no calendar without events: passed
-    // over, its events would read as deleted on the computer. The run fails,
-    // every file as it is, and the user is told which.
+    // over, its events would read as deleted on the computer. They are
+    // known by the uids its lines name, their pairs left as they stand, the
+    // file named at the run's end. A file whose events cannot even be named
+    // fails the run, every file as it is.
+    bool named = true;
     for (const UnreadCalendar& file : std::as_const(unread)) {
         PCLogControl::outputLog("Pimora log: calendar not read, left as it is: %s", qUtf8Printable(file.reason));
         m_notRead << file.fileName;
+        m_unreadFiles << file.events;
+        named = named && file.named;
     }
-    if (!unread.isEmpty())
+    if (!named)
         return false;
     for (const CalendarInfo& calendar : calendars) {
         PCLogControl::outputLog("Pimora log: list calendar uid: %s, name: %s", qPrintable(calendar.uid),
@@ -133,8 +143,9 @@ bool PCIO_Sub_Cal::allEvents()
     mExceptions.clear();
     mExceptionsDateForDel.clear();
     mRowCalendars.clear();
+    m_refused.clear();
     for (const QString& calendar : std::as_const(m_calendars)) {
-        const auto fetched = m_store.events(calendar, mStartDate, mEndDate);
+        const auto fetched = m_store.events(calendar, mStartDate, mEndDate, nullptr, &m_refused);
         // A calendar that cannot be read is no empty calendar.
         if (!fetched)
             return false;
@@ -172,7 +183,7 @@ std::unique_ptr<QXBackList> PCIO_Sub_Cal::f_GetEditList()
         return nullptr;
     const qsizetype n = mEvents.size();
     PCLogControl::outputLog("Pimora log: iCal get events num : %ld", long(n));
-    auto list = std::make_unique<QXBackList>(qint64(n));
+    auto list = std::make_unique<QXBackList>(qint64(n + m_unreadFiles.size() + m_refused.size()));
     for (qsizetype i = 0; i < n; ++i) {
         const CalendarEvent& row = mEvents.at(i);
         QxBackItem record;
@@ -183,7 +194,30 @@ std::unique_ptr<QXBackList> PCIO_Sub_Cal::f_GetEditList()
         record.occurrenceTime = row.detached ? msOf(row.occurrence) : 0;
         list->f_AddItem(&record);
     }
+    for (const UnreadEvent& event : m_unreadFiles + m_refused) {
+        PCLogControl::outputLog("Pimora log: event not read, left as it is: %s", qUtf8Printable(event.reason));
+        QxBackItem record;
+        fillGuid(&record, event.uid);
+        record.occurrenceTime = msOf(event.occurrence);
+        list->f_AddItem(&record);
+    }
     return list;
+}
+
+bool PCIO_Sub_Cal::f_IsNotRead(qint64 nindex)
+{
+    return nindex >= mEvents.size() && nindex < mEvents.size() + m_unreadFiles.size() + m_refused.size();
+}
+
+QStringList PCIO_Sub_Cal::f_NotReadNames()
+{
+    QStringList names = m_notRead;
+    for (const UnreadEvent& event : std::as_const(m_refused)) {
+        const QString file = event.reason.section(u':', 0, 0);
+        names << QStringLiteral("%1 (%2)").arg(file, event.title.isEmpty() ? event.uid : event.title);
+    }
+    names.removeDuplicates();
+    return names;
 }
 
 std::any PCIO_Sub_Cal::f_Get(qint64, qint64 nindex)

@@ -3,7 +3,9 @@
 // events, every one of them (the first is where the phone's new events go).
 // A row is a series (standing for all its occurrences in the period) or a
 // detached occurrence; rows pair by the GUID of the event uid. A phone's
-// change edits the row's event in its own calendar, in place.
+// change edits the row's event in its own calendar, in place; the changes
+// of a run are kept in memory and each calendar file is written once, by
+// f_Commit at the end of the pass (a run that keeps no pairs writes none).
 #include "CalendarStore.h"
 #include "IQXIO.h"
 
@@ -31,13 +33,21 @@ public:
     qint64 f_FindItem(const std::any& item, QXBackList* list) override;
     bool f_IsSame(const std::any&) override { return false; }
     bool f_IsOK() override { return true; }
+    bool f_Commit() override;
     QString f_GetID() override { return QStringLiteral("iCal"); }
-    // The calendar files the last look at the folder could not read.
-    QStringList f_NotReadNames() override { return m_notRead; }
+    // The events of the last edit list that could not be read (a file the
+    // store refuses, an event without a start): known by their uid, after
+    // the rows, so that their pairs are left as they stand.
+    bool f_IsNotRead(qint64 nindex) override;
+    // The calendar files (and events) the last edit list could not read.
+    QStringList f_NotReadNames() override;
 
     // False when no calendar takes events, or when a calendar file of the
-    // folder cannot be read: its events are not known to be gone.
+    // folder can be neither read nor its events named: they are not known
+    // to be gone.
     bool initCalendar();
+    // Whether the calendar takes events, as its file and folder say: a
+    // calendar is never written to find out.
     bool isEventCal(const CalendarInfo& calendar);
     void allExcludedDates();
     bool allEvents();
@@ -52,7 +62,11 @@ private:
     CalendarStore m_store;
     QString m_calendar;
     QStringList m_calendars;
+    // The files the folder's last look could not read, and their events.
     QStringList m_notRead;
+    QList<UnreadEvent> m_unreadFiles;
+    // Events of readable files the last edit list refused.
+    QList<UnreadEvent> m_refused;
     QList<CalendarEvent> mEvents;
     // The calendar of each row.
     QStringList mRowCalendars;

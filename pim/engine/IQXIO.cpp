@@ -59,6 +59,11 @@ qint64 IQXIO::f_ASyncSetEx(const std::any&, qint64, qint64, QxBackItem*) { retur
 qint64 IQXIO::f_ASyncSetExN(const std::any&, qint64, qint64, QxBackItem*) { return -1; }
 void IQXIO::f_failAddID(qint64) {}
 
+bool IQXIO::f_Commit()
+{
+    return true;
+}
+
 bool IQXIO::f_IsNotRead(qint64)
 {
     return false;

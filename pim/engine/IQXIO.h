@@ -91,6 +91,10 @@ public:
     // What the user is told of those items (file names); empty when every
     // item was read.
     virtual QStringList f_NotReadNames();
+    // Writes what the run changed in a store that keeps its changes until
+    // the pass is over; false when it could not be written (the run then
+    // fails and keeps no pairs). Called once a pass has pairs to keep.
+    virtual bool f_Commit();
     // What the user is told of one item of this side that a pass could not
     // read and left as it stands (nid and index as the edit list gave them).
     virtual QString f_NameOf(qint64 nid, qint64 nindex);

@@ -493,8 +493,15 @@ void QXPlugin::SyncThread()
                 else
                     result = f_MulDo(&old, rule);
             }
-            if (result)
+            if (result) {
+                // The pairs are kept only for what the computer's store holds.
+                if (!m_ioPC->f_Commit()) {
+                    PCLogControl::outputLog("Pimora log: the computer's store could not be written, no pairs kept");
+                    failRun();
+                    break;
+                }
                 result->f_SaveFile(statePath);
+            }
         } else {
             if (newFirst)
                 PCLogControl::outputLog("Pimora log: New First time syncing...");

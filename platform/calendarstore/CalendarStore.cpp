@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <libical/ical.h>
@@ -193,6 +194,13 @@ CalendarEvent eventOf(icalcomponent* c)
             stamp = lastModified;
     }
     event.dateStamp = stamp;
+    const auto valueOf = [c](icalproperty_kind kind) {
+        icalproperty* p = icalcomponent_get_first_property(c, kind);
+        return p ? text(icalproperty_get_value_as_string(p)).trimmed().toUpper() : QString();
+    };
+    event.classification = valueOf(ICAL_CLASS_PROPERTY);
+    event.status = valueOf(ICAL_STATUS_PROPERTY);
+    event.transparency = valueOf(ICAL_TRANSP_PROPERTY);
     for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
         CalendarAlarm alarm;
@@ -207,8 +215,11 @@ CalendarEvent eventOf(icalcomponent* c)
             const icaltriggertype when = icalproperty_get_trigger(trigger);
             alarm.triggerSeconds = icaldurationtype_as_int(when.duration);
             icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
-            alarm.fromStart = icaltime_is_null_time(when.time)
-                && !(related && icalparameter_get_related(related) == ICAL_RELATED_END);
+            alarm.fromEnd = icaltime_is_null_time(when.time) && related
+                && icalparameter_get_related(related) == ICAL_RELATED_END;
+            if (!icaltime_is_null_time(when.time))
+                alarm.at = fromIcal(when.time);
+            alarm.fromStart = icaltime_is_null_time(when.time) && !alarm.fromEnd;
         }
         event.alarms << alarm;
     }
@@ -333,6 +344,53 @@ void setText(icalcomponent* c, icalproperty_kind kind, const QString& value, ica
         icalcomponent_add_property(c, make(value.toUtf8().constData()));
 }
 
+// The zone an event's times are written in, by its IANA name: null for
+// UTC, dates, floating times and a zone libical does not know.
+icaltimezone* writtenZone(const CalendarEvent& event)
+{
+    if (event.allDay || event.timeZone.isEmpty() || event.timeZone == u"UTC")
+        return nullptr;
+    return icaltimezone_get_builtin_timezone(event.timeZone.toUtf8().constData());
+}
+
+// A time property in the event's own zone (TZID and wall clock), else UTC.
+icalproperty* timeProperty(icalproperty* (*make)(icaltimetype), const QDateTime& when, const CalendarEvent& event)
+{
+    icaltimezone* zone = writtenZone(event);
+    if (!zone)
+        return make(toIcal(when, event.allDay));
+    icaltimetype t = icaltime_from_timet_with_zone(time_t(when.toSecsSinceEpoch()), 0, zone);
+    t.zone = nullptr;
+    icalproperty* p = make(t);
+    icalproperty_add_parameter(p, icalparameter_new_tzid(event.timeZone.toUtf8().constData()));
+    return p;
+}
+
+// The VTIMEZONE of the event's zone under its IANA name, the caller's to
+// free; null when its times are not written in a zone.
+icalcomponent* zoneComponent(const CalendarEvent& event)
+{
+    icaltimezone* zone = writtenZone(event);
+    icalcomponent* builtin = zone ? icaltimezone_get_component(zone) : nullptr;
+    if (!builtin)
+        return nullptr;
+    icalcomponent* c = icalcomponent_new_clone(builtin);
+    if (icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(tzid, event.timeZone.toUtf8().constData());
+    return c;
+}
+
+bool hasZone(icalcomponent* root, const QString& tzid)
+{
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty* p = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        if (p && text(icalproperty_get_tzid(p)) == tzid)
+            return true;
+    }
+    return false;
+}
+
 icalcomponent* buildEvent(const CalendarEvent& event, const QDateTime& stamp, QString* error)
 {
     icalcomponent* c = icalcomponent_new(ICAL_VEVENT_COMPONENT);
@@ -340,13 +398,22 @@ icalcomponent* buildEvent(const CalendarEvent& event, const QDateTime& stamp, QS
     icalcomponent_add_property(c, icalproperty_new_dtstamp(toIcal(stamp, false)));
     icalcomponent_add_property(c, icalproperty_new_lastmodified(toIcal(stamp, false)));
     if (event.detached)
-        icalcomponent_add_property(c, icalproperty_new_recurrenceid(toIcal(event.occurrence, event.allDay)));
-    icalcomponent_add_property(c, icalproperty_new_dtstart(toIcal(event.start, event.allDay)));
+        icalcomponent_add_property(c, timeProperty(icalproperty_new_recurrenceid, event.occurrence, event));
+    icalcomponent_add_property(c, timeProperty(icalproperty_new_dtstart, event.start, event));
     if (event.end.isValid())
-        icalcomponent_add_property(c, icalproperty_new_dtend(toIcal(event.end, event.allDay)));
+        icalcomponent_add_property(c, timeProperty(icalproperty_new_dtend, event.end, event));
     setText(c, ICAL_SUMMARY_PROPERTY, event.title, icalproperty_new_summary);
     setText(c, ICAL_LOCATION_PROPERTY, event.location, icalproperty_new_location);
     setText(c, ICAL_DESCRIPTION_PROPERTY, event.notes, icalproperty_new_description);
+    for (const auto& [kind, value] : {std::pair{ICAL_CLASS_PROPERTY, &event.classification},
+                                      std::pair{ICAL_STATUS_PROPERTY, &event.status},
+                                      std::pair{ICAL_TRANSP_PROPERTY, &event.transparency}}) {
+        if (value->isEmpty())
+            continue;
+        icalproperty* p = icalproperty_new(kind);
+        icalproperty_set_value_from_string(p, value->toUtf8().constData(), "NO");
+        icalcomponent_add_property(c, p);
+    }
     if (!event.recurrenceRule.isNull() && !event.detached) {
         const icalrecurrencetype rule = icalrecurrencetype_from_string(event.recurrenceRule.toLatin1().constData());
         if (rule.freq == ICAL_NO_RECURRENCE) {
@@ -465,6 +532,18 @@ QString pastBounds(const QByteArray& bytes)
     return {};
 }
 
+// The calendar of a text already within the bounds, or null.
+ComponentPtr parseText(const QByteArray& data)
+{
+    icalcomponent* root = icalparser_parse_string(data.constData());
+    if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+        if (root)
+            icalcomponent_free(root);
+        return nullptr;
+    }
+    return ComponentPtr(root);
+}
+
 // The calendar of a file, or null with why (naming the file) when the file
 // cannot be read, passes a bound or holds no calendar: a file is read whole
 // or not at all.
@@ -489,15 +568,121 @@ ComponentPtr parse(const QString& path, QByteArray* bytes = nullptr, QString* wh
         return refuse(tooLarge);
     if (const QString past = pastBounds(data); !past.isEmpty())
         return refuse(past);
-    icalcomponent* root = icalparser_parse_string(data.constData());
-    if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
-        if (root)
-            icalcomponent_free(root);
+    ComponentPtr root = parseText(data);
+    if (!root)
         return refuse(QStringLiteral("holds no calendar"));
-    }
     if (bytes)
         *bytes = data;
-    return ComponentPtr(root);
+    return root;
+}
+
+// A file's events named from its text alone, for a file the reader
+// refuses: the UID of each VEVENT and the instant its RECURRENCE-ID names,
+// read as libical would (UTC, a zone's wall clock, a floating time or a
+// day in local time). None when the file cannot be opened, is past the
+// bound of this look (64 MiB), or names an instant in a zone not known here.
+constexpr qint64 kMaxNamedBytes = 64 * 1024 * 1024;
+
+std::optional<QList<UnreadEvent>> eventsNamedIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxNamedBytes)
+        return std::nullopt;
+    const QByteArray data = file.read(kMaxNamedBytes + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxNamedBytes)
+        return std::nullopt;
+    // The logical lines, their folds joined.
+    QList<QByteArray> lines;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t')))
+            lines.last() += line.mid(1);
+        else
+            lines << line;
+    }
+    const auto instantOf = [](const QByteArray& head, const QByteArray& value) -> std::optional<QDateTime> {
+        QByteArray zone;
+        for (const QByteArray& param : head.split(';').mid(1)) {
+            if (param.toUpper().startsWith("TZID="))
+                zone = param.mid(5);
+        }
+        if (zone.size() >= 2 && zone.startsWith('"') && zone.endsWith('"'))
+            zone = zone.mid(1, zone.size() - 2);
+        const QByteArray v = value.trimmed();
+        if (v.size() == 8) {
+            const QDate day = QDate::fromString(QString::fromLatin1(v), QStringLiteral("yyyyMMdd"));
+            if (!day.isValid())
+                return std::nullopt;
+            return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+        }
+        const bool utc = v.endsWith('Z');
+        const QDateTime wall = QDateTime::fromString(QString::fromLatin1(utc ? v.chopped(1) : v),
+                                                     QStringLiteral("yyyyMMdd'T'HHmmss"));
+        if (!wall.isValid())
+            return std::nullopt;
+        if (utc)
+            return QDateTime(wall.date(), wall.time(), Qt::UTC);
+        if (zone.isEmpty())
+            return QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+        QTimeZone tz(zone);
+        if (!tz.isValid())
+            tz = QTimeZone(QTimeZone::windowsIdToDefaultIanaId(zone));
+        if (!tz.isValid())
+            return std::nullopt;
+        return QDateTime(wall.date(), wall.time(), tz).toUTC();
+    };
+    QList<UnreadEvent> events;
+    int depth = 0;
+    int eventDepth = -1;
+    UnreadEvent event;
+    for (const QByteArray& line : std::as_const(lines)) {
+        // The name and parameters end at the first colon outside quotes.
+        qsizetype colon = -1;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) == '"')
+                quoted = !quoted;
+            else if (line.at(i) == ':' && !quoted) {
+                colon = i;
+                break;
+            }
+        }
+        if (colon < 0)
+            continue;
+        const QByteArray head = line.left(colon);
+        const QByteArray name = head.split(';').first().trimmed().toUpper();
+        const QByteArray value = line.mid(colon + 1);
+        if (name == "BEGIN") {
+            ++depth;
+            if (eventDepth < 0 && value.trimmed().toUpper() == "VEVENT") {
+                eventDepth = depth;
+                event = UnreadEvent();
+            }
+        } else if (name == "END") {
+            if (depth == eventDepth) {
+                if (!event.uid.isEmpty())
+                    events << event;
+                eventDepth = -1;
+            }
+            depth = std::max(depth - 1, 0);
+        } else if (depth == eventDepth && name == "UID") {
+            event.uid = QString::fromUtf8(value.trimmed());
+        } else if (depth == eventDepth && name == "RECURRENCE-ID") {
+            const auto instant = instantOf(head, value);
+            if (!instant)
+                return std::nullopt;
+            event.occurrence = *instant;
+        }
+    }
+    // A file cut short in an event (a writer still at it): the event is
+    // named only if its UID came before the cut.
+    if (eventDepth >= 0) {
+        if (event.uid.isEmpty())
+            return std::nullopt;
+        events << event;
+    }
+    return events;
 }
 
 // What the parser noted on a text it could not read whole: never written.
@@ -543,15 +728,6 @@ bool isSeries(icalcomponent* master)
         || icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY);
 }
 
-icalcomponent* masterOf(icalcomponent* root, const QString& uid)
-{
-    for (icalcomponent* c : vevents(root)) {
-        if (!hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == uid)
-            return c;
-    }
-    return nullptr;
-}
-
 void removeComponent(icalcomponent* root, icalcomponent* c)
 {
     icalcomponent_remove_component(root, c);
@@ -587,8 +763,19 @@ QList<CalendarInfo> CalendarStore::calendars(QList<UnreadCalendar>* unread) cons
         QString why;
         ComponentPtr root = parse(info.filePath(), nullptr, &why);
         if (!root) {
-            if (unread)
-                unread->append({info.fileName(), info.completeBaseName(), why});
+            if (unread) {
+                UnreadCalendar file;
+                file.fileName = info.fileName();
+                file.uid = info.completeBaseName();
+                file.reason = why;
+                if (const auto named = eventsNamedIn(info.filePath())) {
+                    file.named = true;
+                    file.events = *named;
+                    for (UnreadEvent& event : file.events)
+                        event.reason = why;
+                }
+                unread->append(file);
+            }
             continue;
         }
         CalendarInfo calendar;
@@ -607,7 +794,8 @@ QList<CalendarInfo> CalendarStore::calendars(QList<UnreadCalendar>* unread) cons
 }
 
 std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calendarUid, const QDateTime& from,
-                                                          const QDateTime& to, QString* error) const
+                                                          const QDateTime& to, QString* error,
+                                                          QList<UnreadEvent>* refused) const
 {
     const QString path = pathOf(calendarUid);
     QString why;
@@ -639,6 +827,16 @@ std::optional<QList<CalendarEvent>> CalendarStore::events(const QString& calenda
     qint64 walkedInAll = 0;
     for (icalcomponent* c : components) {
         const CalendarEvent event = eventOf(c);
+        if (!event.start.isValid()) {
+            // Without its start an event is nowhere in time: never sent
+            // with none, never taken for gone.
+            if (refused) {
+                refused->append({event.uid, event.detached ? event.occurrence : QDateTime(), event.title,
+                                 QStringLiteral("%1: the event %2 has no start that can be read")
+                                     .arg(QFileInfo(path).fileName(), event.uid)});
+            }
+            continue;
+        }
         icalproperty* ruleProperty = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
         const qint64 length = event.start.secsTo(event.end);
         const QList<std::pair<QDateTime, QDateTime>> added = event.detached ? QList<std::pair<QDateTime, QDateTime>>()
@@ -734,13 +932,177 @@ std::optional<QMap<QString, QList<QDateTime>>> CalendarStore::excludedDates(cons
     return dates;
 }
 
+// One file's calendar as read for changes, with the changes not yet
+// written. While the file can be edited in place, the changes are texts of
+// events against the text as read (its calendar as libical read it stays
+// as it was, so that event indexes hold); an event whose series was changed
+// already is changed after the earlier changes are joined in and the text
+// read again. A file edited whole is libical's calendar, changed as it goes.
+struct CalendarStore::Loaded
+{
+    QString path;
+    // As read from disk: a file another program changed since is not written.
+    QByteArray onDisk;
+    QByteArray bytes;
+    ComponentPtr root;
+    std::unique_ptr<CalendarText> indexed;
+    QList<icalcomponent*> events;
+    QHash<icalcomponent*, qsizetype> indexOf;
+    // Event indexes per uid.
+    QHash<QString, QList<qsizetype>> byUid;
+    QMap<qsizetype, QByteArray> replaced;
+    QByteArray appended;
+    // Uids of the series changed since the text was last read.
+    QSet<QString> touched;
+    // Zones (VTIMEZONE) added since.
+    QSet<QString> zonesAdded;
+    bool whole = false;
+    bool dirty = false;
+
+    void reindex()
+    {
+        events = vevents(root.get());
+        indexOf.clear();
+        byUid.clear();
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            indexOf.insert(events.at(i), i);
+            byUid[text(icalcomponent_get_uid(events.at(i)))] << i;
+        }
+    }
+    bool inPlace() const { return !whole && indexed->isIndexed() && indexed->eventCount() == events.size(); }
+    icalcomponent* master(const QString& uid) const
+    {
+        for (const qsizetype i : byUid.value(uid)) {
+            if (!hasRecurrenceId(events.at(i)))
+                return events.at(i);
+        }
+        return nullptr;
+    }
+    // The changes kept so far joined into the text, read again.
+    bool join(QString* error)
+    {
+        if (replaced.isEmpty() && appended.isEmpty())
+            return true;
+        QByteArray joined = indexed->withChanges(replaced, appended);
+        ComponentPtr again = parseText(joined);
+        if (!again) {
+            if (error)
+                *error = QStringLiteral("%1: the edited calendar cannot be read back").arg(path);
+            return false;
+        }
+        bytes = std::move(joined);
+        root = std::move(again);
+        indexed = std::make_unique<CalendarText>(bytes);
+        replaced.clear();
+        appended.clear();
+        touched.clear();
+        zonesAdded.clear();
+        reindex();
+        return true;
+    }
+    // Before a change to a series changed already.
+    bool ready(const QString& uid, QString* error)
+    {
+        return whole || !touched.contains(uid) || join(error);
+    }
+};
+
+CalendarStore::Loaded* CalendarStore::load(const QString& path, QString* why)
+{
+    if (const auto found = m_loaded.find(path); found != m_loaded.end())
+        return found->second.get();
+    auto loaded = std::make_shared<Loaded>();
+    loaded->path = path;
+    loaded->root = parse(path, &loaded->onDisk, why);
+    if (!loaded->root)
+        return nullptr;
+    loaded->bytes = loaded->onDisk;
+    loaded->indexed = std::make_unique<CalendarText>(loaded->bytes);
+    loaded->reindex();
+    Loaded* raw = loaded.get();
+    m_loaded.emplace(path, std::move(loaded));
+    return raw;
+}
+
+void CalendarStore::beginChanges()
+{
+    m_deferred = true;
+}
+
+bool CalendarStore::hasChanges() const
+{
+    return std::any_of(m_loaded.cbegin(), m_loaded.cend(), [](const auto& entry) { return entry.second->dirty; });
+}
+
+void CalendarStore::discardChanges()
+{
+    m_loaded.clear();
+    m_deferred = false;
+}
+
+bool CalendarStore::commitChanges(QString* error)
+{
+    bool all = true;
+    const auto fail = [&](const QString& why) {
+        if (all && error)
+            *error = why;
+        all = false;
+    };
+    for (const auto& [path, loaded] : m_loaded) {
+        if (!loaded->dirty)
+            continue;
+        QString why;
+        // Written over, another program's change would be lost: the file is
+        // left as that program made it.
+        QFile current(path);
+        if (!current.open(QIODevice::ReadOnly) || current.read(kMaxCalendarBytes + 1) != loaded->onDisk) {
+            fail(QStringLiteral("%1: changed by another program during the sync, left as it is").arg(path));
+            continue;
+        }
+        current.close();
+        if (loaded->whole) {
+            if (!write(path, loaded->root.get(), &why))
+                fail(QStringLiteral("%1: %2").arg(path, why));
+            continue;
+        }
+        if (!loaded->join(&why) || !writeBytes(path, loaded->bytes, &why))
+            fail(QStringLiteral("%1: %2").arg(path, why));
+    }
+    m_loaded.clear();
+    m_deferred = false;
+    return all;
+}
+
 bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, Span span, QString* error)
 {
     const QString path = pathOf(calendarUid);
-    QByteArray bytes;
+    if (m_deferred)
+        return save(path, event, span, error);
+    CalendarEvent saved = event;
+    m_deferred = true;
+    const bool done = save(path, saved, span, error) && commitChanges(error);
+    discardChanges();
+    if (done)
+        event = saved;
+    return done;
+}
+
+bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent& event, Span span, QString* error)
+{
+    const QString path = pathOf(calendarUid);
+    if (m_deferred)
+        return remove(path, event, span, error);
+    m_deferred = true;
+    const bool done = remove(path, event, span, error) && commitChanges(error);
+    discardChanges();
+    return done;
+}
+
+bool CalendarStore::save(const QString& path, CalendarEvent& event, Span span, QString* error)
+{
     QString why;
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes, &why);
-    if (!root || !writable(path)) {
+    Loaded* cal = path.isEmpty() ? nullptr : load(path, &why);
+    if (!cal || !writable(path)) {
         if (error)
             *error = why.isEmpty() ? QStringLiteral("the calendar does not take events")
                                    : QStringLiteral("the calendar does not take events: %1").arg(why);
@@ -753,16 +1115,18 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
         saved.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         saved.detached = false;
     }
-    const QList<icalcomponent*> components = vevents(root.get());
-    icalcomponent* master = masterOf(root.get(), saved.uid);
+    if (!cal->ready(saved.uid, error))
+        return false;
+    icalcomponent* master = cal->master(saved.uid);
     const bool series = master && isSeries(master);
     // The entry the save changes; none for a new one.
     icalcomponent* target = nullptr;
     if (span == Span::ThisEvent && series && (saved.detached || saved.occurrence != eventOf(master).start)) {
         // One occurrence of a series: it becomes (or stays) a detached entry.
         saved.detached = true;
-        for (icalcomponent* c : components) {
-            if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == saved.uid && recurrenceId(c) == saved.occurrence)
+        for (const qsizetype i : cal->byUid.value(saved.uid)) {
+            icalcomponent* c = cal->events.at(i);
+            if (hasRecurrenceId(c) && recurrenceId(c) == saved.occurrence)
                 target = c;
         }
     } else {
@@ -780,10 +1144,9 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
         target = master;
     }
 
-    CalendarText file(bytes);
-    if (file.isIndexed() && file.eventCount() == components.size()) {
+    if (cal->inPlace()) {
         if (target) {
-            const qsizetype at = components.indexOf(target);
+            const qsizetype at = cal->indexOf.value(target);
             const CalendarEvent before = eventOf(target);
             // A series no more: its excluded dates go with its rule.
             const bool dropExdates = !saved.detached && saved.recurrenceRule.isEmpty() && !before.recurrenceRule.isEmpty();
@@ -796,90 +1159,107 @@ bool CalendarStore::saveEvent(const QString& calendarUid, CalendarEvent& event, 
                 }
             }
             bool changed = false;
-            const QByteArray edited = file.editedEvent(at, target, before, saved, stamp, dropExdates, &changed);
+            const QByteArray edited = cal->indexed->editedEvent(at, target, before, saved, stamp, dropExdates, &changed);
             if (!changed) {
                 // Nothing changed: the file and the event's stamp stay.
                 saved.dateStamp = before.dateStamp;
                 event = saved;
                 return true;
             }
-            file.replaceEvent(at, edited);
+            cal->replaced.insert(at, edited);
         } else {
             icalcomponent* built = buildEvent(saved, stamp, error);
             if (!built)
                 return false;
+            // A zone the file does not define yet comes with the event.
+            if (!hasZone(cal->root.get(), saved.timeZone) && !cal->zonesAdded.contains(saved.timeZone)) {
+                if (icalcomponent* zone = zoneComponent(saved)) {
+                    char* zoneText = icalcomponent_as_ical_string_r(zone);
+                    cal->appended += cal->indexed->inFileForm(QByteArray(zoneText));
+                    free(zoneText);
+                    icalcomponent_free(zone);
+                    cal->zonesAdded.insert(saved.timeZone);
+                }
+            }
             char* written = icalcomponent_as_ical_string_r(built);
-            file.appendEvent(file.inFileForm(QByteArray(written)));
+            cal->appended += cal->indexed->inFileForm(QByteArray(written));
             free(written);
             icalcomponent_free(built);
         }
-        if (!writeBytes(path, file.bytes(), error))
-            return false;
+        cal->touched.insert(saved.uid);
+        cal->dirty = true;
         event = saved;
         return true;
     }
 
     // A text this store cannot find its way in: the calendar is written
     // whole by libical, as it reads it.
+    icalcomponent* root = cal->root.get();
     if (target) {
         if (!saved.detached) {
             QList<QDateTime> keptExdates;
             if (!saved.recurrenceRule.isNull())
                 keptExdates = exdates(target);
-            removeComponent(root.get(), target);
             icalcomponent* built = buildEvent(saved, stamp, error);
             if (!built)
                 return false;
+            removeComponent(root, target);
             for (const QDateTime& when : keptExdates)
                 addExdate(built, when, saved.allDay);
-            icalcomponent_add_component(root.get(), built);
+            icalcomponent_add_component(root, built);
+            target = built;
         } else {
-            removeComponent(root.get(), target);
+            removeComponent(root, target);
             target = nullptr;
         }
     }
     if (!target) {
         icalcomponent* built = buildEvent(saved, stamp, error);
-        if (!built)
+        if (!built) {
+            cal->reindex();
             return false;
-        icalcomponent_add_component(root.get(), built);
+        }
+        icalcomponent_add_component(root, built);
     }
-    if (!write(path, root.get(), error))
-        return false;
+    if (!hasZone(root, saved.timeZone)) {
+        if (icalcomponent* zone = zoneComponent(saved))
+            icalcomponent_add_component(root, zone);
+    }
+    cal->whole = true;
+    cal->dirty = true;
+    cal->reindex();
     event = saved;
     return true;
 }
 
-bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent& event, Span span, QString* error)
+bool CalendarStore::remove(const QString& path, const CalendarEvent& event, Span span, QString* error)
 {
-    const QString path = pathOf(calendarUid);
-    QByteArray bytes;
     QString why;
-    ComponentPtr root = path.isEmpty() ? nullptr : parse(path, &bytes, &why);
-    if (!root || !writable(path)) {
+    Loaded* cal = path.isEmpty() ? nullptr : load(path, &why);
+    if (!cal || !writable(path)) {
         if (error)
             *error = why.isEmpty() ? QStringLiteral("the calendar does not take events")
                                    : QStringLiteral("the calendar does not take events: %1").arg(why);
         return false;
     }
-    const QList<icalcomponent*> components = vevents(root.get());
-    icalcomponent* master = masterOf(root.get(), event.uid);
+    if (!cal->ready(event.uid, error))
+        return false;
+    icalcomponent* master = cal->master(event.uid);
     const bool series = master && isSeries(master);
     // The entries that go, and whether the series gets an excluded date.
     QList<qsizetype> removed;
     bool exclude = false;
     if (span == Span::ThisEvent && series) {
-        for (qsizetype i = 0; i < components.size(); ++i) {
-            icalcomponent* c = components.at(i);
-            if (hasRecurrenceId(c) && text(icalcomponent_get_uid(c)) == event.uid && recurrenceId(c) == event.occurrence)
+        for (const qsizetype i : cal->byUid.value(event.uid)) {
+            icalcomponent* c = cal->events.at(i);
+            if (hasRecurrenceId(c) && recurrenceId(c) == event.occurrence)
                 removed << i;
         }
         exclude = true;
     } else {
-        for (qsizetype i = 0; i < components.size(); ++i) {
-            icalcomponent* c = components.at(i);
-            if (text(icalcomponent_get_uid(c)) == event.uid
-                && (span != Span::ThisEvent || !event.detached || recurrenceId(c) == event.occurrence))
+        for (const qsizetype i : cal->byUid.value(event.uid)) {
+            icalcomponent* c = cal->events.at(i);
+            if (span != Span::ThisEvent || !event.detached || recurrenceId(c) == event.occurrence)
                 removed << i;
         }
     }
@@ -888,24 +1268,24 @@ bool CalendarStore::removeEvent(const QString& calendarUid, const CalendarEvent&
             *error = QStringLiteral("no such event");
         return false;
     }
-    CalendarText file(bytes);
-    if (file.isIndexed() && file.eventCount() == components.size()) {
+    cal->dirty = true;
+    if (cal->inPlace()) {
         if (exclude) {
-            const qsizetype at = components.indexOf(master);
-            file.replaceEvent(at, file.withExcludedDate(at, master, event.occurrence, event.allDay));
+            const qsizetype at = cal->indexOf.value(master);
+            cal->replaced.insert(at, cal->indexed->withExcludedDate(at, master, event.occurrence, event.allDay));
         }
-        std::sort(removed.begin(), removed.end(), std::greater<>());
         for (const qsizetype at : std::as_const(removed))
-            file.removeEvent(at);
-        return writeBytes(path, file.bytes(), error);
+            cal->replaced.insert(at, QByteArray());
+        cal->touched.insert(event.uid);
+        return true;
     }
     for (const qsizetype at : std::as_const(removed))
-        icalcomponent_remove_component(root.get(), components.at(at));
-    for (const qsizetype at : std::as_const(removed))
-        icalcomponent_free(components.at(at));
+        removeComponent(cal->root.get(), cal->events.at(at));
     if (exclude)
         addExdate(master, event.occurrence, event.allDay);
-    return write(path, root.get(), error);
+    cal->whole = true;
+    cal->reindex();
+    return true;
 }
 
 bool CalendarStore::createCalendar(const QString& uid, const QString& title)

@@ -459,6 +459,24 @@ void CalendarText::appendEvent(const QByteArray& text)
     index();
 }
 
+QByteArray CalendarText::withChanges(const QMap<qsizetype, QByteArray>& replaced, const QByteArray& appended) const
+{
+    QByteArray out;
+    out.reserve(m_bytes.size() + appended.size());
+    qsizetype pos = 0;
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) {
+        const Event& event = m_events.at(it.key());
+        out += QByteArrayView(m_bytes).sliced(pos, event.begin - pos);
+        out += it.value();
+        pos = event.end;
+    }
+    const qsizetype end = std::max(m_calendarEnd, pos);
+    out += QByteArrayView(m_bytes).sliced(pos, end - pos);
+    out += appended;
+    out += QByteArrayView(m_bytes).sliced(end);
+    return out;
+}
+
 QByteArray CalendarText::withExcludedDate(qsizetype index, icalcomponent* original, const QDateTime& when,
                                           bool allDay) const
 {
@@ -503,6 +521,18 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
     const bool timesChanged = before.allDay != after.allDay || before.start != after.start || before.end != after.end;
     const bool ruleChanged = normalisedRule(plain(before.recurrenceRule)) != normalisedRule(plain(after.recurrenceRule));
     const bool organizerChanged = before.organizer.compare(after.organizer, Qt::CaseInsensitive) != 0;
+    // CLASS, STATUS and TRANSP: their values as written, one line each.
+    const struct
+    {
+        const char* name;
+        QString before;
+        QString after;
+    } states[] = {{"CLASS", before.classification, after.classification},
+                  {"STATUS", before.status, after.status},
+                  {"TRANSP", before.transparency, after.transparency}};
+    bool statesChanged = false;
+    for (const auto& state : states)
+        statesChanged = statesChanged || state.before.compare(state.after, Qt::CaseInsensitive) != 0;
 
     QList<qsizetype> alarmKept, alarmReplaced, alarmExtra;
     plan(before.alarms, after.alarms, &alarmKept, &alarmReplaced, &alarmExtra);
@@ -531,7 +561,7 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
     const bool alarmsChanged = before.alarms != after.alarms;
     const bool attendeesChanged = before.attendees != after.attendees;
     const bool changed = titleChanged || locationChanged || notesChanged || timesChanged || ruleChanged
-        || organizerChanged || alarmsChanged || attendeesChanged || dropExdates;
+        || organizerChanged || alarmsChanged || attendeesChanged || dropExdates || statesChanged;
     if (changedOut)
         *changedOut = changed;
     if (!changed)
@@ -575,6 +605,10 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
         added += lineText("RRULE", {}, after.recurrenceRule.toLatin1(), m_eol);
     if (organizerChanged && !after.organizer.isEmpty() && !seen.contains("ORGANIZER"))
         added += organizerLine(after, nullptr, m_eol);
+    for (const auto& state : states) {
+        if (state.before.compare(state.after, Qt::CaseInsensitive) != 0 && !state.after.isEmpty() && !seen.contains(state.name))
+            added += lineText(state.name, {}, state.after.toUtf8(), m_eol);
+    }
     if (!hasModified)
         added += lineText("LAST-MODIFIED", {}, utcText(stamp), m_eol);
 
@@ -648,6 +682,12 @@ QByteArray CalendarText::editedEvent(qsizetype index, icalcomponent* original, c
                 out += raw;
             else if (attendeeReplaced.value(at, -1) >= 0)
                 out += attendeeLine(after.attendees.at(attendeeReplaced.at(at)), &line, m_eol);
+        } else if (const auto state = std::find_if(std::begin(states), std::end(states),
+                                                   [&](const auto& s) { return name == s.name; });
+                   state != std::end(states) && first
+                   && state->before.compare(state->after, Qt::CaseInsensitive) != 0) {
+            if (!state->after.isEmpty())
+                out += lineText(name, paramsBut(&line, {}), state->after.toUtf8(), m_eol);
         } else if (name == "DTSTAMP" || name == "LAST-MODIFIED") {
             out += lineText(name, paramsBut(&line, {"VALUE"}), utcText(stamp), m_eol);
         } else if (name == "X-LIC-ERROR") {

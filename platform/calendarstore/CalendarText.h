@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 
 #include <libical/ical.h>
@@ -45,6 +46,10 @@ public:
     void removeEvent(qsizetype index) { replaceEvent(index, {}); }
     // Before the calendar's END.
     void appendEvent(const QByteArray& text);
+    // The text with many changes at once, each event's against this text:
+    // events replaced (an empty text cuts one) and new ones added before
+    // the calendar's END. The text itself stays.
+    QByteArray withChanges(const QMap<qsizetype, QByteArray>& replaced, const QByteArray& appended) const;
 
     struct Line
     {

@@ -57,6 +57,9 @@ public:
     int gets = 0;
     // Called on every item read (lets a test stop a run mid-pass).
     std::function<void(int gets)> onGet;
+    // The end of a pass's writes (f_Commit) fails; commits seen.
+    bool failCommit = false;
+    int commits = 0;
     // Batches sent, their sizes; how many records the phone fills of each
     // (-1: all).
     QList<int> batches;
@@ -86,6 +89,11 @@ public:
     qint64 f_SetEx(const std::any& item, qint64 nid) override;
     qint64 f_GetSetData(QxBackItem* records, qint64 count) override;
     std::optional<QXItemNList> f_GetEditListN() override;
+    bool f_Commit() override
+    {
+        ++m_store->commits;
+        return !m_store->failCommit;
+    }
     qint64 f_FindItemN(const std::any& item, const QXItemNList& items) override;
     qint64 f_AddN(const std::any& item, QxBackItem* prt) override { return f_Add(item, prt); }
     qint64 f_AddExN(const std::any& item, QxBackItem* prt) override { return f_AddEx(item, prt); }

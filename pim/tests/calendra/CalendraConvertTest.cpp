@@ -51,7 +51,8 @@ CalendarEvent weekly()
 TEST(CalendraConvert, seriesAndDetachedOccurrenceToPhone)
 {
     CalendarEvent series = weekly();
-    // A switched-off alarm and one at a fixed time are none the phone holds.
+    // A switched-off alarm and one whose time is not known are none the
+    // phone holds.
     series.alarms = {{CalendarAlarm::Action::None, -60},
                      {CalendarAlarm::Action::Display, -900},
                      {CalendarAlarm::Action::Audio, 0, false},
@@ -193,3 +194,59 @@ TEST(CalendraConvert, recurrenceRulesTheStoreKeeps)
 }
 
 } // namespace
+
+// Alarms from the end or at a fixed time reach the phone as the lead they
+// amount to, and come back in their own form while the phone keeps the
+// reminder; alarms after the start stay in the store alone.
+TEST(CalendraConvert, alarmsFromTheEndOrAtATimeTravelAsTheirLead)
+{
+    CalendarEvent event;
+    event.uid = QStringLiteral("e");
+    event.title = QStringLiteral("Talk");
+    event.start = utc("2026-06-01T09:00:00Z");
+    event.end = utc("2026-06-01T10:00:00Z");
+    CalendarAlarm beforeEnd{CalendarAlarm::Action::Display, -5400, false};
+    beforeEnd.fromEnd = true;
+    CalendarAlarm atTime{CalendarAlarm::Action::Email, 0, false};
+    atTime.at = utc("2026-06-01T08:45:00Z");
+    CalendarAlarm afterEnd{CalendarAlarm::Action::Display, 600, false};
+    afterEnd.fromEnd = true;
+    const CalendarAlarm afterStart{CalendarAlarm::Action::Audio, 300};
+    event.alarms = {beforeEnd, atTime, afterEnd, afterStart};
+    const auto phone = f_WSPSCalEvent(event, QStringLiteral("PC Sync"), QStringLiteral("com.zelto.vorl"), 3, 7, {});
+    EXPECT_EQ(remindersOf(*phone), (QList<std::pair<int, int>>{{30, 1}, {15, 2}}));
+
+    // The phone keeps both: the store's alarms stay as they were.
+    CalendarEvent back = event;
+    copyItemToPC(back, *phone);
+    EXPECT_EQ(back.alarms, (QList<CalendarAlarm>{afterEnd, afterStart, beforeEnd, atTime}));
+    // The phone drops the one at a fixed time: it goes.
+    phone->reminders()->setReminders(QList<std::shared_ptr<WSPSReminder>>{
+        phone->reminders()->reminders().value().first()});
+    back = event;
+    copyItemToPC(back, *phone);
+    EXPECT_EQ(back.alarms, (QList<CalendarAlarm>{afterEnd, afterStart, beforeEnd}));
+}
+
+// The zone the phone is given is an IANA name, whatever the writer called it.
+TEST(CalendraConvert, theEventsZoneReachesThePhoneByItsIanaName)
+{
+    const struct
+    {
+        const char* written;
+        const char* phone;
+    } cases[] = {
+        {"Europe/Berlin", "Europe/Berlin"},
+        {"W. Europe Standard Time", "Europe/Berlin"},
+        {"Eastern Standard Time", "America/New_York"},
+        {"/mozilla.org/20050126_1/Europe/Paris", "Europe/Paris"},
+        {"UTC", "UTC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        CalendarEvent event = weekly();
+        event.timeZone = QString::fromLatin1(c.written);
+        const auto phone = f_WSPSCalEvent(event, QStringLiteral("PC Sync"), QStringLiteral("com.zelto.vorl"), -1, 7, {});
+        EXPECT_EQ(phone->sTimeZone(), QLatin1String(c.phone));
+    }
+}

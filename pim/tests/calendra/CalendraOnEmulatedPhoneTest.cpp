@@ -20,18 +20,21 @@
 #include "WSPSCalEvent.h"
 #include "WSPSReminder.h"
 
+#include <zuza/content/CalendarEvents.h>
 #include <zuza/content/CalendarInfos.h>
 #include <zuza/content/ContentResolver.h>
 #include <zuza/content/ContentUris.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace {
@@ -447,6 +450,148 @@ for name, cal in (('home.ics', home), ('work.ics', work)):
               "team@example.org Team meeting, moved " + y + "0608T093000 2 1\n"
               "dentist@example.org Dentist " + y + "0610T140000Z 0 0\n"
               "review@example.org Review " + y + "0611T090000Z 0 0\n");
+}
+
+
+// What the calendar holds beyond titles and times, as other programs write
+// it, travels both ways: a zone under its Windows name reaches the phone by
+// its IANA name; CLASS, STATUS and TRANSP as the phone's access level,
+// status and availability; alarms from the end or at a fixed time as their
+// lead; an event a phone application made keeps its zone and its access
+// level and availability on the computer. A run with nothing new leaves
+// every file as it was, its time too.
+TEST_F(CalendraOnEmulatedPhoneTest, WhatACalendarHoldsBeyondTitlesAndTimesTravelsBothWays)
+{
+    const QString folder = CalendarStore::defaultFolder();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(R"(
+import sys
+from datetime import datetime, timedelta
+import icalendar, pytz
+folder, year = sys.argv[1], int(sys.argv[2])
+cal = icalendar.Calendar()
+cal.add('prodid', '-//Other program//EN')
+cal.add('version', '2.0')
+tz = icalendar.Timezone()
+tz.add('tzid', 'W. Europe Standard Time')
+for kind, start, month, fro, to in ((icalendar.TimezoneStandard, datetime(1601, 10, 28, 3), 10, 2, 1),
+                                    (icalendar.TimezoneDaylight, datetime(1601, 3, 25, 2), 3, 1, 2)):
+    part = kind()
+    part.add('dtstart', start)
+    part.add('rrule', {'freq': 'yearly', 'bymonth': month, 'byday': '-1su'})
+    part.add('tzoffsetfrom', timedelta(hours=fro))
+    part.add('tzoffsetto', timedelta(hours=to))
+    tz.add_component(part)
+cal.add_component(tz)
+def event(uid, summary, start, end):
+    e = icalendar.Event()
+    e.add('uid', uid)
+    e.add('summary', summary)
+    e.add('dtstart', start)
+    e.add('dtend', end)
+    e.add('dtstamp', datetime(year, 1, 1, 8, 0, tzinfo=pytz.utc))
+    cal.add_component(e)
+    return e
+planning = event('planning@example.org', 'Planning', datetime(year, 6, 10, 9, 0), datetime(year, 6, 10, 10, 0))
+for key in ('dtstart', 'dtend'):
+    planning[key].params['TZID'] = 'W. Europe Standard Time'
+planning.add('rrule', {'freq': 'weekly', 'count': 3})
+private = event('private@example.org', 'Private', datetime(year, 6, 12, 8, 0, tzinfo=pytz.utc),
+                datetime(year, 6, 12, 9, 0, tzinfo=pytz.utc))
+private.add('class', 'PRIVATE')
+private.add('status', 'TENTATIVE')
+private.add('transp', 'TRANSPARENT')
+talk = event('talk@example.org', 'Talk', datetime(year, 6, 15, 9, 0, tzinfo=pytz.utc),
+             datetime(year, 6, 15, 10, 0, tzinfo=pytz.utc))
+for trigger, params in ((timedelta(minutes=-90), {'RELATED': 'END'}),
+                        (datetime(year, 6, 15, 8, 45, tzinfo=pytz.utc), {})):
+    alarm = icalendar.Alarm()
+    alarm.add('action', 'DISPLAY')
+    alarm.add('description', 'Talk')
+    alarm.add('trigger', trigger, parameters=params)
+    talk.add_component(alarm)
+open(folder + '/home.ics', 'wb').write(cal.to_ical())
+)"),
+                  folder, QString::number(year)});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // An event a phone application made, in the phone's own zone.
+    const QDateTime phoneStart(QDate(year, 7, 1), QTime(14, 0), QTimeZone("America/New_York"));
+    ASSERT_TRUE(host.seed([&] {
+        using zuza::content::CalendarEvents;
+        using Events = CalendarEvents::Events;
+        if (!seedPcSync())
+            return false;
+        zuza::content::ContentValues event;
+        event.addValue(Events::CALENDAR_ID(), 1);
+        event.addValue(Events::TITLE(), zuza::base::String("From the phone"));
+        event.addValue(Events::DTSTART(), static_cast<long long>(phoneStart.toMSecsSinceEpoch()));
+        event.addValue(Events::DTEND(), static_cast<long long>(phoneStart.addSecs(3600).toMSecsSinceEpoch()));
+        event.addValue(Events::EVENT_TIMEZONE(), zuza::base::String("America/New_York"));
+        event.addValue(Events::ACCESS_LEVEL(), 2);
+        event.addValue(Events::AVAILABILITY(), 1);
+        return zuza::content::ContentUris::parseId(
+                   zuza::core::ContentResolver().insert(CalendarEvents::CALENDAR_EVENTS_URI, event))
+               > 0;
+    }));
+    start(false);
+    ASSERT_EQ(run(2), IPimora::Running);
+
+    std::map<QString, std::shared_ptr<WSPSCalEvent>> byTitle;
+    for (const auto& e : phoneEvents())
+        byTitle[e->sTitle()] = e;
+    ASSERT_EQ(byTitle.size(), 4u);
+    const auto& planning = byTitle[QStringLiteral("Planning")];
+    ASSERT_TRUE(planning);
+    EXPECT_EQ(planning->sTimeZone(), QStringLiteral("Europe/Berlin"));
+    EXPECT_EQ(planning->lDTStart(), QDateTime(QDate(year, 6, 10), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch());
+    const auto& privateOne = byTitle[QStringLiteral("Private")];
+    ASSERT_TRUE(privateOne);
+    EXPECT_EQ(privateOne->iAccessLevel(), 2);
+    EXPECT_EQ(privateOne->iStatus(), 0);
+    EXPECT_EQ(privateOne->iAvailability(), 1);
+    const auto& talk = byTitle[QStringLiteral("Talk")];
+    ASSERT_TRUE(talk && talk->reminders());
+    QList<int> minutes;
+    for (const auto& r : talk->reminders()->reminders().value_or(QList<std::shared_ptr<WSPSReminder>>()))
+        minutes << r->minutes();
+    std::sort(minutes.begin(), minutes.end());
+    EXPECT_EQ(minutes, (QList<int>{15, 30}));
+
+    // The phone's event in the computer's file, read by python3-icalendar.
+    const QString home = QDir(folder).filePath(QStringLiteral("home.ics"));
+    QProcess check;
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, icalendar\n"
+                                "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                                "for e in cal.walk('VEVENT'):\n"
+                                "    print(e['SUMMARY'], e['DTSTART'].params.get('TZID'), e['DTSTART'].to_ical().decode(),\n"
+                                "          e.get('CLASS'), e.get('STATUS'), e.get('TRANSP'), len(e.walk('VALARM')))\n"
+                                "print(sorted(str(z['TZID']) for z in cal.walk('VTIMEZONE')))\n"),
+                 home});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    const std::string y = std::to_string(year);
+    EXPECT_EQ(check.readAllStandardOutput().toStdString(),
+              "Planning W. Europe Standard Time " + y + "0610T090000 None None None 0\n"
+              "Private None " + y + "0612T080000Z PRIVATE TENTATIVE TRANSPARENT 0\n"
+              "Talk None " + y + "0615T090000Z None None None 2\n"
+              "From the phone America/New_York " + y + "0701T140000 PRIVATE None TRANSPARENT 0\n"
+              "['America/New_York', 'W. Europe Standard Time']\n");
+
+    // Nothing new: the file is neither changed nor written.
+    const QByteArray before = calendarBytes();
+    const QDateTime longAgo(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    {
+        QFile file(home);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(run(2), IPimora::Running);
+    EXPECT_EQ(calendarBytes(), before);
+    EXPECT_EQ(QFileInfo(home).lastModified().toUTC(), longAgo);
 }
 
 } // namespace

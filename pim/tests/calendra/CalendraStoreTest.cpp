@@ -111,6 +111,8 @@ TEST_F(CalendraStoreTest, deletingSeriesKeepsItsMovedOccurrence)
     write(QStringLiteral("home.ics"), kHome);
     ASSERT_TRUE(io.f_GetEditList());
     EXPECT_EQ(io.f_Del(0, 0), 0);
+    // The run's changes are written at the end of its pass.
+    ASSERT_TRUE(io.f_Commit());
     const auto left = stored(QStringLiteral("home"));
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left.first().detached);
@@ -157,6 +159,7 @@ TEST_F(CalendraStoreTest, writesReportFailureAndAChangeNeverLosesTheEvent)
     QxBackItem added;
     ASSERT_EQ(io.f_Add(phone, &added), 0);
     EXPECT_GT(added.ldtPC, 0);
+    ASSERT_TRUE(io.f_Commit());
     const auto afterAdd = stored(QStringLiteral("home"));
     const auto dentist = std::find_if(afterAdd.cbegin(), afterAdd.cend(),
                                       [](const CalendarEvent& e) { return e.title == QStringLiteral("Dentist"); });
@@ -173,11 +176,13 @@ TEST_F(CalendraStoreTest, writesReportFailureAndAChangeNeverLosesTheEvent)
     EXPECT_NE(io.f_Add(phone, &record), 0);
     EXPECT_NE(io.f_Set(phone, 0, 0, &record), 0);
     EXPECT_NE(io.f_Del(0, 0), 0);
+    EXPECT_TRUE(io.f_Commit());
     EXPECT_EQ(read(QStringLiteral("home.ics")), before);
     QFile::setPermissions(dir.filePath(QStringLiteral("home.ics")), QFile::ReadOwner | QFile::WriteOwner);
 
     // A change replaces the row: the new form in, the old series out.
     EXPECT_EQ(io.f_Set(phone, 0, 0, &record), 0);
+    ASSERT_TRUE(io.f_Commit());
     const auto afterSet = stored(QStringLiteral("home"));
     EXPECT_EQ(std::count_if(afterSet.cbegin(), afterSet.cend(),
                             [](const CalendarEvent& e) { return e.title == QStringLiteral("Dentist"); }),

@@ -94,7 +94,7 @@ public:
     void resetCounts()
     {
         for (MemoryStore* store : {&pc, &ph}) {
-            store->adds = store->sets = store->deletes = store->gets = 0;
+            store->adds = store->sets = store->deletes = store->gets = store->commits = 0;
             store->batches.clear();
         }
     }

@@ -92,6 +92,26 @@ TEST_F(SyncRunTest, theInstanceIsStoredOnlyAfterASuccessfulRun)
     EXPECT_EQ(storedInstance(), QStringLiteral("instance-1"));
 }
 
+TEST_F(SyncRunTest, aStoreWhoseWritesCannotBeSavedFailsTheRunAndKeepsNoPairs)
+{
+    pairOnce();
+    const auto stateBytes = [&] {
+        QFile file(statePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = stateBytes();
+    ph.edit(ph.items.first().id, QStringLiteral("Ann Lee"));
+    pc.failCommit = true;
+    EXPECT_EQ(run(), IQXSyncPlugin::statusFailed);
+    EXPECT_EQ(pc.commits, 1);
+    EXPECT_EQ(stateBytes(), before);
+    // Once the store takes its writes again, the change goes over.
+    pc.failCommit = false;
+    sync();
+    EXPECT_EQ(pc.contents(), QStringList{QStringLiteral("Ann Lee")});
+    EXPECT_NE(stateBytes(), before);
+}
+
 TEST_F(SyncRunTest, aBadStateFileFallsBackToAFirstSync)
 {
     pairOnce();

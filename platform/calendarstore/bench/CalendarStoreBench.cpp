@@ -13,6 +13,11 @@
 //   (20,000 events, and plain events just within 16 MiB): each reading beside a plain read of the file's bytes;
 //   counter ratio = ours / plain read, seconds the reading's own (the goal:
 //   any file within 2 s).
+// - 270 events of a 2,000-event file changed as a sync's pass changes them
+//   (kept in memory, the file written once at its end) beside one save of
+//   one event of the same file (the file read, parsed and written once, as
+//   each change cost when every change rewrote the file); counter ratio =
+//   ours / that one save (the goal: at most 2).
 // Run one at a time under /usr/bin/time -v (--benchmark_filter) for a
 // reading's peak memory.
 #include "CalendarStore.h"
@@ -171,6 +176,76 @@ void BM_FileBoundsBesideAPlainRead(benchmark::State& state)
 // 4: plain events just within 16 MiB (read whole, then past the cap on
 // occurrences).
 BENCHMARK(BM_FileBoundsBesideAPlainRead)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QByteArray manyEvents(int count)
+{
+    QByteArray events;
+    const QDateTime first(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        const QDateTime start = first.addSecs(3600LL * 5 * i);
+        events += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "@example.org\r\nDTSTAMP:20260101T000000Z\r\n"
+            + "DTSTART:" + start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1() + "\r\nDURATION:PT1H\r\n"
+            + "SUMMARY:Meeting " + QByteArray::number(i) + "\r\nLOCATION:Room " + QByteArray::number(i % 7)
+            + "\r\nATTENDEE;CN=Guest;PARTSTAT=ACCEPTED:mailto:guest@example.org\r\n"
+            + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Meeting\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+    }
+    return calendarOf(events);
+}
+
+void BM_ChangesOfAPassWrittenOnce(benchmark::State& state)
+{
+    constexpr int kEvents = 2000;
+    constexpr int kChanges = 270;
+    const QByteArray text = manyEvents(kEvents);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("bench.ics"));
+    const auto reset = [&] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    if (!reset()) {
+        state.SkipWithError("the calendar cannot be written");
+        return;
+    }
+    CalendarStore store(folder.path());
+    const QString uid = QStringLiteral("bench");
+    const auto read = store.events(uid, yearStart.addYears(-1), yearEnd.addYears(1));
+    if (!read || read->size() != kEvents) {
+        state.SkipWithError("the calendar cannot be read");
+        return;
+    }
+    const QList<CalendarEvent> events = *read;
+    double ours = 0;
+    double baseline = 0;
+    bool saved = true;
+    for (auto _ : state) {
+        saved = reset() && saved;
+        auto start = Clock::now();
+        store.beginChanges();
+        for (int i = 0; i < kChanges; ++i) {
+            CalendarEvent changed = events.at(i * (kEvents / kChanges));
+            changed.title += QStringLiteral(" (moved)");
+            changed.location = QStringLiteral("Hall");
+            saved = store.saveEvent(uid, changed, CalendarStore::Span::AllEvents) && saved;
+        }
+        saved = store.commitChanges() && saved;
+        ours += std::chrono::duration<double>(Clock::now() - start).count();
+
+        saved = reset() && saved;
+        start = Clock::now();
+        CalendarEvent one = events.at(kEvents / 2);
+        one.title += QStringLiteral(" (moved)");
+        saved = store.saveEvent(uid, one, CalendarStore::Span::AllEvents) && saved;
+        baseline += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (!saved)
+        state.SkipWithError("a change was not saved");
+    state.counters["file_bytes"] = double(text.size());
+    state.counters["seconds"] = ours / double(state.iterations());
+    state.counters["baseline_seconds"] = baseline / double(state.iterations());
+    state.counters["ratio"] = ours / baseline;
+}
+BENCHMARK(BM_ChangesOfAPassWrittenOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

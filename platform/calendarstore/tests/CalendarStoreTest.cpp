@@ -735,3 +735,88 @@ TEST_F(CalendarStoreTest, anOccurrenceOfAddedDatesIsChangedOrRemovedOnItsOwn)
     EXPECT_EQ(events->at(1).title, QStringLiteral("Moved"));
     EXPECT_EQ(events->at(2).title, QStringLiteral("Dates"));
 }
+
+// Changes kept in memory and written at once give the events the same
+// changes give one by one, series changed twice and new events changed
+// again included; the file stays as it is until the commit, and a file
+// another program wrote meanwhile is left as that program made it.
+TEST_F(CalendarStoreTest, changesKeptUntilTheCommitComeOutAsTheyDoOneByOne)
+{
+    const QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Other//EN\n" + berlinZone
+        + "BEGIN:VEVENT\nUID:a\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=Europe/Berlin:20260601T090000\n"
+          "DTEND;TZID=Europe/Berlin:20260601T100000\nSUMMARY:Alpha\nX-KEPT:yes\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:s\nDTSTAMP:20260101T000000Z\nDTSTART:20260302T180000Z\nDURATION:PT1H\n"
+          "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Series\nEND:VEVENT\n"
+          "BEGIN:VEVENT\nUID:b\nDTSTAMP:20260101T000000Z\nDTSTART:20260605T120000Z\nSUMMARY:Beta\nEND:VEVENT\n"
+          "END:VCALENDAR\n";
+    const QString path = dir.filePath(QStringLiteral("home.ics"));
+    const QString home = QStringLiteral("home");
+    const auto outcome = [&](bool kept, QByteArray* untilCommit) {
+        writeFile(path, text);
+        if (kept)
+            store.beginChanges();
+        const QList<CalendarEvent> events = store.events(home, yearStart, yearEnd).value_or(QList<CalendarEvent>());
+        EXPECT_EQ(events.size(), 8);
+        const auto find = [&](const QString& title, int nth = 0) {
+            for (const CalendarEvent& e : events) {
+                if (e.title == title && nth-- == 0)
+                    return e;
+            }
+            return CalendarEvent();
+        };
+        CalendarEvent alpha = find(QStringLiteral("Alpha"));
+        alpha.title = QStringLiteral("Alpha, moved");
+        EXPECT_TRUE(store.saveEvent(home, alpha, CalendarStore::Span::AllEvents));
+        CalendarEvent second = find(QStringLiteral("Series"), 1);
+        second.start = second.start.addSecs(1800);
+        second.end = second.end.addSecs(1800);
+        EXPECT_TRUE(store.saveEvent(home, second, CalendarStore::Span::ThisEvent));
+        EXPECT_TRUE(store.removeEvent(home, find(QStringLiteral("Series"), 3), CalendarStore::Span::ThisEvent));
+        EXPECT_TRUE(store.removeEvent(home, find(QStringLiteral("Series"), 4), CalendarStore::Span::ThisEvent));
+        EXPECT_TRUE(store.removeEvent(home, find(QStringLiteral("Beta")), CalendarStore::Span::AllEvents));
+        CalendarEvent added;
+        added.title = QStringLiteral("Gamma");
+        added.start = utc("2026-07-01T08:00:00Z");
+        added.end = added.start.addSecs(600);
+        EXPECT_TRUE(store.saveEvent(home, added, CalendarStore::Span::AllEvents));
+        added.location = QStringLiteral("Garden");
+        EXPECT_TRUE(store.saveEvent(home, added, CalendarStore::Span::AllEvents));
+        if (kept) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            *untilCommit = file.readAll();
+            EXPECT_TRUE(store.hasChanges());
+            EXPECT_TRUE(store.commitChanges());
+        }
+        QStringList seen;
+        for (const CalendarEvent& e : store.events(home, yearStart, yearEnd).value_or(QList<CalendarEvent>()))
+            seen << QStringLiteral("%1 %2 %3 %4").arg(e.title, e.location, e.start.toString(Qt::ISODate)).arg(e.detached);
+        return seen;
+    };
+    QByteArray untilCommit;
+    const QStringList oneByOne = outcome(false, nullptr);
+    EXPECT_EQ(oneByOne.size(), 6);
+    EXPECT_EQ(outcome(true, &untilCommit), oneByOne);
+    EXPECT_EQ(untilCommit, text);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    EXPECT_TRUE(written.contains("X-KEPT:yes\n"));
+    EXPECT_TRUE(written.contains("DTSTART;TZID=Europe/Berlin:20260601T090000\n"));
+
+    // Another program writes the file while the changes wait.
+    writeFile(path, text);
+    store.beginChanges();
+    CalendarEvent beta = store.events(home, yearStart, yearEnd)->last();
+    beta.title = QStringLiteral("Beta, ours");
+    ASSERT_TRUE(store.saveEvent(home, beta, CalendarStore::Span::AllEvents));
+    QByteArray theirs = text;
+    theirs.replace("SUMMARY:Beta", "SUMMARY:Beta, theirs");
+    writeFile(path, theirs);
+    QString error;
+    EXPECT_FALSE(store.commitChanges(&error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), theirs);
+}
