@@ -33,6 +33,8 @@ const QRect kGroupMenu(365, 180, 200, 130);
 const QRect kCopyBoxText(475, 340, 330, 120);
 const QRect kContent(kWindow.left() + 275, kWindow.top() + 105, kWindow.width() - 276, 530);
 const QRect kDialogArea(320, 150, 640, 500);
+// Inside the small question box, as kCopyBoxText.
+const QRect kQuestionBox(475, 332, 328, 136);
 
 class journeyLivePhoneMusic : public JourneyFixture
 {
@@ -121,7 +123,23 @@ protected:
     void showLibrarySongs()
     {
         clickUntilText(kMusicTab, kOutline, QStringLiteral("This computer"));
-        clickUntilText(kMusicLibraryRow, kContent, QStringLiteral("Artists (1)"));
+        // The page keeps the grouping chosen last: the songs may show at once.
+        bool shown = false;
+        QImage page;
+        const QDeadlineTimer guard(120000); // against a hang only
+        do {
+            closeFirstRunTip();
+            clickAt(kMusicLibraryRow);
+            page = waitForScreen(
+                [&](const QImage& screen) {
+                    return screenShowsText(screen, kContent, QStringLiteral("Artists (1)"))
+                           || screenShowsText(screen, kContent, QStringLiteral("Paper Lanterns"));
+                },
+                15000, &shown);
+        } while (!shown && !guard.hasExpired());
+        ASSERT_TRUE(shown) << "the library's music page does not show";
+        if (screenShowsText(page, kContent, QStringLiteral("Paper Lanterns")))
+            return;
         const QImage groups = clickUntilText(kGroupButton, kGroupMenu, QStringLiteral("Genres"));
         const std::optional<QRect> songsItem = findTextOnScreen(groups, kGroupMenu, QStringLiteral("Songs"));
         ASSERT_TRUE(songsItem.has_value());
@@ -184,9 +202,10 @@ protected:
     }
 };
 
-// Songs sent to the phone, one into a new playlist, are on the phone's songs
-// page and on that playlist's page after the cable is pulled and plugged:
-// every song the phone's media store holds.
+// Songs sent to the phone into a new playlist are on the phone's songs page
+// and on that playlist's page, right after the send and after the cable is
+// pulled and plugged: every song the phone's media store holds. Then one
+// of them taken off the phone by its phone mark, once the user agreed.
 TEST_F(journeyLivePhoneMusic, songsSentToThePhoneAreOnItsPagesAfterAReconnect)
 {
     if (!onXServer())
@@ -246,10 +265,117 @@ TEST_F(journeyLivePhoneMusic, songsSentToThePhoneAreOnItsPagesAfterAReconnect)
             ASSERT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", before, 180000), 0) << tail(run);
             waitForBar("Phone connected", "No phone");
             checkPages("after a reconnect");
+            if (HasFatalFailure())
+                return;
             if (HasFailure())
                 std::printf("%s\n", run.linesWith({"PhoneViewDataManager", "getAudiosCollections", "getMediaFileCollection",
                                                     "sendFile", "scan"})
                                         .c_str());
+            job.finish();
+        }
+        {
+            // A song's green phone mark on the library's songs page asks
+            // first; once the user agrees, the phone's file and its media
+            // store rows (its playlist's entry among them) are gone.
+            Job job(QStringLiteral("phone-music-remove-mark"), stallLog());
+            const QList<QStringList> sent = query(mediaStore(), "SELECT _data FROM files WHERE title = 'Quiet Orbit'");
+            ASSERT_EQ(sent.size(), 1);
+            const QString onPhone = phoneRoot() + sent.first().at(0);
+            ASSERT_TRUE(QFileInfo::exists(onPhone)) << onPhone.toStdString();
+            showLibrarySongs();
+            if (HasFatalFailure())
+                return;
+            const QImage songs = grabScreen();
+            const std::optional<QRect> title = findTextOnScreen(songs, kContent, QStringLiteral("Quiet Orbit"));
+            ASSERT_TRUE(title.has_value());
+            // The mark: the green of the phone in the song's row.
+            std::optional<QPoint> mark;
+            for (int x = kContent.left(); x < kContent.right() && !mark; ++x) {
+                for (int y = title->top(); y <= title->bottom() && !mark; ++y) {
+                    const QRgb pixel = songs.pixel(x, y);
+                    if (qGreen(pixel) > 140 && qRed(pixel) < 110 && qBlue(pixel) < 130)
+                        mark = QPoint(x + 3, title->center().y());
+                }
+            }
+            if (!mark)
+                job.keep(songs);
+            ASSERT_TRUE(mark.has_value()) << "no green phone mark in the row of Quiet Orbit";
+            clickAt(*mark);
+            const QImage asked = waitForText(kQuestionBox, QStringLiteral("Delete item"));
+            EXPECT_TRUE(screenShowsText(asked, kQuestionBox, QStringLiteral("Are you sure you want to delete this file")));
+            // Nothing goes before the answer.
+            EXPECT_TRUE(QFileInfo::exists(onPhone));
+            job.keep(asked);
+            const std::optional<QRect> okButton = findTextOnScreen(asked, kQuestionBox, QStringLiteral("OK"));
+            ASSERT_TRUE(okButton.has_value()) << "no OK in the question";
+            clickAt(okButton->center());
+            EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(onPhone); }, 120000)) << tail(run);
+            EXPECT_TRUE(eventually(
+                [&] {
+                    return query(mediaStore(), "SELECT _id FROM files WHERE title = 'Quiet Orbit'").isEmpty();
+                },
+                60000))
+                << "the phone's media store keeps the removed song";
+            EXPECT_EQ(query(mediaStore(), "SELECT a.title FROM audio_playlists_map m JOIN audio a ON a._id = m.audio_id "
+                                          "WHERE a.title = 'Quiet Orbit'")
+                          .size(),
+                      0);
+            job.finish();
+        }
+        endDemo(run);
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// Sync, with "Import all photos" on as it comes, brings the phone's photos
+// into the library: its folder holds each of them byte for byte, and the
+// library has a row for each.
+TEST_F(journeyLivePhoneMusic, syncImportsThePhonesPhotosIntoTheLibrary)
+{
+    if (!onXServer())
+        GTEST_SKIP() << "runs on an X server with xdotool (scripts/install-deps)";
+    {
+        Script run(journeyEnvironment());
+        startDemo(run);
+        if (HasFatalFailure())
+            return;
+        {
+            Job job(QStringLiteral("phone-photos-sync-import"), stallLog());
+            QStringList photos;
+            for (QDirIterator walk(internalStorage() + QStringLiteral("/DCIM/Camera"), {QStringLiteral("*.jpg")},
+                                   QDir::Files);
+                 walk.hasNext();)
+                photos.append(walk.next());
+            ASSERT_EQ(photos.size(), 6);
+            const QString imported = libraryHome() + QStringLiteral("/Pictures/Zelto_DEVICE_MEDIA");
+            const auto copyOf = [&](const QString& photo) {
+                QDirIterator walk(imported, {QFileInfo(photo).fileName()}, QDir::Files, QDirIterator::Subdirectories);
+                return walk.hasNext() ? walk.next() : QString();
+            };
+            // Sync pressed until a sync begins: a tip may take the first click.
+            const QPoint syncButton(240, 719);
+            qsizetype begun = -1;
+            for (int press = 0; press < 6 && begun < 0; ++press) {
+                const qsizetype before = run.outputSize();
+                closeFirstRunTip();
+                clickAt(syncButton);
+                begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 20000);
+            }
+            ASSERT_GE(begun, 0) << tail(run);
+            ASSERT_GE(waitForAfter(run, "PCSyncDevice synchronisation ended", begun, 300000), 0) << tail(run);
+            const QString library = demo() + QStringLiteral("/data/Orbilo/PCMediaThumbnail.db3");
+            for (const QString& photo : std::as_const(photos)) {
+                SCOPED_TRACE(photo.toStdString());
+                const QString copy = copyOf(photo);
+                ASSERT_FALSE(copy.isEmpty()) << "not imported";
+                EXPECT_EQ(fileBytes(copy), fileBytes(photo));
+                const QByteArray sql = "SELECT mediaID FROM MediaFile WHERE lower(mediaPath) = lower('"
+                                       + QString(copy).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
+                EXPECT_EQ(query(library, sql.constData()).size(), 1) << "no library row for " << copy.toStdString();
+            }
+            job.keep(grabScreen());
+            if (HasFailure())
+                std::printf("%s\n", run.linesWith({"importDeviceGallery", "import:", "iphoto", "needSync"}).c_str());
             job.finish();
         }
         endDemo(run);
