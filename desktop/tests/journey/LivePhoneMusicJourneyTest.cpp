@@ -261,8 +261,11 @@ TEST_F(journeyLivePhoneMusic, songsSentToThePhoneAreOnItsPagesAfterAReconnect)
             const qsizetype before = run.outputSize();
             ASSERT_TRUE(run.writeLine("unplug"));
             waitForBar("No phone connected", nullptr);
+            const qint64 pluggedAt = monotonicMilliseconds();
             ASSERT_TRUE(run.writeLine("plug"));
             ASSERT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", before, 180000), 0) << tail(run);
+            std::printf("journey plug to mounted: %.1f s\n", double(monotonicMilliseconds() - pluggedAt) / 1000.0);
+            std::fflush(stdout);
             waitForBar("Phone connected", "No phone");
             checkPages("after a reconnect");
             if (HasFatalFailure())
