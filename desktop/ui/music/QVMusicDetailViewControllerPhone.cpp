@@ -200,8 +200,9 @@ void QVMusicDetailViewController::transferSongs(const PCMusicContentPtr& song, c
         return;
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
     // The phone's copy goes for good: the user agrees first, to the songs
-    // the click takes (the selection it is in, or the song alone).
-    if (!send) {
+    // the click takes (the selection it is in, or the song alone). A
+    // playlist's row only takes them out of the phone's playlist.
+    if (!send && !(group && group->groupType() == QVMusicGroupContent::TypePlaylist)) {
         if (!song || !group)
             return;
         const QVariantMap selected = center->getSelectionDict();
