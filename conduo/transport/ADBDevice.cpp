@@ -480,7 +480,15 @@ bool ADBDevice::prepareApkForConnection(OBLError* error)
     PCLogControl::outputLog("prepareApkForConnection");
     clearError(error);
     OBLError last;
-    QString dev = getApkVersion(&last);
+    // A phone without the application has nothing that could answer the
+    // version query, whose attempts wait for the application to start: the
+    // package manager's answer decides, and the application is installed
+    // at once.
+    OBLError probe;
+    const bool absent = !m_isAcmDevice && isApkInstalled(&probe) == 0;
+    if (absent)
+        PCLogControl::outputLog("the application is not installed: no version to ask for");
+    QString dev = absent ? QString() : getApkVersion(&last);
     const bool major1 = dev.isNull() || dev.split('.').value(0) == QLatin1String("1");
 
     const QStringList devParts = dev.split('.', Qt::SkipEmptyParts);

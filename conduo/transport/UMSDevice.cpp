@@ -367,6 +367,33 @@ bool UMSDevice::waitUntil(const std::function<bool()>& done, std::chrono::millis
     return true;
 }
 
+// The playlists' pass needs the phone's application, which a phone may take
+// a moment to bring back once its volumes are its own again: the mount goes
+// on at the application's first answer, and at the bound without one (as it
+// went on after a fixed pause of that length before).
+void UMSDevice::waitForApplicationBeforeU3N(std::chrono::milliseconds bound)
+{
+    if (bound <= 0ms)
+        return;
+    PCLogControl::outputLog("waiting for the application before updating u3n...");
+    const std::shared_ptr<OBLClock> clock = OBLClock::current();
+    const OBLClock::TimePoint end = clock->now() + bound;
+    for (;;) {
+        OBLError ignored;
+        if (isApkAlive(&ignored)) {
+            PCLogControl::outputLog("the application answers");
+            return;
+        }
+        const OBLClock::TimePoint now = clock->now();
+        if (!stillConnected() || now >= end)
+            break;
+        if (!clock->sleepFor(std::min<OBLClock::Duration>(end - now, applicationAnswerStep)))
+            break;
+    }
+    PCLogControl::outputLog("the application did not answer within %lld ms; updating u3n all the same",
+                            static_cast<long long>(bound.count()));
+}
+
 bool UMSDevice::mountFailed(const OBLError& failure, OBLError* error)
 {
     setError(error, failure);
@@ -384,9 +411,7 @@ bool UMSDevice::mount(OBLError* error)
         return false;
     }
     waitACMMountDevice();
-    PCLogControl::outputLog("Delay 5s before Update U3N,Begin");
-    sleepFor(std::chrono::milliseconds(m_beforeU3NWait.load()));
-    PCLogControl::outputLog("Delay 5s before Update U3N,END");
+    waitForApplicationBeforeU3N(std::chrono::milliseconds(m_beforeU3NWait.load()));
 
     getDeviceStorageInfos();
     if (!defaultStorage())

@@ -161,7 +161,8 @@ public:
     // "(<device id>)_00000000_000000_[<host id>].u3n".
     static QString standardPlaylistName(const DevicePlaylistPtr& playlist);
 
-    // Seconds of the waits in the mount sequence, for tests.
+    // Bounds of the mount sequence's waits, for tests: for the application's
+    // answer before the u3n update, and for the volumes.
     void setMountWaits(std::chrono::milliseconds beforeU3N, std::chrono::milliseconds volumeWait);
 
 private:
@@ -169,6 +170,7 @@ private:
     void setMounting();
     void clearMounting();
     bool mountFailed(const OBLError& failure, OBLError* error);
+    void waitForApplicationBeforeU3N(std::chrono::milliseconds bound);
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds step,
                    const std::function<bool()>& cancelled = {});
     bool stillConnected() const { return available() && isInOBL(); }
@@ -217,5 +219,7 @@ private:
     std::atomic<bool> m_waitMonutOk{false};
     std::atomic<bool> m_updateU3NOk{false};
     std::atomic<qint64> m_beforeU3NWait{5000};
+    // Between two asks whether the application is back, before the u3n update.
+    static constexpr std::chrono::milliseconds applicationAnswerStep{100};
     std::atomic<qint64> m_volumeWait{15000};
 };

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <sqlite3.h>
@@ -313,6 +314,32 @@ std::vector<std::pair<std::string, fs::path>> volumeFiles(const std::string& pho
     return found;
 }
 
+// The files the media lists go through: every file of the volumes, then the
+// files the media store holds that the walk left out (below a hidden folder,
+// where a song sent from such a folder lands): the store's rows are the
+// phone's own list, whatever a walk would find.
+std::vector<std::pair<std::string, fs::path>> listedFiles(const std::string& phoneRoot,
+                                                          const std::map<std::string, StoreEntry>& store)
+{
+    std::vector<std::pair<std::string, fs::path>> found = volumeFiles(phoneRoot);
+    std::set<std::string> walked;
+    for (const auto& file : found)
+        walked.insert(file.first);
+    const std::vector<std::string> volumes = volumesOf(phoneRoot);
+    for (const auto& [devicePath, entry] : store) {
+        if (walked.count(devicePath) != 0 || devicePath.find("/../") != std::string::npos)
+            continue;
+        const bool onVolume = std::any_of(volumes.begin(), volumes.end(), [&](const std::string& volume) {
+            return devicePath.compare(0, volume.size() + 1, volume + '/') == 0;
+        });
+        std::error_code error;
+        const fs::path hostPath = fs::path(phoneRoot + devicePath);
+        if (onVolume && fs::is_regular_file(fs::symlink_status(hostPath, error)))
+            found.emplace_back(devicePath, hostPath);
+    }
+    return found;
+}
+
 std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
 {
     // The gallery's selection first: it names more than one media type.
@@ -323,7 +350,7 @@ std::string mediaFiles(const std::string& phoneRoot, std::string_view body)
     if (collection == 0)
         return reply;
     const std::map<std::string, StoreEntry> store = mediaStore(phoneRoot);
-    for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
+    for (const auto& [devicePath, hostPath] : listedFiles(phoneRoot, store)) {
         const std::string name = hostPath.filename().string();
         if (!(collection == 1 ? galleryName(name) : musicName(name)))
             continue;
@@ -347,7 +374,7 @@ std::string audios(const std::string& phoneRoot)
 {
     const std::map<std::string, StoreEntry> store = mediaStore(phoneRoot);
     std::string reply;
-    for (const auto& [devicePath, hostPath] : volumeFiles(phoneRoot)) {
+    for (const auto& [devicePath, hostPath] : listedFiles(phoneRoot, store)) {
         const std::string name = hostPath.filename().string();
         if (!musicName(name))
             continue;

@@ -261,6 +261,7 @@ TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
         ASSERT_TRUE(adb->plug("SER1", root, socket));
         if (c.running)
             adb->run({"-s", "SER1", "shell", "am", "startservice", "-a", "com.pavex.android.pavexconnect.INIT_SERVICE"});
+        DCLogCapture log;
         {
             DeviceConnector connector(&manager);
             connector.startMonitoring();
@@ -271,6 +272,15 @@ TEST_F(conduoPlug, theOnPhoneApplicationIsPreparedOrRefused)
             adb->unplug("SER1");
             bus.unplug("/devices/usb1/1-1");
             connector.stopMonitoring();
+        }
+        // A missing application is installed at once: nothing could answer
+        // a version query before it is there.
+        if (!c.installed) {
+            const QStringList lines = log.lines();
+            const qsizetype install = lines.indexOf("not installed yet, try installing...");
+            ASSERT_NE(install, -1) << lines.join('\n').toStdString();
+            EXPECT_EQ(lines.mid(0, install).filter("get:PlatformService/getApkVersion").size(), 0)
+                << lines.join('\n').toStdString();
         }
         QFile packages(QString::fromStdString(root + "/data/system/packages.prop"));
         ASSERT_TRUE(packages.open(QIODevice::ReadOnly));

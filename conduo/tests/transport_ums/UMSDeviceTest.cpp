@@ -26,6 +26,7 @@
 
 #include <future>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -616,6 +617,72 @@ TEST_F(conduoUMSDevice, mountingFailsWithTheCodeOfTheStepThatFailed)
         EXPECT_EQ(log.count("timeout, but we will continue mounting"), c.playlistsReady ? 0 : 1);
         const std::scoped_lock switchLock(lock);
         EXPECT_EQ(switches.count("enabled=true"), c.switchesOn) << qPrintable(switches.join(' '));
+    }
+}
+
+// The playlists' pass goes at the phone application's first answer after
+// the volumes came back to the phone, not after a fixed pause: within the
+// bound once it answers, at the bound when it never does.
+TEST_F(conduoUMSDevice, thePlaylistPassWaitsForTheApplicationsAnswerWithinItsBound)
+{
+    const auto clock = std::make_shared<OBLInstantClock>();
+    OBLSingleton<OBLClock>::replace(clock);
+    struct Case
+    {
+        const char* name;
+        int answersFrom; // the ask from which the application answers; 0: never
+        bool withinBound;
+    };
+    const Case cases[] = {
+        {"alive at once", 1, true},
+        {"alive at the fourth ask", 4, true},
+        {"never alive", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCStubServer front;
+        std::mutex lock;
+        int asks = 0;
+        std::optional<OBLClock::TimePoint> playlistsAt;
+        front.serveHandler("FileService/getVolumeInfos", [](const DCStubRequest&) {
+            return DCStubReply::ok(volumeList({{"/mnt/sdcard", "aaa-1", 1 << 20, true}}));
+        });
+        front.serveHandler("PlatformService/getSystemProperty", [](const DCStubRequest&) {
+            return DCStubReply::ok("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PSSystemProperty "
+                                   "xmlns=\"urn:pavex:ruv:webservices\">0</PSSystemProperty>");
+        });
+        front.serveHandler("DiverseService/alive_get", [&](const DCStubRequest&) {
+            const std::scoped_lock askLock(lock);
+            ++asks;
+            return DCStubReply::ok(c.answersFrom > 0 && asks >= c.answersFrom ? "true" : "false");
+        });
+        front.serveHandler("MediaService/UpdateM3UForSyncing", [&](const DCStubRequest&) {
+            const std::scoped_lock askLock(lock);
+            if (!playlistsAt)
+                playlistsAt = clock->now();
+            return DCStubReply::ok("true");
+        });
+        front.serveDocument("/MediaService/IsUpdateM3UReady",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><UpdateM3UReady "
+                            "xmlns=\"urn:pavex:ruv:webservices\">1</UpdateM3UReady>");
+        front.serveHandler("DiverseService/setUsbMassStorageEnabled",
+                           [](const DCStubRequest&) { return DCStubReply::ok("false"); });
+        auto phone = std::make_shared<UMSDevice>("SER3", 0x02140000, 1.0, folders);
+        phone->setDeviceAddress(front.port());
+        phone->setInOBL();
+        phone->enableDevice(2.0);
+        phone->setMountWaits(5000ms, 0ms);
+        const OBLClock::TimePoint start = clock->now();
+        OBLError error;
+        phone->mount(&error);
+        const std::scoped_lock askLock(lock);
+        ASSERT_TRUE(playlistsAt.has_value());
+        if (c.withinBound) {
+            EXPECT_LT(*playlistsAt - start, 5000ms);
+            EXPECT_EQ(asks, c.answersFrom) << "asked until it answered";
+        } else {
+            EXPECT_GE(*playlistsAt - start, 5000ms);
+        }
     }
 }
 

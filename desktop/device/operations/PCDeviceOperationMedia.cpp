@@ -219,10 +219,14 @@ bool PCDeviceOperation::importDeviceGallery(const PCSyncDeviceRecordPtr& record)
     if (!device || !device->available())
         return false;
     const QString uuid = m_syncDevice->deviceUUID();
-    int importOp = OBLUserDefaults::objectForKey(QStringLiteral("%1%2").arg(uuid, QStringLiteral("ImportPhotosToiPhoto")))
-                           .toBool()
-                       ? PCDevice::importOpPhotoApplication
-                       : PCDevice::importOpCopy;
+    // The photo application takes the pictures only where it is installed:
+    // without its library (always so on Linux) the setting, on by default,
+    // would leave the pictures on the phone while the sync reports success.
+    // They go to the library's import folder then.
+    const bool toPhotoApplication =
+        OBLUserDefaults::objectForKey(QStringLiteral("%1%2").arg(uuid, QStringLiteral("ImportPhotosToiPhoto"))).toBool()
+        && !iPhotoMasterPath().isEmpty();
+    int importOp = toPhotoApplication ? PCDevice::importOpPhotoApplication : PCDevice::importOpCopy;
     if (OBLUserDefaults::objectForKey(QStringLiteral("%1%2").arg(uuid, QStringLiteral("DeleteImportedPhotos"))).toBool())
         importOp |= PCDevice::importOpDeleteOnDevice;
     PCLogControl::outputLog("importDeviceGallery importOp:%d", importOp);

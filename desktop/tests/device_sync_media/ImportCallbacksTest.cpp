@@ -227,8 +227,29 @@ TEST_F(ImportCallbacksTest, theGalleryImportAsksForTheBitsOfThePhonesSettings)
         bool deleteImported;
         int bits;
     };
-    const Case cases[] = {{true, true, 6}, {false, false, 1}, {false, true, 5}, {true, false, 2}};
-    for (const Case& c : cases) {
+    // Without the photo application's library (Linux has none) its setting,
+    // on by default, still brings the pictures into the library.
+    const Case withoutIPhoto[] = {{true, true, 5}, {false, false, 1}, {false, true, 5}, {true, false, 1}};
+    for (const Case& c : withoutIPhoto) {
+        OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("ImportPhotosToiPhoto"), c.toIPhoto);
+        OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("DeleteImportedPhotos"), c.deleteImported);
+        ASSERT_TRUE(operation->importDeviceGallery(record));
+    }
+    EXPECT_EQ(device->importBits, (QList<int>{5, 1, 5, 1}));
+
+    const QString library = homePath() + QStringLiteral("/Pictures/iPhoto Library");
+    ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("/Masters")));
+    const QString preferences = homePath() + QStringLiteral("/com.apple.iPhoto.plist");
+    {
+        QFile file(preferences);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>RootDirectory</key><string>~/Pictures/iPhoto Library</string></dict></plist>\n");
+    }
+    OBLUserDefaults::setObject(QStringLiteral("PhotoApplicationPreferenceFile"), preferences);
+    device->importBits.clear();
+    const Case withIPhoto[] = {{true, true, 6}, {false, false, 1}, {false, true, 5}, {true, false, 2}};
+    for (const Case& c : withIPhoto) {
         OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("ImportPhotosToiPhoto"), c.toIPhoto);
         OBLUserDefaults::setObject(kPhoneUUID + QStringLiteral("DeleteImportedPhotos"), c.deleteImported);
         ASSERT_TRUE(operation->importDeviceGallery(record));

@@ -136,7 +136,9 @@ TEST_F(musicOnEmulatedPhone, songsSentToANewPhonePlaylistAndAnAlbumSentAndTakenB
         return indicator && indicator->mapStatus() == 1;
     }));
 
-    // Clicked again, it takes the whole album off the phone.
+    // Clicked again, it takes the whole album off the phone once the user
+    // agrees.
+    presenter->answer(songstest::text("DELETE_FILES_FROM_PHONE"), 1);
     QTest::mouseClick(indicator, Qt::LeftButton, {}, indicator->rect().center());
     ASSERT_TRUE(drain());
     QVMusicViewController::waitForBackgroundWork();

@@ -120,7 +120,6 @@ TEST_F(desktopSongLogic, theIndicatorSendsTheSongOrItsSelection)
         {"inside the selection: all of it", {"song-b", "song-d"}, "song-b", PCDeviceTaskTypeSendMedia,
          {"song-b", "song-d"}},
         {"nothing selected", {}, "song-d", PCDeviceTaskTypeSendMedia, {"song-d"}},
-        {"on the phone: removed", {"song-b"}, "song-a", PCDeviceTaskTypeRemoveMedia, {"song-a"}},
     };
     for (const Case& c : cases) {
         QList<int> rows;
@@ -135,6 +134,50 @@ TEST_F(desktopSongLogic, theIndicatorSendsTheSongOrItsSelection)
         EXPECT_EQ(logic->songsArray().size(), 4) << c.name;
     }
     EXPECT_TRUE(presenter->requests().empty());
+}
+
+// The phone's copy goes for good: the click asks first, about the song
+// alone or the selection it is in, and a No leaves the song on the phone.
+TEST_F(desktopSongLogic, theIndicatorRemovesTheSongFromThePhoneOnlyOnceTheUserAgrees)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList selected;
+        const char* question;
+        int answer;
+        QStringList handed;
+    };
+    const std::vector<Case> cases{
+        {"one song, refused", {"song-b"}, "DELETE_FILE_FROM_PHONE", 0, {}},
+        {"one song, agreed", {"song-b"}, "DELETE_FILE_FROM_PHONE", 1, {"song-a"}},
+        // Asked about the whole selection; what of it the phone holds goes.
+        {"its selection, agreed", {"song-a", "song-d"}, "DELETE_FILES_FROM_PHONE", 1, {"song-a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<int> rows;
+        for (const QString& id : c.selected)
+            rows.append(rowOf(id));
+        selectRows(rows);
+        const QString question = text(c.question);
+        presenter->answer(question, c.answer);
+        const std::size_t before = presenter->requests().size();
+        clickIndicator(QStringLiteral("song-a"));
+        const auto asked = presenter->requests();
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back().key, question);
+        const QList<HandOver> handed = takeHandOvers();
+        if (c.handed.isEmpty()) {
+            EXPECT_TRUE(handed.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_EQ(handed[0].type, PCDeviceTaskTypeRemoveMedia);
+        QStringList ids = handed[0].ids(PCDeviceTaskKey::media);
+        ids.sort();
+        EXPECT_EQ(ids, c.handed);
+    }
 }
 
 TEST_F(desktopSongLogic, negativeStatusesNeitherSendNorTip)

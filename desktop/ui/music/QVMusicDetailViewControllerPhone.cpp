@@ -13,6 +13,7 @@
 #include "PCMapPool.h"
 #include "PCMediaFile.h"
 #include "PCMediaOperation.h"
+#include "QVMusicPhoneRemoval.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVMusicDetailCVDataSource.h"
@@ -198,6 +199,16 @@ void QVMusicDetailViewController::transferSongs(const PCMusicContentPtr& song, c
     if (!transferGuard(send))
         return;
     const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+    // The phone's copy goes for good: the user agrees first, to the songs
+    // the click takes (the selection it is in, or the song alone). A
+    // playlist's row only takes them out of the phone's playlist.
+    if (!send && !(group && group->groupType() == QVMusicGroupContent::TypePlaylist)) {
+        if (!song || !group)
+            return;
+        const QVariantMap selected = center->getSelectionDict();
+        if (!QVMusicPhoneRemoval::confirm(selected.contains(song->musicUUID()) ? selected.size() : 1))
+            return;
+    }
     if (!QVPageShell::shared()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
                                                                            int(center->selectedMediaCount())))
         return;
@@ -255,6 +266,8 @@ void QVMusicDetailViewController::transferGroup(const QVMusicGroupContentPtr& gr
         return;
     QVMusicDetailCellViewController* cell = cellForGroup(group->uuid());
     const PCMusicContentList songs = cell ? cell->songsArr() : PCMusicContentList();
+    if (!send && !QVMusicPhoneRemoval::confirm(songs.size()))
+        return;
     if (!QVPageShell::shared()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
                                                                            int(songs.size())))
         return;

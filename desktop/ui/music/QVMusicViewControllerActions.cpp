@@ -30,6 +30,7 @@
 #include "QVGenreCVDataSource.h"
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
+#include "QVMusicPhoneRemoval.h"
 #include "QVMusicPhoneViewDataManager.h"
 #include "QVMusicTexts.h"
 #include "QVMusicUniversalDataSource.h"
@@ -675,6 +676,11 @@ void QVMusicViewController::transferGroups(const QVMusicGroupContentPtr& clicked
     DCCollectionView* grid = m_collectionVC ? m_collectionVC->collectionView() : nullptr;
     const QList<int> selected = grid ? grid->selectionIndexes() : QList<int>();
     const QPointer<QVMusicViewController> page(this);
+    // A group's songs leave the phone for good: the user agrees first.
+    if (!transfer.send && !QVMusicPhoneRemoval::confirm(2))
+        return;
+    if (!page)
+        return;
     if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
         return;
     if (!page)

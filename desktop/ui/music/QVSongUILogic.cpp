@@ -14,6 +14,7 @@
 #include "QVMediaSelectionCenter.h"
 #include "QVMessageBox.h"
 #include "QVMusicPasteboard.h"
+#include "QVMusicPhoneRemoval.h"
 #include "QVMusicViewController.h"
 #include "QVOBLTask.h"
 #include "QVPageShell.h"
@@ -306,6 +307,15 @@ void QVSongUILogic::transfer(const PCMusicContentPtr& song, bool send)
         ShowMessageBox(text(send ? "Unabletosendtophone" : "Unable_remove_from_phone"), 1,
                        body->loadingMessageBodyFromTask());
         return;
+    }
+    // The phone's copy goes for good: the user agrees first, to the songs
+    // the click takes (the selection it is in, or the song alone).
+    if (!send) {
+        if (!song)
+            return;
+        const QVariantMap selected = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDict();
+        if (!QVMusicPhoneRemoval::confirm(selected.contains(song->musicUUID()) ? selected.size() : 1))
+            return;
     }
     if (!QVOBLTask::hasFisrtPhoneOp()) {
         const auto count = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectedMediaCount();

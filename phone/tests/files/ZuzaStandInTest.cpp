@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -331,6 +332,48 @@ TEST(ZuzaMediaScanner, reportsOnItsOwnThreadAndStopsOnDisconnect)
     std::lock_guard lock(listener.mutex);
     EXPECT_EQ(reported, listener.reports.size());
     EXPECT_FALSE(connection.isConnected());
+}
+
+// A file deleted and then scanned leaves the media store, as a phone's
+// scanner drops it, under whichever name of the volume it was recorded; the
+// playlists lose it too. A file of the same name elsewhere stays.
+TEST(ZuzaMediaScanner, aFileScannedAfterItsDeletionLeavesTheMediaStore)
+{
+    TemporaryPhoneRoot phone;
+    ASSERT_TRUE(phone.opened);
+    std::filesystem::create_directories(phone.sdcard("Music/Other"));
+    for (const char* name : {"Music/a_1%.mp3", "Music/Other/a_1%.mp3", "Music/ab1x.mp3"})
+        std::ofstream(phone.sdcard(name)) << "not really a song";
+    // Recorded under the volume's other name, as a seeding scan leaves it.
+    const std::string scanned = zuza::media::MediaScannerConnection::scanPath("/sdcard/Music/a_1%.mp3", "");
+    ASSERT_FALSE(scanned.empty());
+    ASSERT_FALSE(zuza::media::MediaScannerConnection::scanPath("/storage/emulated/0/Music/Other/a_1%.mp3", "").empty());
+    ASSERT_FALSE(zuza::media::MediaScannerConnection::scanPath("/storage/emulated/0/Music/ab1x.mp3", "").empty());
+    zuza::core::ContentResolver resolver;
+    ContentValues playlist;
+    playlist.addValue(AudioStore::PLAYLISTS_NAME(), String("p"));
+    const int64_t playlistId = ContentUris::parseId(resolver.insert(AudioStore::PLAYLIST_URI(1), playlist));
+    ContentValues member;
+    member.addValue(AudioStore::PLAYLISTS_MEMBER_AUDIO_ID(), ContentUris::parseId(Uri::parse(String(scanned))));
+    member.addValue(AudioStore::PLAYLISTS_MEMBER_PLAY_ORDER(), 1);
+    ASSERT_FALSE(resolver.insert(AudioStore::getPlaylistMemberUri(playlistId, 1), member).isEmpty());
+
+    std::filesystem::remove(phone.sdcard("Music/a_1%.mp3"));
+    EXPECT_TRUE(zuza::media::MediaScannerConnection::scanPath("/storage/emulated/0/Music/a_1%.mp3", "").empty());
+
+    std::vector<std::string> left;
+    const std::unique_ptr<zuza::storage::Cursor> rows(
+        resolver.queryN(FileStore::FILE_URI(1), nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(rows);
+    for (bool row = rows->moveToFirst(); row; row = rows->moveToNext())
+        left.push_back(rows->getString(rows->getColumnIndex(AudioStore::AUDIO_DATA())).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"/storage/emulated/0/Music/Other/a_1%.mp3", "/storage/emulated/0/Music/ab1x.mp3"}),
+              left);
+    const std::unique_ptr<zuza::storage::Cursor> members(
+        resolver.queryN(AudioStore::getPlaylistMemberUri(playlistId, 1), nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(members);
+    EXPECT_EQ(0, members->getCount());
 }
 
 } // namespace

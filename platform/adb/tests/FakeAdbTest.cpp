@@ -64,6 +64,30 @@ std::string httpGet(int port, const std::string& path)
     return answer;
 }
 
+// The same with a POST of the body.
+std::string httpPost(int port, const std::string& path, const std::string& body)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "POST " + path + " HTTP/1.0\r\nHost: phone\r\nContent-Length: "
+                                    + std::to_string(body.size()) + "\r\n\r\n" + body;
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        timeval wait{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, size_t(got));
+    }
+    ::close(fd);
+    return answer;
+}
+
 bool processAlive(pid_t pid)
 {
     return pid > 0 && ::kill(pid, 0) == 0;
@@ -455,6 +479,31 @@ TEST_F(FakeAdbTest, aMissingPhoneRootIsMadeFreshAndTheServiceForwardCarriesTheAp
     }
     const std::string audios = httpGet(local, "/MediaService/queryMediaAudiosInPlainText");
     EXPECT_NE(audios.find("\n41\tThe Album\tThe Band\tTagged+Song\t61000\n"), std::string::npos) << audios;
+    // A song the store holds below a hidden folder (sent from a library in
+    // one) is listed in both lists, by its id; a row whose file is gone is
+    // not.
+    writeFile(root + "/storage/emulated/0/mobile/music/home/.demo/Sent.mp3", "sent song");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((root + "/data/databases/media/external.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO files (_id, _data, media_type, title, artist, album, duration) VALUES "
+                               "(42, '/storage/emulated/0/mobile/music/home/.demo/Sent.mp3', 2, 'Sent', 'A', 'B', 5000),"
+                               "(43, '/storage/emulated/0/Music/Gone.mp3', 2, 'Gone', 'A', 'B', 5000);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const std::string withHidden = httpGet(local, "/MediaService/queryMediaAudiosInPlainText");
+    EXPECT_NE(withHidden.find("\n42\tB\tA\tSent\t5000\n"), std::string::npos) << withHidden;
+    EXPECT_EQ(withHidden.find("\n43\t"), std::string::npos) << withHidden;
+    const std::string music = httpPost(local, "/MediaService/queryMediaFilesInPlainText", "media_type=2");
+    EXPECT_NE(music.find("\n42\t"), std::string::npos) << music;
+    EXPECT_NE(music.find("\tSent.mp3\t/storage/emulated/0/mobile/music/home/.demo/Sent.mp3\n"),
+              std::string::npos)
+        << music;
+    EXPECT_EQ(music.find("\n43\t"), std::string::npos) << music;
 
     // What the device file scripts reaches the forwards made after it: a
     // locked screen, and calls the application fails.

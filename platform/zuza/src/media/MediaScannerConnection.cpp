@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zuza::media {
 
@@ -123,11 +124,61 @@ void addAudioTags(const std::string& hostPath, content::ContentValues& values, s
 
 } // namespace
 
+namespace {
+
+// A file scanned after it was deleted leaves the media store, as a phone's
+// scanner drops it: its rows go (whichever of the volume's names they were
+// recorded under), and the playlists' entries of a song with them.
+void forgetGoneFile(const storage::File& file)
+{
+    const std::string canonical = file.getCanonicalPath().string();
+    const std::string name = file.getName().string();
+    if (canonical.empty() || name.empty())
+        return;
+    core::ContentResolver resolver;
+    const net::Uri files = content::FileStore::FILE_URI(1);
+    std::vector<int64_t> gone;
+    {
+        // Rows of that name, compared by where their paths lead; "%" and "_"
+        // of the name are escaped so that they match only themselves.
+        std::string pattern = "%/";
+        for (const char c : name) {
+            if (c == '%' || c == '_' || c == '\\')
+                pattern += '\\';
+            pattern += c;
+        }
+        const base::String selection("_data LIKE ? ESCAPE '\\'");
+        base::StringArray arguments(1);
+        arguments.replaceAt(0, base::String(pattern));
+        base::StringArray projection(2);
+        projection.replaceAt(0, "_id");
+        projection.replaceAt(1, "_data");
+        const std::unique_ptr<storage::Cursor> cursor(
+            resolver.queryN(files, &projection, &selection, &arguments, nullptr));
+        for (bool row = cursor && cursor->moveToFirst(); row; row = cursor->moveToNext()) {
+            if (storage::File(cursor->getString(1)).getCanonicalPath().string() == canonical)
+                gone.push_back(cursor->getLong(0));
+        }
+    }
+    for (const int64_t id : gone) {
+        if (resolver.deleteData(content::ContentUris::withAppendedId(files, id), nullptr, nullptr) < 1)
+            base::__zuza_glog__(kTag, 4, "could not forget the gone file %s", canonical.c_str());
+    }
+}
+
+} // namespace
+
 std::string MediaScannerConnection::scanPath(const std::string& path, const std::string& givenMimeType)
 {
     const storage::File file{base::String(path)};
     std::string hostPath;
-    if (!file.getHostPath(hostPath) || !file.isFile() || !file.canRead())
+    if (!file.getHostPath(hostPath))
+        return std::string();
+    if (!file.exists()) {
+        forgetGoneFile(file);
+        return std::string();
+    }
+    if (!file.isFile() || !file.canRead())
         return std::string();
     const std::string name = file.getName().string();
     const std::string mimeType = givenMimeType.empty() ? mimeTypeOf(name) : givenMimeType;
