@@ -354,6 +354,9 @@ TEST_F(desktopSongLogic, fileDropsImportFoldersAndRefuseTheRest)
     };
     const QString question = QVMusicPasteboard::importFoldersQuestionKey;
     presenter->answer(question, 0);
+    // The dropped "song" is a few bytes of no music: the import that takes
+    // its folder names it at its end.
+    presenter->answer(QStringLiteral("LIBRARY_NOT_READ"), 1);
     {
         QMimeData data;
         auto drop = dropOf({song}, data);
