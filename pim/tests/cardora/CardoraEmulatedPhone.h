@@ -234,8 +234,10 @@ protected:
         groups.sort();
         QByteArray xml = f_WSPSRawContact(person, QString(), QString(), -1)->toXMLDocument("c");
         xml = xml.mid(xml.indexOf("?>") + 2);
-        // The star is among the groups.
+        // The star is among the groups (a person in a book says when it
+        // has none).
         xml.replace("<iStarred>1</iStarred>", "");
+        xml.replace("<iStarred>0</iStarred>", "");
         return (xml + '|' + groups.join(u'|').toUtf8()).toStdString();
     }
 
@@ -243,8 +245,14 @@ protected:
     {
         Side texts;
         auto book = ABAddressBook::sharedAddressBook();
-        for (const auto& p : book->people())
-            texts.push_back(canonical(*p, p->categories()));
+        // A person's groups: those of its categories and the group cards
+        // that name it.
+        for (const auto& p : book->people()) {
+            QStringList groups;
+            for (const auto& group : p->parentGroups())
+                groups.append(group->name());
+            texts.push_back(canonical(*p, groups));
+        }
         std::sort(texts.begin(), texts.end());
         return texts;
     }
