@@ -229,6 +229,13 @@ TEST_F(CardoraCardsAsUsersKeepThem, everyFormReachesThePhoneAndEditsOfBothSidesC
     };
     ASSERT_TRUE(editOnPhone(idOf(QStringLiteral("Kim")), [](WSPSRawContact& contact) {
         contact.notes()->PSNotes()->first()->setSNote(QStringLiteral("changed on the phone"));
+        // And a birthday without a year, as the phone keeps one.
+        auto birthday = std::make_shared<WSPSEvent>();
+        birthday->setIType(3);
+        birthday->setSStartDate(QStringLiteral("--12-24"));
+        auto events = std::make_shared<WSCollectionOfPSEvent>();
+        events->setPSEvents(QList<std::shared_ptr<WSPSEvent>>{marked(birthday, {WSPSEvent::kiType, WSPSEvent::ksStartDate})});
+        contact.setEvents(marked(events, {WSCollectionOfPSEvent::kPSEvents}));
     }));
     python(QString::fromUtf8(kPhoneApplicationEdit),
            {QString::fromStdString(host.phoneRoot()), QStringLiteral("+1 555 0100"), QStringLiteral("+1 555 0177"),
@@ -265,6 +272,7 @@ TEST_F(CardoraCardsAsUsersKeepThem, everyFormReachesThePhoneAndEditsOfBothSidesC
     QByteArray expected = exportBefore.left(exportBefore.lastIndexOf("BEGIN:VCARD"));
     expected.replace("item1.TEL:+1 555 0100\r\n", "item1.TEL:+1 555 0177\r\n");
     expected.replace("NOTE:as exported\r\n", "NOTE:changed on the phone\r\n");
+    expected.replace("TEL;TYPE=CELL:+1 555 0200\r\n", "TEL;TYPE=CELL:+1 555 0200\r\nBDAY:--12-24\r\n");
     QByteArray withoutStamps;
     for (const QByteArray& line : exportAfter.split('\n')) {
         if (!line.startsWith("REV:") && !line.isEmpty())
@@ -277,7 +285,7 @@ TEST_F(CardoraCardsAsUsersKeepThem, everyFormReachesThePhoneAndEditsOfBothSidesC
     rows = phoneRows();
     EXPECT_EQ(rows.size(), qsizetype(std::size(reached)) - 1) << rows.join(u'\n').toStdString();
     for (const char* line :
-         {"Ray Eve: date=3|--11-30 tel=2||+1 555 0500*", "Kim Bo: group=Friends note=changed on the phone tel=2||+1 555 0200*",
+         {"Ray Eve: date=3|--11-30 tel=2||+1 555 0500*", "Kim Bo: date=3|--12-24 group=Friends note=changed on the phone tel=2||+1 555 0200*",
           "Lee Ann: adr=1|2 Side St|Town adr=2|1 Main St|Town date=3|--08-21 im=7||ann@chat.example "
           "tel=2||+1 555 0101* tel=7||+1 555 0177 url=1|https://home.example url=5|https://work.example"}) {
         EXPECT_TRUE(rows.contains(QString::fromUtf8(line))) << line << "\n" << rows.join(u'\n').toStdString();
