@@ -167,6 +167,8 @@ private:
                            bool timedOut, bool hungUp, ssize_t received, int error);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
+    // How long an idle client is spared from making room.
+    int64_t idleGraceMillis() const;
     int checkTimeLimits();
     bool waitWritable(const boost::shared_ptr<ConnectionStruct>& record, int fd);
     // The record and socket of a connection that can be written to; false
