@@ -1111,7 +1111,10 @@ bool AsyncHttpServer::makeRoom()
     int64_t chosenSince = 0;
     std::vector<ConnectionStructPtr> gone;
     for (const auto& [id, record] : connections->byConnectionId()) {
-        if (record->serverState != ConnectionStruct::eDispatching)
+        // The bridge hangs up once it has handed its client over: until the
+        // connection has taken the client's own socket, the one it came by
+        // tells nothing of the client.
+        if (record->serverState != ConnectionStruct::eDispatching || record->mayHandOver)
             continue;
         // A client that left with nothing sent holds no place, whether or
         // not its connection has begun to read.

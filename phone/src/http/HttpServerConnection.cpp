@@ -304,6 +304,7 @@ void HttpServerConnection::setClock(const ITimeInfo* timeSource)
 {
     ScopedMutexLock guard(&lock);
     clock = timeSource;
+    connectedAt = clockNow();
 }
 
 int64_t HttpServerConnection::clockNow() const
@@ -1186,9 +1187,13 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     bool closeAfter = closeAfterResponse || closeByHeader == close
                       || (closeByHeader == undecided
                           && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
-    // Others wait for a place: this one is given up once answered.
-    if (!closeAfter && out.clientsWaiting())
-        closeAfter = true;
+    // Others wait for a place: this one is given up once answered, when it
+    // has had its turn (a client that reconnects for every request would
+    // cost more in connecting than the waiting ones gain).
+    if (!closeAfter && out.clientsWaiting()) {
+        const int64_t currentTime = clockNow();
+        closeAfter = currentTime < 0 || connectedAt < 0 || currentTime - connectedAt >= kTurnMillis;
+    }
     bool sayKeepAlive = false;
     if (!streamed) {
         // Without a length and without chunks only the end of the

@@ -473,5 +473,53 @@ TEST(Admission, clientsThatSendLateAreAnsweredAll)
     }
 }
 
+// Three times as many kept-alive clients as places, as a load tool keeps
+// them, each asking again as soon as it has its reply and connecting anew
+// only when told the connection closes: no request of theirs ever goes
+// unanswered, however often places change hands. Through the bridge and
+// over the socket.
+TEST(Admission, clientsBeyondTheCapNeverLoseARequest)
+{
+    constexpr int kPlaces = 8;
+    constexpr int kClients = 3 * kPlaces;
+    constexpr int kRequests = 300;
+    for (const bool bridged : {true, false}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", std::to_string(kPlaces)});
+        ASSERT_TRUE(host.start()) << host.log();
+        std::vector<int> unanswered(kClients, 0);
+        std::vector<int> answered(kClients, 0);
+        std::vector<std::thread> clients;
+        for (int index = 0; index < kClients; ++index) {
+            clients.emplace_back([&, index] {
+                std::unique_ptr<RawClient> client;
+                while (answered[size_t(index)] < kRequests && unanswered[size_t(index)] == 0) {
+                    if (!client) {
+                        client = connect(host, bridged);
+                        if (!client->connected()) {
+                            ++unanswered[size_t(index)];
+                            return;
+                        }
+                    }
+                    const auto reply = client->send("GET / HTTP/1.1\r\n\r\n") ? client->readReply() : std::nullopt;
+                    if (!reply || reply->status != 200 || !reply->complete) {
+                        ++unanswered[size_t(index)];
+                        return;
+                    }
+                    ++answered[size_t(index)];
+                    if (reply->headers.count("Connection") && reply->headers.at("Connection") == "close")
+                        client.reset();
+                }
+            });
+        }
+        for (std::thread& client : clients)
+            client.join();
+        for (int index = 0; index < kClients; ++index) {
+            EXPECT_EQ(unanswered[size_t(index)], 0) << "client " << index << "\n" << host.log().substr(0, 4000);
+            EXPECT_EQ(answered[size_t(index)], kRequests) << index;
+        }
+    }
+}
+
 } // namespace
 } // namespace tervane_test
