@@ -413,6 +413,49 @@ File File::sibling(const base::String& name) const
     return other;
 }
 
+std::string_view File::NameList::operator[](size_t index) const
+{
+    return std::string_view(bytes.c_str() + starts[index]);
+}
+
+bool File::listNames(NameList& names) const
+{
+    names.bytes.clear();
+    names.starts.clear();
+    PhoneRoot::Location location;
+    PhoneRoot::Location opened;
+    const PhoneRoot::Location* listed = heldFolder.get();
+    if (!listed) {
+        if (!locate(true, false, location) || !PhoneRoot::openFolder(location, opened))
+            return false;
+        listed = &opened;
+    }
+    const int descriptor = ::openat(listed->folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    DIR* folder = ::fdopendir(descriptor);
+    if (!folder) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return false;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        names.starts.push_back(uint32_t(names.bytes.size()));
+        names.bytes.append(name);
+        names.bytes.push_back('\0');
+    }
+    ::closedir(folder);
+    const char* packed = names.bytes.c_str();
+    std::sort(names.starts.begin(), names.starts.end(), [packed](uint32_t left, uint32_t right) {
+        return std::string_view(packed + left) < std::string_view(packed + right);
+    });
+    return true;
+}
+
 base::Array<std::unique_ptr<File>>* File::listFilesN() const
 {
     PhoneRoot::Location location;

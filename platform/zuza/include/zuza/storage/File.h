@@ -17,11 +17,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zuza::storage {
 
 class File {
 public:
+    // The names of a folder's entries, packed in one block: a listing of
+    // tens of thousands of entries costs little more than its names' bytes.
+    class NameList {
+    public:
+        size_t size() const { return starts.size(); }
+        bool empty() const { return starts.empty(); }
+        std::string_view operator[](size_t index) const;
+        // What the list holds, in bytes.
+        size_t heldBytes() const { return bytes.capacity() + starts.capacity() * sizeof(uint32_t); }
+
+    private:
+        friend class File;
+        std::string bytes;  // each name followed by a zero byte, as listed
+        std::vector<uint32_t> starts;  // in name order
+    };
+
     explicit File(const base::String& path);
     File(const base::String& parent, const base::String& name);
     File(const File& parent, const base::String& name);
@@ -65,6 +83,9 @@ public:
     // The entries of a folder (no "." or ".."), in name order; null when
     // this is no readable folder. The caller owns the array.
     base::Array<std::unique_ptr<File>>* listFilesN() const;
+    // The names listFilesN would give, in its order, without a File for
+    // each; false (errno set) when this is no readable folder.
+    bool listNames(NameList& names) const;
     // This folder, found now and held open by the copy returned: the Files
     // made of it and a plain name (File(parent, name)) are looked at beneath
     // it, as the entries of a listing are, with no walk of their own. A
