@@ -41,6 +41,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
@@ -378,6 +379,71 @@ void fillVolumeRecord(const zuza::storage::StorageVolume& volume, data_binding::
     record.setNVolumeID(toStdString(ZuzaUtils::readOrCreateVolumeId(path)));
     record.setVolumeName(toStdString(volume.getDescription()));
     record.setLabel(toStdString(volume.getDescription()));
+}
+
+// A request's single byte range of a reply of `size` bytes ("Range:
+// bytes=first-last", "first-" or "-suffix"): true with the range, or with
+// `unsatisfiable` set when it lies beyond the end. False when the request
+// asks for no range this reply honours (none, several, one it cannot read,
+// or one tied to a validator it never sent): the whole reply is sent.
+bool singleRange(const http::requesthead& head, int64_t size, int64_t& first, int64_t& last, bool& unsatisfiable)
+{
+    unsatisfiable = false;
+    const http::header* range = nullptr;
+    for (const http::header& line : head.headers) {
+        const auto sameName = [&line](const char* name) {
+            return line.name.size() == std::strlen(name)
+                   && std::equal(line.name.begin(), line.name.end(), name, [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+        };
+        if (sameName("if-range"))
+            return false;
+        if (sameName("range")) {
+            if (range)
+                return false;
+            range = &line;
+        }
+    }
+    if (!range || range->value.compare(0, 6, "bytes=") != 0)
+        return false;
+    const std::string spec = range->value.substr(6);
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find(',') != std::string::npos)
+        return false;
+    const auto number = [](const std::string& text, int64_t& value) {
+        if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit))
+            return false;
+        value = std::stoll(text);
+        return true;
+    };
+    const std::string from = spec.substr(0, dash);
+    const std::string to = spec.substr(dash + 1);
+    if (from.empty()) {
+        int64_t suffix = 0;
+        if (!number(to, suffix))
+            return false;
+        if (suffix == 0 || size == 0) {
+            unsatisfiable = true;
+            return true;
+        }
+        first = std::max<int64_t>(0, size - suffix);
+        last = size - 1;
+        return true;
+    }
+    if (!number(from, first))
+        return false;
+    last = size - 1;
+    if (!to.empty()) {
+        if (!number(to, last) || last < first)
+            return false;
+        last = std::min(last, size - 1);
+    }
+    if (first >= size) {
+        unsatisfiable = true;
+        return true;
+    }
+    return true;
 }
 
 } // namespace
@@ -723,7 +789,27 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
     if (limit >= 0 && limit < count)
         count = limit;
 
-    http::responsehead head(200);
+    // A client resuming a download asks for the rest of what the query
+    // names (offset and limit choose which bytes make the reply).
+    int64_t first = 0;
+    int64_t last = 0;
+    bool unsatisfiable = false;
+    const boost::shared_ptr<http::requesthead> requestHead = request.getRequestHead();
+    const bool ranged = requestHead && singleRange(*requestHead, count, first, last, unsatisfiable);
+    if (ranged && unsatisfiable) {
+        http::responsehead refused(416);
+        refused.addHeader("Content-Range", "bytes */" + longLongToString(count));
+        refused.addHeader(http::header::HEADER_CONTENT_LENGTH, "0");
+        response.writeResponseHead(refused);
+        return;
+    }
+    http::responsehead head(ranged ? 206 : 200);
+    if (ranged) {
+        head.addHeader("Content-Range", "bytes " + longLongToString(first) + "-" + longLongToString(last) + "/"
+                                            + longLongToString(count));
+        offset += first;
+        count = last - first + 1;
+    }
     head.addHeader(http::header::HEADER_CONTENT_LENGTH, longLongToString(count));
     head.addHeader(http::header::HEADER_CONTENT_TYPE, "application/octet-stream");
     if (response.writeResponseHead(head) < 1 || count == 0)
