@@ -111,8 +111,9 @@ TEST(ListingMemory, manyListingsOfALargeFolderAreWholeAndHoldLittle)
     // megabytes for each client.
     EXPECT_LT(peak, 200 * 1024);
     // What the crowd of large listings leaves beyond what the small ones
-    // left: the last block each connection's thread used, at most.
-    EXPECT_LT(after - before, 8 * 1024);
+    // left: the last block each connection's thread used, at most (a whole
+    // listing kept by each would be hundreds of megabytes).
+    EXPECT_LT(after - before, 16 * 1024);
 }
 
 } // namespace

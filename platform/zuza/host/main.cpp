@@ -3,15 +3,9 @@
 #include "TervaneHost.h"
 
 #include <cstdio>
-#include <malloc.h>
 
 int main(int argc, char** argv)
 {
-    // Blocks of a megabyte and more (a large folder's listing) come from the
-    // system and go back to it when freed. Left to itself the allocator
-    // raises that bound after the first such block, and every connection
-    // thread's arena then keeps the last one it held for good.
-    ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     zuza::host::HostOptions options;
     std::string message;
     bool help = false;

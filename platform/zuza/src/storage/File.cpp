@@ -8,9 +8,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -413,10 +416,29 @@ File File::sibling(const base::String& name) const
     return other;
 }
 
-std::string_view File::NameList::operator[](size_t index) const
+template <typename T>
+T* File::LargeBlockAllocator<T>::allocate(size_t count)
 {
-    return std::string_view(bytes.c_str() + starts[index]);
+    const size_t bytes = count * sizeof(T);
+    void* block = bytes < kLargeBytes ? std::malloc(bytes)
+                                      : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (!block || block == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<T*>(block);
 }
+
+template <typename T>
+void File::LargeBlockAllocator<T>::deallocate(T* block, size_t count) noexcept
+{
+    const size_t bytes = count * sizeof(T);
+    if (bytes < kLargeBytes)
+        std::free(block);
+    else
+        ::munmap(block, bytes);
+}
+
+template struct File::LargeBlockAllocator<char>;
+template struct File::LargeBlockAllocator<uint32_t>;
 
 bool File::listNames(NameList& names) const
 {
@@ -445,11 +467,11 @@ bool File::listNames(NameList& names) const
         if (name == "." || name == "..")
             continue;
         names.starts.push_back(uint32_t(names.bytes.size()));
-        names.bytes.append(name);
+        names.bytes.insert(names.bytes.end(), name.begin(), name.end());
         names.bytes.push_back('\0');
     }
     ::closedir(folder);
-    const char* packed = names.bytes.c_str();
+    const char* packed = names.bytes.data();
     std::sort(names.starts.begin(), names.starts.end(), [packed](uint32_t left, uint32_t right) {
         return std::string_view(packed + left) < std::string_view(packed + right);
     });

@@ -24,20 +24,42 @@ namespace zuza::storage {
 
 class File {
 public:
+    // Large blocks straight from the system, and back to it when freed: the
+    // allocator would keep the last large block of every thread for good.
+    template <typename T>
+    struct LargeBlockAllocator {
+        using value_type = T;
+        static constexpr size_t kLargeBytes = 256 * 1024;
+        LargeBlockAllocator() = default;
+        template <typename U>
+        LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(size_t count);
+        void deallocate(T* block, size_t count) noexcept;
+        template <typename U>
+        bool operator==(const LargeBlockAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+    };
+
     // The names of a folder's entries, packed in one block: a listing of
     // tens of thousands of entries costs little more than its names' bytes.
     class NameList {
     public:
         size_t size() const { return starts.size(); }
         bool empty() const { return starts.empty(); }
-        std::string_view operator[](size_t index) const;
+        std::string_view operator[](size_t index) const { return std::string_view(bytes.data() + starts[index]); }
         // What the list holds, in bytes.
         size_t heldBytes() const { return bytes.capacity() + starts.capacity() * sizeof(uint32_t); }
 
     private:
         friend class File;
-        std::string bytes;  // each name followed by a zero byte, as listed
-        std::vector<uint32_t> starts;  // in name order
+        // Each name followed by a zero byte, as listed.
+        std::vector<char, LargeBlockAllocator<char>> bytes;
+        // In name order.
+        std::vector<uint32_t, LargeBlockAllocator<uint32_t>> starts;
     };
 
     explicit File(const base::String& path);
