@@ -179,7 +179,7 @@ public:
     bool list(const zuza::storage::File& folder)
     {
         errno = 0;
-        if (!folder.exists() || !folder.isDirectory())
+        if (!folder.isDirectory())
             return !descriptorShortage(errno);
         // A folder's size grows with its entries' names on the usual file
         // systems.

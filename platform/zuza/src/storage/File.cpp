@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,6 +135,15 @@ bool isPlainName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// What getdents64 fills a block with, one record after another.
+struct linux_dirent64_record {
+    uint64_t inode;
+    int64_t next;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
 bool statOf(const PhoneRoot::Location& location, struct stat& info)
 {
     return ::fstatat(location.folder(), location.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
@@ -164,6 +174,12 @@ File File::platformFile(const base::String& path)
 
 bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) const
 {
+    // A folder held open was found and judged when it was opened: looking
+    // at it needs no walk (a change still walks, as it must be judged now).
+    if (heldFolder && !change) {
+        location = *heldFolder;
+        return true;
+    }
     if (listedIn) {
         // The listed folder was found and judged when it was listed; only a
         // link among its entries needs the whole way again.
@@ -455,22 +471,31 @@ bool File::listNames(NameList& names) const
     const int descriptor = ::openat(listed->folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    DIR* folder = ::fdopendir(descriptor);
-    if (!folder) {
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
-        return false;
+    // The entries straight from the kernel, a block at a time: a small
+    // folder costs the calls a plain listing makes, and no more.
+    alignas(8) char block[32 * 1024];
+    for (;;) {
+        const long filled = ::syscall(SYS_getdents64, descriptor, block, sizeof block);
+        if (filled < 0) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return false;
+        }
+        if (filled == 0)
+            break;
+        for (long at = 0; at < filled;) {
+            const auto* entry = reinterpret_cast<const struct linux_dirent64_record*>(block + at);
+            at += entry->length;
+            const std::string_view name = entry->name;
+            if (name == "." || name == "..")
+                continue;
+            names.starts.push_back(uint32_t(names.bytes.size()));
+            names.bytes.insert(names.bytes.end(), name.begin(), name.end());
+            names.bytes.push_back('\0');
+        }
     }
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        names.starts.push_back(uint32_t(names.bytes.size()));
-        names.bytes.insert(names.bytes.end(), name.begin(), name.end());
-        names.bytes.push_back('\0');
-    }
-    ::closedir(folder);
+    ::close(descriptor);
     const char* packed = names.bytes.data();
     std::sort(names.starts.begin(), names.starts.end(), [packed](uint32_t left, uint32_t right) {
         return std::string_view(packed + left) < std::string_view(packed + right);
