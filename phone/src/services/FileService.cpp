@@ -178,12 +178,12 @@ public:
     // an empty list for anything that is no folder.
     bool list(const zuza::storage::File& folder)
     {
-        errno = 0;
-        if (!folder.isDirectory())
-            return !descriptorShortage(errno);
         // A folder's size grows with its entries' names on the usual file
-        // systems.
+        // systems. Anything that is no folder lists as empty.
+        errno = 0;
         const int64_t expected = folder.length();
+        if (expected <= 0 && descriptorShortage(errno))
+            return false;
         if (expected >= int64_t(ListingRoom::kSmallBytes)) {
             ListingRoom::shared().take(size_t(expected));
             taken = size_t(expected);
