@@ -202,7 +202,11 @@ bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) c
             return false;
         }
     }
-    const std::string& canonical = location.canonical();
+    return inReach(location.canonical(), change);
+}
+
+bool File::inReach(const std::string& canonical, bool change) const
+{
     if (wholeRoot)
         return !change || !canonical.empty();
     for (const std::string& folder : reach().folders()) {
@@ -416,8 +420,13 @@ bool File::renameTo(const File& destination)
 File File::heldOpen() const
 {
     File held(*this);
-    PhoneRoot::Location location;
     auto folder = std::make_shared<PhoneRoot::Location>();
+    if (PhoneRoot::openFolderWithoutLinks(phonePath, *folder) && inReach(folder->canonical(), false)) {
+        held.heldFolder = std::move(folder);
+        return held;
+    }
+    PhoneRoot::Location location;
+    folder = std::make_shared<PhoneRoot::Location>();
     if (locate(true, false, location) && PhoneRoot::openFolder(location, *folder))
         held.heldFolder = std::move(folder);
     return held;

@@ -363,6 +363,41 @@ std::shared_ptr<const int> holding(int fd)
 
 } // namespace
 
+bool PhoneRoot::openFolderWithoutLinks(const std::string& phonePath, Location& folder)
+{
+    std::shared_ptr<const RootHandle> root;
+    {
+        RootSlot& current = slot();
+        std::lock_guard lock(current.mutex);
+        root = current.handle;
+    }
+    std::string normalised;
+    if (!root || !elementsOf(phonePath, normalised))
+        return false;
+    std::deque<std::string> elements;
+    appendElements(normalised, elements, false);
+    std::string path;
+    for (const std::string& element : elements) {
+        if (element == "." || element == "..")
+            return false;
+        if (!path.empty())
+            path += '/';
+        path += element;
+    }
+    if (path.empty())
+        return false;
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const int fd = int(::syscall(SYS_openat2, root->folder.get(), path.c_str(), &how, sizeof how));
+    if (fd < 0)
+        return false;
+    folder.holder = holding(fd);
+    folder.leaf = ".";
+    folder.canonicalPath = path;
+    return true;
+}
+
 bool PhoneRoot::locateWithoutLinks(int rootFolder, const std::deque<std::string>& elements, bool followLast,
                                    Location& location)
 {

@@ -130,6 +130,9 @@ public:
 
 private:
     bool locate(bool followLast, bool change, system::PhoneRoot::Location& location) const;
+    // A path below the root (links resolved) is one this File may look at,
+    // or change.
+    bool inReach(const std::string& canonical, bool change) const;
 
     std::string phonePath;
     bool wholeRoot = false;

@@ -63,6 +63,10 @@ public:
     // An element of a folder held open (by openFolder), with no walk: the
     // caller looks at what it is (a link found there must be walked to anew).
     static Location child(const Location& folder, const std::string& name);
+    // The folder a path names, held open, found by the kernel at once when
+    // no link and no ".." is on its way (false otherwise, or when it is no
+    // folder: locate and openFolder then judge it).
+    static bool openFolderWithoutLinks(const std::string& phonePath, Location& folder);
 
 private:
     // The kernel walks a path with no link and no ".." on its way at once,
