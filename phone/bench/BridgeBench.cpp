@@ -41,6 +41,23 @@ void BM_BridgeRequests(benchmark::State& state, const std::string& request, int 
                                  tervane_bench::RawServer::Kind::loopbackTcp, "bridge");
 }
 
+// "listFiles" of a folder of 20 files through the bridge beside a raw TCP
+// server that lists the same folder itself and sends the same XML.
+void BM_BridgeListing(benchmark::State& state, int connections)
+{
+    tervane_test::HostProcess host({"--tcp", "127.0.0.1:0"});
+    if (!host.start()) {
+        state.SkipWithError("the host did not start");
+        return;
+    }
+    const std::string folder = tervane_bench::makeListingFolder(host.phoneRoot());
+    const uint16_t port = bridgePort(host);
+    tervane_bench::measureInTurn(state, tervane_bench::kListingRequest, connections,
+                                 [port] { return tervane_bench::connectLoopback(port); },
+                                 tervane_bench::RawServer::Kind::loopbackTcp, "bridge",
+                                 tervane_bench::folderListingReplies(folder));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +75,14 @@ int main(int argc, char** argv)
     };
     for (const Case& c : cases) {
         benchmark::RegisterBenchmark(c.name, BM_BridgeRequests, *c.request, c.connections)
+            ->Repetitions(tervane_bench::repetitions(9))
+            ->DisplayAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const int connections : {1, 16}) {
+        benchmark::RegisterBenchmark(("bridge_list_" + std::to_string(connections)).c_str(), BM_BridgeListing,
+                                     connections)
             ->Repetitions(tervane_bench::repetitions(9))
             ->DisplayAggregatesOnly(true)
             ->UseManualTime()

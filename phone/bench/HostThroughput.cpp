@@ -12,8 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -126,6 +131,17 @@ int connectLoopback(uint16_t port)
 RawServer::RawServer(Kind kind, size_t requestSize, std::string reply)
     : kind(kind), requestSize(requestSize), reply(std::move(reply))
 {
+    listen();
+}
+
+RawServer::RawServer(Kind kind, size_t requestSize, std::function<std::string()> produce)
+    : kind(kind), requestSize(requestSize), produce(std::move(produce))
+{
+    listen();
+}
+
+void RawServer::listen()
+{
     if (kind == Kind::abstractSocket) {
         static std::atomic<int> serial{0};
         socketName = "tervane-bench-raw-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
@@ -207,7 +223,9 @@ void RawServer::acceptLoop()
                     }
                     have += size_t(received);
                 }
-                if (!writeAll(fd, reply.data(), reply.size())) {
+                const std::string made = produce ? produce() : std::string();
+                const std::string& bytes = produce ? made : reply;
+                if (!writeAll(fd, bytes.data(), bytes.size())) {
                     ::close(fd);
                     return;
                 }
@@ -242,7 +260,8 @@ double timeRoundTrips(const std::vector<int>& fds, const std::string& request, i
 }
 
 void measureInTurn(benchmark::State& state, const std::string& request, int connections,
-                   const std::function<int()>& connect, RawServer::Kind kind, const std::string& served)
+                   const std::function<int()>& connect, RawServer::Kind kind, const std::string& served,
+                   const RawReplies& rawReplies)
 {
     // Fewer round trips per connection when many share the machine, so a
     // batch of either server takes a similar time.
@@ -255,7 +274,15 @@ void measureInTurn(benchmark::State& state, const std::string& request, int conn
         state.SkipWithError("no whole reply to the probe");
         return;
     }
-    RawServer raw(kind, request.size(), reply);
+    std::function<std::string()> produce;
+    if (rawReplies) {
+        produce = rawReplies(reply);
+        if (!produce) {
+            state.SkipWithError("the raw server's reply is not the host's");
+            return;
+        }
+    }
+    RawServer raw = produce ? RawServer(kind, request.size(), produce) : RawServer(kind, request.size(), reply);
     std::vector<int> servedFds;
     std::vector<int> rawFds;
     for (int i = 0; i < connections; ++i) {
@@ -354,6 +381,94 @@ public:
 };
 
 } // namespace
+
+
+const std::string kListingRequest = "GET /FileService/listFiles?path=/sdcard/twenty HTTP/1.1\r\n\r\n";
+
+std::string makeListingFolder(const std::string& phoneRoot)
+{
+    const std::string folder = phoneRoot + "/storage/emulated/0/twenty";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 20; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/%02d Track of the album.mp3", i);
+        ::close(::open((folder + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+    return folder;
+}
+
+namespace {
+
+// The listing's XML as the plainest server makes it: the folder's names,
+// sorted, each as an element of the list.
+std::string listFolderXml(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* listed = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(listed)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(listed);
+    }
+    std::sort(names.begin(), names.end());
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FileNames xmlns=\"urn:pavex:ruv:webservices\" "
+                      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><files>";
+    for (const std::string& name : names) {
+        xml += "<file>";
+        for (const char c : name) {
+            if (c == '&')
+                xml += "&amp;";
+            else if (c == '<')
+                xml += "&lt;";
+            else if (c == '>')
+                xml += "&gt;";
+            else
+                xml += c;
+        }
+        xml += "</file>";
+    }
+    xml += "</files></FileNames>";
+    return xml;
+}
+
+// The body of a chunked reply (empty when it is not one).
+std::string chunkedBody(const std::string& reply)
+{
+    size_t at = reply.find("\r\n\r\n");
+    if (at == std::string::npos)
+        return std::string();
+    at += 4;
+    std::string body;
+    for (;;) {
+        const size_t lineEnd = reply.find("\r\n", at);
+        if (lineEnd == std::string::npos)
+            return std::string();
+        const size_t size = size_t(std::strtoul(reply.c_str() + at, nullptr, 16));
+        if (size == 0)
+            return body;
+        body.append(reply, lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+}
+
+} // namespace
+
+RawReplies folderListingReplies(const std::string& folder)
+{
+    return [folder](const std::string& probe) -> std::function<std::string()> {
+        if (chunkedBody(probe) != listFolderXml(folder))
+            return {};
+        const std::string head = probe.substr(0, probe.find("\r\n\r\n") + 4);
+        return [folder, head] {
+            const std::string xml = listFolderXml(folder);
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", xml.size());
+            return head + size + xml + "\r\n0\r\n\r\n";
+        };
+    };
+}
 
 int runWithRatios(int argc, char** argv)
 {

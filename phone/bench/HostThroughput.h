@@ -34,6 +34,8 @@ class RawServer {
 public:
     enum class Kind { abstractSocket, loopbackTcp };
     RawServer(Kind kind, size_t requestSize, std::string reply);
+    // Makes each reply anew (as a raw server doing the work itself would).
+    RawServer(Kind kind, size_t requestSize, std::function<std::string()> produce);
     ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
@@ -45,9 +47,12 @@ public:
 private:
     void acceptLoop();
 
+    void listen();
+
     Kind kind;
     size_t requestSize;
     std::string reply;
+    std::function<std::string()> produce;
     std::string socketName;
     uint16_t port = 0;
     int listenFd = -1;
@@ -67,8 +72,24 @@ double timeRoundTrips(const std::vector<int>& fds, const std::string& request, i
 // server's first reply had, batch by batch in turn on `connections`
 // connections; sets the counters "<served>_req_per_s", "raw_req_per_s" and
 // "ratio" (server / raw throughput).
+// `rawReplies`, when given, makes the raw server's replies instead: from the
+// probe's reply, what makes each reply (empty: none can be made; the case
+// is skipped).
+using RawReplies = std::function<std::function<std::string()>(const std::string& probe)>;
 void measureInTurn(benchmark::State& state, const std::string& request, int connections,
-                   const std::function<int()>& connect, RawServer::Kind kind, const std::string& served);
+                   const std::function<int()>& connect, RawServer::Kind kind, const std::string& served,
+                   const RawReplies& rawReplies = {});
+
+// The raw replies of a plain server listing `folder` (a path on this
+// machine) itself for every request, as "listFiles" answers: the same head,
+// the same XML in one chunk. Empty when its XML is not the probe's.
+RawReplies folderListingReplies(const std::string& folder);
+
+// The request that lists the bench's folder of 20 files, made below the
+// host's phone root as that folder's "/sdcard/twenty"; its path on this
+// machine.
+extern const std::string kListingRequest;
+std::string makeListingFolder(const std::string& phoneRoot);
 
 // Runs the registered benchmarks; every case that set the counter "ratio"
 // gets a RATIO line with its median. The exit code is 0 only when every case

@@ -30,6 +30,23 @@ void BM_SocketRequests(benchmark::State& state, const std::string& request, int 
                                  tervane_bench::RawServer::Kind::abstractSocket, "host");
 }
 
+// "listFiles" of a folder of 20 files beside a raw server that lists the
+// same folder itself for every request and sends the same XML.
+void BM_SocketListing(benchmark::State& state, int connections)
+{
+    tervane_test::HostProcess host;
+    if (!host.start()) {
+        state.SkipWithError("the host did not start");
+        return;
+    }
+    const std::string folder = tervane_bench::makeListingFolder(host.phoneRoot());
+    const std::string name = host.socketName();
+    tervane_bench::measureInTurn(state, tervane_bench::kListingRequest, connections,
+                                 [&name] { return tervane_bench::connectAbstract(name); },
+                                 tervane_bench::RawServer::Kind::abstractSocket, "host",
+                                 tervane_bench::folderListingReplies(folder));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +64,14 @@ int main(int argc, char** argv)
     };
     for (const Case& c : cases) {
         benchmark::RegisterBenchmark(c.name, BM_SocketRequests, *c.request, c.connections)
+            ->Repetitions(tervane_bench::repetitions(9))
+            ->DisplayAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const int connections : {1, 16}) {
+        benchmark::RegisterBenchmark(("socket_list_" + std::to_string(connections)).c_str(), BM_SocketListing,
+                                     connections)
             ->Repetitions(tervane_bench::repetitions(9))
             ->DisplayAggregatesOnly(true)
             ->UseManualTime()

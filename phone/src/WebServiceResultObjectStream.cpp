@@ -88,11 +88,16 @@ bool WebServiceResultObjectStream::BeginResponse(http::responsehead& head)
     return response.writeResponseHead(head) >= 0;
 }
 
+void WebServiceResultObjectStream::appendDeclaration(std::vector<unsigned char>& buffer)
+{
+    buffer.insert(buffer.end(), xmlDeclaration, xmlDeclaration + sizeof xmlDeclaration - 1);
+}
+
 void WebServiceResultObjectStream::prepareProcessInstructions(std::vector<unsigned char>& buffer)
 {
     if (declarationWritten)
         return;
-    buffer.insert(buffer.end(), xmlDeclaration, xmlDeclaration + sizeof xmlDeclaration - 1);
+    appendDeclaration(buffer);
     declarationWritten = true;
 }
 

@@ -65,6 +65,9 @@ public:
     static bool sendObject(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response,
                            const data_binding::IWebServiceObject& object);
 
+    // The XML declaration every answer begins with.
+    static void appendDeclaration(std::vector<unsigned char>& buffer);
+
     bool isCollectionOpen() const { return !collectionNamespace.empty() || !collectionName.empty(); }
 
     // The empty prefix bound to the web-service namespace, "xsi" to the XML

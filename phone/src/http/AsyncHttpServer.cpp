@@ -1099,20 +1099,22 @@ void AsyncHttpServer::updateInterest(const ConnectionStructPtr& record)
     }
 }
 
-// Closes the client that has waited longest without a request in hand:
-// first those that sent nothing, then those whose head is unfinished; a
-// client that has waited less than an eighth of the head limit is spared.
+// Closes the client that has been idle longest between requests (or since
+// it came, with nothing sent): never one with a reply on its way or a
+// request being read, and never one idle for less than an eighth of the
+// head limit, which may only be slow to send its next request.
 bool AsyncHttpServer::makeRoom()
 {
     const int64_t currentTime = now();
-    const int64_t minimumWait =
-        std::clamp(headTimeoutMillis > 0 ? headTimeoutMillis.load() / 8 : kMaxTickMillis, kMinTickMillis * 5, kMaxTickMillis);
+    const int64_t minimumWait = idleGraceMillis();
     ConnectionStructPtr chosen;
-    int chosenRank = 0;
     int64_t chosenSince = 0;
     std::vector<ConnectionStructPtr> gone;
     for (const auto& [id, record] : connections->byConnectionId()) {
-        if (record->serverState != ConnectionStruct::eDispatching)
+        // The bridge hangs up once it has handed its client over: until the
+        // connection has taken the client's own socket, the one it came by
+        // tells nothing of the client.
+        if (record->serverState != ConnectionStruct::eDispatching || record->mayHandOver)
             continue;
         // A client that left with nothing sent holds no place, whether or
         // not its connection has begun to read.
@@ -1120,23 +1122,18 @@ bool AsyncHttpServer::makeRoom()
             gone.push_back(record);
             continue;
         }
-        if (record->inputEnded)
+        if (record->inputEnded || !record->socket)
             continue;
         int64_t since = 0;
-        // Idle first, then an unfinished head, then a reply its peer has
-        // not taken a byte of for a while: it is not being served either.
-        int rank = 2 * record->connection->evictionRank(since);
-        if (rank == 0 && record->sendingSince >= 0) {
-            since = record->sendingSince;
-            rank = 1;
-        }
-        // A client that came or began its head just now may only be slow to
-        // be read or parsed.
-        if (rank > 0 && currentTime - since < minimumWait)
-            rank = 0;
-        if (rank > chosenRank || (rank == chosenRank && rank > 0 && since < chosenSince)) {
+        if (record->connection->evictionRank(since) != 2 || currentTime - since < minimumWait)
+            continue;
+        // Bytes of its next request the connection has not read yet are a
+        // request in hand too.
+        int waiting = 0;
+        if (::ioctl(record->socket->get(), FIONREAD, &waiting) != 0 || waiting > 0)
+            continue;
+        if (!chosen || since < chosenSince) {
             chosen = record;
-            chosenRank = rank;
             chosenSince = since;
         }
     }
@@ -1149,11 +1146,19 @@ bool AsyncHttpServer::makeRoom()
     }
     if (!chosen)
         return false;
-    RUV_LOG(4, "too many connections (%zu) => close the waiting connection %llu for a new client",
+    RUV_LOG(4, "too many connections (%zu) => close the idle connection %llu for a new client",
             connections->size(), static_cast<unsigned long long>(chosen->connection->getID()));
     closeHttpConnection(chosen);
     removeClosedConnections();
     return connections->size() < maxConnections;
+}
+
+int64_t AsyncHttpServer::idleGraceMillis() const
+{
+    // Without a head limit a kept connection is spared as long as with the
+    // default one.
+    const int64_t head = headTimeoutMillis > 0 ? headTimeoutMillis.load() : kDefaultHeadTimeoutMillis;
+    return std::max<int64_t>(head / 8, kMinTickMillis);
 }
 
 // Closes the connections whose peer overran a time limit; the looper's
@@ -1490,11 +1495,7 @@ bool AsyncHttpServer::sendFile(uint64_t connectionId, int fd, int64_t offset, si
             if (!stillWritable(*record, connectionId, socket.get()))
                 return false;
             off_t position = offset;
-            // In steps, each stamped: a peer that takes no byte for a while
-            // is one whose place can go to a waiting client.
-            record->sendingSince = now();
             const ssize_t sent = ::sendfile(socket->get(), fd, &position, std::min(size, kFileSendStep));
-            record->sendingSince = -1;
             if (sent > 0) {
                 offset += sent;
                 size -= size_t(sent);
@@ -1542,7 +1543,6 @@ bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
             return true;  // the caller logs the inactive connection
         ++record->waitingWriters;
         limit = writeTimeoutMillis;
-        record->sendingSince = now();
     }
     pollfd writable{fd, POLLOUT, 0};
     int ready;
@@ -1551,7 +1551,6 @@ bool AsyncHttpServer::waitWritable(const ConnectionStructPtr& record, int fd)
     while (ready < 0 && errno == EINTR);
     ScopedMutexLock lock(&mutex);
     --record->waitingWriters;
-    record->sendingSince = -1;
     if (ready == 0) {
         RUV_LOG(4, "the connection %llu took no bytes for %lld ms => close it",
                 static_cast<unsigned long long>(record->connection->getID()), static_cast<long long>(limit));

@@ -71,9 +71,11 @@ public:
     // on a phone) and, because on a desktop host every local user has such
     // an id, is also one of these ids. Default: this process's own and root.
     void setAllowedPeerUids(const std::vector<uid_t>& uids);
-    // A new client beyond this many at once takes the place of the client
-    // that has waited longest without a request in hand; when every client
-    // has one, the new client is refused.
+    // Clients served at once. At the cap the listener stops accepting: a new
+    // client waits in its queue until a place is free, made from the client
+    // idle longest (for an eighth of the head limit at least), never from
+    // one with a reply on its way or a request being read; meanwhile the
+    // connections give their places up after a reply, in turn.
     void setMaxConnections(size_t maxConnections);
     // Time limits in milliseconds (0 or less: none). Head: from the first
     // byte of a request head to its end. Body: how long the service may
@@ -167,6 +169,8 @@ private:
                            bool timedOut, bool hungUp, ssize_t received, int error);
     void updateInterest(const boost::shared_ptr<ConnectionStruct>& record);
     bool makeRoom();
+    // How long an idle client is spared from making room.
+    int64_t idleGraceMillis() const;
     int checkTimeLimits();
     bool waitWritable(const boost::shared_ptr<ConnectionStruct>& record, int fd);
     // The record and socket of a connection that can be written to; false

@@ -36,8 +36,6 @@ struct ConnectionStruct {
     // Writers wait here for the socket to become writable.
     PThreadCondVariable writersCondition;
     int32_t waitingWriters = 0;
-    // Since when a writer waits for the peer to take bytes (-1: none does).
-    std::atomic<int64_t> sendingSince{-1};
     // Writers of this connection take turns (the server mutex is not held
     // while bytes go out).
     PThreadMutex writeMutex{PThreadMutex::Kind::plain};

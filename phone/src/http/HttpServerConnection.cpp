@@ -67,10 +67,10 @@ int hexDigit(char c)
     return -1;
 }
 
-// A chunk-size line: hexadecimal digits, then nothing or an extension
-// after a ";" (blanks may come before it). No sign, blank or "0x" before the
-// digits: a reader in front of the phone might take them another way.
-// Limited to the 32-bit range.
+// A chunk-size line (without its CRLF): hexadecimal digits, then nothing
+// or an extension after a ";" that holds no control byte (a tab aside). No
+// sign, blank or "0x" before or after the digits: a reader in front of the
+// phone might take them another way. Limited to the 32-bit range.
 NumberScan scanChunkSize(const std::string& text, int32_t& value)
 {
     size_t i = 0;
@@ -82,12 +82,27 @@ NumberScan scanChunkSize(const std::string& text, int32_t& value)
     }
     if (i == 0)
         return NumberScan::missing;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
     if (i < text.size() && text[i] != ';')
         return NumberScan::missing;
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return NumberScan::missing;
+    }
     value = static_cast<int32_t>(magnitude);
     return NumberScan::ok;
+}
+
+// A target in origin form ("/path?query") or absolute form
+// ("http://phone/path"); the asterisk form belongs to OPTIONS, which is not
+// served, and the authority form to CONNECT. An empty one names no service
+// and gets the page that says so.
+bool targetInOriginOrAbsoluteForm(const std::string& uri)
+{
+    if (uri.empty() || uri.front() == '/')
+        return true;
+    const size_t scheme = uri.find("://");
+    return scheme != std::string::npos && scheme > 0;
 }
 
 std::string toLower(std::string text)
@@ -304,6 +319,7 @@ void HttpServerConnection::setClock(const ITimeInfo* timeSource)
 {
     ScopedMutexLock guard(&lock);
     clock = timeSource;
+    connectedAt = clockNow();
 }
 
 int64_t HttpServerConnection::clockNow() const
@@ -573,6 +589,12 @@ uint32_t HttpServerConnection::judgeHead(int64_t& length, bool& chunked, const c
 {
     length = -1;
     chunked = false;
+    // "HTTP/1.01" is no version: a reader in front of the phone may take
+    // it for another one.
+    if (!head->versionDigitsSingle) {
+        why = "a malformed request head";
+        return 400;
+    }
     if (head->versionMajor != 1) {
         why = "HTTP version not supported";
         return 505;
@@ -601,6 +623,16 @@ uint32_t HttpServerConnection::judgeHead(int64_t& length, bool& chunked, const c
             why = "a Content-Length beside chunked coding";
             return 400;
         }
+        // HTTP/1.0 has no chunked coding: a reader in front of the phone
+        // would frame the body another way.
+        if (head->versionMinor == 0) {
+            why = "a Transfer-Encoding in an HTTP/1.0 request";
+            return 400;
+        }
+        if (!targetInOriginOrAbsoluteForm(head->uri)) {
+            why = "a malformed request target";
+            return 400;
+        }
         chunked = true;
         return 0;
     }
@@ -626,6 +658,10 @@ uint32_t HttpServerConnection::judgeHead(int64_t& length, bool& chunked, const c
     }
     if (!exact)
         length = -1;
+    if (!targetInOriginOrAbsoluteForm(head->uri)) {
+        why = "a malformed request target";
+        return 400;
+    }
     if (!isKnownMethod(head->method)) {
         why = "method not implemented";
         return 501;
@@ -752,11 +788,14 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
         const char c = static_cast<char>(bytes[i]);
         if (chunkRemaining == -1) {
             ++i;
-            if ((c == '\r' || c == '\n') && chunkSizeLine.empty())
-                continue;
             if (c == '\n') {
+                // The line ends in CRLF; a bare line feed, or a blank line
+                // where a size belongs, is no chunk-size line.
+                const bool crlf = !chunkSizeLine.empty() && chunkSizeLine.back() == '\r';
+                if (crlf)
+                    chunkSizeLine.pop_back();
                 int32_t size = 0;
-                const NumberScan scan = scanChunkSize(chunkSizeLine, size);
+                const NumberScan scan = crlf ? scanChunkSize(chunkSizeLine, size) : NumberScan::missing;
                 if (scan != NumberScan::ok || size < 0) {
                     RUV_LOG(5, "wrong chunk header %s", chunkSizeLine.substr(0, 64).c_str());
                     refuseBodyLocked("a malformed chunk-size line");
@@ -766,7 +805,7 @@ size_t HttpServerConnection::decodeChunks(const ByteBufferPtr& buffer, ByteBuffe
                 lastChunkSize = size;
                 chunkPhase = size == 0 ? 1 : 0;
                 chunkSizeLine.clear();
-            } else if (c != '\r') {
+            } else {
                 // A size line is tiny; a peer that sends an endless one is
                 // treated like one that sends a bad one.
                 if (chunkSizeLine.size() >= kMaxHeadBytes) {
@@ -1186,9 +1225,13 @@ int32_t HttpServerConnection::writeHeadLocked(const responsehead& responseHead)
     bool closeAfter = closeAfterResponse || closeByHeader == close
                       || (closeByHeader == undecided
                           && !(responseHead.versionMajor == 1 && responseHead.versionMinor == 1));
-    // Others wait for a place: this one is given up once answered.
-    if (!closeAfter && out.clientsWaiting())
-        closeAfter = true;
+    // Others wait for a place: this one is given up once answered, when it
+    // has had its turn (a client that reconnects for every request would
+    // cost more in connecting than the waiting ones gain).
+    if (!closeAfter && out.clientsWaiting()) {
+        const int64_t currentTime = clockNow();
+        closeAfter = currentTime < 0 || connectedAt < 0 || currentTime - connectedAt >= kTurnMillis;
+    }
     bool sayKeepAlive = false;
     if (!streamed) {
         // Without a length and without chunks only the end of the

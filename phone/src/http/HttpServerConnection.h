@@ -47,6 +47,9 @@ public:
     // lines close the connection; a fuller receive queue stops reading the
     // socket until the service has taken bytes out.
     static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    // While clients wait for a place, a connection gives its own up after a
+    // reply once it has held it this long.
+    static constexpr int64_t kTurnMillis = 250;
     static constexpr size_t kMaxHeaderCount = 128;
     static constexpr size_t kReceiveQueueLimit = 1024 * 1024;
     // Response bytes gather until this many are waiting (or the response
@@ -252,6 +255,8 @@ private:
     int64_t headStartedAt = -1;
     int64_t bodyWaitSince = -1;
     int64_t idleSince = -1;
+    // When the clock was set, as the connection was accepted (-1: no clock).
+    int64_t connectedAt = -1;
 
     // Response bytes not sent yet: pieces of the service's buffers, ranges
     // of a file (`offset` in the file), or of `framing` (heads, chunk-size

@@ -180,6 +180,7 @@ boost::tribool request_parser::consume(requesthead& head, unsigned char byte)
         }
         if (!isDigit(c) || !accumulate(head.versionMajor, c))
             return false;
+        head.versionDigitsSingle = false;
         return boost::indeterminate;
     case http_version_minor_start:
         if (!isDigit(c) || !accumulate(head.versionMinor, c))
@@ -193,6 +194,7 @@ boost::tribool request_parser::consume(requesthead& head, unsigned char byte)
         }
         if (!isDigit(c) || !accumulate(head.versionMinor, c))
             return false;
+        head.versionDigitsSingle = false;
         return boost::indeterminate;
     case expecting_newline_1:
         if (c != '\n')

@@ -12,6 +12,7 @@ void requesthead::clear()
 {
     versionMajor = 0;
     versionMinor = 0;
+    versionDigitsSingle = true;
     headerMap.clear();
     method.clear();
     uri.clear();

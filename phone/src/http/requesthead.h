@@ -13,6 +13,8 @@ namespace com_pavex_ruv::http {
 struct requesthead {
     int32_t versionMajor = 0;
     int32_t versionMinor = 0;
+    // The version had one digit on each side of its dot, as HTTP writes it.
+    bool versionDigitsSingle = true;
     // Filled when the head is complete; the first line of a name wins.
     std::map<std::string, std::string> headerMap;
     std::string method;

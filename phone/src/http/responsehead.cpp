@@ -17,6 +17,8 @@ constexpr StatusText kStatusTexts[] = {
     {201, "Created"},
     {202, "Accepted"},
     {204, "No Content"},
+    // A download resumed by a single byte range.
+    {206, "Partial Content"},
     {300, "Multiple Choices"},
     {301, "Moved Permanently"},
     {302, "Moved Temporarily"},
@@ -25,6 +27,7 @@ constexpr StatusText kStatusTexts[] = {
     {401, "Unauthorized"},
     {403, "Forbidden"},
     {404, "Not Found"},
+    {416, "Range Not Satisfiable"},
     {501, "Not Implemented"},
     {502, "Bad Gateway"},
     {503, "Service Unavailable"},

@@ -18,6 +18,8 @@
 #include "data_binding/TextConversions.h"
 #include "data_binding/Volume.h"
 #include "data_binding/VolumeEx.h"
+#include "data_binding/WebServiceObjectSerializer.h"
+#include "data_binding/XmlNameResolver.h"
 #include "http/IHttpRequestChannel.h"
 #include "http/IHttpResponseChannel.h"
 #include "http/header.h"
@@ -39,10 +41,14 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <malloc.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -112,24 +118,225 @@ void sendRecord(http::IHttpRequestChannel& request, http::IHttpResponseChannel& 
     WebServiceResultObjectStream::sendObject(request, response, record);
 }
 
-// Lists a folder's entries; an empty list for anything that is no folder.
-// False (nothing listed) when the platform had no descriptor to look.
-bool listEntries(const zuza::storage::File& folder, const UploadJournal& journal,
-                 std::vector<std::unique_ptr<zuza::storage::File>>& entries)
-{
-    errno = 0;
-    if (!folder.exists() || !folder.isDirectory())
-        return !descriptorShortage(errno);
-    errno = 0;
-    const std::unique_ptr<zuza::base::Array<std::unique_ptr<zuza::storage::File>>> listed(folder.listFilesN());
-    if (!listed)
-        return !descriptorShortage(errno);
-    for (auto& entry : *listed) {
-        // An upload's temporary file is no file of the phone's yet.
-        if (entry && !journal.isPending(toStdString(entry->getName())))
-            entries.push_back(std::move(entry));
+// The names folder listings hold at once, over every connection: a large
+// listing takes room for what its folder's size says it will hold before it
+// lists, waiting while others hold the rest (one alone always gets
+// through), and whatever more it holds after. Small listings do not count.
+class ListingRoom {
+public:
+    static constexpr size_t kBytes = 48 * 1024 * 1024;
+    static constexpr size_t kSmallBytes = 256 * 1024;
+
+    static ListingRoom& shared()
+    {
+        static ListingRoom room;
+        return room;
     }
-    return true;
+    void take(size_t bytes)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        freed.wait(lock, [&] { return held == 0 || held + bytes <= kBytes; });
+        held += bytes;
+    }
+    void add(size_t bytes)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        held += bytes;
+    }
+    void give(size_t bytes)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            held -= bytes;
+        }
+        freed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable freed;
+    size_t held = 0;
+};
+
+// A folder's names held for one listing, with their room; the memory of a
+// large one goes back to the system when it ends, so that many parallel
+// listings leave nothing behind.
+class HeldNames {
+public:
+    HeldNames() = default;
+    HeldNames(const HeldNames&) = delete;
+    HeldNames& operator=(const HeldNames&) = delete;
+    ~HeldNames()
+    {
+        if (taken == 0)
+            return;
+        names = zuza::storage::File::NameList();
+        ListingRoom::shared().give(taken);
+        ::malloc_trim(0);
+    }
+    // False (nothing listed) when the platform had no descriptor to look;
+    // an empty list for anything that is no folder.
+    bool list(const zuza::storage::File& folder)
+    {
+        // A folder's size grows with its entries' names on the usual file
+        // systems. Anything that is no folder lists as empty.
+        errno = 0;
+        const int64_t expected = folder.length();
+        if (expected <= 0 && descriptorShortage(errno))
+            return false;
+        if (expected >= int64_t(ListingRoom::kSmallBytes)) {
+            ListingRoom::shared().take(size_t(expected));
+            taken = size_t(expected);
+        }
+        errno = 0;
+        if (!folder.listNames(names))
+            return !descriptorShortage(errno);
+        const size_t bytes = names.heldBytes();
+        if (bytes > taken && (taken > 0 || bytes >= ListingRoom::kSmallBytes)) {
+            ListingRoom::shared().add(bytes - taken);
+            taken = bytes;
+        }
+        return true;
+    }
+    const zuza::storage::File::NameList& get() const { return names; }
+
+private:
+    zuza::storage::File::NameList names;
+    size_t taken = 0;
+};
+
+// Sends a listing as it is made: the record's bytes up to its first listed
+// entry, then the entries, a batch at a time, in chunks of a bounded size,
+// then the rest of the record. The bytes are those the whole record would
+// give.
+class ListingReply {
+public:
+    using Buffer = data_binding::WebServiceObjectSerializer::Buffer;
+    static constexpr size_t kChunkBytes = 64 * 1024;
+
+    ListingReply(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
+        : request(request), response(response)
+    {
+    }
+    // whole: the record with its first entry as the only one; listed: that
+    // entry's collection element, as the record's children give it.
+    bool begin(const data_binding::IWebServiceObject& whole, const data_binding::IWebServiceObject& listed)
+    {
+        Buffer record;
+        WebServiceResultObjectStream::appendDeclaration(record);
+        data_binding::WebServiceObjectSerializer::serializeObjectImpl(whole, true, record, resolver());
+        Buffer collection;
+        data_binding::WebServiceObjectSerializer::serializeChildren(listed, collection, resolver());
+        const auto at = std::search(record.begin(), record.end(), collection.begin(), collection.end());
+        const auto openEnd = std::find(collection.begin(), collection.end(), '>');
+        if (at == record.end() || openEnd == collection.end())
+            return false;
+        openBytes = size_t(openEnd - collection.begin()) + 1;
+        const std::string text(collection.begin(), collection.end());
+        const size_t closeAt = text.rfind("</");
+        if (closeAt == std::string::npos || closeAt < openBytes)
+            return false;
+        closeBytes = collection.size() - closeAt;
+        suffix.assign(collection.end() - long(closeBytes), collection.end());
+        suffix.insert(suffix.end(), at + long(collection.size()), record.end());
+        http::responsehead head(200);
+        head.addHeader(http::header::HEADER_TRANSFER_ENCODING, "chunked");
+        head.addHeader(http::header::HEADER_CONTENT_TYPE, "application/xml; charset=UTF-8");
+        if (response.writeResponseHead(head) < 0)
+            return false;
+        out.reserve(kChunkBytes + kChunkBytes / 4);
+        out.assign(record.begin(), at + long(collection.size() - closeBytes));
+        return true;
+    }
+    // A collection element of further entries, as begin's `listed`.
+    bool add(const data_binding::IWebServiceObject& listed)
+    {
+        collection.clear();
+        data_binding::WebServiceObjectSerializer::serializeChildren(listed, collection, resolver());
+        if (collection.size() < openBytes + closeBytes)
+            return false;
+        out.insert(out.end(), collection.begin() + long(openBytes), collection.end() - long(closeBytes));
+        return out.size() < kChunkBytes || flush();
+    }
+    bool end()
+    {
+        out.insert(out.end(), suffix.begin(), suffix.end());
+        return flush();
+    }
+
+private:
+    static const data_binding::IXmlNameResolver& resolver()
+    {
+        return *WebServiceResultObjectStream::DefaultXmlNameResolver;
+    }
+    bool flush()
+    {
+        if (out.empty())
+            return true;
+        const auto chunk = boost::make_shared<http::ByteBuffer>(out.begin(), out.end());
+        out.clear();
+        return response.writeResponseContent(chunk) > 0;
+    }
+
+    http::IHttpRequestChannel& request;
+    http::IHttpResponseChannel& response;
+    Buffer out;
+    Buffer collection;
+    Buffer suffix;
+    size_t openBytes = 0;
+    size_t closeBytes = 0;
+};
+
+// Entries serialized in one step of a listing.
+constexpr size_t kListingBatch = 128;
+
+// Sends `record` with the folder's names as its entries (`makeEntry` makes
+// one of a name), streamed; the record alone when no entry is left (an
+// upload's temporary file is no file of the phone's yet).
+template <typename Record, typename MakeEntry>
+void sendListing(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response, Record& record,
+                 const zuza::storage::File::NameList& names, const UploadJournal& journal, MakeEntry makeEntry)
+{
+    using Entry = typename decltype(makeEntry(std::string_view()))::element_type;
+    std::vector<boost::shared_ptr<Entry>> batch;
+    size_t next = 0;
+    const auto fill = [&] {
+        batch.clear();
+        for (; next < names.size() && batch.size() < kListingBatch; ++next) {
+            const std::string_view name = names[next];
+            if (!journal.isPending(std::string(name)))
+                batch.push_back(makeEntry(name));
+        }
+    };
+    while (batch.empty() && next < names.size())
+        fill();
+    if (batch.empty()) {
+        sendRecord(request, response, record);
+        return;
+    }
+    ListingReply reply(request, response);
+    Record listed;
+    {
+        std::vector<boost::shared_ptr<Entry>> first{batch.front()};
+        record.setFiles(first);
+        listed.setFiles(first);
+        if (!reply.begin(record, listed)) {
+            RUV_LOG(5, "cannot send the listing");
+            return;
+        }
+    }
+    batch.erase(batch.begin());
+    for (;;) {
+        if (!batch.empty()) {
+            listed.setFiles(batch);
+            if (!reply.add(listed))
+                return;
+        }
+        if (next >= names.size())
+            break;
+        fill();
+    }
+    reply.end();
 }
 
 // As a listing gives it: every byte of the name, in a form XML carries and
@@ -172,6 +379,71 @@ void fillVolumeRecord(const zuza::storage::StorageVolume& volume, data_binding::
     record.setNVolumeID(toStdString(ZuzaUtils::readOrCreateVolumeId(path)));
     record.setVolumeName(toStdString(volume.getDescription()));
     record.setLabel(toStdString(volume.getDescription()));
+}
+
+// A request's single byte range of a reply of `size` bytes ("Range:
+// bytes=first-last", "first-" or "-suffix"): true with the range, or with
+// `unsatisfiable` set when it lies beyond the end. False when the request
+// asks for no range this reply honours (none, several, one it cannot read,
+// or one tied to a validator it never sent): the whole reply is sent.
+bool singleRange(const http::requesthead& head, int64_t size, int64_t& first, int64_t& last, bool& unsatisfiable)
+{
+    unsatisfiable = false;
+    const http::header* range = nullptr;
+    for (const http::header& line : head.headers) {
+        const auto sameName = [&line](const char* name) {
+            return line.name.size() == std::strlen(name)
+                   && std::equal(line.name.begin(), line.name.end(), name, [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+        };
+        if (sameName("if-range"))
+            return false;
+        if (sameName("range")) {
+            if (range)
+                return false;
+            range = &line;
+        }
+    }
+    if (!range || range->value.compare(0, 6, "bytes=") != 0)
+        return false;
+    const std::string spec = range->value.substr(6);
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find(',') != std::string::npos)
+        return false;
+    const auto number = [](const std::string& text, int64_t& value) {
+        if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit))
+            return false;
+        value = std::stoll(text);
+        return true;
+    };
+    const std::string from = spec.substr(0, dash);
+    const std::string to = spec.substr(dash + 1);
+    if (from.empty()) {
+        int64_t suffix = 0;
+        if (!number(to, suffix))
+            return false;
+        if (suffix == 0 || size == 0) {
+            unsatisfiable = true;
+            return true;
+        }
+        first = std::max<int64_t>(0, size - suffix);
+        last = size - 1;
+        return true;
+    }
+    if (!number(from, first))
+        return false;
+    last = size - 1;
+    if (!to.empty()) {
+        if (!number(to, last) || last < first)
+            return false;
+        last = std::min(last, size - 1);
+    }
+    if (first >= size) {
+        unsatisfiable = true;
+        return true;
+    }
+    return true;
 }
 
 } // namespace
@@ -317,27 +589,17 @@ void FileService::browseByPath(http::IHttpRequestChannel& request, http::IHttpRe
     std::string path;
     if (!readPath(input, request, response, "Invalid path to be browsed: %s", path))
         return;
-    const zuza::storage::File file{zuza::base::String(path)};
+    const zuza::storage::File file = zuza::storage::File{zuza::base::String(path)}.heldOpen();
     data_binding::File record;
     if (!fillFileInfo(file, record)) {
         sendBusy(request, response);
         return;
     }
-
-    std::vector<std::unique_ptr<zuza::storage::File>> entries;
-    if (!listEntries(file, *journal, entries)) {
+    HeldNames names;
+    if (!names.list(file)) {
         sendBusy(request, response);
         return;
     }
-    std::vector<boost::shared_ptr<data_binding::File>> children;
-    for (const auto& entry : entries) {
-        const boost::shared_ptr<data_binding::File> child = boost::make_shared<data_binding::File>();
-        initFileInfo(*entry, true, *child);
-        children.push_back(child);
-    }
-    if (!children.empty())
-        record.setFiles(children);
-
     const std::string absolute = toStdString(file.getAbsolutePath());
     if (absolute != "/") {
         const size_t slash = absolute.rfind('/');
@@ -348,7 +610,11 @@ void FileService::browseByPath(http::IHttpRequestChannel& request, http::IHttpRe
             record.setParent(parent);
         }
     }
-    sendRecord(request, response, record);
+    sendListing(request, response, record, names.get(), *journal, [&file](std::string_view name) {
+        const boost::shared_ptr<data_binding::File> child = boost::make_shared<data_binding::File>();
+        initFileInfo(zuza::storage::File(file, zuza::base::String(std::string(name))), true, *child);
+        return child;
+    });
 }
 
 void FileService::listDirectory(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
@@ -357,22 +623,19 @@ void FileService::listDirectory(http::IHttpRequestChannel& request, http::IHttpR
     std::string path;
     if (!readPath(input, request, response, nullptr, path))
         return;
-    std::vector<std::unique_ptr<zuza::storage::File>> files;
-    if (!listEntries(zuza::storage::File{zuza::base::String(path)}, *journal, files)) {
+    const zuza::storage::File folder = zuza::storage::File{zuza::base::String(path)}.heldOpen();
+    HeldNames names;
+    if (!names.list(folder)) {
         sendBusy(request, response);
         return;
     }
     data_binding::DirectoryList list;
-    std::vector<boost::shared_ptr<data_binding::DirectoryList::Entry>> entries;
-    for (const auto& file : files) {
+    sendListing(request, response, list, names.get(), *journal, [&folder](std::string_view name) {
         const auto entry = boost::make_shared<data_binding::DirectoryList::Entry>();
-        entry->setText(nameOrPath(*file));
-        entry->setIsDirectory(file->isDirectory());
-        entries.push_back(entry);
-    }
-    if (!entries.empty())
-        list.setFiles(entries);
-    sendRecord(request, response, list);
+        entry->setText(ListedName::fromBytes(std::string(name)));
+        entry->setIsDirectory(zuza::storage::File(folder, zuza::base::String(std::string(name))).isDirectory());
+        return entry;
+    });
 }
 
 void FileService::listFiles(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
@@ -381,21 +644,18 @@ void FileService::listFiles(http::IHttpRequestChannel& request, http::IHttpRespo
     std::string path;
     if (!readPath(input, request, response, nullptr, path))
         return;
-    std::vector<std::unique_ptr<zuza::storage::File>> files;
-    if (!listEntries(zuza::storage::File{zuza::base::String(path)}, *journal, files)) {
+    const zuza::storage::File folder = zuza::storage::File{zuza::base::String(path)}.heldOpen();
+    HeldNames names;
+    if (!names.list(folder)) {
         sendBusy(request, response);
         return;
     }
-    data_binding::FileNames names;
-    std::vector<boost::shared_ptr<data_binding::SimpleRootObject<std::string>>> items;
-    for (const auto& file : files) {
+    data_binding::FileNames record;
+    sendListing(request, response, record, names.get(), *journal, [](std::string_view name) {
         const auto item = boost::make_shared<data_binding::SimpleRootObject<std::string>>();
-        item->setValue(nameOrPath(*file));
-        items.push_back(item);
-    }
-    if (!items.empty())
-        names.setFiles(items);
-    sendRecord(request, response, names);
+        item->setValue(ListedName::fromBytes(std::string(name)));
+        return item;
+    });
 }
 
 void FileService::getFSStats(http::IHttpRequestChannel& request, http::IHttpResponseChannel& response)
@@ -529,7 +789,27 @@ void FileService::read(http::IHttpRequestChannel& request, http::IHttpResponseCh
     if (limit >= 0 && limit < count)
         count = limit;
 
-    http::responsehead head(200);
+    // A client resuming a download asks for the rest of what the query
+    // names (offset and limit choose which bytes make the reply).
+    int64_t first = 0;
+    int64_t last = 0;
+    bool unsatisfiable = false;
+    const boost::shared_ptr<http::requesthead> requestHead = request.getRequestHead();
+    const bool ranged = requestHead && singleRange(*requestHead, count, first, last, unsatisfiable);
+    if (ranged && unsatisfiable) {
+        http::responsehead refused(416);
+        refused.addHeader("Content-Range", "bytes */" + longLongToString(count));
+        refused.addHeader(http::header::HEADER_CONTENT_LENGTH, "0");
+        response.writeResponseHead(refused);
+        return;
+    }
+    http::responsehead head(ranged ? 206 : 200);
+    if (ranged) {
+        head.addHeader("Content-Range", "bytes " + longLongToString(first) + "-" + longLongToString(last) + "/"
+                                            + longLongToString(count));
+        offset += first;
+        count = last - first + 1;
+    }
     head.addHeader(http::header::HEADER_CONTENT_LENGTH, longLongToString(count));
     head.addHeader(http::header::HEADER_CONTENT_TYPE, "application/octet-stream");
     if (response.writeResponseHead(head) < 1 || count == 0)

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -92,6 +93,58 @@ TEST_F(FilesHost, aLongReadArrivesWholeFromAnyOffset)
         const std::optional<HttpReply> reply = client.readReply();
         ASSERT_TRUE(reply);
         EXPECT_TRUE(reply->body == content.substr(offset, length)) << offset;
+    }
+}
+
+// A client resuming a download asks for a single range of the reply: it
+// gets those bytes (206, with where they lie), a range beyond the end gets
+// 416, and what it cannot honour (several ranges, another unit) gets the
+// whole reply. Over the socket and through the bridge, on one connection.
+TEST(FilesHostRanges, aSingleRangeOfAReadIsServedAsPartialContent)
+{
+    HostProcess host({"--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(host.start()) << host.log();
+    const std::string content = bytesOfSize(10000);
+    {
+        std::ofstream file(host.phoneRoot() + "/storage/emulated/0/blob.bin", std::ios::binary);
+        file << content;
+    }
+    struct Case {
+        const char* range;
+        const char* query;  // after the path
+        int status;
+        const char* contentRange;
+        size_t from;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"bytes=100-199", "", 206, "bytes 100-199/10000", 100, 100},
+        {"bytes=9990-", "", 206, "bytes 9990-9999/10000", 9990, 10},
+        {"bytes=-16", "", 206, "bytes 9984-9999/10000", 9984, 16},
+        {"bytes=9000-20000", "", 206, "bytes 9000-9999/10000", 9000, 1000},
+        // Of the bytes the query names: the range counts from its offset.
+        {"bytes=10-19", "&offset=1000&limit=500", 206, "bytes 10-19/500", 1010, 10},
+        {"bytes=10000-", "", 416, "bytes */10000", 0, 0},
+        {"bytes=0-1,5-6", "", 200, "", 0, 10000},
+        {"lines=1-2", "", 200, "", 0, 10000},
+        {"bytes=20-10", "", 200, "", 0, 10000},
+    };
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        const auto client = bridged ? std::make_unique<RawClient>(host.bridgePort())
+                                    : std::make_unique<RawClient>(host.socketName());
+        ASSERT_TRUE(client->connected());
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.range);
+            ASSERT_TRUE(client->send(std::string("GET /FileService/read?path=/sdcard/blob.bin") + each.query
+                                     + " HTTP/1.1\r\nRange: " + each.range + "\r\n\r\n"));
+            const std::optional<HttpReply> reply = client->readReply();
+            ASSERT_TRUE(reply && reply->complete) << host.log().substr(0, 4000);
+            EXPECT_EQ(reply->status, each.status);
+            EXPECT_EQ(reply->headers.count("Content-Range") ? reply->headers.at("Content-Range") : "",
+                      each.contentRange);
+            EXPECT_TRUE(reply->body == content.substr(each.from, each.length)) << reply->body.size();
+        }
     }
 }
 

@@ -81,15 +81,35 @@ TEST(Admission, aCapTheLimitCannotCarryIsRefusedAndTheDefaultFollowsTheLimit)
     EXPECT_EQ(capSaid(socketOnly), capSaid(bridged));
 }
 
+// A limit of open files too low for a single client, with no cap asked
+// for, is refused as a cap the limit cannot carry, and what is short is the
+// limit, not a cap nobody gave.
+TEST(Admission, aLimitThatCarriesNoClientIsRefusedWithoutNamingACap)
+{
+    for (const unsigned long limit : {64ul, 96ul}) {
+        SCOPED_TRACE(limit);
+        HostProcess host({"--tcp", "127.0.0.1:0"});
+        host.limitOpenFiles(limit);
+        EXPECT_EQ(host.startAndWaitExit(), 2);
+        bool said = false;
+        for (const std::string& line : host.outputLines()) {
+            EXPECT_EQ(line.find("--max-connections"), std::string::npos) << line;
+            said = said || (line.find("the limit is " + std::to_string(limit)) != std::string::npos
+                            && line.find("carries no client") != std::string::npos);
+        }
+        EXPECT_TRUE(said) << host.log();
+    }
+}
+
 // More clients than places start a large read and stop reading, through the
 // bridge, as the bad-input run did. Whatever else is asked meanwhile, over
 // the socket and through the bridge, is answered rightly or with 503 and
 // Retry-After: never "not found", an empty listing or "does not exist".
 TEST(Admission, clientsThatStopReadingNeverMakeTheHostAnswerWrongly)
 {
-    // An eighth of the head limit (250 ms) is how long a new client's place
-    // is safe from one that waits.
-    HostProcess host({"--tcp", "127.0.0.1:0", "--time-limits", "2000,120000,120000"});
+    // A reply on its way keeps its place: a client that takes no byte of it
+    // gives the place up only once the write limit (3 s here) has passed.
+    HostProcess host({"--tcp", "127.0.0.1:0", "--time-limits", "2000,120000,3000"});
     host.limitOpenFiles(kPhoneOpenFiles);
     ASSERT_TRUE(host.start()) << host.log();
     const size_t cap = capSaid(host);
@@ -356,6 +376,149 @@ TEST(Admission, keptConnectionsBeyondTheCapAreServedInTurn)
         client.join();
     for (int index = 0; index < kClients; ++index)
         EXPECT_GT(answers[size_t(index)], 0) << index;
+}
+
+// More readers than places each pause in the middle of a large download
+// (whose head, with its full length, has come) while newcomers wait for a
+// place: no download is cut short to make room for them, and every
+// newcomer is answered once a download has ended. Over the socket and
+// through the bridge.
+TEST(Admission, repliesOnTheirWayAreNeverCutForNewcomers)
+{
+    constexpr int kPlaces = 12;
+    constexpr int kNewcomers = 10;
+    constexpr size_t kFileBytes = 4 << 20;
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        // An eighth of this head limit (250 ms) is far shorter than a pause.
+        HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", std::to_string(kPlaces), "--time-limits",
+                          "2000,120000,120000"});
+        ASSERT_TRUE(host.start()) << host.log();
+        {
+            std::ofstream big(host.phoneRoot() + "/storage/emulated/0/big.bin", std::ios::binary);
+            big << std::string(kFileBytes, 'b');
+        }
+        std::vector<std::unique_ptr<RawClient>> readers;
+        for (int i = 0; i < kPlaces; ++i) {
+            readers.push_back(connect(host, bridged));
+            ASSERT_TRUE(readers.back()->connected());
+            ASSERT_TRUE(readers.back()->send("GET /FileService/read?path=/sdcard/big.bin HTTP/1.1\r\n\r\n"));
+            // The reply is on its way once its first bytes are there.
+            pollfd firstBytes{readers.back()->descriptor(), POLLIN, 0};
+            ASSERT_EQ(::poll(&firstBytes, 1, -1), 1);
+        }
+        std::vector<int> newcomerStatus(kNewcomers, 0);
+        std::vector<std::thread> newcomers;
+        for (int i = 0; i < kNewcomers; ++i)
+            newcomers.emplace_back([&, i] { newcomerStatus[size_t(i)] = ask(host, bridged, "/").status; });
+        std::vector<size_t> bodyBytes(kPlaces, 0);
+        std::vector<std::thread> reading;
+        for (int i = 0; i < kPlaces; ++i) {
+            reading.emplace_back([&, i] {
+                // A reader that stops for a while, as a download does when
+                // its disk is busy, then takes the rest.
+                std::this_thread::sleep_for(1s);
+                const auto reply = readers[size_t(i)]->readReply();
+                if (reply && reply->status == 200 && reply->complete)
+                    bodyBytes[size_t(i)] = reply->body.size();
+            });
+        }
+        for (std::thread& thread : reading)
+            thread.join();
+        for (std::thread& thread : newcomers)
+            thread.join();
+        for (int i = 0; i < kPlaces; ++i)
+            EXPECT_EQ(bodyBytes[size_t(i)], kFileBytes) << "reader " << i << " cut short\n" << host.log().substr(0, 4000);
+        for (int i = 0; i < kNewcomers; ++i)
+            EXPECT_EQ(newcomerStatus[size_t(i)], 200) << "newcomer " << i << "\n" << host.log().substr(0, 4000);
+    }
+}
+
+// More clients than places connect and send their requests only a while
+// later: none of them is closed unanswered, those beyond the cap waiting
+// for the first ones' places. Over the socket and through the bridge.
+TEST(Admission, clientsThatSendLateAreAnsweredAll)
+{
+    constexpr int kPlaces = 12;
+    constexpr int kClients = 30;
+    for (const bool bridged : {false, true}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        // The default head limit: a client idle since it came is spared for
+        // an eighth of it, longer than these clients wait.
+        HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", std::to_string(kPlaces)});
+        ASSERT_TRUE(host.start()) << host.log();
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < kClients; ++i) {
+            clients.push_back(connect(host, bridged));
+            ASSERT_TRUE(clients.back()->connected());
+        }
+        std::vector<HttpReply> replies(kClients);
+        std::vector<std::thread> asking;
+        for (int i = 0; i < kClients; ++i) {
+            asking.emplace_back([&, i] {
+                RawClient& client = *clients[size_t(i)];
+                std::this_thread::sleep_for(1500ms);
+                if (!client.send("GET / HTTP/1.1\r\nConnection: close\r\n\r\n"))
+                    return;
+                const auto reply = client.readReply();
+                if (reply)
+                    replies[size_t(i)] = *reply;
+                client.close();
+            });
+        }
+        for (std::thread& thread : asking)
+            thread.join();
+        for (int i = 0; i < kClients; ++i)
+            EXPECT_EQ(replies[size_t(i)].status, 200) << "client " << i << "\n" << host.log().substr(0, 4000);
+    }
+}
+
+// Three times as many kept-alive clients as places, as a load tool keeps
+// them, each asking again as soon as it has its reply and connecting anew
+// only when told the connection closes: no request of theirs ever goes
+// unanswered, however often places change hands. Through the bridge and
+// over the socket.
+TEST(Admission, clientsBeyondTheCapNeverLoseARequest)
+{
+    constexpr int kPlaces = 8;
+    constexpr int kClients = 3 * kPlaces;
+    constexpr int kRequests = 300;
+    for (const bool bridged : {true, false}) {
+        SCOPED_TRACE(bridged ? "bridge" : "socket");
+        HostProcess host({"--tcp", "127.0.0.1:0", "--max-connections", std::to_string(kPlaces)});
+        ASSERT_TRUE(host.start()) << host.log();
+        std::vector<int> unanswered(kClients, 0);
+        std::vector<int> answered(kClients, 0);
+        std::vector<std::thread> clients;
+        for (int index = 0; index < kClients; ++index) {
+            clients.emplace_back([&, index] {
+                std::unique_ptr<RawClient> client;
+                while (answered[size_t(index)] < kRequests && unanswered[size_t(index)] == 0) {
+                    if (!client) {
+                        client = connect(host, bridged);
+                        if (!client->connected()) {
+                            ++unanswered[size_t(index)];
+                            return;
+                        }
+                    }
+                    const auto reply = client->send("GET / HTTP/1.1\r\n\r\n") ? client->readReply() : std::nullopt;
+                    if (!reply || reply->status != 200 || !reply->complete) {
+                        ++unanswered[size_t(index)];
+                        return;
+                    }
+                    ++answered[size_t(index)];
+                    if (reply->headers.count("Connection") && reply->headers.at("Connection") == "close")
+                        client.reset();
+                }
+            });
+        }
+        for (std::thread& client : clients)
+            client.join();
+        for (int index = 0; index < kClients; ++index) {
+            EXPECT_EQ(unanswered[size_t(index)], 0) << "client " << index << "\n" << host.log().substr(0, 4000);
+            EXPECT_EQ(answered[size_t(index)], kRequests) << index;
+        }
+    }
 }
 
 } // namespace

@@ -68,6 +68,26 @@ TEST(HostProcess, batteryBroadcastsReachThePowerManagerService)
     EXPECT_EQ(host.control("reboot"), "error unknown command: reboot");
 }
 
+// A control client that sends commands and never reads their answers
+// holds up nobody: another client's command is still carried out and
+// answered.
+TEST(HostProcess, aControlClientThatNeverReadsHoldsUpNoOther)
+{
+    HostProcess host;
+    ASSERT_TRUE(host.start()) << host.log();
+    RawClient stuck(host.socketName() + ".control");
+    ASSERT_TRUE(stuck.connected());
+    // Each answer repeats its long unknown command: together they are more
+    // than the client's socket takes.
+    const std::string line = "no-such-command-" + std::string(4000, 'x') + "\n";
+    for (int i = 0; i < 200; ++i) {
+        if (::send(stuck.descriptor(), line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(line.size()))
+            break;
+    }
+    EXPECT_EQ(host.control("battery level=57 scale=100 plugged=1 status=2"), "ok");
+    EXPECT_EQ(host.control("reboot"), "error unknown command: reboot");
+}
+
 TEST(HostProcess, postedEventsComeBackThroughTheLongPoll)
 {
     HostProcess host;

@@ -86,6 +86,23 @@ std::vector<Exchange> exchanges()
         // A last chunk with a sign.
         {"signedLastChunk", upload + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n-0\r\n\r\n" + kSmuggled, 400, true,
          refused("a malformed chunk-size line")},
+        // Chunk-size lines are hexadecimal digits, an optional extension
+        // without control bytes, and CRLF: nothing else.
+        {"blankLineBeforeFirstChunk", upload + "Transfer-Encoding: chunked\r\n\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 400, true,
+         refused("a malformed chunk-size line")},
+        {"chunkSizeEndedByLineFeed", upload + "Transfer-Encoding: chunked\r\n\r\n3\nabc\r\n0\r\n\r\n", 400, true,
+         refused("a malformed chunk-size line")},
+        {"tabAfterChunkSize", upload + "Transfer-Encoding: chunked\r\n\r\n3\t\r\nabc\r\n0\r\n\r\n", 400, true,
+         refused("a malformed chunk-size line")},
+        {"nulInChunkExtension",
+         upload + "Transfer-Encoding: chunked\r\n\r\n3;a" + std::string(1, '\0') + "b\r\nabc\r\n0\r\n\r\n", 400, true,
+         refused("a malformed chunk-size line")},
+        {"chunkExtension", upload + "Transfer-Encoding: chunked\r\n\r\n3;name=value\r\nabc\r\n0\r\n\r\n", 200, false,
+         ""},
+        // HTTP/1.0 has no chunked coding.
+        {"chunkedInHttp10",
+         "POST /FileService/write?path=/sdcard/uploaded.bin HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         400, true, refused("a Transfer-Encoding in an HTTP/1.0 request")},
         {"sameLengthTwice", upload + "Content-Length: 3\r\nContent-Length: 3\r\n\r\nabc", 200, false, ""},
         // Methods, versions and heads.
         {"brew", "BREW / HTTP/1.1\r\n\r\n", 501, true, refused("method not implemented")},
@@ -94,6 +111,10 @@ std::vector<Exchange> exchanges()
         {"smallLettersGet", "get / HTTP/1.1\r\n\r\n", 501, true, refused("method not implemented")},
         {"http30", "GET / HTTP/3.0\r\n\r\n", 505, true, refused("HTTP version not supported")},
         {"http09", "GET / HTTP/0.9\r\n\r\n", 505, true, refused("HTTP version not supported")},
+        {"twoDigitMinorVersion", "GET / HTTP/1.01\r\n\r\n", 400, true, refused("a malformed request head")},
+        {"twoDigitMajorVersion", "GET / HTTP/01.1\r\n\r\n", 400, true, refused("a malformed request head")},
+        {"targetWithoutSlash", "GET FileService/getVolumeInfos HTTP/1.1\r\n\r\n", 400, true,
+         refused("a malformed request target")},
         {"bareLineFeeds", "GET / HTTP/1.1\n\n", 400, true, refused("a malformed request head")},
         {"noSpaceAfterColon", "GET / HTTP/1.1\r\nHost:phone\r\n\r\n", 400, true, refused("a malformed request head")},
         {"tabInValue", "GET / HTTP/1.1\r\nHost: a\tb\r\n\r\n", 400, true, refused("a malformed request head")},

@@ -27,12 +27,18 @@ public:
     void stop();
 
 private:
+    // A client's socket does not block: one that takes no answers keeps its
+    // own unsent ones (and is read no further until it takes some), never
+    // holding up the others.
     struct Client {
         UniqueFd fd;
         std::string pending;
+        std::string unsent;
     };
     void run();
     bool serve(Client& client);
+    // False when the client has gone.
+    static bool sendUnsent(Client& client);
 
     CommandHandler handler;
     UniqueFd listener;

@@ -267,13 +267,20 @@ int TervaneHost::run()
     const size_t open = DescriptorBudget::openNow();
     const size_t carried = DescriptorBudget::clientsCarried(descriptorLimit, open);
     if (options.maxConnections > carried) {
-        if (options.maxConnectionsGiven || carried == 0) {
+        if (options.maxConnectionsGiven) {
             say("--max-connections " + std::to_string(options.maxConnections) + " needs "
                 + std::to_string(DescriptorBudget::needed(options.maxConnections, open))
                 + " open files, but the limit is "
                 + std::to_string(descriptorLimit) + ": it carries " + std::to_string(carried)
                 + " clients at most. Give a lower --max-connections, or raise the limit (ulimit -n)");
-            return carried == 0 ? eFailed : eUsage;
+            return eUsage;
+        }
+        if (carried == 0) {
+            // No cap was asked for: the default one is not what is short.
+            say("one client needs " + std::to_string(DescriptorBudget::needed(1, open))
+                + " open files, but the limit is " + std::to_string(descriptorLimit)
+                + ": it carries no client. Raise the limit (ulimit -n)");
+            return eUsage;
         }
         std::fprintf(stderr, "tervane-host: the limit of %zu open files carries %zu clients: the cap is %zu\n",
                      descriptorLimit, carried, carried);

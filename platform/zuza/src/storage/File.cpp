@@ -8,9 +8,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -131,6 +135,15 @@ bool isPlainName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// What getdents64 fills a block with, one record after another.
+struct linux_dirent64_record {
+    uint64_t inode;
+    int64_t next;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
 bool statOf(const PhoneRoot::Location& location, struct stat& info)
 {
     return ::fstatat(location.folder(), location.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
@@ -161,6 +174,12 @@ File File::platformFile(const base::String& path)
 
 bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) const
 {
+    // A folder held open was found and judged when it was opened: looking
+    // at it needs no walk (a change still walks, as it must be judged now).
+    if (heldFolder && !change) {
+        location = *heldFolder;
+        return true;
+    }
     if (listedIn) {
         // The listed folder was found and judged when it was listed; only a
         // link among its entries needs the whole way again.
@@ -183,7 +202,11 @@ bool File::locate(bool followLast, bool change, PhoneRoot::Location& location) c
             return false;
         }
     }
-    const std::string& canonical = location.canonical();
+    return inReach(location.canonical(), change);
+}
+
+bool File::inReach(const std::string& canonical, bool change) const
+{
     if (wholeRoot)
         return !change || !canonical.empty();
     for (const std::string& folder : reach().folders()) {
@@ -397,8 +420,13 @@ bool File::renameTo(const File& destination)
 File File::heldOpen() const
 {
     File held(*this);
-    PhoneRoot::Location location;
     auto folder = std::make_shared<PhoneRoot::Location>();
+    if (PhoneRoot::openFolderWithoutLinks(phonePath, *folder) && inReach(folder->canonical(), false)) {
+        held.heldFolder = std::move(folder);
+        return held;
+    }
+    PhoneRoot::Location location;
+    folder = std::make_shared<PhoneRoot::Location>();
     if (locate(true, false, location) && PhoneRoot::openFolder(location, *folder))
         held.heldFolder = std::move(folder);
     return held;
@@ -411,6 +439,77 @@ File File::sibling(const base::String& name) const
     if (listedIn && isPlainName(name.string()))
         other.listedIn = listedIn;
     return other;
+}
+
+template <typename T>
+T* File::LargeBlockAllocator<T>::allocate(size_t count)
+{
+    const size_t bytes = count * sizeof(T);
+    void* block = bytes < kLargeBytes ? std::malloc(bytes)
+                                      : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (!block || block == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<T*>(block);
+}
+
+template <typename T>
+void File::LargeBlockAllocator<T>::deallocate(T* block, size_t count) noexcept
+{
+    const size_t bytes = count * sizeof(T);
+    if (bytes < kLargeBytes)
+        std::free(block);
+    else
+        ::munmap(block, bytes);
+}
+
+template struct File::LargeBlockAllocator<char>;
+template struct File::LargeBlockAllocator<uint32_t>;
+
+bool File::listNames(NameList& names) const
+{
+    names.bytes.clear();
+    names.starts.clear();
+    PhoneRoot::Location location;
+    PhoneRoot::Location opened;
+    const PhoneRoot::Location* listed = heldFolder.get();
+    if (!listed) {
+        if (!locate(true, false, location) || !PhoneRoot::openFolder(location, opened))
+            return false;
+        listed = &opened;
+    }
+    const int descriptor = ::openat(listed->folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // The entries straight from the kernel, a block at a time: a small
+    // folder costs the calls a plain listing makes, and no more.
+    alignas(8) char block[32 * 1024];
+    for (;;) {
+        const long filled = ::syscall(SYS_getdents64, descriptor, block, sizeof block);
+        if (filled < 0) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return false;
+        }
+        if (filled == 0)
+            break;
+        for (long at = 0; at < filled;) {
+            const auto* entry = reinterpret_cast<const struct linux_dirent64_record*>(block + at);
+            at += entry->length;
+            const std::string_view name = entry->name;
+            if (name == "." || name == "..")
+                continue;
+            names.starts.push_back(uint32_t(names.bytes.size()));
+            names.bytes.insert(names.bytes.end(), name.begin(), name.end());
+            names.bytes.push_back('\0');
+        }
+    }
+    ::close(descriptor);
+    const char* packed = names.bytes.data();
+    std::sort(names.starts.begin(), names.starts.end(), [packed](uint32_t left, uint32_t right) {
+        return std::string_view(packed + left) < std::string_view(packed + right);
+    });
+    return true;
 }
 
 base::Array<std::unique_ptr<File>>* File::listFilesN() const

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <climits>
 #include <cstring>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -361,6 +363,82 @@ std::shared_ptr<const int> holding(int fd)
 
 } // namespace
 
+bool PhoneRoot::openFolderWithoutLinks(const std::string& phonePath, Location& folder)
+{
+    std::shared_ptr<const RootHandle> root;
+    {
+        RootSlot& current = slot();
+        std::lock_guard lock(current.mutex);
+        root = current.handle;
+    }
+    std::string normalised;
+    if (!root || !elementsOf(phonePath, normalised))
+        return false;
+    std::deque<std::string> elements;
+    appendElements(normalised, elements, false);
+    std::string path;
+    for (const std::string& element : elements) {
+        if (element == "." || element == "..")
+            return false;
+        if (!path.empty())
+            path += '/';
+        path += element;
+    }
+    if (path.empty())
+        return false;
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const int fd = int(::syscall(SYS_openat2, root->folder.get(), path.c_str(), &how, sizeof how));
+    if (fd < 0)
+        return false;
+    folder.holder = holding(fd);
+    folder.leaf = ".";
+    folder.canonicalPath = path;
+    return true;
+}
+
+bool PhoneRoot::locateWithoutLinks(int rootFolder, const std::deque<std::string>& elements, bool followLast,
+                                   Location& location)
+{
+    if (elements.empty())
+        return false;
+    std::string parent;
+    for (size_t i = 0; i + 1 < elements.size(); ++i) {
+        if (elements[i] == "." || elements[i] == "..")
+            return false;
+        if (!parent.empty())
+            parent += '/';
+        parent += elements[i];
+    }
+    const std::string& leaf = elements.back();
+    if (leaf == "." || leaf == "..")
+        return false;
+    int folder;
+    if (parent.empty()) {
+        folder = ::fcntl(rootFolder, F_DUPFD_CLOEXEC, 0);
+    } else {
+        open_how how{};
+        how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        folder = int(::syscall(SYS_openat2, rootFolder, parent.c_str(), &how, sizeof how));
+    }
+    if (folder < 0)
+        return false;
+    Descriptor held(folder);
+    if (followLast) {
+        // A link as the last element leads on: the walk follows it. A
+        // missing one is where a file can be made.
+        struct stat info {};
+        if (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? S_ISLNK(info.st_mode) : errno != ENOENT)
+            return false;
+    }
+    location.holder = holding(held.release());
+    location.leaf = leaf;
+    location.canonicalPath = parent.empty() ? leaf : parent + "/" + leaf;
+    return true;
+}
+
 bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& location)
 {
     std::shared_ptr<const RootHandle> root;
@@ -376,6 +454,8 @@ bool PhoneRoot::locate(const std::string& phonePath, bool followLast, Location& 
     }
     std::deque<std::string> pending;
     appendElements(normalised, pending, false);
+    if (locateWithoutLinks(root->folder.get(), pending, followLast, location))
+        return true;
 
     // The folders walked so far, the root first, and their names. Only the
     // last two are held open (a walk costs a few descriptors however deep

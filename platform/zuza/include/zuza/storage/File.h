@@ -17,11 +17,51 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zuza::storage {
 
 class File {
 public:
+    // Large blocks straight from the system, and back to it when freed: the
+    // allocator would keep the last large block of every thread for good.
+    template <typename T>
+    struct LargeBlockAllocator {
+        using value_type = T;
+        static constexpr size_t kLargeBytes = 256 * 1024;
+        LargeBlockAllocator() = default;
+        template <typename U>
+        LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(size_t count);
+        void deallocate(T* block, size_t count) noexcept;
+        template <typename U>
+        bool operator==(const LargeBlockAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+    };
+
+    // The names of a folder's entries, packed in one block: a listing of
+    // tens of thousands of entries costs little more than its names' bytes.
+    class NameList {
+    public:
+        size_t size() const { return starts.size(); }
+        bool empty() const { return starts.empty(); }
+        std::string_view operator[](size_t index) const { return std::string_view(bytes.data() + starts[index]); }
+        // What the list holds, in bytes.
+        size_t heldBytes() const { return bytes.capacity() + starts.capacity() * sizeof(uint32_t); }
+
+    private:
+        friend class File;
+        // Each name followed by a zero byte, as listed.
+        std::vector<char, LargeBlockAllocator<char>> bytes;
+        // In name order.
+        std::vector<uint32_t, LargeBlockAllocator<uint32_t>> starts;
+    };
+
     explicit File(const base::String& path);
     File(const base::String& parent, const base::String& name);
     File(const File& parent, const base::String& name);
@@ -65,6 +105,9 @@ public:
     // The entries of a folder (no "." or ".."), in name order; null when
     // this is no readable folder. The caller owns the array.
     base::Array<std::unique_ptr<File>>* listFilesN() const;
+    // The names listFilesN would give, in its order, without a File for
+    // each; false (errno set) when this is no readable folder.
+    bool listNames(NameList& names) const;
     // This folder, found now and held open by the copy returned: the Files
     // made of it and a plain name (File(parent, name)) are looked at beneath
     // it, as the entries of a listing are, with no walk of their own. A
@@ -87,6 +130,9 @@ public:
 
 private:
     bool locate(bool followLast, bool change, system::PhoneRoot::Location& location) const;
+    // A path below the root (links resolved) is one this File may look at,
+    // or change.
+    bool inReach(const std::string& canonical, bool change) const;
 
     std::string phonePath;
     bool wholeRoot = false;

@@ -3,6 +3,7 @@
 // values and system properties, settings, application data and preferences,
 // content databases, and the storage volumes. Phone paths ("/sdcard/Music")
 // map below it and can never leave it.
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,18 @@ public:
     // An element of a folder held open (by openFolder), with no walk: the
     // caller looks at what it is (a link found there must be walked to anew).
     static Location child(const Location& folder, const std::string& name);
+    // The folder a path names, held open, found by the kernel at once when
+    // no link and no ".." is on its way (false otherwise, or when it is no
+    // folder: locate and openFolder then judge it).
+    static bool openFolderWithoutLinks(const std::string& phonePath, Location& folder);
+
+private:
+    // The kernel walks a path with no link and no ".." on its way at once,
+    // beneath the root: what locate's own walk would find, for a fraction
+    // of its calls. False (nothing found) for any other path, which the
+    // walk judges.
+    static bool locateWithoutLinks(int rootFolder, const std::deque<std::string>& elements, bool followLast,
+                                   Location& location);
 };
 
 } // namespace zuza::system
