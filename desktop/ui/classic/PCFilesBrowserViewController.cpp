@@ -99,6 +99,7 @@ std::unique_ptr<QWidget> PCFilesBrowserViewController::loadView()
         return action;
     };
     m_openItem = command("Files_Menu_Open", [this] { openAction(); });
+    m_renameItem = command("Menu_Rename", [this] { renameAction(); });
     m_deleteItem = command("RightMenu_Delete", [this] { deleteAction(); });
     m_cutItem = command("Mac_Menu_Cut", [this] { cutAction(); });
     m_copyItem = command("Mac_Menu_Copy", [this] { copyAction(); });
@@ -402,6 +403,7 @@ void PCFilesBrowserViewController::outlineViewSelectionDidChange()
     const FilesTreeItemList selected = m_deviceFilesOutlineView->allSelectedItems();
     const bool any = !selected.isEmpty();
     m_openItem->setEnabled(selected.size() == 1 && selected.first()->isFolder());
+    m_renameItem->setEnabled(selected.size() == 1);
     m_cutItem->setEnabled(any);
     m_copyItem->setEnabled(any);
     m_deleteItem->setEnabled(any);
@@ -431,6 +433,16 @@ bool PCFilesBrowserViewController::keyDown(FilesOutlineView* outline, QKeyEvent*
     // Keys that carry no text stand for the characters they had.
     const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    // F2 and Return open the one selected name for typing, as file managers
+    // do; while a name is typed its Return is the editor's.
+    const bool renameKey = key == Qt::Key_F2
+                           || ((key == Qt::Key_Return || key == Qt::Key_Enter)
+                               && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)));
+    if (renameKey) {
+        if (!outline->isEditing() && outline->selectedRowIndexes().size() == 1)
+            renameAction();
+        return true;
+    }
     if (text.isEmpty() && !deleteKey && !arrow && !command)
         return true;
     const QChar first = text.isEmpty() ? QChar() : text.at(0).toLower();
@@ -460,6 +472,13 @@ bool PCFilesBrowserViewController::keyDown(FilesOutlineView* outline, QKeyEvent*
     else if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && letter == u'n')
         filesOutlineViewMenuShortcutKeyPressedOnRows(letter);
     return true;
+}
+
+void PCFilesBrowserViewController::renameAction()
+{
+    const QList<int> rows = deviceFilesOutlineView()->selectedRowIndexes();
+    if (rows.size() == 1)
+        m_deviceFilesOutlineView->editName(rows.first());
 }
 
 void PCFilesBrowserViewController::filesOutlineViewDeleteKeyPressedOnRows()
