@@ -325,7 +325,9 @@ TEST_F(ClassicFilesPage, deleteAsksByKindsAndCancelDeletesNothing)
         select(c.chosen);
         press(Qt::Key_Backspace);
         ASSERT_FALSE(presenter->requests().empty());
-        EXPECT_EQ(presenter->requests().back().text, c.message);
+        // One item is named under the question.
+        const QString shown = c.chosen.size() == 1 ? c.message + QStringLiteral("\n\n") + c.chosen.first() : c.message;
+        EXPECT_EQ(presenter->requests().back().text, shown);
     }
     EXPECT_EQ(presenter->requests().front().title, tr("DIALOGTITLE_DELETEITEMS"));
     EXPECT_FALSE(engine->fileTaskOp());
