@@ -768,3 +768,27 @@ TEST_F(ClassicFilesPage, aRightClickBelowTheRowsLetsGoOfTheSelection)
         if (qobject_cast<QMenu*>(menu))
             menu->hide();
 }
+
+// Back looks as it can be used: drawn dark inside a folder, where it
+// takes the user up, and light at the top, where it cannot.
+TEST_F(ClassicFilesPage, backIsDrawnDarkOnlyWhereItCanBeUsed)
+{
+    // The darkest ink of the button as drawn.
+    const auto darkest = [&] {
+        const QImage shot = page->backButton()->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                least = std::min(least, qGray(shot.pixel(x, y)));
+        return least;
+    };
+    showFiles();
+    const int atTop = darkest();
+    browser()->openAction(itemNamed("A"));
+    ASSERT_TRUE(page->backButton()->isEnabled());
+    const int inside = darkest();
+    EXPECT_LT(inside, 100) << "Back is not drawn dark inside a folder";
+    EXPECT_GT(atTop, inside + 60) << "Back looks the same at the top, where it cannot be used";
+    page->onBackAction();
+    EXPECT_EQ(darkest(), atTop);
+}
