@@ -792,3 +792,29 @@ TEST_F(ClassicFilesPage, backIsDrawnDarkOnlyWhereItCanBeUsed)
     page->onBackAction();
     EXPECT_EQ(darkest(), atTop);
 }
+
+// The Files tab left and entered again shows the folder it showed, with
+// Back lit and its history.
+TEST_F(ClassicFilesPage, aTabEnteredAgainShowsTheFolderItLeftWithItsHistory)
+{
+    ButtonStates states;
+    showFiles();
+    browser()->openAction(itemNamed("A"));
+    states.take();
+    page->deactivate();
+    page->activate();
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/A"));
+    EXPECT_EQ(names(), QStringList{"B"});
+    EXPECT_EQ(states.take(), (QList<int>{0, 3}));
+    EXPECT_TRUE(page->backButton()->isEnabled());
+    page->onBackAction();
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/"));
+    EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
+
+
+    // Entered again without being left (a click on the tab it shows): the
+    // top, as before.
+    browser()->openAction(itemNamed("A"));
+    page->activate();
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/"));
+}

@@ -122,15 +122,44 @@ std::unique_ptr<QWidget> PCFilesBrowserViewController::loadView()
 
 // --- activation
 
+QString PCFilesBrowserViewController::placeKey() const
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || phone->deviceStorage().isEmpty())
+        return {};
+    return phone->deviceUUID() + u'|' + QString::number(PCFilesViewController::storedStorageChoice(phone->deviceStorage()));
+}
+
+bool PCFilesBrowserViewController::resumeLeftFolder()
+{
+    const QString left = std::exchange(m_leftPlace, QString());
+    if (left.isEmpty() || left != placeKey() || !m_rootItem || m_rootItem->nodePath() == u'/')
+        return false;
+    const int scrolled = m_leftScroll;
+    refreshRootItem(m_rootItem);
+    // A folder gone meanwhile (or a phone that does not answer) sends the
+    // user to the top, as a first visit does.
+    if (!m_listingFailure.isEmpty())
+        return false;
+    postButtonState(m_backStack.count() > 0 ? BackPossible : BackNotPossible);
+    postButtonState(m_forwardStack.count() > 0 ? ForwardPossible : ForwardNotPossible);
+    m_deviceFilesOutlineView->verticalScrollBar()->setValue(scrolled);
+    return true;
+}
+
 void PCFilesBrowserViewController::activate()
 {
     view();
     PCMediaViewController::activate();
-    setDeviceRootItem();
-    m_backStack.clear();
-    postButtonState(BackNotPossible);
-    m_forwardStack.clear();
-    postButtonState(ForwardNotPossible);
+    // Back on the tab with the same phone and storage, the user finds the
+    // folder they left, where they had scrolled to, with its history.
+    if (!resumeLeftFolder()) {
+        setDeviceRootItem();
+        m_backStack.clear();
+        postButtonState(BackNotPossible);
+        m_forwardStack.clear();
+        postButtonState(ForwardNotPossible);
+    }
     if (!m_viewUpdateObserver)
         m_viewUpdateObserver = OBLNotificationCenter::defaultCenter()->addObserver(
             QString::fromLatin1(PC_NOTIFICATION_FILES_VIEW_UPDATE),
@@ -142,6 +171,10 @@ void PCFilesBrowserViewController::activate()
 
 void PCFilesBrowserViewController::deactivate()
 {
+    if (isActive() && m_deviceFilesOutlineView) {
+        m_leftPlace = placeKey();
+        m_leftScroll = m_deviceFilesOutlineView->verticalScrollBar()->value();
+    }
     clearOwnClipboard();
     if (m_menu)
         m_menu->hide();

@@ -156,6 +156,10 @@ protected:
 
 private:
     void postButtonState(int state);
+    // The phone and storage shown ("" without a phone): a tab left and
+    // entered again on the same place shows the folder it showed.
+    QString placeKey() const;
+    bool resumeLeftFolder();
     // What the user is told when a folder cannot be listed, from what
     // stands in the way: no usable phone, no such storage, the folder gone.
     QString listingFailureReason(const FilesTreeItemPtr& folder) const;
@@ -194,6 +198,8 @@ private:
     // The cover asked for by the busy state and the full sync.
     bool m_busyCovered = false;
     QString m_listingFailure;
+    QString m_leftPlace;
+    int m_leftScroll = 0;
     QStringList m_illegalCharactorArray;
     OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
 };
