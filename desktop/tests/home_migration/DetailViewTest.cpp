@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -406,4 +407,27 @@ TEST(DetailEndTexts, doneOnlyWhenTheItemsAreOnThePhone)
         });
         EXPECT_EQ(text, QString::fromUtf8(c.text));
     }
+}
+
+// The overwrite choice has a box a user sees and clicks, beside its title,
+// named for a screen reader by that title.
+TEST_F(DetailView, theOverwriteChoiceShowsABoxThatAClickTicks)
+{
+    connectPhone();
+    const auto detail = open({.contacts = 2});
+    host->resize(760, 560);
+    host->show();
+    detail->view()->resize(host->size());
+    QCoreApplication::processEvents();
+    PCCheckBox_LineBreak* control = detail->overwriteChck();
+    ASSERT_TRUE(control);
+    PCStdCheckBox* box = control->ckb();
+    const QRect shownBox = box->geometry().intersected(control->rect());
+    EXPECT_GE(shownBox.width(), 20) << "the box is cut to " << shownBox.width() << " points";
+    EXPECT_GE(shownBox.height(), 20);
+    EXPECT_TRUE(box->isVisibleTo(host.get()));
+    EXPECT_EQ(box->accessibleName(), QStringLiteral("Overwrite the same data on the phone"));
+    const bool before = control->checked();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_NE(control->checked(), before);
 }

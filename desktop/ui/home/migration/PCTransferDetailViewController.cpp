@@ -63,6 +63,8 @@ void paintDetailText(QWidget* field, const QColor& colour)
 }
 
 constexpr int overwriteWrapWidth = 576;
+// The overwrite control: its box (20 wide at 5 in) and a little room.
+constexpr int overwriteBoxWidth = 30;
 const QColor detailGreyText(168, 168, 168);
 
 std::mutex starterMutex;
@@ -163,6 +165,11 @@ std::unique_ptr<QWidget> PCTransferDetailViewController::loadView()
     m_overwriteChck->setObjectName(QStringLiteral("overwriteChck"));
     m_overwriteChck->setFont(QStringLiteral("Lucida Grande"), 16);
     m_overwriteChck->setTitle(QString());
+    // Its title is the label beside it: the control is as wide as its box
+    // (which a layout would otherwise squeeze to nothing) and says what it
+    // sets to a screen reader.
+    m_overwriteChck->setFixedWidth(overwriteBoxWidth);
+    m_overwriteChck->ckb()->setAccessibleName(detailText("Overwrite_data"));
     // The box's own action changes nothing: its state is read at Start.
     m_overwriteChck->setAction(this, [] {});
     m_overwriteTitle = new QLabel(detailText("Overwrite_data"), view.get());
