@@ -431,3 +431,24 @@ TEST_F(DetailView, theOverwriteChoiceShowsABoxThatAClickTicks)
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     EXPECT_NE(control->checked(), before);
 }
+
+// The call log goes with the contacts: the contacts' row names the calls
+// it will copy, so that no calls reach the phone unannounced.
+TEST_F(DetailView, theContactsRowNamesTheCallsThatGoWithThem)
+{
+    connectPhone();
+    struct Case
+    {
+        int contacts;
+        int calls;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 2, "2 contacts found, 2 calls"}, Case{1, 1, "1 contact found, 1 call"},
+                          Case{3, 0, "3 contacts found"}}) {
+        SCOPED_TRACE(c.text);
+        const auto detail = open({.contacts = c.contacts, .calls = c.calls});
+        PCTransferDetailItem* contacts = item(*detail, PCTransferCategory::Contacts);
+        ASSERT_TRUE(contacts);
+        EXPECT_EQ(contacts->findChild<QLabel*>(QStringLiteral("totalNumberField"))->text(), QString::fromLatin1(c.text));
+    }
+}

@@ -247,7 +247,11 @@ void PCTransferDetailViewController::updateTransferDetailInfo()
         row->setProgress(QString());
         row->setHasStorage(!phone->deviceStorage().isEmpty());
         switch (type) {
-        case PCTransferCategory::Contacts: row->setSyncTotalCount(reader.getContactCount()); break;
+        case PCTransferCategory::Contacts:
+            row->setSyncTotalCount(reader.getContactCount());
+            // The call log moves with the contacts: the row says so.
+            row->setCallsCount(reader.getCalllogsCount());
+            break;
         case PCTransferCategory::Calendar: row->setSyncTotalCount(reader.getCalendarCount()); break;
         case PCTransferCategory::Messages: row->setSyncTotalCount(reader.getMessageCount()); break;
         case PCTransferCategory::Playlists: row->setSyncTotalCount(reader.getPlaylistCount()); break;
