@@ -29,6 +29,8 @@ constexpr auto kAdbPoll = std::chrono::milliseconds(50);
 // A tool of this computer (journalctl, coredumpctl) gets this long.
 constexpr int kToolTimeoutSeconds = 60;
 const char kLogProductName[] = "Orbilo";
+// The program's process in a journal line ("orbilo[1234]: ...").
+const char kLogProcessTag[] = "orbilo[";
 
 // The phone folders pulled, each with its local place below ZeltoData. The
 // provider databases hold the user's contacts, calendar, browsing and media
@@ -386,8 +388,11 @@ QByteArray PCLogManager::filterLogLines(const QByteArray& log, qint64 limit)
     if (decoder.hasError())
         return {};
     QStringList kept;
+    // The journal names a line's process as it was started: the program
+    // runs as "orbilo", so its own lines read "orbilo[<pid>]"; the product's
+    // name alone would keep none of them.
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.contains(QLatin1String(kLogProductName)))
+        if (line.contains(QLatin1String(kLogProductName)) || line.contains(QLatin1String(kLogProcessTag)))
             kept.append(line);
     }
     QByteArray out;
