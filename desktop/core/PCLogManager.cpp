@@ -334,7 +334,8 @@ void PCLogManager::pcSync(qint64 limit)
             copyDirToDir(pimDataDirectory(), root + QStringLiteral("/QXPPIM"));
         addProgress(2);
     }
-    // The user journal stands where the system log was; no journal tool, no step.
+    // The user journal stands where the system log was; without the journal
+    // tool, or without the program in it, the session's own lines.
     const ToolRun journal = runTool(QStringLiteral("journalctl"),
                                     {QStringLiteral("--user"), QStringLiteral("-o"), QStringLiteral("short"),
                                      QStringLiteral("--no-pager")});
@@ -347,8 +348,19 @@ void PCLogManager::pcSync(qint64 limit)
         if (copy.open(QIODevice::ReadOnly))
             copied = copy.readAll();
         copy.close();
-        writeLogFile(logPath, filterLogLines(copied, limit));
+        QByteArray kept = filterLogLines(copied, limit);
+        // A program started from a terminal logs past the journal: this
+        // session's own lines stand in, so the report never carries an empty
+        // log.
+        if (kept.isEmpty())
+            kept = filterLogLines(QByteArray::fromStdString(PCLogControl::recentLines()), limit);
+        writeLogFile(logPath, kept);
         addProgress(2);
+    } else if (const QByteArray session = filterLogLines(QByteArray::fromStdString(PCLogControl::recentLines()), limit);
+               !session.isEmpty() && makeFolder(root + QStringLiteral("/Log"))) {
+        // No journal tool: this session's own lines.
+        writeLogFile(root + QStringLiteral("/Log/log.log"), session);
+        addProgress(4);
     }
     // Crash reports: one text per core dump the system kept of the program.
     const ToolRun crashes = runTool(QStringLiteral("coredumpctl"),
