@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -139,6 +140,25 @@ bool lineWanted()
     return logEnabled || testSinkSet;
 }
 
+// The latest lines written, for a problem report when the system's journal
+// keeps none of them (the program started from a terminal, no journal):
+// bounded, the oldest lines going first.
+constexpr size_t recentLinesLimit = size_t(4) << 20;
+std::mutex recentMutex;
+std::deque<std::string> recentLog;
+size_t recentLogBytes = 0;
+
+void rememberLine(const std::string& line)
+{
+    const std::scoped_lock lock(recentMutex);
+    recentLog.push_back(line);
+    recentLogBytes += line.size();
+    while (recentLogBytes > recentLinesLimit && !recentLog.empty()) {
+        recentLogBytes -= recentLog.front().size();
+        recentLog.pop_front();
+    }
+}
+
 __attribute__((format(printf, 1, 0))) void writeLine(const char* format, va_list args)
 {
     if (testSinkSet) {
@@ -159,6 +179,7 @@ __attribute__((format(printf, 1, 0))) void writeLine(const char* format, va_list
     if (line.empty() || line.back() != '\n')
         line += '\n';
     writeAll(line);
+    rememberLine(line);
 }
 
 } // namespace
@@ -249,6 +270,16 @@ void PCLogControl::outputLogFormat(int level, const char* format, ...)
     va_start(args, format);
     writeLine(format, args);
     va_end(args);
+}
+
+std::string PCLogControl::recentLines()
+{
+    const std::scoped_lock lock(recentMutex);
+    std::string joined;
+    joined.reserve(recentLogBytes);
+    for (const std::string& line : recentLog)
+        joined += line;
+    return joined;
 }
 
 void PCLogControl::setTestLineSink(std::function<void(const std::string&)> sink)

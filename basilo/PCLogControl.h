@@ -58,6 +58,11 @@ public:
     // always passes the level test.
     static void outputLogFormat(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // The lines this process wrote last (about 4 MB at most), as written,
+    // oldest first: the log a problem report carries when the system kept
+    // none of it.
+    static std::string recentLines();
+
     // For tests: while a sink is set, every line that passes the level test
     // goes to it as the caller's text alone (no date, process or thread),
     // whatever the switch says, and not to standard error. The sink is called

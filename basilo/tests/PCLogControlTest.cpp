@@ -259,3 +259,28 @@ TEST_F(basiloPCLogControl, aTestSinkTakesTheTextsWhateverTheSwitchSays)
                 }),
                 ExitedWithCode(0), LogsExactly(std::vector<std::string>{}));
 }
+
+// The lines written are kept for the problem report, in order and as
+// written; past the bound the oldest go first.
+TEST_F(basiloPCLogControl, theLatestLinesWrittenAreKeptWithinABound)
+{
+    const QString bundle = enabledBundle();
+    EXPECT_EXIT(inChild([&] {
+                    PCLogControl::initLogControlWithBundle(bundle);
+                    PCLogControl::outputLog("first kept %d", 1);
+                    PCLogControl::outputLog("second kept %d", 2);
+                    const std::string two = PCLogControl::recentLines();
+                    const size_t first = two.find("first kept 1\n");
+                    const size_t second = two.find("second kept 2\n");
+                    if (first == std::string::npos || second == std::string::npos || first > second)
+                        return false;
+                    // About 6 MB of lines: the first ones are gone, the last kept.
+                    const std::string filler(200, 'x');
+                    for (int i = 0; i < 30000; ++i)
+                        PCLogControl::outputLog("line %d %s", i, filler.c_str());
+                    const std::string kept = PCLogControl::recentLines();
+                    return kept.size() <= (size_t(4) << 20) && kept.find("first kept 1") == std::string::npos
+                           && kept.find("line 29999 ") != std::string::npos;
+                }),
+                ExitedWithCode(0), testing::_);
+}

@@ -118,9 +118,12 @@ bool FilesOperationRecords::confirmDeletion(const FilesTreeItemList& items)
         message = recordsText("DELETE_FOLDERS_FROM_PHONE", "Do you want to delete these folders from your phone?");
     else
         message = recordsText("DELETE_FILES_FROM_PHONE", "Do you want to delete these files from your phone?");
+    // One item is named under the question, so the user sees which one
+    // goes; the box keeps the question alone as its key.
+    const QString shown = one ? message + QStringLiteral("\n\n") + items.first()->name() : message;
     const int answer = QVMessageBox::sharedQVMessageBox()->messageBoxAskingToDelete(
         recordsText(one ? "DIALOGTITLE_DELETEITEM" : "DIALOGTITLE_DELETEITEMS"),
-        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, message, message, true, true);
+        QVMessageBox::StyleOK | QVMessageBox::StyleCancel, shown, message, true, true);
     return answer == 1;
 }
 

@@ -32,9 +32,14 @@ public:
     // Runs it, when one was given.
     static void stopMusicForQuit();
 
-    // Shows a page of the program's own (its help) in the user's browser,
-    // or says where the page is when nothing here shows web pages.
+    // Shows a page of the program's own (its help): in the program's page
+    // viewer when one is registered, else in the user's browser; says why
+    // when the page is missing or nothing here shows web pages.
     static void openLocalPage(const QString& page);
+    // The viewer of the program's own pages (the kit's help window), given
+    // as the program's library loads; it answers false when it cannot show
+    // the page.
+    static void setLocalPageViewer(std::function<bool(const QString& page)> viewer);
 
 protected:
     HubrixAppServices() = default;

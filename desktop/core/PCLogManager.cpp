@@ -29,6 +29,8 @@ constexpr auto kAdbPoll = std::chrono::milliseconds(50);
 // A tool of this computer (journalctl, coredumpctl) gets this long.
 constexpr int kToolTimeoutSeconds = 60;
 const char kLogProductName[] = "Orbilo";
+// The program's process in a journal line ("orbilo[1234]: ...").
+const char kLogProcessTag[] = "orbilo[";
 
 // The phone folders pulled, each with its local place below ZeltoData. The
 // provider databases hold the user's contacts, calendar, browsing and media
@@ -316,7 +318,8 @@ void PCLogManager::pcSync(qint64 limit)
             copyDirToDir(pimDataDirectory(), root + QStringLiteral("/QXPPIM"));
         addProgress(2);
     }
-    // The user journal stands where the system log was; no journal tool, no step.
+    // The user journal stands where the system log was; without the journal
+    // tool, or without the program in it, the session's own lines.
     const ToolRun journal = runTool(QStringLiteral("journalctl"),
                                     {QStringLiteral("--user"), QStringLiteral("-o"), QStringLiteral("short"),
                                      QStringLiteral("--no-pager")});
@@ -329,8 +332,19 @@ void PCLogManager::pcSync(qint64 limit)
         if (copy.open(QIODevice::ReadOnly))
             copied = copy.readAll();
         copy.close();
-        writeLogFile(logPath, filterLogLines(copied, limit));
+        QByteArray kept = filterLogLines(copied, limit);
+        // A program started from a terminal logs past the journal: this
+        // session's own lines stand in, so the report never carries an empty
+        // log.
+        if (kept.isEmpty())
+            kept = filterLogLines(QByteArray::fromStdString(PCLogControl::recentLines()), limit);
+        writeLogFile(logPath, kept);
         addProgress(2);
+    } else if (const QByteArray session = filterLogLines(QByteArray::fromStdString(PCLogControl::recentLines()), limit);
+               !session.isEmpty() && makeFolder(root + QStringLiteral("/Log"))) {
+        // No journal tool: this session's own lines.
+        writeLogFile(root + QStringLiteral("/Log/log.log"), session);
+        addProgress(4);
     }
     // Crash reports: one text per core dump the system kept of the program.
     const ToolRun crashes = runTool(QStringLiteral("coredumpctl"),
@@ -370,8 +384,11 @@ QByteArray PCLogManager::filterLogLines(const QByteArray& log, qint64 limit)
     if (decoder.hasError())
         return {};
     QStringList kept;
+    // The journal names a line's process as it was started: the program
+    // runs as "orbilo", so its own lines read "orbilo[<pid>]"; the product's
+    // name alone would keep none of them.
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.contains(QLatin1String(kLogProductName)))
+        if (line.contains(QLatin1String(kLogProductName)) || line.contains(QLatin1String(kLogProcessTag)))
             kept.append(line);
     }
     QByteArray out;

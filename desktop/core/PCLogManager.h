@@ -46,7 +46,8 @@ public:
     // deadline (then it is killed and reaped). A time-out below 1 s means 10 s.
     static QString executeAdbTask(const QStringList& arguments, int adbtasktimeout, OBLError* error);
 
-    // The lines naming the product, each ended by "\r\n": in their order, or,
+    // The lines naming the product or the program's process ("orbilo[pid]"),
+    // each ended by "\r\n": in their order, or,
     // when more than limit match (limit 0: any), the newest limit (all for 0)
     // newest first; a negative limit keeps all in order. Text that is not
     // UTF-8 gives nothing.

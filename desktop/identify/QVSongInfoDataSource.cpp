@@ -12,10 +12,28 @@ void copySongInfoTags(PCMusicInfo& to, const PCMusicInfo& from)
 {
     to.musicName = from.musicName;
     to.musicTrackNumber = from.musicTrackNumber;
+    to.musicTrackCount = from.musicTrackCount;
     to.musicGenre = from.musicGenre;
     to.musicAlbum = from.musicAlbum;
     to.musicArtist = from.musicArtist;
     to.musicYear = from.musicYear;
+}
+
+struct TrackText
+{
+    int number = 0;
+    int total = 0;
+};
+
+// A typed track: "2", or "2/3" (spaces allowed around the slash); a number
+// below 1 or no digits is no track.
+TrackText trackOf(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d+)\\s*(?:/\\s*(\\d+)\\s*)?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {text.trimmed().toInt(), 0};
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
 // The year of a catalogue's date ("2025", "2025-03-01"); empty without one.
@@ -121,24 +139,41 @@ void QVSongInfoDataSource::setObjectValue(int row, const QString& identifier, co
         value = &PCMusicInfo::musicGenre;
         original = &PCMusicInfo::musicOriginalGenre;
     } else if (identifier == QLatin1String("track")) {
-        const int number = text.trimmed().toInt();
+        // "2" or "2/3": the number, and the number of tracks it is one of.
+        const TrackText typed = trackOf(text);
+        const bool changed = typed.number >= 1
+                             && (QString::number(typed.number) != song->musicOriginalTrackNumber || typed.total >= 1);
         {
             const std::scoped_lock lock(m_mutex);
-            song->musicTrackNumber = number < 1 ? QString() : QString::number(number);
+            song->musicTrackNumber = typed.number < 1 ? QString() : QString::number(typed.number);
+            song->musicTrackCount = typed.number >= 1 && typed.total >= 1 ? QString::number(typed.total) : QString();
         }
-        if (number >= 1 && song->musicTrackNumber != song->musicOriginalTrackNumber && m_delegate)
+        if (changed && m_delegate)
             m_delegate->songInfoWantUpdate(song);
         emit rowChanged(row);
         return;
+    } else if (identifier == QLatin1String("year")) {
+        // A year is digits; anything else leaves the year as it was.
+        const QString year = text.trimmed();
+        static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
+        if (!year.isEmpty() && (!digits.match(year).hasMatch() || year.toInt() < 1)) {
+            emit rowChanged(row);
+            return;
+        }
+        value = &PCMusicInfo::musicYear;
+        original = &PCMusicInfo::musicOriginalYear;
     } else {
         return;
     }
     {
         const std::scoped_lock lock(m_mutex);
-        (*song).*value = text;
+        (*song).*value = value == &PCMusicInfo::musicYear ? text.trimmed() : text;
     }
     if ((*song).*value != (*song).*original && m_delegate)
         m_delegate->songInfoWantUpdate(song);
+    // The year's cell shows what was kept of what was typed.
+    if (value == &PCMusicInfo::musicYear)
+        emit rowChanged(row);
 }
 
 QList<int> QVSongInfoDataSource::applyMatches()

@@ -55,9 +55,11 @@ public:
     std::optional<PCMusicInfo> matchedSong(const QString& musicUUID) const;
 
     // A value the user typed into the cell of a column ("title", "artist",
-    // "album", "genre" or "track"). A value that differs from the one the
-    // row opened with is reported to the delegate; a track number below 1
-    // (no digits included) clears the row's number and is not reported.
+    // "album", "genre", "track" or "year"). A value that differs from the
+    // one the row opened with is reported to the delegate; a track number
+    // below 1 (no digits included) clears the row's number and is not
+    // reported. A track may carry its total ("2/3"), which is then written
+    // too; a year that is not digits leaves the year as it was.
     void setObjectValue(int row, const QString& identifier, const QString& text);
     // Main thread, once the identification has ended: each row with a
     // result takes it (best match chosen). The rows changed, by index.

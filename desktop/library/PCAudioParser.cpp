@@ -499,3 +499,32 @@ bool PCAudioParser::save()
         m_file.reset();
     return true;
 }
+
+// A number of a total in the two forms save() carries into the song: ID3's
+// TRCK "2/3" and MP4's trkn pair.
+void PCAudioParser::setAudioTrackNumber(unsigned track, unsigned total)
+{
+    TagLib::Tag* tag = m_file ? m_file->tag() : nullptr;
+    if (!tag)
+        return;
+    if (track == 0 || total == 0) {
+        setAudioTrackNumber(track);
+        return;
+    }
+    TagLib::File* file = audioFile();
+    const TagLib::String number = TagLib::String::number(int(track));
+    const TagLib::String count = TagLib::String::number(int(total));
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file); mp4 && mp4->tag()) {
+        mp4->tag()->setItem("trkn", TagLib::MP4::Item(int(track), int(total)));
+        return;
+    }
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file); mpeg && mpeg->hasID3v2Tag()) {
+        tag->setTrack(track);
+        const TagLib::ID3v2::FrameList frames = mpeg->ID3v2Tag()->frameList("TRCK");
+        if (!frames.isEmpty())
+            frames.front()->setText(number + "/" + count);
+        return;
+    }
+    // A format without a place for the total keeps the number alone.
+    tag->setTrack(track);
+}

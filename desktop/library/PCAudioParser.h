@@ -46,6 +46,9 @@ public:
     QString getAudioYear() const;
     // All bits set when there is no tag.
     uint32_t getAudioTrackNumber() const;
+    // The number of a total ("2/3"), as ID3v2 and MP4 keep the pair; other
+    // formats take the number alone.
+    void setAudioTrackNumber(unsigned track, unsigned total);
 
     // Nothing when the file is not open or has no tag.
     void setAudioTitle(const QString& text);

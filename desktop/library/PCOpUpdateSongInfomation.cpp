@@ -120,7 +120,12 @@ bool PCOpUpdateSongInfomation::writeTags(const PCMusicInfo& song)
         parser.setAudioGenre(*genre);
     bool isNumber = false;
     const int track = song.musicTrackNumber.toInt(&isNumber);
-    if (isNumber && track >= 0)
+    // A total typed with the number ("2/3") is written with it; without
+    // one the file keeps the total it has.
+    const int total = song.musicTrackCount.toInt();
+    if (isNumber && track > 0 && total > 0)
+        parser.setAudioTrackNumber(unsigned(track), unsigned(total));
+    else if (isNumber && track >= 0)
         parser.setAudioTrackNumber(unsigned(track));
     // The year the catalogue gave; a song without one keeps its own.
     const int year = song.musicYear.toInt(&isNumber);

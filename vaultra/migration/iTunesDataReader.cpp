@@ -372,11 +372,17 @@ int iTunesDataReader::getWallpaperCount()
     QMutexLocker locker(&m_lock);
     if (!m_manifestMBDB)
         return 0;
-    return m_manifestMBDB->contains(QStringLiteral("HomeDomain-Library/SpringBoard/HomeBackgroundThumbnail.jpg"))
-                   || m_manifestMBDB->contains(
-                       QStringLiteral("HomeDomain-Library/SpringBoard/LockBackgroundThumbnail.jpg"))
-               ? 1
-               : 0;
+    // The thumbnails, or the wallpaper files themselves: a backup may hold
+    // the picture the migration moves (getWallpapers) without a thumbnail,
+    // and that wallpaper is found too.
+    for (const char* key : {"HomeDomain-Library/SpringBoard/HomeBackgroundThumbnail.jpg",
+                            "HomeDomain-Library/SpringBoard/LockBackgroundThumbnail.jpg",
+                            "HomeDomain-Library/SpringBoard/HomeBackground.cpbitmap",
+                            "HomeDomain-Library/SpringBoard/LockBackground.cpbitmap"}) {
+        if (m_manifestMBDB->contains(QString::fromLatin1(key)))
+            return 1;
+    }
+    return 0;
 }
 
 bool iTunesDataReader::existedInPhone(const QString& manifestKey)

@@ -15,8 +15,11 @@ struct PCMusicInfo
     QString musicArtist;
     QString musicGenre;
     QString musicTrackNumber;
-    // The year (four digits) identification gave; not shown or edited, and
-    // written with the other tags when there is one.
+    // The number of tracks the song is one of, when the user typed one
+    // ("2/3"); empty, the file keeps the total it has.
+    QString musicTrackCount;
+    // The year (digits) the file or identification gave, or the user typed;
+    // written with the other tags when it changed.
     QString musicYear;
     QByteArray musicAlbumThumbNail;
 

@@ -12,6 +12,7 @@
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "OBLUserDefaults.h"
+#include "PCAudioParser.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceTask.h"
 #include "PCLogControl.h"
@@ -77,6 +78,15 @@ std::shared_ptr<PCMusicInfo> PCMediaOperation::musicInfoWithMediaFile(const PCMe
     row->musicAlbum = mediaFile.mediaAlbum().value_or(QString());
     row->musicArtist = mediaFile.mediaArtist().value_or(QString());
     row->musicGenre = mediaFile.mediaGenre().value_or(QString());
+    // The store keeps no year: the song's own tag gives it, so that the
+    // dialog shows it and an unchanged year is not written back.
+    PCAudioParser parser;
+    if (!row->musicPath.isEmpty() && parser.isAdmitted() && parser.open(row->musicPath)) {
+        bool isNumber = false;
+        const int year = parser.getAudioYear().toInt(&isNumber);
+        if (isNumber && year > 0)
+            row->musicYear = QString::number(year);
+    }
     row->musicOriginalName = row->musicName;
     row->musicOriginalAlbum = row->musicAlbum;
     row->musicOriginalArtist = row->musicArtist;

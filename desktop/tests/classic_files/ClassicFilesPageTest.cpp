@@ -4,6 +4,8 @@
 // storage switches and observers that follow activation.
 #include "ClassicFilesTestSupport.h"
 
+#include "files_page/FilesNameEditing.h"
+
 #include "DCStubServer.h"
 #include "FileProcessInfo.h"
 #include "FilesPasteboard.h"
@@ -19,7 +21,9 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -321,7 +325,9 @@ TEST_F(ClassicFilesPage, deleteAsksByKindsAndCancelDeletesNothing)
         select(c.chosen);
         press(Qt::Key_Backspace);
         ASSERT_FALSE(presenter->requests().empty());
-        EXPECT_EQ(presenter->requests().back().text, c.message);
+        // One item is named under the question.
+        const QString shown = c.chosen.size() == 1 ? c.message + QStringLiteral("\n\n") + c.chosen.first() : c.message;
+        EXPECT_EQ(presenter->requests().back().text, shown);
     }
     EXPECT_EQ(presenter->requests().front().title, tr("DIALOGTITLE_DELETEITEMS"));
     EXPECT_FALSE(engine->fileTaskOp());
@@ -686,4 +692,129 @@ TEST_F(ClassicFilesPage, aMassStoragePhoneThatKeepsItsVolumesHasItsStoragesOnThe
         EXPECT_EQ(page->phoneButn()->attributedTitle().colour == page->phoneButn()->checkedString().colour, c.keeps);
         PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
     }
+}
+
+// Each way into a rename opens the one selected name for typing, and what
+// is typed renames the file or folder on the phone in place.
+TEST_F(ClassicFilesPage, theMenuF2ReturnAndASecondClickRenameFilesAndFoldersOnThePhone)
+{
+    showFiles();
+    struct Case
+    {
+        const char* way;
+        std::function<void()> open;
+    };
+    const QList<Case> ways{
+        {"the Rename item", [&] { browser()->renameItem()->trigger(); }},
+        {"F2", [&] { QTest::keyClick(outline(), Qt::Key_F2); }},
+        {"Return", [&] { QTest::keyClick(outline(), Qt::Key_Return); }},
+        {"a second click on the name",
+         [&] {
+             const QList<int> rows = outline()->selectedRowIndexes();
+             ASSERT_EQ(rows.size(), 1);
+             QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {},
+                               filesnames::nameCellCentre(outline(), rows.first()));
+             EXPECT_TRUE(pumpUntil([&] { return outline()->isEditing(); }));
+         }},
+    };
+    QString file = QStringLiteral("a.txt");
+    QString folder = QStringLiteral("A");
+    int k = 0;
+    for (const Case& way : ways) {
+        SCOPED_TRACE(way.way);
+        for (QString* item : {&file, &folder}) {
+            const bool isFile = item == &file;
+            const QString renamed = QStringLiteral("%1 %2%3").arg(isFile ? "note" : "Folder").arg(++k).arg(isFile ? ".txt" : "");
+            select({*item});
+            EXPECT_TRUE(browser()->renameItem()->isEnabled());
+            way.open();
+            ASSERT_TRUE(outline()->isEditing());
+            ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), renamed));
+            EXPECT_TRUE(exists(internal, renamed));
+            EXPECT_FALSE(exists(internal, *item));
+            EXPECT_EQ(outline()->allSelectedItems().size(), 1);
+            EXPECT_TRUE(itemNamed(renamed));
+            EXPECT_FALSE(itemNamed(*item));
+            *item = renamed;
+        }
+    }
+    EXPECT_EQ(bytesAt(internal, file), QByteArray("aaa"));
+    // The folder kept what it held.
+    EXPECT_TRUE(exists(internal, folder + QStringLiteral("/B")));
+    EXPECT_TRUE(presenter->requests().empty());
+
+    select({file, folder});
+    EXPECT_FALSE(browser()->renameItem()->isEnabled());
+    QTest::keyClick(outline(), Qt::Key_F2);
+    EXPECT_FALSE(outline()->isEditing());
+}
+
+// A right-click below the rows is about the folder shown: the rows chosen
+// before are let go, so the menu offers no Delete for them.
+TEST_F(ClassicFilesPage, aRightClickBelowTheRowsLetsGoOfTheSelection)
+{
+    showFiles();
+    select({QStringLiteral("a.txt")});
+    ASSERT_TRUE(browser()->deleteItem()->isEnabled());
+    const QRect last = outline()->visualRect(outline()->filesModel()->index(int(names().size()) - 1, 0));
+    const QPoint below(last.center().x(), last.bottom() + 40);
+    ASSERT_FALSE(outline()->indexAt(below).isValid());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, below, outline()->viewport()->mapToGlobal(below));
+    QCoreApplication::sendEvent(outline()->viewport(), &event);
+    EXPECT_TRUE(outline()->selectedRowIndexes().isEmpty());
+    EXPECT_FALSE(browser()->deleteItem()->isEnabled());
+    EXPECT_FALSE(browser()->renameItem()->isEnabled());
+    for (QWidget* menu : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(menu))
+            menu->hide();
+}
+
+// Back looks as it can be used: drawn dark inside a folder, where it
+// takes the user up, and light at the top, where it cannot.
+TEST_F(ClassicFilesPage, backIsDrawnDarkOnlyWhereItCanBeUsed)
+{
+    // The darkest ink of the button as drawn.
+    const auto darkest = [&] {
+        const QImage shot = page->backButton()->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                least = std::min(least, qGray(shot.pixel(x, y)));
+        return least;
+    };
+    showFiles();
+    const int atTop = darkest();
+    browser()->openAction(itemNamed("A"));
+    ASSERT_TRUE(page->backButton()->isEnabled());
+    const int inside = darkest();
+    EXPECT_LT(inside, 100) << "Back is not drawn dark inside a folder";
+    EXPECT_GT(atTop, inside + 60) << "Back looks the same at the top, where it cannot be used";
+    page->onBackAction();
+    EXPECT_EQ(darkest(), atTop);
+}
+
+// The Files tab left and entered again shows the folder it showed, with
+// Back lit and its history.
+TEST_F(ClassicFilesPage, aTabEnteredAgainShowsTheFolderItLeftWithItsHistory)
+{
+    ButtonStates states;
+    showFiles();
+    browser()->openAction(itemNamed("A"));
+    states.take();
+    page->deactivate();
+    page->activate();
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/A"));
+    EXPECT_EQ(names(), QStringList{"B"});
+    EXPECT_EQ(states.take(), (QList<int>{0, 3}));
+    EXPECT_TRUE(page->backButton()->isEnabled());
+    page->onBackAction();
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/"));
+    EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
+
+
+    // Entered again without being left (a click on the tab it shows): the
+    // top, as before.
+    browser()->openAction(itemNamed("A"));
+    page->activate();
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/"));
 }

@@ -1,6 +1,7 @@
 // The Files page's commands at their edges: the SD card gone under the page,
 // drags in from the computer and out to it, and the list's keys.
 #include "FilesPageTestSupport.h"
+#include "FilesNameEditing.h"
 
 #include "FileProcessInfo.h"
 #include "FilesPasteboard.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -261,4 +263,113 @@ TEST_F(FilesPageCommands, aDragOutCarriesStagedCopiesOfTheDraggedFiles)
     const QString nextFolder = page->stageDragOut(dragged, next.get());
     EXPECT_FALSE(QFileInfo::exists(folder));
     QVFilesViewController::stagingEnded(nextFolder);
+}
+
+// Each way into a rename opens the one selected name for typing; what is
+// typed renames the item on the phone, and its row shows it selected.
+TEST_F(FilesPageCommands, theMenuF2ReturnAndASecondClickRenameOnThePhone)
+{
+    ASSERT_TRUE(show(1));
+    struct Case
+    {
+        const char* way;
+        std::function<void()> open;
+    };
+    const QList<Case> ways{
+        {"the Rename item", [&] { page->renameItem()->trigger(); }},
+        {"F2", [&] { QTest::keyClick(outline(), Qt::Key_F2); }},
+        {"Return", [&] { QTest::keyClick(outline(), Qt::Key_Return); }},
+        {"a second click on the name",
+         [&] {
+             const QList<int> rows = outline()->selectedRowIndexes();
+             ASSERT_EQ(rows.size(), 1);
+             QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {}, filesnames::nameCellCentre(outline(), rows.first()));
+             EXPECT_TRUE(pumpUntil([&] { return outline()->isEditing(); }));
+         }},
+    };
+    QString file = QStringLiteral("b.txt");
+    QString folder = QStringLiteral("Docs");
+    int k = 0;
+    for (const Case& way : ways) {
+        SCOPED_TRACE(way.way);
+        for (QString* item : {&file, &folder}) {
+            const QString renamed = QStringLiteral("%1 %2%3").arg(item == &file ? "note" : "Folder").arg(++k).arg(item == &file ? ".txt" : "");
+            select({*item});
+            EXPECT_TRUE(page->renameItem()->isEnabled());
+            way.open();
+            ASSERT_TRUE(outline()->isEditing());
+            ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), renamed));
+            EXPECT_TRUE(exists(internal, renamed));
+            EXPECT_FALSE(exists(internal, *item));
+            EXPECT_TRUE(names().contains(renamed));
+            EXPECT_FALSE(names().contains(*item));
+            EXPECT_EQ(selectedNames(), QStringList{renamed});
+            *item = renamed;
+        }
+    }
+    EXPECT_EQ(bytesAt(internal, file), QByteArray("bb"));
+    EXPECT_TRUE(presenter->requests().empty());
+
+    // Two rows: no Rename, and F2 opens nothing.
+    select({file, folder});
+    EXPECT_FALSE(page->renameItem()->isEnabled());
+    QTest::keyClick(outline(), Qt::Key_F2);
+    EXPECT_FALSE(outline()->isEditing());
+    // A double-click on the selected file is no second click on its name.
+    select({file});
+    QTest::mouseDClick(outline()->viewport(), Qt::LeftButton, {}, filesnames::nameCellCentre(outline(), rowOf(file)));
+    EXPECT_FALSE(outline()->isNameEditPending());
+    EXPECT_FALSE(outline()->isEditing());
+}
+
+// A name that cannot be given says why in a box and changes nothing, on the
+// phone or in the list; an empty name keeps the old one without a word.
+TEST_F(FilesPageCommands, aRenameThatCannotBeDoneSaysWhyAndChangesNothing)
+{
+    ASSERT_TRUE(show(1));
+    struct Case
+    {
+        const char* item;
+        const char* name;
+        const char* title;
+        QString message;
+    };
+    const QString fileTitle = tr("Unable_RenameFile_Title");
+    const QString folderTitle = tr("Unable_RenameFolder_Title");
+    const auto taken = [](const char* name) { return tr("IDS_RenameExistName").replace(QStringLiteral("%@"), QString::fromLatin1(name)); };
+    const QList<Case> cases{
+        {"b.txt", "x/y.txt", "Unable to rename file", tr("Dialog_CannotContain")},
+        {"Docs", "a/b", "Unable to rename folder", tr("FolderName_CannotContain_Special")},
+        {"Docs", "..", "Unable to rename folder", tr("FolderName_CannotContain_Special")},
+        {"b.txt", "a.jpg", "Unable to rename file", taken("a.jpg")},
+        // Another kind in the way: the phone would move the file into it.
+        {"b.txt", "Docs", "Unable to rename file", taken("Docs")},
+        {"Docs", "a.jpg", "Unable to rename folder", taken("a.jpg")},
+        {"b.txt", "", nullptr, {}},
+    };
+    EXPECT_EQ(fileTitle, QStringLiteral("Unable to rename file"));
+    EXPECT_EQ(folderTitle, QStringLiteral("Unable to rename folder"));
+    EXPECT_TRUE(tr("FolderName_CannotContain_Special").contains(u'/'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.title)
+            presenter->answer(c.message, 1);
+        const size_t asked = presenter->requests().size();
+        select({QString::fromLatin1(c.item)});
+        QTest::keyClick(outline(), Qt::Key_F2);
+        QLineEdit* editor = filesnames::nameEditor(outline());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        editor->del();
+        ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), QString::fromLatin1(c.name)));
+        ASSERT_EQ(presenter->requests().size(), asked + (c.title ? 1 : 0));
+        if (c.title) {
+            EXPECT_EQ(presenter->requests().back().title, QString::fromLatin1(c.title));
+            EXPECT_EQ(presenter->requests().back().text, c.message);
+        }
+        EXPECT_EQ(names(), (QStringList{"a.jpg", "b.txt", "Docs"}));
+        EXPECT_TRUE(exists(internal, QStringLiteral("b.txt")));
+        EXPECT_TRUE(exists(internal, QStringLiteral("Docs")));
+        EXPECT_EQ(bytesAt(internal, QStringLiteral("a.jpg")), QByteArray("aaaa"));
+    }
 }

@@ -140,9 +140,10 @@ TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
          QStringLiteral("The name music is already taken. Please choose a different name."), QStringLiteral("music")},
         {"an empty name changes nothing", QStringLiteral("c.txt"), QString(), QString(), QString(),
          QStringLiteral("c.txt")},
-        // Asked of the phone, which keeps its own rule: no box, no change.
-        {"a folder's name goes to the phone", QStringLiteral("c.txt"), QStringLiteral("DCIM"), QString(), QString(),
-         QStringLiteral("c.txt")},
+        // A folder in the way is taken too: the phone would move the file
+        // into it, or refuse without a word.
+        {"a folder's name is taken for a file", QStringLiteral("c.txt"), QStringLiteral("DCIM"), fileTitle,
+         QStringLiteral("The name DCIM is already taken. Please choose a different name."), QStringLiteral("c.txt")},
         {"a free name", QStringLiteral("c.txt"), QStringLiteral("d.txt"), QString(), QString(), QStringLiteral("d.txt")},
     };
     for (const RenameCase& c : cases) {

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -405,5 +406,49 @@ TEST(DetailEndTexts, doneOnlyWhenTheItemsAreOnThePhone)
             return found == outcomes.end() ? std::nullopt : std::optional<iPhoneMigrationOutcome>(found->second);
         });
         EXPECT_EQ(text, QString::fromUtf8(c.text));
+    }
+}
+
+// The overwrite choice has a box a user sees and clicks, beside its title,
+// named for a screen reader by that title.
+TEST_F(DetailView, theOverwriteChoiceShowsABoxThatAClickTicks)
+{
+    connectPhone();
+    const auto detail = open({.contacts = 2});
+    host->resize(760, 560);
+    host->show();
+    detail->view()->resize(host->size());
+    QCoreApplication::processEvents();
+    PCCheckBox_LineBreak* control = detail->overwriteChck();
+    ASSERT_TRUE(control);
+    PCStdCheckBox* box = control->ckb();
+    const QRect shownBox = box->geometry().intersected(control->rect());
+    EXPECT_GE(shownBox.width(), 20) << "the box is cut to " << shownBox.width() << " points";
+    EXPECT_GE(shownBox.height(), 20);
+    EXPECT_TRUE(box->isVisibleTo(host.get()));
+    EXPECT_EQ(box->accessibleName(), QStringLiteral("Overwrite the same data on the phone"));
+    const bool before = control->checked();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_NE(control->checked(), before);
+}
+
+// The call log goes with the contacts: the contacts' row names the calls
+// it will copy, so that no calls reach the phone unannounced.
+TEST_F(DetailView, theContactsRowNamesTheCallsThatGoWithThem)
+{
+    connectPhone();
+    struct Case
+    {
+        int contacts;
+        int calls;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 2, "2 contacts found, 2 calls"}, Case{1, 1, "1 contact found, 1 call"},
+                          Case{3, 0, "3 contacts found"}}) {
+        SCOPED_TRACE(c.text);
+        const auto detail = open({.contacts = c.contacts, .calls = c.calls});
+        PCTransferDetailItem* contacts = item(*detail, PCTransferCategory::Contacts);
+        ASSERT_TRUE(contacts);
+        EXPECT_EQ(contacts->findChild<QLabel*>(QStringLiteral("totalNumberField"))->text(), QString::fromLatin1(c.text));
     }
 }

@@ -61,6 +61,7 @@ struct MigrationBackup
     QString displayName = QStringLiteral("Ann iPhone");
     QDateTime date = QDateTime(QDate(2021, 3, 5), QTime(10, 15), Qt::UTC);
     int contacts = 0;
+    int calls = 0;
     int photos = 0;
     int videos = 0;
     bool wallpaper = false;
@@ -117,6 +118,14 @@ public:
             if (!writeAddressBook(folder + u'/' + DigestUtil::sha1(QStringLiteral("HomeDomain-") + path), backup.contacts))
                 return false;
         }
+        if (backup.calls > 0) {
+            const QString path = QStringLiteral("Library/CallHistory/call_history.db");
+            mbdb += record("WirelessDomain", path);
+            if (!writeTable(folder + u'/' + DigestUtil::sha1(QStringLiteral("WirelessDomain-") + path),
+                            "create table call (ROWID integer primary key, address text)",
+                            "insert into call (address) values ('555')", backup.calls))
+                return false;
+        }
         QFile file(folder + QStringLiteral("/Manifest.mbdb"));
         return file.open(QIODevice::WriteOnly) && file.write(mbdb) == mbdb.size();
     }
@@ -150,17 +159,20 @@ private:
     }
     static bool writeAddressBook(const QString& path, int people)
     {
+        return writeTable(path, "create table ABPerson (ROWID integer primary key, First text)",
+                          "insert into ABPerson (First) values ('someone')", people);
+    }
+    // A database of one table and that many rows.
+    static bool writeTable(const QString& path, const char* create, const char* insert, int rows)
+    {
         sqlite3* db = nullptr;
         if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
             sqlite3_close(db);
             return false;
         }
-        bool written = sqlite3_exec(db, "create table ABPerson (ROWID integer primary key, First text)", nullptr,
-                                    nullptr, nullptr)
-                       == SQLITE_OK;
-        for (int i = 0; written && i < people; ++i)
-            written = sqlite3_exec(db, "insert into ABPerson (First) values ('someone')", nullptr, nullptr, nullptr)
-                      == SQLITE_OK;
+        bool written = sqlite3_exec(db, create, nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (int i = 0; written && i < rows; ++i)
+            written = sqlite3_exec(db, insert, nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         return written;
     }

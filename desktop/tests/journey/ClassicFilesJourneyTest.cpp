@@ -3,10 +3,11 @@
 // (which keeps its volumes, its files going through the phone service) a
 // computer file pasted into the phone's storage lands in the phone root, a
 // photo browsed to and copied comes back to the computer through the
-// clipboard, and a folder made, named and deleted comes and goes on the
+// clipboard, a file and a folder renamed in the list carry their new names
+// on the phone, and a folder made, named and deleted comes and goes on the
 // phone; on an emulated MTP phone (--mtp) a file copied is read from the
-// clipboard as a file manager reads it, and a file dragged out is read by
-// a drop window after the drop. Synthetic input by xdotool, each result
+// clipboard as a file manager reads it, a file dragged out is read by a
+// drop window after the drop, and a file and a folder are renamed. Synthetic input by xdotool, each result
 // read where it lands, one screenshot per job, each case's wall time and
 // each job's longest main-thread stall printed.
 #include "JourneySupport.h"
@@ -124,6 +125,36 @@ protected:
         ASSERT_TRUE(row.has_value()) << "no row " << name.toStdString();
         ASSERT_TRUE(clickAt(row->center()));
     }
+    // Renames the row on the phone as a user does: F2 on the selected row,
+    // or Rename in its right-click menu; the new name typed over the old,
+    // which the editor shows selected, and Return.
+    void renameRow(const QString& name, const QString& newName, bool byMenu)
+    {
+        const std::optional<QRect> row = rowOf(name);
+        ASSERT_TRUE(row.has_value()) << "no row " << name.toStdString();
+        ASSERT_TRUE(clickAt(row->center()));
+        if (byMenu) {
+            ASSERT_TRUE(xdotool({"mousemove", QString::number(row->center().x()), QString::number(row->center().y()),
+                                 "click", "3"}));
+            const QRect menuArea(row->center() - QPoint(20, 240), QSize(300, 480));
+            bool shown = false;
+            std::optional<QRect> item;
+            waitForScreen(
+                [&](const QImage& image) {
+                    item = findTextOnScreen(image, menuArea, QStringLiteral("Rename"));
+                    return item.has_value();
+                },
+                60000, &shown);
+            ASSERT_TRUE(item.has_value()) << "no Rename in the row's menu";
+            ASSERT_TRUE(clickAt(item->center()));
+        } else {
+            ASSERT_TRUE(xdotool({"key", "F2"}));
+        }
+        // The editor is open once what is typed shows in the list.
+        ASSERT_TRUE(xdotool({"type", "--delay", "40", newName}));
+        waitForName(newName);
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+    }
     // What the clipboard offers as the type, read as a file manager reads it.
     static QByteArray clipboardAs(const char* type)
     {
@@ -197,6 +228,8 @@ TEST_F(ClassicFilesJourney, theDemoPhonesFilesGoBothWaysAndAFolderComesAndGoes)
         startClassic(run, {}, "jcfiles");
         if (HasFatalFailure())
             return;
+        // A folder of the phone's own, for the rename below.
+        ASSERT_TRUE(QDir().mkpath(internalStorage() + QStringLiteral("/Journey Box/inside")));
         const QImage listed = openFiles(QStringLiteral("DCIM"));
         // The storage shown has its switch lit, in the browser's colour.
         EXPECT_GT(litPixels(listed, kSwitchRow), 20) << "Phone Storage is not marked as shown";
@@ -221,6 +254,27 @@ TEST_F(ClassicFilesJourney, theDemoPhonesFilesGoBothWaysAndAFolderComesAndGoes)
             job.keep(waitForName(QStringLiteral("Journey Note.txt")));
             clipboard.kill();
             clipboard.waitForFinished(10000);
+            job.finish();
+        }
+
+        {
+            // The note pasted above renamed by F2, the phone's own folder by
+            // its menu's Rename: the phone root holds the new names only,
+            // the folder with what it held.
+            Job job(QStringLiteral("classic-files-rename"), stallLog());
+            ASSERT_NO_FATAL_FAILURE(
+                renameRow(QStringLiteral("Journey Note.txt"), QStringLiteral("Renamed Note.txt"), false));
+            const QString renamed = internalStorage() + QStringLiteral("/Renamed Note.txt");
+            EXPECT_TRUE(eventually([&] { return QFileInfo::exists(renamed); }, 60000)) << run.tail();
+            EXPECT_EQ(fileBytes(renamed), QByteArray("A note the older window carried\n"));
+            EXPECT_FALSE(QFileInfo::exists(internalStorage() + QStringLiteral("/Journey Note.txt")));
+            waitForName(QStringLiteral("Journey Note.txt"), false);
+            ASSERT_NO_FATAL_FAILURE(renameRow(QStringLiteral("Journey Box"), QStringLiteral("Renamed Box"), true));
+            const QString box = internalStorage() + QStringLiteral("/Renamed Box");
+            EXPECT_TRUE(eventually([&] { return QFileInfo(box + QStringLiteral("/inside")).isDir(); }, 60000))
+                << run.tail();
+            EXPECT_FALSE(QFileInfo::exists(internalStorage() + QStringLiteral("/Journey Box")));
+            job.keep(waitForName(QStringLiteral("Journey Box"), false));
             job.finish();
         }
 
@@ -367,6 +421,40 @@ TEST_F(ClassicFilesJourney, anMtpPhonesFileReachesAFileManagerByCopyAndByDrag)
             ASSERT_EQ(copied.size(), 1);
             EXPECT_EQ(QFileInfo(copied.first()).fileName(), QStringLiteral("readme.txt"));
             EXPECT_EQ(fileBytes(copied.first()), onPhone);
+            job.finish();
+        }
+
+        {
+            // Over MTP too: the file renamed by F2, then, back at the top,
+            // its folder by the menu. The emulated phone keeps its changes
+            // in memory, so the phone is asked again: the renamed folder,
+            // opened, lists the renamed file, and the file copied from
+            // there comes with the phone's bytes.
+            Job job(QStringLiteral("classic-mtp-rename"), stallLog());
+            ASSERT_NO_FATAL_FAILURE(renameRow(QStringLiteral("readme.txt"), QStringLiteral("read me later.txt"), false));
+            waitForName(QStringLiteral("readme.txt"), false);
+            const std::optional<QPoint> back = toolbarControl(0);
+            ASSERT_TRUE(back.has_value());
+            ASSERT_TRUE(clickAt(*back));
+            waitForName(QStringLiteral("Download"));
+            ASSERT_NO_FATAL_FAILURE(renameRow(QStringLiteral("Download"), QStringLiteral("Downloaded"), true));
+            openFolder(QStringLiteral("Downloaded"), QStringLiteral("read me later.txt"));
+            waitForName(QStringLiteral("readme.txt"), false);
+            selectRow(QStringLiteral("read me later.txt"));
+            ASSERT_TRUE(xdotool({"key", "ctrl+c"}));
+            // The clipboard still names the copy of the first job until the
+            // new one is staged.
+            QStringList offered;
+            EXPECT_TRUE(eventually(
+                [&] {
+                    offered = clipboardFiles(1000);
+                    return offered.size() == 1 && QFileInfo(offered.first()).fileName() == QLatin1String("read me later.txt");
+                },
+                60000))
+                << offered.join(u' ').toStdString() << run.tail();
+            ASSERT_EQ(offered.size(), 1);
+            EXPECT_EQ(fileBytes(offered.first()), onPhone);
+            job.keep(grabScreen());
             job.finish();
         }
 

@@ -3,9 +3,9 @@
 // where it lands (the phone root, the phone's media store, the computer's
 // folders, the screen), one screenshot per job, and the main thread's
 // stalls of each job from the program's own stall log. Two demos: the
-// phone's files, documents, the last sync and a restore; then the phone's
-// songs, a playlist made on the phone, a drop on the phone's row and the
-// phone's cable.
+// phone's files (both ways, and renamed), documents, the last sync and a
+// restore; then the phone's songs, a playlist made on the phone, a drop on
+// the phone's row and the phone's cable.
 #include "JourneySupport.h"
 
 #include <QClipboard>
@@ -230,6 +230,8 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
         startDemo(run);
         if (HasFatalFailure())
             return;
+        // A folder of the phone's own, for the rename below.
+        ASSERT_TRUE(QDir().mkpath(internalStorage() + QStringLiteral("/Live Box/inside")));
 
         {
             // A file of the computer copied in Files, as the file manager
@@ -315,6 +317,54 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             const QString back = received + QStringLiteral("/Journey Note.txt");
             EXPECT_EQ(fileBytes(back), fileBytes(internalStorage() + QStringLiteral("/Journey Note.txt")));
             job.keep(grabScreen());
+            job.finish();
+        }
+
+        {
+            // The note renamed by F2 and the phone's own folder by Rename in
+            // its menu, the new names typed over the old: the phone root
+            // holds the new names only, the folder with what it held.
+            Job job(QStringLiteral("live-files-rename"), stallLog());
+            const auto rename = [&](const QString& name, const QString& newName, bool byMenu) {
+                const std::optional<QRect> row = textNow(kContent, name);
+                ASSERT_TRUE(row.has_value()) << "no row " << name.toStdString();
+                closeTip();
+                ASSERT_TRUE(clickAt(row->center()));
+                if (byMenu) {
+                    const QRect menuArea(row->left(), row->top() - 240, 320, 480);
+                    bool shown = false;
+                    std::optional<QRect> item;
+                    for (int clicks = 0; clicks < 4 && !shown; ++clicks) {
+                        closeTip();
+                        clickAt(row->center(), 3);
+                        waitForScreen(
+                            [&](const QImage& screen) {
+                                item = findTextOnScreen(screen, menuArea, QStringLiteral("Rename"));
+                                return item.has_value();
+                            },
+                            15000, &shown);
+                    }
+                    ASSERT_TRUE(item.has_value()) << "no Rename in the row's menu";
+                    ASSERT_TRUE(clickAt(item->center()));
+                } else {
+                    ASSERT_TRUE(xdotool({"key", "F2"}));
+                }
+                ASSERT_TRUE(xdotool({"type", "--delay", "40", newName}));
+                waitForText(kContent, newName);
+                ASSERT_TRUE(xdotool({"key", "Return"}));
+            };
+            ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("Journey Note.txt"), QStringLiteral("Live Note.txt"), false));
+            const QString renamed = internalStorage() + QStringLiteral("/Live Note.txt");
+            EXPECT_TRUE(eventually([&] { return fileBytes(renamed) == QByteArray("A note carried by the journey\n"); },
+                                   60000))
+                << tail(run);
+            EXPECT_FALSE(QFileInfo::exists(internalStorage() + QStringLiteral("/Journey Note.txt")));
+            ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("Live Box"), QStringLiteral("Live Renamed Box"), true));
+            EXPECT_TRUE(eventually(
+                [&] { return QFileInfo(internalStorage() + QStringLiteral("/Live Renamed Box/inside")).isDir(); }, 60000))
+                << tail(run);
+            EXPECT_FALSE(QFileInfo::exists(internalStorage() + QStringLiteral("/Live Box")));
+            job.keep(waitForText(kContent, QStringLiteral("Live Renamed Box")));
             job.finish();
         }
 

@@ -19,6 +19,8 @@
 #include "PCOpUpdateSongInfomation.h"
 #include "QVThumbnailCache.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -296,6 +298,35 @@ TEST_F(libraryOpsSongUpdate, cancelAfterTheThirdLeavesTheRest)
 // A track number of a total ("2/3") keeps its total when the number is
 // written; the year the catalogue gave is written, and a song without one
 // keeps its own.
+// A total typed with the track ("2/3") and a year typed in its cell reach
+// the song's file as another program reads it (ffprobe).
+TEST_F(libraryOpsSongUpdate, aTypedTrackTotalAndYearReachTheFileAsFfprobeReadsThem)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+        GTEST_SKIP() << "ffprobe (scripts/install-deps)";
+    const auto probed = [](const QString& path) {
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags=track,date", "-of",
+                                                "default=noprint_wrappers=1", path});
+        EXPECT_TRUE(probe.waitForFinished(60000));
+        QStringList tags = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        tags.sort();
+        return tags;
+    };
+    auto first = edited(0);
+    first->musicTrackNumber = QStringLiteral("2");
+    first->musicTrackCount = QStringLiteral("3");
+    first->musicYear = QStringLiteral("2024");
+    // Without a total the file keeps the number alone.
+    auto second = edited(1);
+    second->musicTrackNumber = QStringLiteral("7");
+    m_presenter->answer(expectedMessage("Songinformationupdated_Text2", 2, 2, 0), 1);
+
+    runUpdate(std::make_shared<PCOpUpdateSongInfomation>(QList{first, second}, QList{first, second}, QString()));
+    EXPECT_EQ(probed(m_paths[0]), (QStringList{"TAG:date=2024", "TAG:track=2/3"}));
+    EXPECT_EQ(probed(m_paths[1]), (QStringList{"TAG:track=7"}));
+}
+
 TEST_F(libraryOpsSongUpdate, aTrackKeepsItsTotalAndTheCataloguesYearIsWritten)
 {
     const auto setProperty = [](const QString& path, const char* key, const char* value) {

@@ -66,6 +66,9 @@ TEST(desktopPCLogManagerFilter, keepsTheNewestLinesWithinTheLimit)
         {"limit 0: all, newest first", three, 0, expectedLines({3, 2, 1})},
         {"negative: all in order", three, -1, expectedLines({1, 2, 3})},
         {"case matters", "orbilo lower\nORBILO upper\n", 10, ""},
+        // The program's own lines, as the journal names its process.
+        {"the program's process", "Dec 16 03:00:00 host orbilo[12]: a line\nDec 16 host other[3]: no\n", 10,
+         "Dec 16 03:00:00 host orbilo[12]: a line\r\n"},
         {"not UTF-8", "Orbilo \xff\xfe broken\nOrbilo fine\n", 10, ""},
     };
     for (const Case& c : cases)

@@ -68,10 +68,11 @@ QStringList tags(const PCMusicInfo& row)
     return {row.musicName, row.musicTrackNumber, row.musicGenre, row.musicAlbum, row.musicArtist};
 }
 
+// The cells of the five tags identification offers (the year's follows).
 QStringList shownTags(QTableWidget* table, int line)
 {
     QStringList out;
-    for (int column = 0; column < PCSongInfoTable::matchColumn(); ++column)
+    for (int column = 0; column < 5; ++column)
         out.append(table->item(line, column)->text());
     return out;
 }
@@ -246,4 +247,63 @@ TEST(songInfoYear, theBestMatchTakesTheYearOfTheCataloguesDate)
         item.albumYear = QLatin1String(c.date);
         EXPECT_EQ(QVSongInfoDataSource::bestMatchOf(item).musicYear, QLatin1String(c.year));
     }
+}
+
+// The track cell takes a number of a total ("2/3") as both, shown as typed;
+// the year has a cell of its own and takes digits only. Each change counts
+// as one to save.
+TEST_F(songInfoCells, aTrackOfATotalAndAYearAreTypedIntoTheirOwnCells)
+{
+    const auto dialog = OBLViewController::make<QVSongInfoViewController>();
+    auto row = song("s0", "First", "A", "R", "G", "1");
+    row->musicYear = row->musicOriginalYear = QStringLiteral("1999");
+    dialog->setSongInfoArray({row});
+    QWidget* view = dialog->view();
+    view->resize(900, 300);
+    view->show();
+    QTableWidget* table = dialog->tableView();
+    ASSERT_TRUE(table);
+    const auto columnTitled = [&](const QString& title) {
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (table->horizontalHeaderItem(column) && table->horizontalHeaderItem(column)->text() == title)
+                return column;
+        return -1;
+    };
+    const int track = columnTitled(QStringLiteral("Track"));
+    const int year = columnTitled(QStringLiteral("Year"));
+    ASSERT_GE(track, 0);
+    ASSERT_GE(year, 0) << "no Year column";
+    ASSERT_TRUE(spinUntil([&] { return table->rowCount() == 1 && table->item(0, year); }, kWaitCap));
+    EXPECT_EQ(table->item(0, year)->text(), QStringLiteral("1999"));
+    const std::shared_ptr<PCMusicInfo> shown = dialog->updatedMusicArray().value(0);
+    ASSERT_TRUE(shown);
+
+    struct Case
+    {
+        const char* typed;
+        const char* cell;
+        const char* number;
+        const char* total;
+    };
+    for (const Case& c : {Case{"2/3", "2/3", "2", "3"}, Case{" 4 / 12 ", "4/12", "4", "12"}, Case{"5", "5", "5", ""},
+                          Case{"x", "", "", ""}}) {
+        SCOPED_TRACE(c.typed);
+        table->item(0, track)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(table->item(0, track)->text(), QString::fromLatin1(c.cell));
+        EXPECT_EQ(shown->musicTrackNumber, QString::fromLatin1(c.number));
+        EXPECT_EQ(shown->musicTrackCount, QString::fromLatin1(c.total));
+    }
+    table->item(0, track)->setText(QStringLiteral("2/3"));
+    EXPECT_TRUE(dialog->saveBtn()->isEnabled());
+
+    for (const Case& c : {Case{"2024", "2024", "2024", ""}, Case{"20x4", "2024", "2024", ""}, Case{" 2025 ", "2025", "2025", ""}}) {
+        SCOPED_TRACE(c.typed);
+        table->item(0, year)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(table->item(0, year)->text(), QString::fromLatin1(c.cell));
+        EXPECT_EQ(shown->musicYear, QString::fromLatin1(c.number));
+    }
+    const auto changed = dialog->chagedMusicArray();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first()->musicTrackCount, QStringLiteral("3"));
+    EXPECT_EQ(changed.first()->musicYear, QStringLiteral("2025"));
 }

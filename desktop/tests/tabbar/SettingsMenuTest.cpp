@@ -236,6 +236,11 @@ TEST(desktopTabBarUploadFailure, theTextHasACodePartOnlyForACodeAndACommaOnlyBet
     };
     for (const Case& c : cases)
         EXPECT_EQ(QVMainTabBarViewController::uploadFailedText(c.code, c.message), c.text) << c.code;
+    // An archive kept is named, so the user knows where the report is.
+    EXPECT_EQ(QVMainTabBarViewController::uploadFailedText(1, QStringLiteral("upload refused"),
+                                                           QStringLiteral("/home/ann/Desktop/report.zip")),
+              body + QStringLiteral(" Error code: 1, upload refused\n\nThe report was kept in "
+                                    "/home/ann/Desktop/report.zip: you can send it another way."));
 }
 
 TEST_F(TabBarTest, anUploadFailureFromTheReportThreadIsShownOnTheMainThread)

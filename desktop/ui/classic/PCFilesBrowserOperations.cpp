@@ -223,7 +223,13 @@ void PCFilesBrowserViewController::setObjectValue(const QString& value, const QS
             if (isErrorSet(error))
                 PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", logText(newPath).constData(),
                                         logText(errorDescription(error)).constData());
-            if (exists && isDir == item->isFolder()) {
+            // An item of either kind is in the way: the phone would refuse
+            // a file over a folder (or the reverse) without a word, or move
+            // the item into the folder. A name that differs only in case
+            // may be the item itself on a storage that ignores case.
+            const bool itself =
+                newPath != item->nodePath() && newPath.compare(item->nodePath(), Qt::CaseInsensitive) == 0;
+            if (exists && !itself) {
                 showRenameBox(item->isFolder(),
                               opsText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
                                   .replace(QStringLiteral("%@"), value));

@@ -99,6 +99,7 @@ std::unique_ptr<QWidget> PCFilesBrowserViewController::loadView()
         return action;
     };
     m_openItem = command("Files_Menu_Open", [this] { openAction(); });
+    m_renameItem = command("Menu_Rename", [this] { renameAction(); });
     m_deleteItem = command("RightMenu_Delete", [this] { deleteAction(); });
     m_cutItem = command("Mac_Menu_Cut", [this] { cutAction(); });
     m_copyItem = command("Mac_Menu_Copy", [this] { copyAction(); });
@@ -121,15 +122,44 @@ std::unique_ptr<QWidget> PCFilesBrowserViewController::loadView()
 
 // --- activation
 
+QString PCFilesBrowserViewController::placeKey() const
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    if (!phone || phone->deviceStorage().isEmpty())
+        return {};
+    return phone->deviceUUID() + u'|' + QString::number(PCFilesViewController::storedStorageChoice(phone->deviceStorage()));
+}
+
+bool PCFilesBrowserViewController::resumeLeftFolder()
+{
+    const QString left = std::exchange(m_leftPlace, QString());
+    if (left.isEmpty() || left != placeKey() || !m_rootItem || m_rootItem->nodePath() == u'/')
+        return false;
+    const int scrolled = m_leftScroll;
+    refreshRootItem(m_rootItem);
+    // A folder gone meanwhile (or a phone that does not answer) sends the
+    // user to the top, as a first visit does.
+    if (!m_listingFailure.isEmpty())
+        return false;
+    postButtonState(m_backStack.count() > 0 ? BackPossible : BackNotPossible);
+    postButtonState(m_forwardStack.count() > 0 ? ForwardPossible : ForwardNotPossible);
+    m_deviceFilesOutlineView->verticalScrollBar()->setValue(scrolled);
+    return true;
+}
+
 void PCFilesBrowserViewController::activate()
 {
     view();
     PCMediaViewController::activate();
-    setDeviceRootItem();
-    m_backStack.clear();
-    postButtonState(BackNotPossible);
-    m_forwardStack.clear();
-    postButtonState(ForwardNotPossible);
+    // Back on the tab with the same phone and storage, the user finds the
+    // folder they left, where they had scrolled to, with its history.
+    if (!resumeLeftFolder()) {
+        setDeviceRootItem();
+        m_backStack.clear();
+        postButtonState(BackNotPossible);
+        m_forwardStack.clear();
+        postButtonState(ForwardNotPossible);
+    }
     if (!m_viewUpdateObserver)
         m_viewUpdateObserver = OBLNotificationCenter::defaultCenter()->addObserver(
             QString::fromLatin1(PC_NOTIFICATION_FILES_VIEW_UPDATE),
@@ -141,6 +171,10 @@ void PCFilesBrowserViewController::activate()
 
 void PCFilesBrowserViewController::deactivate()
 {
+    if (isActive() && m_deviceFilesOutlineView) {
+        m_leftPlace = placeKey();
+        m_leftScroll = m_deviceFilesOutlineView->verticalScrollBar()->value();
+    }
     clearOwnClipboard();
     if (m_menu)
         m_menu->hide();
@@ -402,6 +436,7 @@ void PCFilesBrowserViewController::outlineViewSelectionDidChange()
     const FilesTreeItemList selected = m_deviceFilesOutlineView->allSelectedItems();
     const bool any = !selected.isEmpty();
     m_openItem->setEnabled(selected.size() == 1 && selected.first()->isFolder());
+    m_renameItem->setEnabled(selected.size() == 1);
     m_cutItem->setEnabled(any);
     m_copyItem->setEnabled(any);
     m_deleteItem->setEnabled(any);
@@ -431,6 +466,16 @@ bool PCFilesBrowserViewController::keyDown(FilesOutlineView* outline, QKeyEvent*
     // Keys that carry no text stand for the characters they had.
     const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    // F2 and Return open the one selected name for typing, as file managers
+    // do; while a name is typed its Return is the editor's.
+    const bool renameKey = key == Qt::Key_F2
+                           || ((key == Qt::Key_Return || key == Qt::Key_Enter)
+                               && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)));
+    if (renameKey) {
+        if (!outline->isEditing() && outline->selectedRowIndexes().size() == 1)
+            renameAction();
+        return true;
+    }
     if (text.isEmpty() && !deleteKey && !arrow && !command)
         return true;
     const QChar first = text.isEmpty() ? QChar() : text.at(0).toLower();
@@ -460,6 +505,13 @@ bool PCFilesBrowserViewController::keyDown(FilesOutlineView* outline, QKeyEvent*
     else if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && letter == u'n')
         filesOutlineViewMenuShortcutKeyPressedOnRows(letter);
     return true;
+}
+
+void PCFilesBrowserViewController::renameAction()
+{
+    const QList<int> rows = deviceFilesOutlineView()->selectedRowIndexes();
+    if (rows.size() == 1)
+        m_deviceFilesOutlineView->editName(rows.first());
 }
 
 void PCFilesBrowserViewController::filesOutlineViewDeleteKeyPressedOnRows()

@@ -102,6 +102,9 @@ public:
     // FilesOutlineViewDelegate
     bool keyDown(FilesOutlineView* outline, QKeyEvent* event) override;
     QMenu* contextMenu(FilesOutlineView* outline, int row) override;
+    // Opens the name of the one selected row for typing (the Rename item,
+    // F2, Return); finishing it renames on the phone.
+    void renameAction();
     void filesOutlineViewDeleteKeyPressedOnRows();
     void filesOutlineViewMenuShortcutKeyPressedOnRows(QChar character);
 
@@ -132,6 +135,7 @@ public:
     FilesOutlineView* deviceFilesOutlineView();
     PCBackgroundView* progressLoadingView() const { return m_progressLoadingView; }
     QAction* openItem() const { return m_openItem; }
+    QAction* renameItem() const { return m_renameItem; }
     QAction* deleteItem() const { return m_deleteItem; }
     QAction* cutItem() const { return m_cutItem; }
     QAction* copyItem() const { return m_copyItem; }
@@ -152,6 +156,10 @@ protected:
 
 private:
     void postButtonState(int state);
+    // The phone and storage shown ("" without a phone): a tab left and
+    // entered again on the same place shows the folder it showed.
+    QString placeKey() const;
+    bool resumeLeftFolder();
     // What the user is told when a folder cannot be listed, from what
     // stands in the way: no usable phone, no such storage, the folder gone.
     QString listingFailureReason(const FilesTreeItemPtr& folder) const;
@@ -173,6 +181,7 @@ private:
     QPointer<QLabel> m_loadingField;
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_openItem;
+    QPointer<QAction> m_renameItem;
     QPointer<QAction> m_deleteItem;
     QPointer<QAction> m_cutItem;
     QPointer<QAction> m_copyItem;
@@ -189,6 +198,8 @@ private:
     // The cover asked for by the busy state and the full sync.
     bool m_busyCovered = false;
     QString m_listingFailure;
+    QString m_leftPlace;
+    int m_leftScroll = 0;
     QStringList m_illegalCharactorArray;
     OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
 };

@@ -69,6 +69,25 @@ QImage addFolderImage(const char* name, const QColor& colour)
     return image;
 }
 
+// The artwork's shape in one colour: the Back artwork is a light grey
+// chevron, which looks the same whether Back can be used or not.
+QImage tinted(const QImage& image, const QColor& colour)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(out.rect(), colour);
+    return out;
+}
+
+// Back as it can be used: dark when it can, the grey artwork when not,
+// as the add-folder button beside it.
+void showBackState(PCHoverButton& back, bool enabled)
+{
+    back.setEnabled(enabled);
+    back.setImage(enabled ? back.normalImage() : back.disableImage());
+}
+
 PCFilesViewController::PageMaker& syncSettingPageMaker()
 {
     static PCFilesViewController::PageMaker maker;
@@ -163,11 +182,12 @@ std::unique_ptr<QWidget> PCFilesViewController::loadView()
     m_addFolderButton->setToolTip(pageText("Tips_For_Addnewfolder"));
     m_backButton = new PCHoverButton(row);
     m_backButton->setObjectName(QStringLiteral("backButton"));
-    m_backButton->setNormalImage(imageNamed_2(QStringLiteral("icon_back_normal")));
-    m_backButton->setHoverImage(imageNamed_2(QStringLiteral("icon_back_hover")));
-    m_backButton->setImage(m_backButton->normalImage());
+    const QImage backArtwork = imageNamed_2(QStringLiteral("icon_back_normal"));
+    m_backButton->setNormalImage(tinted(backArtwork, QColor(48, 48, 48)));
+    m_backButton->setHoverImage(tinted(backArtwork, QColor(40, 175, 225)));
+    m_backButton->setDisableImage(backArtwork);
     m_backButton->setToolTip(pageText("Tips_For_Previouspage"));
-    m_backButton->setEnabled(false);
+    showBackState(*m_backButton, false);
     connect(m_addFolderButton, &QAbstractButton::clicked, this, [this] { onAddFolderAction(); });
     connect(m_backButton, &QAbstractButton::clicked, this, [this] { onBackAction(); });
     for (PCHoverButton* button : {m_backButton.data(), m_addFolderButton.data()})
@@ -616,9 +636,9 @@ void PCFilesViewController::updateForwardBackState(const OBLNotification& notifi
     if (!state)
         return;
     if (*state == PCFilesBrowserViewController::BackPossible)
-        m_backButton->setEnabled(true);
+        showBackState(*m_backButton, true);
     else if (*state == PCFilesBrowserViewController::BackNotPossible)
-        m_backButton->setEnabled(false);
+        showBackState(*m_backButton, false);
 }
 
 // --- progress and full synchronisation

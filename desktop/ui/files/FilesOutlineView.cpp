@@ -5,6 +5,7 @@
 #include "NSImage_Utility.h"
 #include "PCTableHeaderView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
@@ -79,7 +80,24 @@ FilesOutlineView::FilesOutlineView(QWidget* parent)
     setAllColumnsShowFocus(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Names open for typing through editName and the second click below;
+    // Qt's own selected-click trigger would also fire inside a double-click
+    // on a selected row, which opens the item instead.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_secondClick.setSingleShot(true);
+    connect(&m_secondClick, &QTimer::timeout, this, [this] {
+        const int row = m_pressedSelectedName;
+        m_pressedSelectedName = -1;
+        if (row >= 0 && selectedRowIndexes() == QList<int>{row})
+            editName(row);
+    });
+    // Rows that change under a waiting second click are other rows.
+    const auto forget = [this] {
+        m_secondClick.stop();
+        m_pressedSelectedName = -1;
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, forget);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, forget);
     setDragEnabled(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -145,8 +163,23 @@ void FilesOutlineView::endEditing()
     }
 }
 
+bool FilesOutlineView::editName(int row)
+{
+    const QModelIndex name = m_model->index(row, FilesOutlineModel::NameColumn);
+    if (!name.isValid())
+        return false;
+    m_secondClick.stop();
+    if (isEditing())
+        return true;
+    selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
+    scrollTo(name);
+    edit(name);
+    return isEditing();
+}
+
 void FilesOutlineView::keyPressEvent(QKeyEvent* event)
 {
+    m_secondClick.stop();
     if (m_outlineDelegate && m_outlineDelegate->keyDown(this, event)) {
         event->accept();
         return;
@@ -164,6 +197,10 @@ void FilesOutlineView::contextMenuEvent(QContextMenuEvent* event)
     const QList<int> selected = selectedRowIndexes();
     if (row >= 0 && (selected.isEmpty() || !selected.contains(row)))
         selectRowIndexes({row}, false);
+    // Below the rows the menu is the shown folder's (Paste, New Folder):
+    // rows chosen earlier are no longer what it acts on.
+    if (row < 0 && !selected.isEmpty())
+        clearSelection();
     QMenu* menu = m_outlineDelegate ? m_outlineDelegate->contextMenu(this, row) : nullptr;
     if (menu)
         menu->popup(event->globalPos());
@@ -174,13 +211,34 @@ void FilesOutlineView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex under = indexAt(event->position().toPoint());
     m_clickedRow = under.isValid() ? under.row() : -1;
+    m_secondClick.stop();
+    const bool plain = event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    m_pressedSelectedName = plain && under.isValid() && under.column() == FilesOutlineModel::NameColumn
+                                    && selectedRowIndexes() == QList<int>{under.row()}
+                                ? under.row()
+                                : -1;
     QTreeView::mousePressEvent(event);
+}
+
+void FilesOutlineView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex under = indexAt(event->position().toPoint());
+    const bool sameName = under.isValid() && under.row() == m_pressedSelectedName
+                          && under.column() == FilesOutlineModel::NameColumn && event->button() == Qt::LeftButton;
+    QTreeView::mouseReleaseEvent(event);
+    if (sameName && !isEditing())
+        m_secondClick.start(QApplication::doubleClickInterval());
+    else
+        m_pressedSelectedName = -1;
 }
 
 void FilesOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex under = indexAt(event->position().toPoint());
     m_clickedRow = under.isValid() ? under.row() : -1;
+    // The second click of a double-click opens the item, never its name.
+    m_secondClick.stop();
+    m_pressedSelectedName = -1;
     event->accept();
     emit doubleClickedRow(m_clickedRow);
 }
@@ -240,6 +298,8 @@ void FilesOutlineView::dropEvent(QDropEvent* event)
 
 void FilesOutlineView::startDrag(Qt::DropActions supportedActions)
 {
+    m_secondClick.stop();
+    m_pressedSelectedName = -1;
     const FilesTreeItemList items = allSelectedItems();
     if (items.isEmpty())
         return;

@@ -2,11 +2,14 @@
 // The Files page's list: a flat outline whose rows are painted white, or in
 // the browser's blue when selected, with a folder or file icon before the
 // name. Key presses and context-menu clicks go to the outline delegate
-// first; drags and drops to the owner's handlers.
+// first; drags and drops to the owner's handlers. A name is typed over in
+// place (editName, or a second click on the name of the one selected row);
+// what is typed reaches the model's owner, which renames.
 #include "FilesTreeItem.h"
 
 #include <QColor>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -43,6 +46,12 @@ public:
     // Ends the name being typed, handing what was typed to the model, before
     // the rows change under it.
     void endEditing();
+    // Opens the name of the row for typing, its text selected; false when
+    // there is no such row.
+    bool editName(int row);
+    // A second click on a selected name waits out the double-click time
+    // before it opens the name: true while it waits.
+    bool isNameEditPending() const { return m_secondClick.isActive(); }
 
     // The owner's drop rules. Validation may retarget the drop (row -1: the
     // whole list) and answers IgnoreAction to refuse it.
@@ -69,6 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -88,4 +98,8 @@ private:
     StageDragOut m_stageDragOut;
     int m_clickedRow = -1;
     int m_dropRow = -1;
+    // The row whose name a press hit while it was the only one selected:
+    // its release is a second click on the name.
+    int m_pressedSelectedName = -1;
+    QTimer m_secondClick;
 };

@@ -154,6 +154,7 @@ std::unique_ptr<QWidget> QVFilesViewController::loadView()
         return action;
     };
     m_openItem = command("Files_Menu_Open", [this] { openAction(nullptr); });
+    m_renameItem = command("Menu_Rename", [this] { renameAction(); });
     m_deleteItem = command("RightMenu_Delete", [this] { deleteAction(); });
     m_cutItem = command("Mac_Menu_Cut", [this] { cutAction(); });
     m_copyItem = command("Mac_Menu_Copy", [this] { copyAction(); });
@@ -403,6 +404,7 @@ void QVFilesViewController::outlineViewSelectionDidChange()
     const FilesTreeItemList selected = m_deviceFilesOutlineView->allSelectedItems();
     const bool any = !selected.isEmpty();
     m_openItem->setEnabled(selected.size() == 1 && selected.first()->isFolder());
+    m_renameItem->setEnabled(selected.size() == 1);
     m_cutItem->setEnabled(any);
     m_copyItem->setEnabled(any);
     m_deleteItem->setEnabled(any);
@@ -424,6 +426,16 @@ bool QVFilesViewController::keyDown(FilesOutlineView* outline, QKeyEvent* event)
     // Keys without text of their own stand for the characters they had.
     const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    // F2 and Return open the one selected name for typing, as file managers
+    // do; while a name is typed its Return is the editor's.
+    const bool renameKey = key == Qt::Key_F2
+                           || ((key == Qt::Key_Return || key == Qt::Key_Enter)
+                               && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)));
+    if (renameKey) {
+        if (!outline->isEditing() && outline->selectedRowIndexes().size() == 1)
+            renameAction();
+        return true;
+    }
     if (text.isEmpty() && !deleteKey && !arrow)
         return true;
     const QChar first = text.isEmpty() ? QChar() : text.at(0).toLower();
@@ -452,6 +464,13 @@ bool QVFilesViewController::keyDown(FilesOutlineView* outline, QKeyEvent* event)
     else if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && letter == u'n')
         filesOutlineViewMenuShortcutKeyPressedOnRows(letter);
     return true;
+}
+
+void QVFilesViewController::renameAction()
+{
+    const QList<int> rows = deviceFilesOutlineView()->selectedRowIndexes();
+    if (rows.size() == 1)
+        m_deviceFilesOutlineView->editName(rows.first());
 }
 
 void QVFilesViewController::filesOutlineViewDeleteKeyPressedOnRows()

@@ -87,6 +87,9 @@ public:
     // FilesOutlineViewDelegate
     bool keyDown(FilesOutlineView* outline, QKeyEvent* event) override;
     QMenu* contextMenu(FilesOutlineView* outline, int row) override;
+    // Opens the name of the one selected row for typing (the Rename item,
+    // F2, Return); finishing it renames on the phone.
+    void renameAction();
     void filesOutlineViewDeleteKeyPressedOnRows();
     void filesOutlineViewMenuShortcutKeyPressedOnRows(QChar character);
 
@@ -135,6 +138,7 @@ public:
     QLabel* labelRootName();
     PCBackgroundView* progressLoadingView() const { return m_progressLoadingView; }
     QAction* openItem() const { return m_openItem; }
+    QAction* renameItem() const { return m_renameItem; }
     QAction* deleteItem() const { return m_deleteItem; }
     QAction* cutItem() const { return m_cutItem; }
     QAction* copyItem() const { return m_copyItem; }
@@ -173,6 +177,7 @@ private:
     QPointer<QLabel> m_loadingField;
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_openItem;
+    QPointer<QAction> m_renameItem;
     QPointer<QAction> m_deleteItem;
     QPointer<QAction> m_cutItem;
     QPointer<QAction> m_copyItem;

@@ -146,7 +146,8 @@ void QVFilesViewController::setObjectValue(const QString& value, const QString& 
     if (!item)
         return;
     if (columnIdentifier.isEmpty() || columnIdentifier == QStringLiteral("name")) {
-        if (!checkFileNameAvailable(value)) {
+        // "." and ".." would name the folder itself or its parent.
+        if (!checkFileNameAvailable(value) || value == QLatin1String(".") || value == QLatin1String("..")) {
             const QString message =
                 item->isFolder()
                     ? filesEditingText("FolderName_CannotContain_Special",
@@ -164,7 +165,13 @@ void QVFilesViewController::setObjectValue(const QString& value, const QString& 
             if (isErrorSet(error))
                 PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", editText(newPath).constData(),
                                         editText(errorDescription(error)).constData());
-            if (exists && isDir == item->isFolder()) {
+            // An item of either kind is in the way: the phone would refuse
+            // a file over a folder (or the reverse) without a word, or move
+            // the item into the folder. A name that differs only in case
+            // may be the item itself on a storage that ignores case.
+            const bool itself =
+                newPath != item->nodePath() && newPath.compare(item->nodePath(), Qt::CaseInsensitive) == 0;
+            if (exists && !itself) {
                 showRenameBox(item->isFolder(),
                               filesEditingText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
                                   .replace(QStringLiteral("%@"), value));

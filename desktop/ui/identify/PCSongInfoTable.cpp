@@ -20,8 +20,17 @@ struct SongInfoColumn
 const SongInfoColumn kSongInfoColumns[] = {
     {"Name", &PCMusicInfo::musicName, "title"},       {"Album", &PCMusicInfo::musicAlbum, "album"},
     {"Artist", &PCMusicInfo::musicArtist, "artist"},  {"Genre", &PCMusicInfo::musicGenre, "genre"},
-    {"Track", &PCMusicInfo::musicTrackNumber, "track"},
+    {"Track", &PCMusicInfo::musicTrackNumber, "track"}, {"Year", &PCMusicInfo::musicYear, "year"},
 };
+
+// What a cell shows: the track with the total typed for it ("2/3").
+QString cellText(const PCMusicInfo& row, const SongInfoColumn& column)
+{
+    const QString& value = row.*column.value;
+    if (column.value == &PCMusicInfo::musicTrackNumber && !value.isEmpty() && !row.musicTrackCount.isEmpty())
+        return value + QLatin1Char('/') + row.musicTrackCount;
+    return value;
+}
 
 // A "match" cell reads and writes its row through the data source: it
 // shows the chosen item's title (or the source's text), edits the item's
@@ -98,7 +107,7 @@ QTableWidget* PCSongInfoTable::makeTable(QVSongInfoDataSource* dataSource, QWidg
         const QSignalBlocker refilling(table);
         for (int column = 0; column < kMatchColumn; ++column) {
             if (QTableWidgetItem* item = table->item(line, column))
-                item->setText((*rows[line]).*kSongInfoColumns[column].value);
+                item->setText(cellText(*rows[line], kSongInfoColumns[column]));
         }
         table->viewport()->update();
     });
@@ -130,7 +139,7 @@ QTableWidget* PCSongInfoTable::fillTable(const Songs& rows, QWidget* parent)
     table->horizontalHeader()->setStretchLastSection(true);
     for (int line = 0; line < rows.size(); ++line) {
         for (int column = 0; column < columns; ++column)
-            table->setItem(line, column, new QTableWidgetItem((*rows[line]).*kSongInfoColumns[column].value));
+            table->setItem(line, column, new QTableWidgetItem(cellText(*rows[line], kSongInfoColumns[column])));
     }
     return table;
 }
@@ -139,7 +148,8 @@ bool PCSongInfoTable::isChanged(const PCMusicInfo& row)
 {
     return row.musicName != row.musicOriginalName || row.musicAlbum != row.musicOriginalAlbum ||
            row.musicArtist != row.musicOriginalArtist || row.musicGenre != row.musicOriginalGenre ||
-           row.musicTrackNumber != row.musicOriginalTrackNumber;
+           row.musicTrackNumber != row.musicOriginalTrackNumber || !row.musicTrackCount.isEmpty() ||
+           row.musicYear != row.musicOriginalYear;
 }
 
 PCSongInfoTable::Songs PCSongInfoTable::changedRows(const Songs& rows)

@@ -1,8 +1,8 @@
 #pragma once
 // The editable table both song-information dialogs show: one line per row,
-// name, album, artist, genre and track number in their columns. An edit
-// goes straight into its row. Given the dialog's data source, a sixth
-// column, "match", offers an identified row the choice between its current
+// name, album, artist, genre, track number (with its total when one was
+// typed, "2/3") and year in their columns. An edit goes straight into its
+// row. Given the dialog's data source, a last column, "match", offers an identified row the choice between its current
 // tags and the best match.
 #include <QList>
 
@@ -24,7 +24,7 @@ public:
     static QTableWidget* makeTable(QVSongInfoDataSource* dataSource, QWidget* parent);
     // The match column's index in a table made with a data source.
     static int matchColumn();
-    // Whether any of the five values differs from what the row was made with.
+    // Whether any of the values differs from what the row was made with.
     static bool isChanged(const PCMusicInfo& row);
     static Songs changedRows(const Songs& rows);
 

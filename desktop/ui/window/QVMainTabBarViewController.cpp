@@ -43,7 +43,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -804,8 +806,13 @@ void QVMainTabBarViewController::closeUploadLogFilesWindow()
 void QVMainTabBarViewController::loadUTUploadFailedMessageBox(int code, const QString& message)
 {
     PCLogControl::outputLog("upload log files failed, error code: %d", code);
+    // Looked at here, on the report's thread: the archive stays on the
+    // Desktop when it could not be sent, and the user is told so.
+    const QString archive = PCUserTrialManager::archivePath();
     const QVariantMap failure = {{QStringLiteral("errorCode_UTUploadFailed"), code},
-                                 {QStringLiteral("errorMessage_UTUploadFailed"), message}};
+                                 {QStringLiteral("errorMessage_UTUploadFailed"), message},
+                                 {QStringLiteral("keptArchive_UTUploadFailed"),
+                                  QFileInfo(archive).isFile() ? archive : QString()}};
     QPointer<QVMainTabBarViewController> self(this);
     const auto show = [self, failure] {
         if (self)
@@ -817,7 +824,7 @@ void QVMainTabBarViewController::loadUTUploadFailedMessageBox(int code, const QS
         OBLMainThread::async(show);
 }
 
-QString QVMainTabBarViewController::uploadFailedText(int code, const QString& message)
+QString QVMainTabBarViewController::uploadFailedText(int code, const QString& message, const QString& keptArchive)
 {
     QString text = localized(QStringLiteral("UT_Upload_files_failed_body"), kReportTable);
     const bool withCode = code >= 0;
@@ -829,6 +836,9 @@ QString QVMainTabBarViewController::uploadFailedText(int code, const QString& me
             text += QLatin1Char(',');
         text += formatted(localized(QStringLiteral("UT_Upload_files_failed_message"), kReportTable), message);
     }
+    if (!keptArchive.isEmpty())
+        text += formatted(localized(QStringLiteral("UT_Upload_files_failed_kept"), kReportTable),
+                          QDir::toNativeSeparators(keptArchive));
     return text;
 }
 
@@ -837,5 +847,6 @@ void QVMainTabBarViewController::showUTUploadFailedMessageBox(const QVariantMap&
     const QVariant code = failure.value(QStringLiteral("errorCode_UTUploadFailed"));
     const QString message = failure.value(QStringLiteral("errorMessage_UTUploadFailed")).toString();
     ShowMessageBox(localized(QStringLiteral("UT_Upload_files_failed_title"), kReportTable), 1,
-                   uploadFailedText(code.isValid() ? code.toInt() : -1, message));
+                   uploadFailedText(code.isValid() ? code.toInt() : -1, message,
+                                    failure.value(QStringLiteral("keptArchive_UTUploadFailed")).toString()));
 }

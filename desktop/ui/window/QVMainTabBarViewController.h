@@ -124,7 +124,9 @@ public:
     void loadUTUploadFailedMessageBox(int code, const QString& message) override;
     void showUTUploadFailedMessageBox(const QVariantMap& failure);
     // The failure box's text for a code (negative: none) and a message (empty: none).
-    static QString uploadFailedText(int code, const QString& message);
+    // keptArchive: where the report's archive stays for the user to send
+    // another way; none when it was not kept.
+    static QString uploadFailedText(int code, const QString& message, const QString& keptArchive = {});
 
     std::shared_ptr<QVReportIssueViewController> reportIssueWindow() const { return m_reportIssueWindow; }
     std::shared_ptr<QVUploadLogFolesViewController> uploadLogFilesWindow() const { return m_uploadLogFilesWindow; }

@@ -24,6 +24,9 @@ public:
     void setPhotosCount(int count) { m_photosCount = count; }
     int videosCount() const { return m_videosCount; }
     void setVideosCount(int count) { m_videosCount = count; }
+    // The calls of the backup's call log, which go with the contacts.
+    int callsCount() const { return m_callsCount; }
+    void setCallsCount(int count) { m_callsCount = count; }
     bool hasStorage() const { return m_hasStorage; }
     void setHasStorage(bool hasStorage) { m_hasStorage = hasStorage; }
 
@@ -46,6 +49,7 @@ private:
     int m_syncTotalCount = 0;
     int m_photosCount = 0;
     int m_videosCount = 0;
+    int m_callsCount = 0;
     bool m_hasStorage = false;
     QString m_progress;
     bool m_hiddenProgress = true;

@@ -109,7 +109,15 @@ void PCTransferDetailItem::displayTotalNumber(const PCTransferDetailData& row)
         m_totalNumberField->setText(text);
         return;
     }
-    m_totalNumberField->setText(category ? category->countText(row.contentCount()) : QString());
+    QString text = category ? category->countText(row.contentCount()) : QString();
+    // The contacts take the backup's call log with them: the calls are
+    // named beside the contacts, so that nothing goes unannounced.
+    if (category && category->type == PCTransferCategory::Contacts && row.callsCount() > 0)
+        text += QStringLiteral(", ")
+                + OBLLocalization::localizedString(row.callsCount() >= 2 ? QStringLiteral("Number_Calls_Found")
+                                                                          : QStringLiteral("Number_Call_Found"))
+                      .replace(QLatin1String("%d"), QString::number(row.callsCount()));
+    m_totalNumberField->setText(text);
 }
 
 void PCTransferDetailItem::displayState(const PCTransferDetailData& row)

@@ -63,6 +63,8 @@ void paintDetailText(QWidget* field, const QColor& colour)
 }
 
 constexpr int overwriteWrapWidth = 576;
+// The overwrite control: its box (20 wide at 5 in) and a little room.
+constexpr int overwriteBoxWidth = 30;
 const QColor detailGreyText(168, 168, 168);
 
 std::mutex starterMutex;
@@ -163,6 +165,11 @@ std::unique_ptr<QWidget> PCTransferDetailViewController::loadView()
     m_overwriteChck->setObjectName(QStringLiteral("overwriteChck"));
     m_overwriteChck->setFont(QStringLiteral("Lucida Grande"), 16);
     m_overwriteChck->setTitle(QString());
+    // Its title is the label beside it: the control is as wide as its box
+    // (which a layout would otherwise squeeze to nothing) and says what it
+    // sets to a screen reader.
+    m_overwriteChck->setFixedWidth(overwriteBoxWidth);
+    m_overwriteChck->ckb()->setAccessibleName(detailText("Overwrite_data"));
     // The box's own action changes nothing: its state is read at Start.
     m_overwriteChck->setAction(this, [] {});
     m_overwriteTitle = new QLabel(detailText("Overwrite_data"), view.get());
@@ -240,7 +247,11 @@ void PCTransferDetailViewController::updateTransferDetailInfo()
         row->setProgress(QString());
         row->setHasStorage(!phone->deviceStorage().isEmpty());
         switch (type) {
-        case PCTransferCategory::Contacts: row->setSyncTotalCount(reader.getContactCount()); break;
+        case PCTransferCategory::Contacts:
+            row->setSyncTotalCount(reader.getContactCount());
+            // The call log moves with the contacts: the row says so.
+            row->setCallsCount(reader.getCalllogsCount());
+            break;
         case PCTransferCategory::Calendar: row->setSyncTotalCount(reader.getCalendarCount()); break;
         case PCTransferCategory::Messages: row->setSyncTotalCount(reader.getMessageCount()); break;
         case PCTransferCategory::Playlists: row->setSyncTotalCount(reader.getPlaylistCount()); break;

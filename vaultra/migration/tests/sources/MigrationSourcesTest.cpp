@@ -280,3 +280,11 @@ extern "C" const char* __asan_default_options()
     return "intercept_tls_get_addr=0";
 }
 #endif
+
+// The backup holds its wallpaper without a thumbnail: it is counted, so
+// the user is offered what the source moves.
+TEST_F(MigrationSources, aWallpaperWithoutAThumbnailIsCountedAsTheSourceMovesIt)
+{
+    ASSERT_EQ(m_reader->getWallpapers()->size(), 1);
+    EXPECT_EQ(m_reader->getWallpaperCount(), 1);
+}
