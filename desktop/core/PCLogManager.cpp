@@ -321,6 +321,8 @@ void PCLogManager::pcSync(qint64 limit)
         addProgress(2);
     }
     if (makeFolder(root + QStringLiteral("/Preferences"))) {
+        // The copy is of what this program has set, not of an older file.
+        OBLUserDefaults::waitForWrites();
         const QFileInfo defaults(OBLUserDefaults::filePath());
         const QString target = root + QStringLiteral("/Preferences/") + defaults.fileName();
         QFile::remove(target);
