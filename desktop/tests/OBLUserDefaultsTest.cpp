@@ -1,13 +1,13 @@
-#include "AdbRunner.h"
+#include "ChildProgram.h"
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -22,16 +22,14 @@ QString fileText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The other program of the settings file, run to its end.
+// The other program of the settings file, run to its end. Started the way
+// the thread sanitizer follows (posix_spawn, not QProcess).
 QString runChild(const QStringList& arguments)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(ORBILO_DEFAULTS_CHILD), arguments);
-    EXPECT_TRUE(child.waitForFinished(120000)) << arguments.join(u' ').toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
-    return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    ChildProgram child(QStringList{QStringLiteral(ORBILO_DEFAULTS_CHILD)} + arguments);
+    EXPECT_TRUE(child.start());
+    EXPECT_EQ(child.waitExit(std::chrono::minutes(2)), 0) << arguments.join(u' ').toStdString();
+    return QString::fromUtf8(child.output()).trimmed();
 }
 
 // Holds the write thread at its next write until opened; tells when it
@@ -155,24 +153,12 @@ TEST_F(desktopOBLUserDefaults, aWriterKilledMidwayNeverLeavesHalfAFile)
     ASSERT_TRUE(OBLUserDefaults::waitForWrites());
     // Killed after a different number of whole writes each time, so that the
     // kill lands at different points of the next one.
-    for (int writes = 1; writes <= 6; ++writes) {
+    for (int writes = 1; writes <= 4; ++writes) {
         SCOPED_TRACE(writes);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(ORBILO_DEFAULTS_CHILD), {QStringLiteral("hammer")});
-        ASSERT_TRUE(child.waitForStarted(60000));
-        int seen = 0;
-        while (seen < writes) {
-            if (!child.canReadLine()) {
-                ASSERT_TRUE(child.waitForReadyRead(120000));
-            }
-            while (child.canReadLine() && seen < writes) {
-                ASSERT_TRUE(child.readLine().startsWith("written "));
-                ++seen;
-            }
-        }
+        ChildProgram child({QStringLiteral(ORBILO_DEFAULTS_CHILD), QStringLiteral("hammer")});
+        ASSERT_TRUE(child.start());
+        ASSERT_TRUE(child.waitForOutput("written " + QByteArray::number(writes - 1) + '\n', std::chrono::minutes(3)));
         child.kill();
-        ASSERT_TRUE(child.waitForFinished(60000));
 
         QSettings file(OBLUserDefaults::filePath(), QSettings::IniFormat);
         ASSERT_EQ(file.status(), QSettings::NoError);

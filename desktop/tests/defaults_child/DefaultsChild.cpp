@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -29,7 +30,9 @@ int main(int argc, char** argv)
         for (int round = 0;; ++round) {
             OBLUserDefaults::setObject(QStringLiteral("big"), QString(200000, QChar(u'a' + round % 26)));
             OBLUserDefaults::setObject(QStringLiteral("round"), round);
-            if (!OBLUserDefaults::waitForWrites())
+            // A lock file that a killed writer left empty is taken as stale
+            // only after 30 seconds.
+            if (!OBLUserDefaults::waitForWrites(std::chrono::minutes(2)))
                 return 2;
             std::printf("written %d\n", round);
             std::fflush(stdout);
