@@ -173,18 +173,22 @@ private:
 };
 
 // The file read again after someone changed it: what this process has not
-// written yet stays on top, and values it holds that the file gives back
-// unchanged keep their type.
-void readBack(State& state)
+// written yet (or failed to) stays on top, and values it holds that the file
+// gives back unchanged keep their type.
+void readBack(State& state, const Changes& unwritten)
 {
     QVariantMap fresh = readFile(state.path);
+    const auto overlay = [&fresh](const Changes& changes) {
+        for (const auto& [key, change] : changes) {
+            if (change)
+                fresh.insert(key, *change);
+            else
+                fresh.remove(key);
+        }
+    };
     std::scoped_lock lock(state.lock);
-    for (const auto& [key, change] : state.pending) {
-        if (change)
-            fresh.insert(key, *change);
-        else
-            fresh.remove(key);
-    }
+    overlay(unwritten);
+    overlay(state.pending);
     bool differs = fresh.size() != state.values.size();
     for (auto it = fresh.begin(); it != fresh.end(); ++it) {
         const auto mine = state.values.constFind(it.key());
@@ -203,10 +207,10 @@ void readBack(State& state)
 void writeThread(const std::shared_ptr<State>& state)
 {
     FileWatch watch(state->path);
-    // What another program wrote between the first read and the watch.
-    readBack(*state);
     // Changes whose write failed go again with the next change.
     Changes unwritten;
+    // What another program wrote between the first read and the watch.
+    readBack(*state, unwritten);
     for (;;) {
         Changes batch;
         quint64 target = 0;
@@ -250,7 +254,7 @@ void writeThread(const std::shared_ptr<State>& state)
             [[maybe_unused]] const ssize_t n = ::read(state->wakeFd, &count, sizeof count);
         }
         if ((fds[1].revents & POLLIN) && watch.readEvents())
-            readBack(*state);
+            readBack(*state, unwritten);
     }
     std::scoped_lock lock(state->lock);
     ::close(state->wakeFd);

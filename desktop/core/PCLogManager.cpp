@@ -445,6 +445,8 @@ bool PCLogManager::deleteUserData()
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (QFileInfo(caches).isDir())
         QDir(caches).removeRecursively();
+    // No write of this program's comes after the removal.
+    OBLUserDefaults::waitForWrites();
     if (QFileInfo::exists(OBLUserDefaults::filePath()))
         QFile::remove(OBLUserDefaults::filePath());
     if (QFileInfo(pimDataDirectory()).isDir())
