@@ -70,13 +70,6 @@ class ADBDeviceAcmUpload : public OBLHomeTest
 
 TEST_F(ADBDeviceAcmUpload, eachPackageThatReachedThePhoneIsSentOnce)
 {
-#if defined(__SANITIZE_THREAD__)
-    // After the catalogue tests of this program the thread sanitizer reports
-    // the stub phone's worker reading its document table against the test's
-    // filling of it, though both hold the stub's lock (alone the case runs
-    // clean); until that is understood the case runs in the plain build.
-    GTEST_SKIP() << "the stub phone's table is reported racy under the thread sanitizer";
-#endif
     OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
     struct Case
     {

@@ -5,6 +5,7 @@
 #include "libMTPLogLevel.h"
 
 #include "Basilo.h"
+#include "ChildProgram.h"
 #include "DataAES.h"
 #include "DCLogCapture.h"
 #include "OBLTemporaryHome.h"
@@ -13,10 +14,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <unistd.h>
 
@@ -116,11 +118,13 @@ TEST_F(PCDeviceXmlTest, aPlainCatalogueIsEncipheredInPlaceAndASecondProcessReads
     EXPECT_EQ(stored, AESEncryptWithPassphrase(catalogue, Basilo::keyList()));
     EXPECT_EQ(QDir(bundle + "/Resources").entryList(QDir::Files), QStringList{"device.xml"});
 
-    QProcess reader;
-    reader.start(QStringLiteral(CONDUO_CATALOGUE_READER), {bundle});
-    ASSERT_TRUE(reader.waitForFinished(30000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QVariantMap second = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().toVariantMap();
+    // Started the way the thread sanitizer follows: a QProcess start would
+    // leave it blind to later cases' locks (the stub phone's among them).
+    ChildProgram reader({QStringLiteral(CONDUO_CATALOGUE_READER), bundle});
+    ASSERT_TRUE(reader.start());
+    ASSERT_EQ(reader.waitExit(std::chrono::seconds(30)), 0);
+    const QByteArray printed = reader.output();
+    const QVariantMap second = QJsonDocument::fromJson(printed).object().toVariantMap();
     EXPECT_EQ(QJsonDocument(QJsonObject::fromVariantMap(second)), QJsonDocument(QJsonObject::fromVariantMap(first)));
 }
 
@@ -133,11 +137,10 @@ TEST_F(PCDeviceXmlTest, readsACatalogueEncipheredByOpenssl)
     const QString plain = homePath() + "/plain.xml";
     writeFile(plain, padded);
     QDir().mkpath(bundle + "/Resources");
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), {"enc", "-aes-256-ecb", "-nopad", "-K", QString::fromLatin1(key.toHex()),
-                                              "-in", plain, "-out", bundle + "/Resources/device.xml"});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    ChildProgram openssl({QStringLiteral("openssl"), "enc", "-aes-256-ecb", "-nopad", "-K",
+                          QString::fromLatin1(key.toHex()), "-in", plain, "-out", bundle + "/Resources/device.xml"});
+    ASSERT_TRUE(openssl.start());
+    ASSERT_EQ(openssl.waitExit(std::chrono::seconds(30)), 0);
     EXPECT_EQ(PCDeviceXml().initDeviceXml(), *PCDeviceXml::parse(catalogue));
 }
 

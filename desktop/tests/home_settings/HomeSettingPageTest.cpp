@@ -8,6 +8,7 @@
 #include "QueueTestSupport.h"
 
 #include "OBLNotificationCenter.h"
+#include "OBLSpinUntil.h"
 #include "OBLViewController.h"
 #include "PCCheckBox_LineBreak.h"
 #include "PCComboButton.h"
@@ -82,6 +83,22 @@ protected:
         page->view();
         return *page;
     }
+    // The page writes the phone's row off the main thread and tells the
+    // edit once the file has it.
+    bool waitForEdits(int count)
+    {
+        return obltest::spinUntil([&] { return editedPosts >= count; });
+    }
+    // Until every save asked for has been written: the saves run in order,
+    // and a save of another phone goes after them.
+    void waitForSaves()
+    {
+        PCSyncDevice other;
+        other.setDeviceUUID(QStringLiteral("OTHER"));
+        bool done = false;
+        PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->saveSyncDeviceSetting(other, [&](bool) { done = true; });
+        ASSERT_TRUE(obltest::spinUntil([&] { return done; }));
+    }
     // deviceStorage, deviceSyncMode of the phone's row.
     QPair<QString, int> storedRow() const
     {
@@ -113,17 +130,21 @@ TEST_F(homeSettingsPage, anMtpPhoneListsBothStoragesAndSavesTheChoice)
     EXPECT_EQ(shown.ddlStorage()->indexOfSelectedItem(), 0);
     EXPECT_FALSE(shown.ckbAutoSync()->checked());
     // Opening the page saves what it shows.
+    ASSERT_TRUE(waitForEdits(1));
     EXPECT_EQ(storedRow(), qMakePair(QStringLiteral("internalStorage"), 0));
-    EXPECT_GE(editedPosts, 1);
 
     shown.ddlStorage()->selectItemAtIndex(1);
+    int edits = editedPosts;
     shown.ddlStorage_SelectChange();
     EXPECT_EQ(phone->deviceStorage(), QStringLiteral("externalStorage"));
+    ASSERT_TRUE(waitForEdits(edits + 1));
     EXPECT_EQ(storedRow().first, QStringLiteral("externalStorage"));
     EXPECT_TRUE(presenter->requests().empty());
 
     QTest::mouseClick(shown.ckbAutoSync(), Qt::LeftButton);
+    edits = editedPosts;
     shown.ckbAutoSync_Click();
+    ASSERT_TRUE(waitForEdits(edits + 1));
     EXPECT_EQ(storedRow().second, shown.ckbAutoSync()->checked() ? 1 : 0);
     EXPECT_EQ(phone->deviceSyncMode(), shown.ckbAutoSync()->checked() ? 1 : 0);
 }
@@ -145,6 +166,7 @@ TEST_F(homeSettingsPage, aMassStoragePhoneWithItsInternalVolumeUnmountedSavesIts
     EXPECT_FALSE(shown.ddlStorage()->isEnabled());
     EXPECT_EQ(shown.storageRecordOfItem(), QList<int>{1});
     EXPECT_EQ(ums->deviceStorage(), QStringLiteral("externalStorage"));
+    ASSERT_TRUE(waitForEdits(1));
     QString stored;
     umsDatabase->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
         auto found = db.executeQuery(QStringLiteral("SELECT deviceStorage FROM deviceSync WHERE deviceUUID = ?"),
@@ -205,8 +227,10 @@ TEST_F(homeSettingsPage, aServicePhoneListsBothStoragesAndSavesTheCard)
     EXPECT_TRUE(shown.ddlStorage()->isEnabled());
     EXPECT_EQ(shown.storageRecordOfItem(), (QList<int>{0, 1}));
     shown.ddlStorage()->selectItemAtIndex(1);
+    const int edits = editedPosts;
     shown.ddlStorage_SelectChange();
     EXPECT_EQ(service->deviceStorage(), QStringLiteral("externalStorage"));
+    ASSERT_TRUE(waitForEdits(edits + 1));
     QString stored;
     serviceDatabase->executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
         auto found = db.executeQuery(QStringLiteral("SELECT deviceStorage FROM deviceSync WHERE deviceUUID = ?"),
@@ -220,6 +244,8 @@ TEST_F(homeSettingsPage, aServicePhoneListsBothStoragesAndSavesTheCard)
 TEST_F(homeSettingsPage, aMissingSdCardFallsBackToPhoneStorageUnsaved)
 {
     auto& shown = open();
+    waitForSaves();
+    const int opened = editedPosts;
     session->removeStorage(external);
     presenter->answer(QStringLiteral("SD_Card_Unavailable"), 1);
     shown.ddlStorage()->selectItemAtIndex(1);
@@ -228,6 +254,8 @@ TEST_F(homeSettingsPage, aMissingSdCardFallsBackToPhoneStorageUnsaved)
     EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 1);
     EXPECT_FALSE(shown.ddlStorage()->isEnabled());
     EXPECT_EQ(boxKeys(), QStringList{QStringLiteral("SD_Card_Unavailable")});
+    waitForSaves();
+    EXPECT_EQ(editedPosts, opened) << "nothing saved after the opening";
     EXPECT_EQ(storedRow().first, QStringLiteral("internalStorage"));
 }
 

@@ -1,12 +1,15 @@
 // The sync database under threads: blocks, transactions and row writes from
 // several threads on one phone, and one object for a new phone opened by
-// eight threads at once.
+// eight threads at once, and a page's settings save while another connection
+// holds the file.
 #include "SyncDBTestSupport.h"
 
+#include "OBLSpinUntil.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCSyncDevice.h"
 
 #include <atomic>
+#include <optional>
 #include <barrier>
 #include <thread>
 #include <vector>
@@ -112,4 +115,41 @@ TEST_F(desktopSyncDatabaseThreads, eightThreadsOpeningANewPhoneGetOneObject)
         EXPECT_EQ(db, opened.front());
     EXPECT_EQ(manager->deviceDBArray().size(), 1);
     EXPECT_EQ(countRows(*opened.front(), QStringLiteral("SELECT * FROM deviceMediaOut")), kThreads);
+}
+
+TEST_F(desktopSyncDatabaseThreads, aSettingsSaveWhileAnotherConnectionHoldsTheFileLeavesTheCallerFree)
+{
+    const auto manager = PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr();
+    const auto db = manager->openDeviceDB(QStringLiteral("HELD"));
+    ASSERT_TRUE(db);
+    PCSyncDevice phone;
+    phone.setDeviceUUID(QStringLiteral("HELD"));
+    phone.setDeviceStorage(QStringLiteral("internalStorage"));
+    ASSERT_TRUE(db->insertDeviceSyncTable(phone));
+
+    // A sync's connection in the middle of its writes.
+    VLDatabase holder;
+    ASSERT_TRUE(holder.open(deviceDBFolder() + QStringLiteral("/HELD.db3")));
+    ASSERT_TRUE(holder.executeUpdate(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    phone.setDeviceStorage(QStringLiteral("externalStorage"));
+    phone.setDeviceSyncMode(1);
+    std::optional<bool> written;
+    manager->saveSyncDeviceSetting(phone, [&](bool stored) { written = stored; });
+    // Back here while the file is still held: nothing was written yet, and
+    // the result comes on this thread once the holder lets go.
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(holder.executeUpdate(QStringLiteral("COMMIT")));
+    holder.close();
+    ASSERT_TRUE(obltest::spinUntil([&] { return written.has_value(); }));
+    EXPECT_TRUE(*written);
+    QPair<QString, int> row;
+    db->executeSqlIngBlock([&](PCDeviceSyncDatabase& inner) {
+        auto found = inner.executeQuery(
+            QStringLiteral("SELECT deviceStorage, deviceSyncMode FROM deviceSync WHERE deviceUUID = ?"), {"HELD"});
+        if (found && found->next())
+            row = {found->stringForColumn(QStringLiteral("deviceStorage")),
+                   found->intForColumn(QStringLiteral("deviceSyncMode"))};
+    });
+    EXPECT_EQ(row, qMakePair(QStringLiteral("externalStorage"), 1));
 }

@@ -143,6 +143,9 @@ public:
     void repairDeviceSyncTable(PCSyncDevice& syncDevice);
     // Storage and sync mode; nothing without the phone's row.
     void backupSyncDeviceSetting(const PCSyncDevice& syncDevice);
+    // The same from the values; false when the write failed (a file another
+    // connection kept busy through SQLite's wait among the causes).
+    bool backupSyncDeviceSetting(const QString& deviceUUID, const QString& deviceStorage, qint32 deviceSyncMode);
     // Storage, sync mode and the six options; nothing without the row.
     void backupSyncDevice(const PCSyncDevice& syncDevice);
     // A record made from the first row; null when the table is empty.

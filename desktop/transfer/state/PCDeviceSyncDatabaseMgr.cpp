@@ -1,6 +1,9 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 
+#include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
+#include "PCSyncDevice.h"
 #include "PCLogControl.h"
 
 #include <QDir>
@@ -52,6 +55,35 @@ PCDeviceSyncDatabaseMgr::PCDeviceSyncDatabaseMgr()
             // Left out: a later openDeviceDB() of the phone opens the rebuilt file.
             database->repairDeviceDB();
     }
+}
+
+PCDeviceSyncDatabaseMgr::~PCDeviceSyncDatabaseMgr() = default;
+
+void PCDeviceSyncDatabaseMgr::saveSyncDeviceSetting(const PCSyncDevice& syncDevice,
+                                                    std::function<void(bool written)> written)
+{
+    const QString deviceUUID = syncDevice.deviceUUID();
+    const QString deviceStorage = syncDevice.deviceStorage();
+    const qint32 deviceSyncMode = syncDevice.deviceSyncMode();
+    OBLOperationQueue* lane = nullptr;
+    {
+        const std::scoped_lock lock(m_settingWritesLock);
+        if (!m_settingWrites) {
+            m_settingWrites = std::make_unique<OBLOperationQueue>(QStringLiteral("PCDeviceSyncDatabaseMgr settings"));
+            m_settingWrites->setMaxConcurrentOperationCount(1);
+        }
+        lane = m_settingWrites.get();
+    }
+    // The lane goes with the manager, which the work therefore may use.
+    lane->addOperation([this, deviceUUID, deviceStorage, deviceSyncMode, written = std::move(written)] {
+        const PCDeviceSyncDatabasePtr database = openDeviceDB(deviceUUID);
+        const bool stored = database && database->backupSyncDeviceSetting(deviceUUID, deviceStorage, deviceSyncMode);
+        if (!stored)
+            PCLogControl::outputLog("saveSyncDeviceSetting: the settings of %s were not written",
+                                    qPrintable(deviceUUID));
+        if (written)
+            OBLMainThread::async([written, stored] { written(stored); });
+    });
 }
 
 std::shared_ptr<PCDeviceSyncDatabaseMgr> PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()

@@ -146,7 +146,13 @@ void PCDeviceSyncDatabase::repairDeviceSyncTable(PCSyncDevice&)
 
 void PCDeviceSyncDatabase::backupSyncDeviceSetting(const PCSyncDevice& syncDevice)
 {
-    const QString deviceUUID = syncDevice.deviceUUID();
+    backupSyncDeviceSetting(syncDevice.deviceUUID(), syncDevice.deviceStorage(), syncDevice.deviceSyncMode());
+}
+
+bool PCDeviceSyncDatabase::backupSyncDeviceSetting(const QString& deviceUUID, const QString& deviceStorage,
+                                                   qint32 deviceSyncMode)
+{
+    bool written = false;
     executeSqlIngBlock([&](PCDeviceSyncDatabase& db) {
         if (!db.beginTransaction())
             return;
@@ -156,11 +162,14 @@ void PCDeviceSyncDatabase::backupSyncDeviceSetting(const PCSyncDevice& syncDevic
                                         {deviceUUID});
             exists = rows && rows->next();
         }
+        bool updated = true;
         if (exists)
-            db.executeUpdate(QStringLiteral("UPDATE deviceSync SET deviceStorage = ?,deviceSyncMode = ? WHERE deviceUUID = ?"),
-                             {syncDevice.deviceStorage(), syncDevice.deviceSyncMode(), deviceUUID});
-        db.commit();
+            updated = db.executeUpdate(
+                QStringLiteral("UPDATE deviceSync SET deviceStorage = ?,deviceSyncMode = ? WHERE deviceUUID = ?"),
+                {deviceStorage, deviceSyncMode, deviceUUID});
+        written = db.commit() && updated;
     });
+    return written;
 }
 
 void PCDeviceSyncDatabase::backupSyncDevice(const PCSyncDevice& syncDevice)

@@ -337,10 +337,13 @@ void QVHomeSettingViewController::updateDataBase()
             phone->updateStorageInfomation();
         }
     }
-    if (const auto database = PCDeviceSyncDatabaseMgr::openDeviceDBForDevice(phone->deviceUUID()))
-        database->backupSyncDeviceSetting(*phone);
-    OBLNotificationCenter::defaultCenter()->post(
-        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), manager->deviceUUID()));
+    // Written off this thread: a sync that holds the phone's file would keep
+    // the window waiting. The edit is told once the file has it.
+    PCDeviceSyncDatabaseMgr::sharedPCDeviceSyncDatabaseMgr()->saveSyncDeviceSetting(
+        *phone, [uuid = manager->deviceUUID()](bool) {
+            OBLNotificationCenter::defaultCenter()->post(
+                OBLNotification::make(QString::fromLatin1(PC_NOTIFICATIONPHONEEDITED), uuid));
+        });
 }
 
 bool QVHomeSettingViewController::categoryButton(const char* logLine)
