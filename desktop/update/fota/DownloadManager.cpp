@@ -245,7 +245,7 @@ DownloadManager::DownloadManager() : d(std::make_unique<Private>())
         plist_dict_next_item(root.get(), iterator, &name, &value);
         if (!name)
             break;
-        const QString key = WQDeviceManager::textKey(QString::fromUtf8(name));
+        const QString key = WQDeviceManager::serialOfStored(QString::fromUtf8(name));
         free(name);
         if (plist_get_node_type(value) != PLIST_ARRAY)
             continue;
@@ -504,7 +504,7 @@ bool DownloadManager::getDataFromUrl(const QString& url, const QString& fileName
             plist_t list = plist_new_array();
             for (const QVariant& item : it.value().toList())
                 plist_array_append_item(list, plistOf(item));
-            plist_dict_set_item(root.get(), WQDeviceManager::keyText(it.key()).toUtf8().constData(), list);
+            plist_dict_set_item(root.get(), WQDeviceManager::storedKey(it.key()).toUtf8().constData(), list);
         }
         char* xml = nullptr;
         uint32_t length = 0;
