@@ -202,9 +202,13 @@ public:
     void isDoingASyncMessageBox();
     // Names the files the run's PIM categories could not read, and left.
     void notReadMessageBox();
-    // The last synchronisation date under the phone's serial number; an
-    // empty date stores the no-history text.
+    // The last synchronisation date under the syncing phone's key
+    // (lastSyncDateKey); an empty date stores the no-history text.
     void setLastSyncDate(const std::optional<QDateTime>& date);
+    // The one user-defaults key of a phone's last synchronisation date: its
+    // device UUID followed by "kLastSyncDate". The sync writes it and every
+    // summary reads it; the firmware registry's serial is another name.
+    static QString lastSyncDateKey(const QString& deviceUUID);
 
     // ---- playlists --------------------------------------------------------
     // Main thread: a playlist-only synchronisation on a thread of its own.
