@@ -291,3 +291,24 @@ TEST_F(syncSettingsPage, aPhoneThatKeptItsVolumesListsEveryStorage)
     EXPECT_EQ(shown.storageCombo()->indexOfSelectedItem(), 1);
     EXPECT_TRUE(shown.storageCombo()->isEnabled());
 }
+
+TEST_F(syncSettingsPage, theRowsShowTheSyncsDatesWhenItEndsWithoutReopening)
+{
+    connectTwoStoragePhone(internalStorageKey);
+    auto& shown = open();
+    ASSERT_EQ(shown.deviceMediaCollectionView()->count(), 3);
+    const QString never = shown.mediaItem(0)->mediaSyncDateField()->text();
+
+    // The sync stamps the contacts row, then ends.
+    shown.disableAssociatedWithSync();
+    PCDeviceMediaDataPtr contacts = row(*phone, 3);
+    PCDeviceMediaSyncOption option = contacts->syncOption();
+    option.setSyncDate(QDateTime(QDate(2026, 12, 31), QTime(14, 2, 11)));
+    contacts->setSyncOption(option);
+    contacts->refreshSyncDateDescriptor();
+    ASSERT_NE(contacts->syncDescriptor(), never);
+    shown.enableAssociatedWithSync();
+
+    EXPECT_EQ(shown.mediaItem(0)->mediaSyncDateField()->text(), contacts->syncDescriptor());
+    EXPECT_TRUE(shown.mediaItem(0)->mediaSyncDateField()->text().contains(QStringLiteral("2026-12-31 14:02:11")));
+}

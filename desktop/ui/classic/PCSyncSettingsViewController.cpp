@@ -239,6 +239,10 @@ void PCSyncSettingsViewController::enableAssociatedWithSync()
         m_storageCombo->setEnabled(m_storageChoice.count() > 1);
     setCategoryRowsEnabled(true);
     m_syncConnectButn->setEnabled(true);
+    // The rows' dates are the sync's now; the items drew those of the page's
+    // last opening, and a mount may since have given the phone new rows.
+    if (const PCSyncDevicePtr phone = listedPhone())
+        setDeviceMediaRows(categoryRows(*phone));
 }
 
 void PCSyncSettingsViewController::disableAssociatedWithSync()
