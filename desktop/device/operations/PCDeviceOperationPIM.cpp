@@ -8,6 +8,7 @@
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
+#include "PCPIMOperation.h"
 #include "PCSyncDevice.h"
 #include "SyncOp.h"
 
@@ -69,8 +70,8 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
 {
     if (!row || !PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice())
         return;
-    const auto option = row->syncOption();
-    const int module = int(option.syncMode());
+    auto option = row->syncOption();
+    int module = int(option.syncMode());
     const qint64 bits = option.syncExternalOption();
     const auto clock = OBLClock::current();
     PCLogControl::outputLog("PCDeviceOperation PIM step: mode %d, start %s", module,
@@ -84,6 +85,22 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
         addPIMFailure(pimCategoryName(*row), IPimora::Failed);
         markRowSynced(row, true);
         return;
+    }
+    if (row->storageType() == 6) {
+        // The browser the settings page shows, whether or not it was opened.
+        const int browser = PCPIMOperation::bookmarkModule(pim.get(), module);
+        if (browser < 0) {
+            PCLogControl::outputLog("PCDeviceOperation PIM step: no browser for the bookmarks, mode %d failed", module);
+            addPIMFailure(pimCategoryName(*row), IPimora::Failed);
+            markRowSynced(row, true);
+            return;
+        }
+        if (browser != module) {
+            PCLogControl::outputLog("PCDeviceOperation PIM step: bookmarks of mode %d go to mode %d", module, browser);
+            module = browser;
+            option.setSyncMode(browser);
+            row->setSyncOption(option);
+        }
     }
     pim->setDelegate(this);
 
