@@ -126,6 +126,38 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
     });
 }
 
+TEST_F(FOTAWindowsTest, theCompletionBoxComesOverAFullBarAndIsKeptWhileItWaitsForOK)
+{
+    connect(SN1, FOTADeviceMgr::OsModeNormal, {row(SN1, 22)});
+    const auto window = summary->upgradeVC();
+    int barAtTheBox = -1;
+    QString percentAtTheBox;
+    bool barShownAtTheBox = false;
+    QStringList keptAtTheBox;
+    const QString box = statusBox(23, true);
+    presenter->answerWith(box, [&] {
+        barAtTheBox = window->controls().progressValue;
+        percentAtTheBox = window->controls().percentText;
+        barShownAtTheBox = window->controls().progressVisible;
+        keptAtTheBox = QVFOTAWindowViewController::shownOutcomeKeys();
+        return 1;
+    });
+    whileShown(window, [&](QDialog&) {
+        window->setCurrentSerialNumber(SN1);
+        window->setFlashSerialNumber(SN1);
+        // The flash reports its last step below 100.
+        window->flashProgress(SN1, 99);
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusUpgradeCompleted, FOTADeviceMgr::OsModeNormal, false);
+    });
+    EXPECT_EQ(boxKeys(), QStringList{box});
+    EXPECT_EQ(barAtTheBox, 100);
+    EXPECT_EQ(percentAtTheBox, QStringLiteral("100%"));
+    EXPECT_TRUE(barShownAtTheBox);
+    EXPECT_EQ(keptAtTheBox, QStringList{box}) << "the main window would close the box when the phone is back";
+    EXPECT_TRUE(QVFOTAWindowViewController::shownOutcomeKeys().isEmpty());
+    EXPECT_FALSE(window->controls().progressVisible);
+}
+
 TEST_F(FOTAWindowsTest, aPhoneUnpluggedDuringItsFlashLeavesTheFlashingStateBeforeTheMainWindowHears)
 {
     connect(SN1, FOTADeviceMgr::OsModeNormal, {row(SN1, 22)});

@@ -346,6 +346,14 @@ QString WQDeviceManager::keyText(const QString& encoded)
     return text;
 }
 
+QString WQDeviceManager::phoneNumberOf(const QString& answered)
+{
+    const QString number = answered.trimmed();
+    if (number.compare(QLatin1String("unknown PhoneNumber TBD"), Qt::CaseInsensitive) == 0)
+        return {};
+    return number;
+}
+
 QString WQDeviceManager::storedKey(const QString& serialNumber)
 {
     return keyText(Basilo::encodeString(serialNumber));
@@ -926,7 +934,7 @@ void WQDeviceManager::deviceDetectedThread(quint64 generation, const PCDevicePtr
         }
         PCLogControl::outputLog("wqphone:SIM Phone Number : %s",
                                 qPrintable(FOTAServiceSettings::masked(zelto->PhoneNumber())));
-        info.insert(phoneNumberKey, zelto->PhoneNumber().isNull() ? QString() : zelto->PhoneNumber());
+        info.insert(phoneNumberKey, phoneNumberOf(zelto->PhoneNumber()));
         info.insert(softwareNumberKey, zelto->SoftwareNumber().isNull() ? QString() : zelto->SoftwareNumber());
 
         if (isAcmDevice()) {

@@ -66,6 +66,10 @@ public:
     // and back.
     static QString keyText(const QString& encoded);
     static QString textKey(const QString& stored);
+    // The phone number a phone answered, as the registry keeps and the
+    // windows show it: empty for none, and for the phone service's
+    // placeholder "unknown PhoneNumber TBD" (a phone that knows no number).
+    static QString phoneNumberOf(const QString& answered);
     // The stored form of a registry key (keyText of its encoded serial), and
     // back.
     static QString storedKey(const QString& serialNumber);
