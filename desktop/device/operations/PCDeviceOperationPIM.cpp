@@ -90,8 +90,9 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
         // The browser the settings page shows, whether or not it was opened.
         const int browser = PCPIMOperation::bookmarkModule(pim.get(), module);
         if (browser < 0) {
-            PCLogControl::outputLog("PCDeviceOperation PIM step: no browser for the bookmarks, mode %d failed", module);
-            addPIMFailure(pimCategoryName(*row), IPimora::Failed);
+            // The settings pages offer nothing to tick: the run leaves the
+            // category out rather than failing the kinds that did sync.
+            PCLogControl::outputLog("PCDeviceOperation PIM step: no browser on this computer, bookmarks left out");
             markRowSynced(row, true);
             return;
         }

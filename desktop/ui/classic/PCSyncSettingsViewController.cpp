@@ -13,6 +13,7 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCLogControl.h"
 #include "PCMoreDetailDelegate.h"
+#include "PCPIMOperation.h"
 #include "PCStdCheckBox.h"
 #include "PCSyncDevice.h"
 
@@ -277,6 +278,17 @@ void PCSyncSettingsViewController::moreMediaDetail(PCMoreMediaItem& item)
 bool PCSyncSettingsViewController::moreMediaCanSync(PCMoreMediaItem&)
 {
     return PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice() != nullptr;
+}
+
+QString PCSyncSettingsViewController::moreMediaUnusableReason(PCMoreMediaItem& item)
+{
+    const PCDeviceMediaDataPtr& row = item.representedObject();
+    if (!row || row->storageType() != 6)
+        return {};
+    const std::shared_ptr<IPimora> pim = PCPIMOperation::sharedPCPIMOperation()->pimInterface();
+    if (PCPIMOperation::bookmarkModule(pim.get(), int(row->syncOption().syncMode())) >= 0)
+        return {};
+    return settingsText("Bookmarks_No_Computer_Browser");
 }
 
 void PCSyncSettingsViewController::moreMediaSyncOption(PCMoreMediaItem&)
