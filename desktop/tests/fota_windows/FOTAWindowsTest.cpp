@@ -65,7 +65,8 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
         {"flashing from the system", 1, true, false, 0, 22, false, true, false, "SN1", {}},
         {"flashing in a boot mode", 2, true, false, 0, 22, false, true, false, "", {}},
         {"flashing unasked", 1, false, false, 0, 22, false, true, false, "", {}},
-        {"upgraded", 1, true, true, 0, 23, true, false, true, "", statusBox(23, true)},
+        // The bar stays full until the phone is back.
+        {"upgraded", 1, true, true, 0, 23, true, true, true, "", statusBox(23, true)},
         {"failed, not flashing", 1, true, false, 7, 24, true, false, true, "", {}},
         {"failed while flashing", 1, true, true, 7, 24, true, false, true, "", statusBox(24, true)},
     };
@@ -155,6 +156,12 @@ TEST_F(FOTAWindowsTest, theCompletionBoxComesOverAFullBarAndIsKeptWhileItWaitsFo
     EXPECT_TRUE(barShownAtTheBox);
     EXPECT_EQ(keptAtTheBox, QStringList{box}) << "the main window would close the box when the phone is back";
     EXPECT_TRUE(QVFOTAWindowViewController::shownOutcomeKeys().isEmpty());
+    EXPECT_TRUE(window->controls().progressVisible);
+    EXPECT_EQ(window->controls().percentText, QStringLiteral("100%"));
+    // The phone back, up to date: the bar goes.
+    whileShown(window, [&](QDialog&) {
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusNone, FOTADeviceMgr::OsModeNormal, false);
+    });
     EXPECT_FALSE(window->controls().progressVisible);
 }
 

@@ -281,6 +281,7 @@ void QVMainViewController::closeWindowsExcept(const QStringList& kept)
     // The registry closes nothing for an empty keep list; with nothing to
     // keep every window closes, so it is given a uuid no window has.
     registry->closeAllWithOutUUIDs(kept.isEmpty() ? QStringList{QString()} : kept);
+    PCLogControl::outputLog("QVMainViewController: windows closed, %d kept", int(kept.size()));
 }
 
 void QVMainViewController::resetToHomeUnlessOnSummary()

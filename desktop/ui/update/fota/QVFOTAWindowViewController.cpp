@@ -790,11 +790,11 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
         if (!m_flashSerialNumber.isEmpty()) {
             endOfFlashing();
             // The flash's own reports stop short of 100: the bar ends full
-            // while the box says the job is done.
+            // under the box that says the job is done, and stays so until the
+            // phone is back and its status read again.
             setProgressShown(true);
             loadProgress(100, serialNumber, QStringLiteral("Flash"));
             showStatusOutcome(status);
-            setProgressShown(false);
         } else {
             refershUpgradeWindow();
         }
