@@ -327,6 +327,9 @@ private:
     // with the bundle's status, in the order they ran.
     void addPIMFailure(const QString& category, int status);
     QList<std::pair<QString, int>> takePIMFailures();
+    // The categories the run's PIM steps synchronised, in order.
+    void addPIMSynced(const QString& category);
+    QStringList takePIMSynced();
     QString currentDeviceModelName() const;
 
     PCSyncDevice* const m_syncDevice;
@@ -381,6 +384,8 @@ private:
     QList<std::pair<QString, int>> m_pimFailures;
     // Under m_pimFailuresLock: the files the run's PIM categories could not read.
     QStringList m_pimNotRead;
+    // Under m_pimFailuresLock.
+    QStringList m_pimSynced;
 
     struct OwnedThread
     {

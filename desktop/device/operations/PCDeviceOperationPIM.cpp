@@ -60,6 +60,18 @@ void PCDeviceOperation::itemsNotRead(int module, const QStringList& names)
     }
 }
 
+void PCDeviceOperation::addPIMSynced(const QString& category)
+{
+    const std::scoped_lock lock(m_pimFailuresLock);
+    m_pimSynced.append(category);
+}
+
+QStringList PCDeviceOperation::takePIMSynced()
+{
+    const std::scoped_lock lock(m_pimFailuresLock);
+    return std::exchange(m_pimSynced, {});
+}
+
 QList<std::pair<QString, int>> PCDeviceOperation::takePIMFailures()
 {
     const std::scoped_lock lock(m_pimFailuresLock);
@@ -168,6 +180,7 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
             reportProgress();
             pim->stopSync(module);
             PCLogControl::outputLog("PCDeviceOperation PIM step: mode %d synchronised", module);
+            addPIMSynced(pimCategoryName(*row));
             break;
         }
         const qint64 value = std::max<qint64>(qint64(share), 1);
