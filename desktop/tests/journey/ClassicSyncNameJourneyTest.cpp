@@ -83,12 +83,24 @@ TEST_F(ClassicSyncNameJourney, thePhonesNameComesBackInTheOlderWindowWhenItsSync
 const QPoint kSummaryTab(kWindow.left() + 62, kWindow.top() + 178);
 const QPoint kSettingsTab(kWindow.left() + 387, kWindow.top() + 178);
 const QRect kBelowTabs(kWindow.left(), kWindow.top() + 205, 1100, 500);
-// The contacts row's box, the first row's.
+// The contacts row's box, the first row's; the bookmarks row's, the third.
 const QPoint kContactsBox(kWindow.left() + 26, kWindow.top() + 328);
+const QPoint kBookmarksBox(kWindow.left() + 26, kWindow.top() + 424);
+
+// A ticked box has its mark inside, where an empty one is white.
+bool ticked(const QImage& image, QPoint box)
+{
+    int marked = 0;
+    for (int y = -3; y <= 3; ++y)
+        for (int x = -3; x <= 3; ++x)
+            marked += qGray(image.pixel(box + QPoint(x, y))) < 160;
+    return marked > 3;
+}
 const QRect kContactsRow(kWindow.left() + 10, kWindow.top() + 315, 1080, 26);
 
-// The older window after a sync: the Settings tab's rows, open while the
-// sync ran, show its time when it ends; the Summary opened afterwards shows
+// The older window after a sync: the Settings tab's rows (the bookmarks
+// one, without a browser on this computer, saying so and taking no tick),
+// open while the sync ran, show its time when it ends; the Summary opened afterwards shows
 // it as the last sync, not "Never synchronised".
 TEST_F(ClassicSyncNameJourney, theSummaryAndTheSettingsRowsShowTheSyncJustDone)
 {
@@ -111,19 +123,15 @@ TEST_F(ClassicSyncNameJourney, theSummaryAndTheSettingsRowsShowTheSyncJustDone)
             [](const QImage& image) { return screenShowsText(image, kBelowTabs, QStringLiteral("Never synchronised")); },
             60000, &shown);
         ASSERT_TRUE(shown) << "the rows show no sync state before the sync";
-        // The contacts ticked, so that the sync stamps their row.
+        // No browser on this computer: the bookmarks row says so, and a
+        // click on its box ticks nothing (the contacts, clicked after it,
+        // are ticked, so that the sync stamps their row).
+        EXPECT_TRUE(screenShowsText(screen, kBelowTabs, QStringLiteral("no browser on this computer")));
+        ASSERT_TRUE(clickAt(kBookmarksBox));
         ASSERT_TRUE(clickAt(kContactsBox));
-        // A ticked box has its mark inside, where an empty one is white.
-        waitForScreen(
-            [](const QImage& image) {
-                int marked = 0;
-                for (int y = -3; y <= 3; ++y)
-                    for (int x = -3; x <= 3; ++x)
-                        marked += qGray(image.pixel(kContactsBox + QPoint(x, y))) < 160;
-                return marked > 3;
-            },
-            30000, &shown);
+        screen = waitForScreen([](const QImage& image) { return ticked(image, kContactsBox); }, 30000, &shown);
         ASSERT_TRUE(shown) << "the contacts row's box is not ticked";
+        EXPECT_FALSE(ticked(screen, kBookmarksBox)) << "the bookmarks row took a tick without a browser";
 
         Job job(QStringLiteral("classic-last-sync"), stallLog());
         const QString dayBefore = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
