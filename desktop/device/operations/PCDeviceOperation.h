@@ -202,9 +202,13 @@ public:
     void isDoingASyncMessageBox();
     // Names the files the run's PIM categories could not read, and left.
     void notReadMessageBox();
-    // The last synchronisation date under the phone's serial number; an
-    // empty date stores the no-history text.
+    // The last synchronisation date under the syncing phone's key
+    // (lastSyncDateKey); an empty date stores the no-history text.
     void setLastSyncDate(const std::optional<QDateTime>& date);
+    // The one user-defaults key of a phone's last synchronisation date: its
+    // device UUID followed by "kLastSyncDate". The sync writes it and every
+    // summary reads it; the firmware registry's serial is another name.
+    static QString lastSyncDateKey(const QString& deviceUUID);
 
     // ---- playlists --------------------------------------------------------
     // Main thread: a playlist-only synchronisation on a thread of its own.
@@ -323,6 +327,9 @@ private:
     // with the bundle's status, in the order they ran.
     void addPIMFailure(const QString& category, int status);
     QList<std::pair<QString, int>> takePIMFailures();
+    // The categories the run's PIM steps synchronised, in order.
+    void addPIMSynced(const QString& category);
+    QStringList takePIMSynced();
     QString currentDeviceModelName() const;
 
     PCSyncDevice* const m_syncDevice;
@@ -377,6 +384,8 @@ private:
     QList<std::pair<QString, int>> m_pimFailures;
     // Under m_pimFailuresLock: the files the run's PIM categories could not read.
     QStringList m_pimNotRead;
+    // Under m_pimFailuresLock.
+    QStringList m_pimSynced;
 
     struct OwnedThread
     {

@@ -425,6 +425,11 @@ void PCDeviceOperation::isDoingASyncMessageBox()
 
 // ---- last synchronisation ----------------------------------------------------------
 
+QString PCDeviceOperation::lastSyncDateKey(const QString& deviceUUID)
+{
+    return deviceUUID + QStringLiteral("kLastSyncDate");
+}
+
 void PCDeviceOperation::setLastSyncDate(const std::optional<QDateTime>& date)
 {
     QString text;
@@ -435,7 +440,7 @@ void PCDeviceOperation::setLastSyncDate(const std::optional<QDateTime>& date)
     // Keyed by the phone that synchronised, which need not be the first
     // listed one.
     const QString serial = m_syncDevice ? m_syncDevice->deviceUUID() : QString();
-    OBLUserDefaults::setObject(serial + QStringLiteral("kLastSyncDate"), text);
+    OBLUserDefaults::setObject(lastSyncDateKey(serial), text);
     OBLNotificationCenter::defaultCenter()->post(
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_REFRESHED_LASTSYNCDATE), serial));
 }

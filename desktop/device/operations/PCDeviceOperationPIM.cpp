@@ -8,6 +8,7 @@
 #include "PCDeviceMediaData.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
+#include "PCPIMOperation.h"
 #include "PCSyncDevice.h"
 #include "SyncOp.h"
 
@@ -59,6 +60,18 @@ void PCDeviceOperation::itemsNotRead(int module, const QStringList& names)
     }
 }
 
+void PCDeviceOperation::addPIMSynced(const QString& category)
+{
+    const std::scoped_lock lock(m_pimFailuresLock);
+    m_pimSynced.append(category);
+}
+
+QStringList PCDeviceOperation::takePIMSynced()
+{
+    const std::scoped_lock lock(m_pimFailuresLock);
+    return std::exchange(m_pimSynced, {});
+}
+
 QList<std::pair<QString, int>> PCDeviceOperation::takePIMFailures()
 {
     const std::scoped_lock lock(m_pimFailuresLock);
@@ -69,8 +82,8 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
 {
     if (!row || !PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice())
         return;
-    const auto option = row->syncOption();
-    const int module = int(option.syncMode());
+    auto option = row->syncOption();
+    int module = int(option.syncMode());
     const qint64 bits = option.syncExternalOption();
     const auto clock = OBLClock::current();
     PCLogControl::outputLog("PCDeviceOperation PIM step: mode %d, start %s", module,
@@ -84,6 +97,23 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
         addPIMFailure(pimCategoryName(*row), IPimora::Failed);
         markRowSynced(row, true);
         return;
+    }
+    if (row->storageType() == 6) {
+        // The browser the settings page shows, whether or not it was opened.
+        const int browser = PCPIMOperation::bookmarkModule(pim.get(), module);
+        if (browser < 0) {
+            // The settings pages offer nothing to tick: the run leaves the
+            // category out rather than failing the kinds that did sync.
+            PCLogControl::outputLog("PCDeviceOperation PIM step: no browser on this computer, bookmarks left out");
+            markRowSynced(row, true);
+            return;
+        }
+        if (browser != module) {
+            PCLogControl::outputLog("PCDeviceOperation PIM step: bookmarks of mode %d go to mode %d", module, browser);
+            module = browser;
+            option.setSyncMode(browser);
+            row->setSyncOption(option);
+        }
     }
     pim->setDelegate(this);
 
@@ -150,6 +180,7 @@ void PCDeviceOperation::syncDevicePIMStep(const PCDeviceMediaDataPtr& row, const
             reportProgress();
             pim->stopSync(module);
             PCLogControl::outputLog("PCDeviceOperation PIM step: mode %d synchronised", module);
+            addPIMSynced(pimCategoryName(*row));
             break;
         }
         const qint64 value = std::max<qint64>(qint64(share), 1);

@@ -221,11 +221,20 @@ void PCDeviceOperation::syncDeviceThread(SyncOp& task)
         // A category the PIM bundle failed is no success, though the
         // categories after it still ran.
         const auto failures = takePIMFailures();
+        const QStringList synced = takePIMSynced();
         if (!failures.isEmpty() && !hasError(*record)) {
-            const auto& [category, status] = failures.first();
-            record->setError(OBLError(PCPIMSyncErrorDomain, status,
-                                      {{OBLError::localizedDescriptionKey,
-                                        syncText("PIM_SYNC_FAILED").arg(category)}}));
+            // Per kind: those that failed, then those that synchronised in
+            // the same run.
+            QStringList failed;
+            for (const auto& failure : failures) {
+                if (!failed.contains(failure.first))
+                    failed.append(failure.first);
+            }
+            QString description = syncText("PIM_SYNC_FAILED").arg(failed.join(QStringLiteral(", ")));
+            if (!synced.isEmpty())
+                description += QLatin1Char(' ') + syncText("PIM_SYNC_DONE").arg(synced.join(QStringLiteral(", ")));
+            record->setError(OBLError(PCPIMSyncErrorDomain, failures.first().second,
+                                      {{OBLError::localizedDescriptionKey, description}}));
         }
     }
     finishSyncRun(record, noSpaceDue, pimWanted);

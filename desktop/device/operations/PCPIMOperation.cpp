@@ -1,5 +1,7 @@
 #include "PCPIMOperation.h"
 
+#include <algorithm>
+
 #include "OBLLayout.h"
 #include "OBLSingleton.h"
 #include "OBLUserDefaults.h"
@@ -79,4 +81,19 @@ void PCPIMOperation::setPimInterface(std::shared_ptr<IPimora> pim)
     const std::scoped_lock lock(m_lock);
     m_pimInterface = std::move(pim);
     m_loaded = true;
+}
+
+int PCPIMOperation::bookmarkModule(IPimora* pim, int stored)
+{
+    if (!pim)
+        return -1;
+    const int browsers[] = {IPimora::SafariBookmarks, IPimora::ChromeBookmarks, IPimora::FirefoxBookmarks};
+    if (std::find(std::begin(browsers), std::end(browsers), stored) != std::end(browsers) &&
+        pim->isModuleAvaliable(stored))
+        return stored;
+    for (const int browser : browsers) {
+        if (browser != stored && pim->isModuleAvaliable(browser))
+            return browser;
+    }
+    return -1;
 }

@@ -30,6 +30,12 @@ public:
     // Empty when the bundle could not be loaded.
     std::shared_ptr<IPimora> pimInterface();
 
+    // The bookmark module a sync uses and the settings pages show: the
+    // stored browser while its plug-in answers, else the first of Safari,
+    // Chrome and Firefox whose plug-in does (the row starts out naming
+    // Safari, which need not be there); -1 when no browser answers.
+    static int bookmarkModule(IPimora* pim, int stored);
+
     // "<plug-ins folder>/<name>.bundle", its class of the same name, and the
     // object its create() hands out; null when any step fails. The object
     // is the bundle's own and lives until the process ends.

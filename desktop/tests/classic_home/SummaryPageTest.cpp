@@ -275,3 +275,21 @@ TEST_F(SummaryPageTest, upgradeAndRepairPostTheirWindowRequestsOnTheMainThread)
     for (const quint64 id : ids)
         center->removeObserver(id);
 }
+
+TEST_F(SummaryPageTest, theSyncsDateShowsWhateverSerialTheFirmwareRegistryGivesThePhone)
+{
+    connectPhone();
+    const auto firmware = FOTADeviceMgr::sharedFOTADeviceMgr();
+    firmware->setOsModeType(FOTADeviceMgr::OsModeNormal);
+    // The registry names the phone by its USB serial; the sync by its UUID.
+    firmware->setCurrentSerialNumber(QStringLiteral("ORBILODEMO1"));
+    const QString synced = QStringLiteral("2026-12-31 14:02:11");
+    OBLUserDefaults::setObject(lastSyncKey, synced);
+
+    // Opened after the sync's end.
+    const auto page = open();
+    page->setDeviceInfo(details());
+    page->activate();
+    EXPECT_EQ(page->syncDate()->text(), synced);
+    EXPECT_FALSE(OBLUserDefaults::contains(QStringLiteral("ORBILODEMO1kLastSyncDate")));
+}

@@ -291,3 +291,60 @@ TEST_F(syncSettingsPage, aPhoneThatKeptItsVolumesListsEveryStorage)
     EXPECT_EQ(shown.storageCombo()->indexOfSelectedItem(), 1);
     EXPECT_TRUE(shown.storageCombo()->isEnabled());
 }
+
+TEST_F(syncSettingsPage, theRowsShowTheSyncsDatesWhenItEndsWithoutReopening)
+{
+    connectTwoStoragePhone(internalStorageKey);
+    auto& shown = open();
+    ASSERT_EQ(shown.deviceMediaCollectionView()->count(), 3);
+    const QString never = shown.mediaItem(0)->mediaSyncDateField()->text();
+
+    // The sync stamps the contacts row, then ends.
+    shown.disableAssociatedWithSync();
+    PCDeviceMediaDataPtr contacts = row(*phone, 3);
+    PCDeviceMediaSyncOption option = contacts->syncOption();
+    option.setSyncDate(QDateTime(QDate(2026, 12, 31), QTime(14, 2, 11)));
+    contacts->setSyncOption(option);
+    contacts->refreshSyncDateDescriptor();
+    ASSERT_NE(contacts->syncDescriptor(), never);
+    shown.enableAssociatedWithSync();
+
+    EXPECT_EQ(shown.mediaItem(0)->mediaSyncDateField()->text(), contacts->syncDescriptor());
+    EXPECT_TRUE(shown.mediaItem(0)->mediaSyncDateField()->text().contains(QStringLiteral("2026-12-31 14:02:11")));
+}
+
+TEST_F(syncSettingsPage, withoutABrowserTheBookmarksRowSaysWhyAndCannotBeTicked)
+{
+    const struct
+    {
+        const char* name;
+        QSet<int> present;
+        bool usable;
+    } cases[] = {
+        {"no browser", {IPimora::AddressBook, IPimora::Calendar}, false},
+        {"Chromium only", {IPimora::AddressBook, IPimora::ChromeBookmarks}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectTwoStoragePhone(internalStorageKey);
+        for (const PCDeviceMediaDataPtr& entry : phone->deviceMediaDataArray())
+            entry->setSyncEnabled(true);
+        offerModules(c.present);
+        setOption(6, IPimora::SafariBookmarks, 0);
+        auto& shown = open();
+        PCMoreMediaItem* bookmarks = shown.mediaItem(2);
+        ASSERT_TRUE(bookmarks);
+        ASSERT_EQ(bookmarks->representedObject()->storageType(), 6);
+        EXPECT_EQ(bookmarks->mediaSyncChck()->isEnabled(), c.usable);
+        EXPECT_EQ(bookmarks->unusableReason().isEmpty(), c.usable);
+        EXPECT_TRUE(shown.mediaItem(0)->mediaSyncChck()->isEnabled()) << "contacts stay usable";
+        if (!c.usable) {
+            EXPECT_FALSE(bookmarks->mediaSyncChck()->isChecked());
+            EXPECT_EQ(bookmarks->mediaSyncDateField()->text(), bookmarks->unusableReason());
+            EXPECT_TRUE(bookmarks->unusableReason().contains(QStringLiteral("browser")));
+        }
+        // A sync's end gives the rows back as they were.
+        shown.enableAssociatedWithSync();
+        EXPECT_EQ(shown.mediaItem(2)->mediaSyncChck()->isEnabled(), c.usable);
+    }
+}

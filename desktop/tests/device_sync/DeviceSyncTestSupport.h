@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include "OBLUserDefaults.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -104,6 +106,18 @@ public:
         return poll.status;
     }
 
+    // Every module's application is present unless the test says which are.
+    bool isModuleAvaliable(int module) override
+    {
+        const std::scoped_lock lock(m_lock);
+        return !m_available || m_available->contains(module);
+    }
+    void setAvailableModules(QSet<int> modules)
+    {
+        const std::scoped_lock lock(m_lock);
+        m_available = std::move(modules);
+    }
+
     // The polls a module answers, in order; unscripted modules end at once.
     void script(int module, std::deque<Poll> polls)
     {
@@ -137,6 +151,7 @@ public:
     }
 
 private:
+    std::optional<QSet<int>> m_available;
     void record(const QString& call)
     {
         const std::scoped_lock lock(m_lock);

@@ -140,3 +140,45 @@ TEST_F(PimStep, stopIsSeenWithinOnePoll)
     EXPECT_LE(pim->stopTimes().front() - *stopAsked, std::chrono::milliseconds(500));
     engine->setIsSyncing(false);
 }
+
+TEST_F(PimStep, bookmarksGoToTheBrowserThatIsThereWhateverTheRowStartedWith)
+{
+    struct Case
+    {
+        const char* name;
+        QSet<int> present;
+        qint64 stored;
+        int started; // -1: nothing starts
+    };
+    const Case cases[] = {
+        {"only Chrome, the first start's Safari", {IPimora::ChromeBookmarks}, IPimora::SafariBookmarks,
+         IPimora::ChromeBookmarks},
+        {"Firefox chosen and there", {IPimora::ChromeBookmarks, IPimora::FirefoxBookmarks}, IPimora::FirefoxBookmarks,
+         IPimora::FirefoxBookmarks},
+        {"only Firefox", {IPimora::FirefoxBookmarks}, IPimora::ChromeBookmarks, IPimora::FirefoxBookmarks},
+        {"no browser", {IPimora::AddressBook}, IPimora::SafariBookmarks, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartClock();
+        pim = std::make_shared<ScriptedPimora>();
+        pim->setAvailableModules(c.present);
+        engine->setPimInterface(pim);
+        setOption(5, 1, c.stored, 0);
+        runStep(5);
+
+        const QStringList starts = pim->calls().filter(QStringLiteral("startSync"));
+        // A synchronised row gets the run's date; a failed one keeps none.
+        OBLMainThread::runPending();
+        const QDateTime synced = phone->deviceMediaDataArray()[5]->syncOption().syncDate();
+        if (c.started < 0) {
+            EXPECT_TRUE(starts.isEmpty());
+            EXPECT_EQ(synced.toSecsSinceEpoch(), 0);
+            continue;
+        }
+        EXPECT_EQ(starts, QStringList{QStringLiteral("startSync %1").arg(c.started)});
+        EXPECT_NE(synced.toSecsSinceEpoch(), 0);
+        // What the settings page shows from now on is what ran.
+        EXPECT_EQ(phone->deviceMediaDataArray()[5]->syncOption().syncMode(), c.started);
+    }
+}

@@ -156,12 +156,16 @@ TEST_F(SyncRun, failedPIMCategoryIsNoSuccess)
         QString named;
         int code;
         QList<int> datedRows;
+        QString said;
     };
     const Case cases[] = {
-        // Contacts fail; bookmarks before and calendar after still run.
-        {"contacts fail", true, {"startSync 4", "startSync 2", "startSync 3"}, QStringLiteral("contacts"), -2, {3, 5}},
+        // Contacts fail; bookmarks before and calendar after still run, and
+        // the run says so per kind.
+        {"contacts fail", true, {"startSync 4", "startSync 2", "startSync 3"}, QStringLiteral("contacts"), -2, {3, 5},
+         QStringLiteral("The contacts synchronisation failed. Synchronised: bookmarks, calendar.")},
         // No bundle: every category ends at once as failed.
-        {"no bundle", false, {}, QStringLiteral("bookmarks"), -2, {}},
+        {"no bundle", false, {}, QStringLiteral("bookmarks"), -2, {},
+         QStringLiteral("The bookmarks, contacts, calendar synchronisation failed.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +189,7 @@ TEST_F(SyncRun, failedPIMCategoryIsNoSuccess)
         EXPECT_EQ(error.domain(), PCPIMSyncErrorDomain);
         EXPECT_EQ(error.code(), c.code);
         EXPECT_TRUE(error.localizedDescription().contains(c.named)) << error.localizedDescription().toStdString();
+        EXPECT_EQ(error.localizedDescription(), c.said);
         ASSERT_EQ(presenter->requests().size(), 1u);
         EXPECT_EQ(presenter->requests().front().text, error.localizedDescription());
         for (int index : {2, 3, 5})

@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(db.open(FOTAClient::workingFolder() + QStringLiteral("/wqdevices.db")));
         ASSERT_TRUE(db.executeUpdate(
             QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, Status, Version) VALUES (?,?,?)"),
-            {WQDeviceManager::keyText(key), status, version}));
+            {WQDeviceManager::storedKey(key), status, version}));
     }
 
     // A phone the registry knows: its check-in values saved, read back in

@@ -199,7 +199,7 @@ protected:
         ASSERT_TRUE(db.open(workingFolder() + QStringLiteral("/wqdevices.db")));
         ASSERT_TRUE(db.executeUpdate(
             QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, Status, Version) VALUES (?,?,?)"),
-            {WQDeviceManager::keyText(key), status, version}));
+            {WQDeviceManager::storedKey(key), status, version}));
     }
 };
 

@@ -25,7 +25,7 @@ TEST_F(FlashEngineTest, theRegistryReadsThePhoneThroughTheRunner)
 {
     const QString serial = flashSerial();
     ASSERT_FALSE(serial.isEmpty());
-    const QString key = Basilo::encodeString(serial);
+    const QString key = serial;
     plugBootloader(serial.toStdString(), "tud",
                    {{"getvar.cid", "ZELTO001"}, {"getvar.mid", "PX1000"}, {"getvar.version-bootloader", "1.0.1"},
                     {"getvar.battery-status", "good"}});

@@ -86,7 +86,7 @@ class FlashWorld : public FlashRomEnvironment
 {
 public:
     FlashWorld(std::string stateFolder, QString serial)
-        : m_state(std::move(stateFolder)), serial(std::move(serial)), key(Basilo::encodeString(this->serial))
+        : m_state(std::move(stateFolder)), serial(std::move(serial)), key(this->serial)
     {
     }
 

@@ -16,6 +16,8 @@
 #include "OBLTestGate.h"
 #include "PCDeviceInfo.h"
 #include "ScriptedScanner.h"
+#include "VLDatabase.h"
+#include "VLResultSet.h"
 #include "WSPSPlatformInfo.h"
 #include "WSRootDeviceInfo.h"
 #include "WSZeltoCheckIn.h"
@@ -200,7 +202,7 @@ protected:
         }
     }
 
-    static QString key() { return Basilo::encodeString(serial); }
+    static QString key() { return serial; }
 
     DCLogCapture log;
     RecordingFacade facade;
@@ -239,7 +241,17 @@ TEST_F(WQDeviceDetectionTest, aCarrierPhoneInItsSystemIsRecordedCheckedInAndShow
 
     const QVariantList rows = registry()->getWQDeviceList();
     ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().toMap().value("SerialNumber").toString(), serial);
     EXPECT_EQ(rows.first().toMap().value("DeviceName").toString(), "Nova 5");
+    {
+        // What leaves the registry is the adb serial; the file keeps the
+        // scrambled form earlier runs wrote.
+        VLDatabase db;
+        ASSERT_TRUE(db.open(workingFolder() + QStringLiteral("/wqdevices.db")));
+        auto stored = db.executeQuery(QStringLiteral("SELECT SerialNumber FROM wqdevicestable"));
+        ASSERT_TRUE(stored && stored->next());
+        EXPECT_EQ(stored->stringForColumnIndex(0), WQDeviceManager::keyText(Basilo::encodeString(serial)));
+    }
     EXPECT_EQ(rows.first().toMap().value("Version").toString(), "V1.2.0");
     EXPECT_EQ(registry()->getPidBySerialNumber(key()), QString::number(carrierPid));
     EXPECT_EQ(registry()->currentMid(), "ZM7100");

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(db.open(databasePath()));
         ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, DeviceName, Status, "
                                                     "AvailableVersion, Version) VALUES (?,?,?,?,?)"),
-                                     {WQDeviceManager::keyText(key), name, status, available, QStringLiteral("V1")}));
+                                     {WQDeviceManager::storedKey(key), name, status, available, QStringLiteral("V1")}));
     }
 
     static WSZeltoCheckInPtr checkIn(bool withIMEI)
@@ -187,15 +187,18 @@ TEST_F(WQDeviceRegistryTest, theDeviceListDecodesNamesAndFillsStatusAndAvailable
     EXPECT_EQ(registry()->getDevice(QStringLiteral("null")).value("Version").toString(), "V10");
 }
 
-TEST_F(WQDeviceRegistryTest, aKeyHoldingSlashAndNulRoundTripsAndNamesABareFolder)
+TEST_F(WQDeviceRegistryTest, aSerialScramblingToSlashAndNulRoundTripsAndNamesABareFolder)
 {
     registry();
     // Under the built-in key list 0xAF encodes to "/" and 0x80 to NUL.
-    const QString key = Basilo::encodeString(QString(QChar(0xAF)) + QLatin1Char('Q') + QChar(0x80));
-    ASSERT_TRUE(key.contains(QLatin1Char('/')));
-    ASSERT_TRUE(key.contains(QChar(0)));
-    const QString text = WQDeviceManager::keyText(key);
-    EXPECT_EQ(WQDeviceManager::textKey(text), key);
+    const QString key = QString(QChar(0xAF)) + QLatin1Char('Q') + QChar(0x80);
+    const QString encoded = Basilo::encodeString(key);
+    ASSERT_TRUE(encoded.contains(QLatin1Char('/')));
+    ASSERT_TRUE(encoded.contains(QChar(0)));
+    const QString text = WQDeviceManager::storedKey(key);
+    EXPECT_EQ(text, WQDeviceManager::keyText(encoded));
+    EXPECT_EQ(WQDeviceManager::textKey(text), encoded);
+    EXPECT_EQ(WQDeviceManager::serialOfStored(text), key);
     EXPECT_FALSE(text.contains(QLatin1Char('/')));
     EXPECT_TRUE(QDir(workingFolder()).mkdir(text));
     EXPECT_EQ(QFileInfo(workingFolder() + QLatin1Char('/') + text).absolutePath(), workingFolder());
@@ -241,21 +244,21 @@ TEST_F(WQDeviceRegistryTest, deleteRemovesTheRowAndRewritesTheCheckInFile)
     insertRow(QStringLiteral("kept"), 20);
     ASSERT_TRUE(registry()->saveCheckInData(checkIn(true), QStringLiteral("gone")));
     ASSERT_TRUE(registry()->saveCheckInData(checkIn(true), QStringLiteral("kept")));
-    ASSERT_EQ(plistKeys(), (QStringList{WQDeviceManager::keyText("gone"), WQDeviceManager::keyText("kept")}));
+    ASSERT_EQ(plistKeys(), (QStringList{WQDeviceManager::storedKey("gone"), WQDeviceManager::storedKey("kept")}));
 
     EXPECT_TRUE(registry()->deleteWQDevice(QStringLiteral("gone"), false));
     EXPECT_TRUE(registry()->getDevice(QStringLiteral("gone")).isEmpty());
     EXPECT_FALSE(registry()->getDevice(QStringLiteral("kept")).isEmpty());
     EXPECT_FALSE(registry()->restoreCheckInDataForDevice(QStringLiteral("gone")));
     // The deleted phone's IMEI and SID leave the file at once.
-    EXPECT_EQ(plistKeys(), QStringList{WQDeviceManager::keyText("kept")});
+    EXPECT_EQ(plistKeys(), QStringList{WQDeviceManager::storedKey("kept")});
 
     // A failed delete keeps the row and the record.
     VLDatabaseFaults::setFailingStatements([](const QString& sql) { return sql.startsWith("DELETE"); });
     EXPECT_FALSE(registry()->deleteWQDevice(QStringLiteral("kept"), false));
     VLDatabaseFaults::clear();
     EXPECT_TRUE(registry()->restoreCheckInDataForDevice(QStringLiteral("kept")));
-    EXPECT_EQ(plistKeys(), QStringList{WQDeviceManager::keyText("kept")});
+    EXPECT_EQ(plistKeys(), QStringList{WQDeviceManager::storedKey("kept")});
 }
 
 TEST_F(WQDeviceRegistryTest, theSupportListMarksEachProductAndKeepsTheCarrierIds)

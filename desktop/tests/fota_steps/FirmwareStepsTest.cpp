@@ -48,7 +48,7 @@ TEST_F(FirmwareStepsTest, aSessionOfAllThreeStepsTakesThePhoneFromOfferToUpdated
 {
     const QString serial = flashSerial();
     ASSERT_FALSE(serial.isEmpty());
-    const QString key = Basilo::encodeString(serial);
+    const QString key = serial;
     plugBootloader(serial.toStdString(), "tud",
                    {{"getvar.cid", "ZELTO001"}, {"getvar.mid", "PX1000"}, {"getvar.version-bootloader", "1.0.1"},
                     {"getvar.version-main", "1.0 release"}, {"getvar.imei", "356938035643809"},
@@ -84,7 +84,7 @@ TEST_F(FirmwareStepsTest, aSessionOfAllThreeStepsTakesThePhoneFromOfferToUpdated
         ASSERT_TRUE(db.open(FOTAClient::workingFolder() + QStringLiteral("/wqdevices.db")));
         ASSERT_TRUE(db.executeUpdate(
             QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, Status, Version) VALUES (?,?,?)"),
-            {WQDeviceManager::keyText(key), 0, QStringLiteral("1.0")}));
+            {WQDeviceManager::storedKey(key), 0, QStringLiteral("1.0")}));
     }
     WQDeviceManager* registry = client->getDeviceManager();
     registry->setOsModeType(int(WQDeviceManager::ModeTud));

@@ -56,6 +56,23 @@ TEST(FOTAWindowRules, theKeyPhoneComesFirstAndOnlyOtherPhonesReadNothingKnownAs3
     EXPECT_EQ(rows[1].devicePhoneNumber, QStringLiteral("555"));
 }
 
+TEST(FOTAWindowRules, aPhoneWithoutANumberShowsAnEmptyCellNotTheServicesPlaceholder)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"unknown PhoneNumber TBD", ""}, {" unknown phonenumber tbd ", ""}, {"", ""}, {"+4930123", "+4930123"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QVariantMap row = registryRow("A", 0);
+        row.insert(QStringLiteral("PhoneNumber"), QString::fromLatin1(c.stored));
+        const auto rows = FOTAWindowRules::buildRows({row}, {}, 1);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].devicePhoneNumber, QString::fromLatin1(c.shown));
+    }
+}
+
 TEST(FOTAWindowRules, progressAndSizeTexts)
 {
     const struct

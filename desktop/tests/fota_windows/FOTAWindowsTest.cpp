@@ -65,7 +65,8 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
         {"flashing from the system", 1, true, false, 0, 22, false, true, false, "SN1", {}},
         {"flashing in a boot mode", 2, true, false, 0, 22, false, true, false, "", {}},
         {"flashing unasked", 1, false, false, 0, 22, false, true, false, "", {}},
-        {"upgraded", 1, true, true, 0, 23, true, false, true, "", statusBox(23, true)},
+        // The bar stays full until the phone is back.
+        {"upgraded", 1, true, true, 0, 23, true, true, true, "", statusBox(23, true)},
         {"failed, not flashing", 1, true, false, 7, 24, true, false, true, "", {}},
         {"failed while flashing", 1, true, true, 7, 24, true, false, true, "", statusBox(24, true)},
     };
@@ -124,6 +125,44 @@ TEST_F(FOTAWindowsTest, theUpgradeWindowFollowsEachStatusOfTheEngine)
         EXPECT_TRUE(window->controls().actionOn);
         EXPECT_FALSE(window->controls().progressVisible);
     });
+}
+
+TEST_F(FOTAWindowsTest, theCompletionBoxComesOverAFullBarAndIsKeptWhileItWaitsForOK)
+{
+    connect(SN1, FOTADeviceMgr::OsModeNormal, {row(SN1, 22)});
+    const auto window = summary->upgradeVC();
+    int barAtTheBox = -1;
+    QString percentAtTheBox;
+    bool barShownAtTheBox = false;
+    QStringList keptAtTheBox;
+    const QString box = statusBox(23, true);
+    presenter->answerWith(box, [&] {
+        barAtTheBox = window->controls().progressValue;
+        percentAtTheBox = window->controls().percentText;
+        barShownAtTheBox = window->controls().progressVisible;
+        keptAtTheBox = QVFOTAWindowViewController::shownOutcomeKeys();
+        return 1;
+    });
+    whileShown(window, [&](QDialog&) {
+        window->setCurrentSerialNumber(SN1);
+        window->setFlashSerialNumber(SN1);
+        // The flash reports its last step below 100.
+        window->flashProgress(SN1, 99);
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusUpgradeCompleted, FOTADeviceMgr::OsModeNormal, false);
+    });
+    EXPECT_EQ(boxKeys(), QStringList{box});
+    EXPECT_EQ(barAtTheBox, 100);
+    EXPECT_EQ(percentAtTheBox, QStringLiteral("100%"));
+    EXPECT_TRUE(barShownAtTheBox);
+    EXPECT_EQ(keptAtTheBox, QStringList{box}) << "the main window would close the box when the phone is back";
+    EXPECT_TRUE(QVFOTAWindowViewController::shownOutcomeKeys().isEmpty());
+    EXPECT_TRUE(window->controls().progressVisible);
+    EXPECT_EQ(window->controls().percentText, QStringLiteral("100%"));
+    // The phone back, up to date: the bar goes.
+    whileShown(window, [&](QDialog&) {
+        window->refreshDeviceImage(SN1, FOTADeviceMgr::StatusNone, FOTADeviceMgr::OsModeNormal, false);
+    });
+    EXPECT_FALSE(window->controls().progressVisible);
 }
 
 TEST_F(FOTAWindowsTest, aPhoneUnpluggedDuringItsFlashLeavesTheFlashingStateBeforeTheMainWindowHears)

@@ -62,7 +62,8 @@ std::optional<QRect> summaryRow(const QImage& screen, const QString& title)
 
 // The live window's upgrade of the carrier demo phone: the prompt's
 // Upgrade, the upgrade window's Upgrade, the box that says the upgrade is
-// complete; once the phone is back from its reboot, the Summary shows the
+// complete, which waits for OK while the phone reboots and comes back;
+// once the phone is back from its reboot, the Summary shows the
 // software it now runs (2.0, the offered version) where it showed 1.0.
 TEST_F(ClassicSyncJourney, theLiveWindowSaysTheUpgradeIsCompleteAndItsSummaryShowsTheNewVersion)
 {
@@ -99,13 +100,20 @@ TEST_F(ClassicSyncJourney, theLiveWindowSaysTheUpgradeIsCompleteAndItsSummarySho
                        && screenShowsText(image, kCompleteBox, QStringLiteral("The upgrade is complete."));
             },
             60000, &shown);
+        ASSERT_TRUE(shown) << "no completion box\n" << run.tail();
+        // The flashed phone comes back while the box waits: it stays for OK.
+        ASSERT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", flashed, 180000), 0) << run.tail();
+        const qsizetype back = waitForAfter(run, "deviceMounted name[Zelto Z5]", flashed, 0);
+        ASSERT_GE(waitForAfter(run, "QVMainViewController: windows closed", back, 60000), 0) << run.tail();
+        screen = grabScreen();
         upgrade.keep(screen);
-        EXPECT_TRUE(shown) << "no completion box; kept in " << upgrade.screenshotPath().toStdString();
+        EXPECT_TRUE(lightBoxWithText(screen, kCompleteBox)
+                    && screenShowsText(screen, kCompleteBox, QStringLiteral("The upgrade is complete.")))
+            << "the completion box closed without OK; kept in " << upgrade.screenshotPath().toStdString();
         upgrade.finish();
 
         Job summary(QStringLiteral("live-upgrade-summary-version"), stallLog());
         ASSERT_TRUE(clickAt(kCompleteOK));
-        ASSERT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", flashed, 180000), 0) << run.tail();
         ASSERT_TRUE(clickAt(kWindowClose));
         std::optional<QRect> row;
         screen = waitForScreen(

@@ -709,5 +709,67 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
+// The older window's first bookmarks sync with Chromium and Firefox
+// profiles present: the row ticked on the Settings tab, Sync pressed, and
+// no settings page of the bookmarks ever opened. Chrome, the first browser
+// there, takes the sync: the phone's bookmarks get Chromium's, and
+// Chromium's "Zelto Bookmarks" folder the phone's.
+TEST_P(PimJobsJourney, theFirstBookmarksSyncGoesToTheBrowserThereWithoutItsSettingsPage)
+{
+    if (GetParam() != "classic")
+        GTEST_SKIP() << "the older window's rows";
+    const QString socket = socketName("pimfirst-classic");
+    Script run(environment());
+    ASSERT_TRUE(run.start({"--no-build", "--socket", socket, "--classic"}));
+    ASSERT_TRUE(run.waitFor("Orbilo starts on the demo profile", kSeeding)) << run.tail();
+    ASSERT_TRUE(run.waitFor("deviceMounted name[Zelto Z5]", 120000)) << run.tail();
+    ASSERT_TRUE(addPhoneBookmark(socket, kPhoneBookmark, kPhoneUrl));
+    bool shown = false;
+    waitForScreen([](const QImage& image) { return image.pixel(kWindow.center()) != qRgb(0, 0, 0); }, 120000, &shown);
+    ASSERT_TRUE(shown) << "no window";
+    closeFirstRunTip();
+    waitForScreen(
+        [](const QImage& image) {
+            const QRgb pixel = image.pixel(kClassicNewPhoneSave);
+            return qRed(pixel) > 200 && qGreen(pixel) > 200;
+        },
+        60000, &shown);
+    ASSERT_TRUE(clickAndWaitForChange(kClassicNewPhoneSave, QRect(kWindow.left(), kWindow.top() + 150, 600, 60), 60000));
+    qsizetype after = run.outputSize();
+    ASSERT_TRUE(clickAt(kClassicSettingsTab));
+    after = waitForAfter(run, "PCSyncSettingsViewController:updateDeviceMediaInfoFinish", after, 60000);
+    ASSERT_GE(after, 0) << run.tail();
+
+    // The bookmarks row, the third: its box ticked.
+    const QPoint bookmarksBox = kWindow.topLeft() + QPoint(26, 424);
+    ASSERT_TRUE(clickAt(bookmarksBox));
+    waitForScreen(
+        [&](const QImage& image) {
+            int marked = 0;
+            for (int y = -3; y <= 3; ++y)
+                for (int x = -3; x <= 3; ++x)
+                    marked += qGray(image.pixel(bookmarksBox + QPoint(x, y))) < 160;
+            return marked > 3;
+        },
+        30000, &shown);
+    Job job(QStringLiteral("classic-bookmarks-first-sync"), homePath() + QStringLiteral("/stalls.log"));
+    if (!shown)
+        job.keep(grabScreen());
+    ASSERT_TRUE(shown) << "the bookmarks row's box is not ticked; kept in " << job.screenshotPath().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(sync(run, true, 5));
+    job.keep(grabScreen());
+    EXPECT_EQ(waitForAfter(run, "sync target missing", after, 0), -1) << run.linesWith({"sync target missing"});
+    EXPECT_TRUE(phoneBookmarks(socket).contains(QStringLiteral("Made in Chromium")))
+        << phoneBookmarks(socket).join(u',').toStdString();
+    EXPECT_TRUE(chromiumBookmarks(chromiumFile()).contains(QStringLiteral("Made on the phone|https://phone.example/")))
+        << chromiumBookmarks(chromiumFile()).join(u',').toStdString();
+    job.finish();
+
+    run.interrupt();
+    EXPECT_EQ(run.waitForExit(60000), 0) << run.tail();
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, PimJobsJourney, ::testing::Values(std::string("live"), std::string("classic")),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -60,6 +60,8 @@ PCMoreMediaItem::PCMoreMediaItem(PCDeviceMediaDataPtr item, PCMoreMediaItemDeleg
     m_mediaSyncChck->setAccessibleName(m_mediaTypeField->text());
     m_mediaSyncDateField->setText(m_item->syncDescriptor());
     m_mediaSyncChck->setChecked(m_item->syncOption().syncON());
+    if (m_delegate)
+        m_unusableReason = m_delegate->moreMediaUnusableReason(*this);
     // The initial values, as an observer registered with them would see.
     syncONChanged();
     syncEnabledChanged();
@@ -123,9 +125,16 @@ void PCMoreMediaItem::syncEnabledChanged()
 {
     if (!m_item)
         return;
-    const bool enabled = m_item->syncEnabled();
+    const bool usable = m_unusableReason.isEmpty();
+    const bool enabled = m_item->syncEnabled() && usable;
     m_mediaSyncChck->setEnabled(enabled);
     m_mediaSettingButn->setVisible(enabled);
     setTextColour(m_mediaTypeField, enabled);
     setTextColour(m_mediaSyncDateField, enabled);
+    if (!usable) {
+        // Shown unticked whatever the stored option: the sync leaves it out.
+        m_mediaSyncChck->setChecked(false);
+        m_mediaSyncDateField->setText(m_unusableReason);
+        m_mediaSyncChck->setToolTip(m_unusableReason);
+    }
 }

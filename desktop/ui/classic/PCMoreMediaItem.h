@@ -19,6 +19,15 @@ public:
     virtual void moreMediaDetail(PCMoreMediaItem& item) = 0;
     virtual void moreMediaSyncOption(PCMoreMediaItem& item) = 0;
     virtual bool moreMediaCanSync(PCMoreMediaItem& item) = 0;
+    // Why the category cannot be synchronised at all (bookmarks without a
+    // browser on this computer); empty when it can. The row then shows the
+    // reason and cannot be ticked. Asked when the row is made, and when a
+    // sync gives the rows back.
+    virtual QString moreMediaUnusableReason(PCMoreMediaItem& item)
+    {
+        (void)item;
+        return {};
+    }
 };
 
 class PCMoreMediaItem : public QWidget
@@ -32,6 +41,8 @@ public:
     QLabel* mediaSyncDateField() const { return m_mediaSyncDateField; }
     QPushButton* mediaSettingButn() const { return m_mediaSettingButn; }
     QCheckBox* mediaSyncChck() const { return m_mediaSyncChck; }
+    // The delegate's reason the category cannot sync; empty when it can.
+    const QString& unusableReason() const { return m_unusableReason; }
 
     // The category name of a storage type (1 to 6); empty for others.
     static QString categoryName(int storageType);
@@ -51,6 +62,7 @@ private:
     QLabel* m_mediaSyncDateField;
     QPushButton* m_mediaSettingButn;
     QCheckBox* m_mediaSyncChck;
+    QString m_unusableReason;
     bool m_isloadView = false;
     bool m_isCheck = false;
 };

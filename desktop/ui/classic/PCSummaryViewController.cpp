@@ -15,6 +15,7 @@
 #include "OBLViewFrame.h"
 #include "PCCheckBox.h"
 #include "PCDevice.h"
+#include "PCDeviceOperation.h"
 #include "PCDeviceMgr.h"
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
@@ -36,7 +37,6 @@
 namespace {
 
 const QString summaryKOpenOBLKey = QString::fromLatin1(kOpenOBL);
-const QString summaryKLastSyncDateSuffix = QStringLiteral("kLastSyncDate");
 const QString summaryKNoSyncHistory = QStringLiteral("NO_SYNC_HISTROY");
 const QString summaryKProductName = QStringLiteral("Orbilo");
 const QString summaryKPhoneImage = QStringLiteral("phoneImage");
@@ -91,9 +91,11 @@ int summaryFirmwareMode()
     return FOTADeviceMgr::sharedFOTADeviceMgr()->getOsModeType();
 }
 
+// Under the connected phone, as the sync stored it; empty without one.
 QString summaryLastSyncKey()
 {
-    return FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber() + summaryKLastSyncDateSuffix;
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    return phone ? PCDeviceOperation::lastSyncDateKey(phone->deviceUUID()) : QString();
 }
 
 // The phone the device manager lists first, when it has one.
@@ -315,9 +317,9 @@ void PCSummaryViewController::activate()
     }
 
     if (mode != FOTADeviceMgr::OsModeNone && !m_deviceInfo.isEmpty()) {
-        const QString serialNumber = FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber();
-        if (!serialNumber.isEmpty() && !OBLUserDefaults::contains(serialNumber + summaryKLastSyncDateSuffix)) {
-            OBLUserDefaults::setObject(serialNumber + summaryKLastSyncDateSuffix, summaryText("NO_SYNC_HISTROY"));
+        const QString lastSyncKey = summaryLastSyncKey();
+        if (!lastSyncKey.isEmpty() && !OBLUserDefaults::contains(lastSyncKey)) {
+            OBLUserDefaults::setObject(lastSyncKey, summaryText("NO_SYNC_HISTROY"));
             OBLUserDefaults::synchronize();
         }
         showPanel(m_deviceView);
@@ -431,7 +433,7 @@ void PCSummaryViewController::openOBLAction(int state)
 void PCSummaryViewController::refreshedLastSyncDate(const QString& serialNumber)
 {
     view();
-    m_syncDate->setText(OBLUserDefaults::objectForKey(serialNumber + summaryKLastSyncDateSuffix).toString());
+    m_syncDate->setText(OBLUserDefaults::objectForKey(PCDeviceOperation::lastSyncDateKey(serialNumber)).toString());
 }
 
 void PCSummaryViewController::refreshView(bool flashing)
@@ -493,7 +495,7 @@ void PCSummaryViewController::adjustFrame()
 QString PCSummaryViewController::changeLastSyncDateToLocalizable()
 {
     const QString key = summaryLastSyncKey();
-    if (!OBLUserDefaults::contains(key))
+    if (key.isEmpty() || !OBLUserDefaults::contains(key))
         return {};
     const QString stored = OBLUserDefaults::objectForKey(key).toString();
     // The user's languages in order of preference: the system's own list.

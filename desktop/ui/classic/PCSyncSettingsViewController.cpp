@@ -13,6 +13,7 @@
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCLogControl.h"
 #include "PCMoreDetailDelegate.h"
+#include "PCPIMOperation.h"
 #include "PCStdCheckBox.h"
 #include "PCSyncDevice.h"
 
@@ -239,6 +240,10 @@ void PCSyncSettingsViewController::enableAssociatedWithSync()
         m_storageCombo->setEnabled(m_storageChoice.count() > 1);
     setCategoryRowsEnabled(true);
     m_syncConnectButn->setEnabled(true);
+    // The rows' dates are the sync's now; the items drew those of the page's
+    // last opening, and a mount may since have given the phone new rows.
+    if (const PCSyncDevicePtr phone = listedPhone())
+        setDeviceMediaRows(categoryRows(*phone));
 }
 
 void PCSyncSettingsViewController::disableAssociatedWithSync()
@@ -273,6 +278,17 @@ void PCSyncSettingsViewController::moreMediaDetail(PCMoreMediaItem& item)
 bool PCSyncSettingsViewController::moreMediaCanSync(PCMoreMediaItem&)
 {
     return PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice() != nullptr;
+}
+
+QString PCSyncSettingsViewController::moreMediaUnusableReason(PCMoreMediaItem& item)
+{
+    const PCDeviceMediaDataPtr& row = item.representedObject();
+    if (!row || row->storageType() != 6)
+        return {};
+    const std::shared_ptr<IPimora> pim = PCPIMOperation::sharedPCPIMOperation()->pimInterface();
+    if (PCPIMOperation::bookmarkModule(pim.get(), int(row->syncOption().syncMode())) >= 0)
+        return {};
+    return settingsText("Bookmarks_No_Computer_Browser");
 }
 
 void PCSyncSettingsViewController::moreMediaSyncOption(PCMoreMediaItem&)

@@ -60,6 +60,7 @@ public:
     void moreMediaDetail(PCMoreMediaItem& item) override;
     bool moreMediaCanSync(PCMoreMediaItem& item) override;
     void moreMediaSyncOption(PCMoreMediaItem& item) override;
+    QString moreMediaUnusableReason(PCMoreMediaItem& item) override;
 
     // Connections of the interface file.
     QLabel* deviceNameFiled() const { return m_deviceNameFiled; }

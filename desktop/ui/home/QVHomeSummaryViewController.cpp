@@ -19,6 +19,7 @@
 #include "PCCheckBox_LineBreak.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
+#include "PCDeviceOperation.h"
 #include "PCDeviceStorageInfo.h"
 #include "PCFOTAError.h"
 #include "PCGenerallyButton.h"
@@ -43,7 +44,6 @@ namespace {
 
 const QString kOpenOBLKey = QString::fromLatin1(kOpenOBL);
 const QString kDisplayUpgradeRepair = QStringLiteral("kDisplayUpgradeRepair");
-const QString kLastSyncDateSuffix = QStringLiteral("kLastSyncDate");
 const QString kNoSyncHistory = QStringLiteral("NO_SYNC_HISTROY");
 const QString kProductName = QStringLiteral("Orbilo");
 constexpr int kUpgradeAvailable = 20;
@@ -638,7 +638,7 @@ QString QVHomeSummaryViewController::changeLastSyncDateToLocalizable()
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const QString owner =
         phone ? phone->deviceUUID() : FOTADeviceMgr::sharedFOTADeviceMgr()->getCurrentSerialNumber();
-    const QString key = owner + kLastSyncDateSuffix;
+    const QString key = PCDeviceOperation::lastSyncDateKey(owner);
     const QString stored = OBLUserDefaults::objectForKey(key).toString();
     const QString ours = text("NO_SYNC_HISTROY");
     QString result;

@@ -42,6 +42,7 @@
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVDeviceProBarViewController.h"
+#include "QVFOTAWindowViewController.h"
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "QVMediaSplitViewController.h"
@@ -262,8 +263,10 @@ QStringList QVMainViewController::keptWindowUUIDs() const
             kept.append(uuid);
     }
     const auto boxes = QVMessageBox::sharedQVMessageBox();
-    for (const char* key : {"repairVC", "upgradeVC"}) {
-        const QString uuid = boxes->getObjectFromMessageUUID(QString::fromLatin1(key));
+    QStringList firmwareKeys{QStringLiteral("repairVC"), QStringLiteral("upgradeVC")};
+    firmwareKeys += QVFOTAWindowViewController::shownOutcomeKeys();
+    for (const QString& key : firmwareKeys) {
+        const QString uuid = boxes->getObjectFromMessageUUID(key);
         if (!uuid.isEmpty())
             kept.append(uuid);
     }
@@ -278,6 +281,7 @@ void QVMainViewController::closeWindowsExcept(const QStringList& kept)
     // The registry closes nothing for an empty keep list; with nothing to
     // keep every window closes, so it is given a uuid no window has.
     registry->closeAllWithOutUUIDs(kept.isEmpty() ? QStringList{QString()} : kept);
+    PCLogControl::outputLog("QVMainViewController: windows closed, %d kept", int(kept.size()));
 }
 
 void QVMainViewController::resetToHomeUnlessOnSummary()
@@ -709,8 +713,10 @@ void QVMainViewController::devicePlugged(const QVariantMap& homeInfo)
         return;
     QStringList firmwareWindows;
     const auto boxes = QVMessageBox::sharedQVMessageBox();
-    for (const char* key : {"repairVC", "upgradeVC"}) {
-        const QString uuid = boxes->getObjectFromMessageUUID(QString::fromLatin1(key));
+    QStringList firmwareKeys{QStringLiteral("repairVC"), QStringLiteral("upgradeVC")};
+    firmwareKeys += QVFOTAWindowViewController::shownOutcomeKeys();
+    for (const QString& key : firmwareKeys) {
+        const QString uuid = boxes->getObjectFromMessageUUID(key);
         if (!uuid.isEmpty())
             firmwareWindows.append(uuid);
     }

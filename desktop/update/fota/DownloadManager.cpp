@@ -236,7 +236,7 @@ DownloadManager::DownloadManager() : d(std::make_unique<Private>())
         for (const QVariant& value : it.value().toList())
             entry.append(recordValueOf(value));
         if (!entry.isEmpty() && isBareName(entry.first().toString()))
-            d->downloadFiles.insert(WQDeviceManager::textKey(it.key()), entry);
+            d->downloadFiles.insert(WQDeviceManager::serialOfStored(it.key()), entry);
     }
 }
 
@@ -486,7 +486,7 @@ bool DownloadManager::getDataFromUrl(const QString& url, const QString& fileName
             plist_t list = plist_new_array();
             for (const QVariant& item : it.value().toList())
                 plist_array_append_item(list, plistOf(item));
-            plist_dict_set_item(root.get(), WQDeviceManager::keyText(it.key()).toUtf8().constData(), list);
+            plist_dict_set_item(root.get(), WQDeviceManager::storedKey(it.key()).toUtf8().constData(), list);
         }
         char* xml = nullptr;
         uint32_t length = 0;

@@ -1,6 +1,7 @@
 #include "FOTAWindowRules.h"
 
 #include "FOTADeviceMgr.h"
+#include "WQDeviceManager.h"
 
 #include <QVariantMap>
 
@@ -97,7 +98,8 @@ std::vector<FOTADeviceRow> buildRows(const QVariantList& registryRows, const QSt
         const QVariantMap map = entry.toMap();
         FOTADeviceRow row;
         row.deviceName = map.value(QStringLiteral("DeviceName")).toString();
-        row.devicePhoneNumber = map.value(QStringLiteral("PhoneNumber")).toString();
+        // Rows of earlier runs may hold the phone service's placeholder.
+        row.devicePhoneNumber = WQDeviceManager::phoneNumberOf(map.value(QStringLiteral("PhoneNumber")).toString());
         row.serialNumber = map.value(QStringLiteral("SerialNumber")).toString();
         row.deviceVersion = map.value(QStringLiteral("Version")).toString();
         row.availableVersion = map.value(QStringLiteral("AvailableVersion")).toString();

@@ -77,7 +77,7 @@ bool FlashRomManager::cancell()
 
 QString FlashRomManager::unzipFolderForDevice(const QString& key)
 {
-    return FOTAClient::workingFolder() + QLatin1Char('/') + WQDeviceManager::keyText(key);
+    return FOTAClient::workingFolder() + QLatin1Char('/') + WQDeviceManager::storedKey(key);
 }
 
 bool FlashRomManager::removeTmpRomZipForDevice(const QString& key)

@@ -94,7 +94,7 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
     const auto environment = d->currentEnvironment();
     PCLogControl::outputLog("flashRomUsingZeltoFastboot enter.");
     const WSZeltoCheckInPtr checkin = environment->getCheckinDataForDevice(key, upgrade);
-    const QString serial = Basilo::encodeString(key);
+    const QString& serial = key;
     const QString fastboot = QStringLiteral("fastboot");
     bool reachedFastboot = false;
     bool flashed = false;

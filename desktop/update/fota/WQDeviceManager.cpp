@@ -96,7 +96,7 @@ const char* yesNo(bool value)
 
 QByteArray logged(const QString& key)
 {
-    return FOTAServiceSettings::masked(WQDeviceManager::keyText(key)).toUtf8();
+    return FOTAServiceSettings::masked(key).toUtf8();
 }
 
 QString trimmedLine(const QString& line)
@@ -331,6 +331,24 @@ QString WQDeviceManager::keyText(const QString& encoded)
     return text;
 }
 
+QString WQDeviceManager::phoneNumberOf(const QString& answered)
+{
+    const QString number = answered.trimmed();
+    if (number.compare(QLatin1String("unknown PhoneNumber TBD"), Qt::CaseInsensitive) == 0)
+        return {};
+    return number;
+}
+
+QString WQDeviceManager::storedKey(const QString& serialNumber)
+{
+    return keyText(Basilo::encodeString(serialNumber));
+}
+
+QString WQDeviceManager::serialOfStored(const QString& stored)
+{
+    return Basilo::encodeString(textKey(stored));
+}
+
 QString WQDeviceManager::textKey(const QString& stored)
 {
     if (stored.size() % 4 != 0)
@@ -356,7 +374,7 @@ QVariantList WQDeviceManager::getWQDeviceList()
         auto rows = db.executeQuery(QStringLiteral("SELECT * FROM wqdevicestable"));
         while (rows && rows->next()) {
             QVariantMap row = rowOf(*rows);
-            row.insert(serialNumberKey, textKey(row.value(serialNumberKey).toString()));
+            row.insert(serialNumberKey, serialOfStored(row.value(serialNumberKey).toString()));
             if (row.contains(deviceNameKey))
                 row.insert(deviceNameKey, Basilo::encodeString(textKey(row.value(deviceNameKey).toString())));
             const int status = rows->columnIsNull(statusKey) ? 0 : rows->intForColumn(statusKey);
@@ -374,7 +392,7 @@ QVariantMap WQDeviceManager::getDevice(const QString& key)
     QVariantMap row;
     d->inQueue([&](VLDatabase& db) {
         auto rows =
-            db.executeQuery(QStringLiteral("select * FROM wqdevicestable WHERE SerialNumber = ?"), {keyText(key)});
+            db.executeQuery(QStringLiteral("select * FROM wqdevicestable WHERE SerialNumber = ?"), {storedKey(key)});
         if (!rows || !rows->next())
             return;
         row = rowOf(*rows);
@@ -418,20 +436,20 @@ bool WQDeviceManager::addWQDevice(const QVariantMap& homeInfo, const PCDevicePtr
                 QStringLiteral("INSERT INTO wqdevicestable "
                                "(SerialNumber,DeviceName,PhoneNumber,Status,Version,AndroidVersion,ZeltoVeldraVersion,"
                                "SoftwareNumber) VALUES (?,?,?,?,?,?,?,?)"),
-                {keyText(key), name, value(phoneNumberKey), 0, version, value(androidVersionKey),
+                {storedKey(key), name, value(phoneNumberKey), 0, version, value(androidVersionKey),
                  value(veldraVersionKey), value(softwareNumberKey)});
         } else if (!version.isEmpty()) {
             ok = db.executeUpdate(
                 QStringLiteral("UPDATE wqdevicestable SET DeviceName = ?,PhoneNumber = ?,Version = ?,AndroidVersion = "
                                "?,ZeltoVeldraVersion = ?,SoftwareNumber = ? WHERE SerialNumber = ?"),
                 {name, value(phoneNumberKey), version, value(androidVersionKey), value(veldraVersionKey),
-                 value(softwareNumberKey), keyText(key)});
+                 value(softwareNumberKey), storedKey(key)});
         } else {
             ok = db.executeUpdate(
                 QStringLiteral("UPDATE wqdevicestable SET DeviceName = ?,PhoneNumber = ?,AndroidVersion = "
                                "?,ZeltoVeldraVersion = ?,SoftwareNumber = ? WHERE SerialNumber = ?"),
                 {name, value(phoneNumberKey), value(androidVersionKey), value(veldraVersionKey),
-                 value(softwareNumberKey), keyText(key)});
+                 value(softwareNumberKey), storedKey(key)});
         }
         if (!ok)
             PCLogControl::outputLog("wqdevices.db add device failed:%s", qPrintable(db.lastErrorMessage()));
@@ -443,7 +461,7 @@ bool WQDeviceManager::deleteWQDevice(const QString& key, bool deleteDownload)
 {
     bool ok = false;
     d->inQueue([&](VLDatabase& db) {
-        ok = db.executeUpdate(QStringLiteral("DELETE FROM wqdevicestable WHERE SerialNumber = ?"), {keyText(key)});
+        ok = db.executeUpdate(QStringLiteral("DELETE FROM wqdevicestable WHERE SerialNumber = ?"), {storedKey(key)});
     });
     if (!ok)
         return false;
@@ -452,7 +470,7 @@ bool WQDeviceManager::deleteWQDevice(const QString& key, bool deleteDownload)
     const std::scoped_lock lock(d->monitor);
     // The phone's check-in values (IMEI, SID) go from the file too, not at
     // some later save.
-    if (d->deviceCheckinDatas.remove(keyText(key)) > 0)
+    if (d->deviceCheckinDatas.remove(storedKey(key)) > 0)
         d->writeCheckinFile();
     return true;
 }
@@ -470,7 +488,7 @@ void WQDeviceManager::setStatus(int status, const QString& forDevice)
     bool ok = false;
     d->inQueue([&](VLDatabase& db) {
         ok = db.executeUpdate(QStringLiteral("UPDATE wqdevicestable SET Status = ? WHERE SerialNumber = ?"),
-                              {stored, keyText(forDevice)});
+                              {stored, storedKey(forDevice)});
     });
     if (ok)
         postNotification(QVariantList{forDevice, stored});
@@ -481,7 +499,7 @@ int WQDeviceManager::getStatusForDevice(const QString& key)
     int status = 0;
     d->inQueue([&](VLDatabase& db) {
         auto rows =
-            db.executeQuery(QStringLiteral("select Status FROM wqdevicestable WHERE SerialNumber = ?"), {keyText(key)});
+            db.executeQuery(QStringLiteral("select Status FROM wqdevicestable WHERE SerialNumber = ?"), {storedKey(key)});
         if (rows && rows->next())
             status = rows->intForColumnIndex(0);
     });
@@ -492,7 +510,7 @@ void WQDeviceManager::setNewVersion(const QString& version, const QString& forDe
 {
     d->inQueue([&](VLDatabase& db) {
         db.executeUpdate(QStringLiteral("UPDATE wqdevicestable SET AvailableVersion = ? WHERE SerialNumber = ?"),
-                         {version, keyText(forDevice)});
+                         {version, storedKey(forDevice)});
     });
 }
 
@@ -501,7 +519,7 @@ void WQDeviceManager::set2Version(const QString& version, const QString& forDevi
     d->inQueue([&](VLDatabase& db) {
         db.executeUpdate(
             QStringLiteral("UPDATE wqdevicestable SET AvailableVersion = ?, Version = ? WHERE SerialNumber = ?"),
-            {version, version, keyText(forDevice)});
+            {version, version, storedKey(forDevice)});
     });
 }
 
@@ -510,7 +528,7 @@ QString WQDeviceManager::getPidBySerialNumber(const QString& key)
     QString pid;
     d->inQueue([&](VLDatabase& db) {
         auto rows =
-            db.executeQuery(QStringLiteral("SELECT Pid FROM wqdeviceexttable where SerialNumber = ?"), {keyText(key)});
+            db.executeQuery(QStringLiteral("SELECT Pid FROM wqdeviceexttable where SerialNumber = ?"), {storedKey(key)});
         if (rows && rows->next())
             pid = rows->stringForColumnIndex(0);
     });
@@ -529,19 +547,19 @@ bool WQDeviceManager::saveCheckInData(const WSZeltoCheckInPtr& data, const QStri
         values.append(text);
     }
     const std::scoped_lock lock(d->monitor);
-    d->deviceCheckinDatas.insert(keyText(forDevice), values);
+    d->deviceCheckinDatas.insert(storedKey(forDevice), values);
     return d->writeCheckinFile();
 }
 
 WSZeltoCheckInPtr WQDeviceManager::restoreCheckInDataForDevice(const QString& key)
 {
     const std::scoped_lock lock(d->monitor);
-    const auto entry = d->deviceCheckinDatas.constFind(keyText(key));
+    const auto entry = d->deviceCheckinDatas.constFind(storedKey(key));
     if (entry == d->deviceCheckinDatas.cend())
         return {};
     const QVariantList values = entry.value().toList();
     if (values.size() < checkInListSize) {
-        d->deviceCheckinDatas.remove(keyText(key));
+        d->deviceCheckinDatas.remove(storedKey(key));
         return {};
     }
     auto checkIn = std::make_shared<WSZeltoCheckIn>();
@@ -726,7 +744,7 @@ void WQDeviceManager::firstShowWq(const QString& serialNumber, qint32 pid, bool 
                 d->firstShowInfo = QVariantMap();
         }
         if (!isCommonOs) {
-            const QVariantMap row = getDevice(Basilo::encodeString(serialNumber));
+            const QVariantMap row = getDevice(serialNumber);
             if (row.isEmpty()) {
                 const std::scoped_lock lock(d->stateLock);
                 d->firstShowInfo.reset();
@@ -852,7 +870,7 @@ void WQDeviceManager::deviceDetectedThread(quint64 generation, const PCDevicePtr
         s_isRuv.store(false);
         m_isAcmDevice.store(false);
     }
-    const QString key = Basilo::encodeString(serialOf(device));
+    const QString key = serialOf(device);
     const qint32 pid = qint32(device->pid());
     {
         const std::scoped_lock lock(d->stateLock);
@@ -901,7 +919,7 @@ void WQDeviceManager::deviceDetectedThread(quint64 generation, const PCDevicePtr
         }
         PCLogControl::outputLog("wqphone:SIM Phone Number : %s",
                                 qPrintable(FOTAServiceSettings::masked(zelto->PhoneNumber())));
-        info.insert(phoneNumberKey, zelto->PhoneNumber().isNull() ? QString() : zelto->PhoneNumber());
+        info.insert(phoneNumberKey, phoneNumberOf(zelto->PhoneNumber()));
         info.insert(softwareNumberKey, zelto->SoftwareNumber().isNull() ? QString() : zelto->SoftwareNumber());
 
         if (isAcmDevice()) {
@@ -1030,12 +1048,12 @@ void WQDeviceManager::getIsWqPhone(qint32 pid, const QString& serialNumber)
         return;
     d->inQueue([&](VLDatabase& db) {
         auto rows = db.executeQuery(QStringLiteral("SELECT Pid FROM wqdeviceexttable where SerialNumber = ?"),
-                                    {keyText(serialNumber)});
+                                    {storedKey(serialNumber)});
         if (rows && rows->next())
             return;
         rows.reset();
         db.executeUpdate(QStringLiteral("INSERT INTO wqdeviceexttable (SerialNumber,Pid,Mid,Cid)Values(?,?,?,?)"),
-                         {keyText(serialNumber), QString::number(pid), mid, cid});
+                         {storedKey(serialNumber), QString::number(pid), mid, cid});
     });
 }
 
@@ -1090,7 +1108,7 @@ WSZeltoCheckInPtr WQDeviceManager::getCheckinDataForDevice(const QString& key, b
         QString name;
         d->inQueue([&](VLDatabase& db) {
             auto rows = db.executeQuery(QStringLiteral("SELECT DeviceName FROM wqdevicestable WHERE SerialNumber = ?"),
-                                        {keyText(key)});
+                                        {storedKey(key)});
             if (rows && rows->next() && !rows->columnIsNull(0))
                 name = Basilo::encodeString(textKey(rows->stringForColumnIndex(0)));
         });

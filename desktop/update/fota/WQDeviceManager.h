@@ -11,10 +11,14 @@
 // one connection; status changes are announced with
 // "FOTA_StatusChanged_Notification" on the main thread.
 //
-// The registry key of a phone is Basilo::encodeString of its USB serial.
-// That output may hold NUL, "/" or lone surrogates, so wherever an encoded
-// text is stored or names a file or a plist key it is written as the
-// lowercase hex of its UTF-16 units (keyText / textKey).
+// The registry key of a phone is its USB serial, as the scanner and adb
+// name it; that is what leaves the registry (currentSerialNumber, the rows'
+// "SerialNumber", the home information). Only the stored form is scrambled:
+// wqdevices.db, deviceCheckin.plist, the download list and the unzip folders
+// hold Basilo::encodeString of the serial, and since that output may hold
+// NUL, "/" or lone surrogates it is written as the lowercase hex of its
+// UTF-16 units (storedKey / serialOfStored; keyText / textKey for any
+// encoded text, the device names too).
 #include "ScannerDelegate.h"
 
 #include <QString>
@@ -62,6 +66,14 @@ public:
     // and back.
     static QString keyText(const QString& encoded);
     static QString textKey(const QString& stored);
+    // The phone number a phone answered, as the registry keeps and the
+    // windows show it: empty for none, and for the phone service's
+    // placeholder "unknown PhoneNumber TBD" (a phone that knows no number).
+    static QString phoneNumberOf(const QString& answered);
+    // The stored form of a registry key (keyText of its encoded serial), and
+    // back.
+    static QString storedKey(const QString& serialNumber);
+    static QString serialOfStored(const QString& stored);
 
     // --- stored state ---------------------------------------------------
     QVariantList getWQDeviceList();

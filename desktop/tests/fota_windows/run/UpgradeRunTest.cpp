@@ -53,7 +53,7 @@ TEST_F(UpgradeRunTest, upgradePressedInTheWindowTakesTheConnectedPhoneToUpdated)
 {
     const QString serial = flashSerial();
     ASSERT_FALSE(serial.isEmpty());
-    const QString key = Basilo::encodeString(serial);
+    const QString key = serial;
     plugBootloader(serial.toStdString(), "tud",
                    {{"getvar.cid", "ZELTO001"}, {"getvar.mid", "PX1000"}, {"getvar.version-bootloader", "1.0.1"},
                     {"getvar.version-main", "1.0 release"}, {"getvar.imei", "356938035643809"},
@@ -89,7 +89,7 @@ TEST_F(UpgradeRunTest, upgradePressedInTheWindowTakesTheConnectedPhoneToUpdated)
         for (const QString& phone : {QStringLiteral("OTHER-PHONE"), key})
             ASSERT_TRUE(db.executeUpdate(
                 QStringLiteral("INSERT INTO wqdevicestable (SerialNumber, Status, Version) VALUES (?,?,?)"),
-                {WQDeviceManager::keyText(phone), 0, QStringLiteral("1.0")}));
+                {WQDeviceManager::storedKey(phone), 0, QStringLiteral("1.0")}));
     }
     WQDeviceManager* registry = client->getDeviceManager();
     registry->setOsModeType(int(WQDeviceManager::ModeTud));

@@ -639,9 +639,30 @@ void QVFOTAWindowViewController::stopProgress()
     applyControls();
 }
 
+namespace {
+
+std::mutex shownOutcomesLock;
+QStringList shownOutcomes;
+
+} // namespace
+
+QStringList QVFOTAWindowViewController::shownOutcomeKeys()
+{
+    const std::scoped_lock lock(shownOutcomesLock);
+    return shownOutcomes;
+}
+
 void QVFOTAWindowViewController::showOutcome(const QString& title, const QString& body)
 {
+    // The box's window key is its text; on the main thread it is answered
+    // before loadMessageBox returns.
+    {
+        const std::scoped_lock lock(shownOutcomesLock);
+        shownOutcomes.append(body);
+    }
     MessageBody::sharedMessageBody()->loadMessageBox(1, title, body, 1);
+    const std::scoped_lock lock(shownOutcomesLock);
+    shownOutcomes.removeOne(body);
 }
 
 void QVFOTAWindowViewController::showStatusOutcome(int status)
@@ -768,6 +789,11 @@ void QVFOTAWindowViewController::refreshDeviceImage(const QString& serialNumber,
         m_controls.closeEnabled = true;
         if (!m_flashSerialNumber.isEmpty()) {
             endOfFlashing();
+            // The flash's own reports stop short of 100: the bar ends full
+            // under the box that says the job is done, and stays so until the
+            // phone is back and its status read again.
+            setProgressShown(true);
+            loadProgress(100, serialNumber, QStringLiteral("Flash"));
             showStatusOutcome(status);
         } else {
             refershUpgradeWindow();

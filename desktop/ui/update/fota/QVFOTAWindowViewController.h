@@ -67,6 +67,10 @@ public:
     static void setConnectivityCheck(std::function<bool()> check);
     static void setPhoneVanishedHandler(std::function<void()> handler);
     static bool hasConnectivity();
+    // The window keys of the outcome boxes the firmware windows show now: a
+    // flashed phone comes back while its box is up, and the main window
+    // keeps these open (with the firmware windows) when it closes the rest.
+    static QStringList shownOutcomeKeys();
 
     const FOTAWindowTraits& traits() const { return m_traits; }
 
