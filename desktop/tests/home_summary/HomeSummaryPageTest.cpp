@@ -4,6 +4,7 @@
 #include "HomeSummaryTestSupport.h"
 
 #include "HubrixNotifications.h"
+#include "OBLBundle.h"
 #include "OBLNotificationCenter.h"
 #include "PCCheckBox_LineBreak.h"
 #include "PCGenerallyButton.h"
@@ -76,11 +77,15 @@ TEST_F(homeSummaryPage, withoutAPhoneTheFirstLaunchChecksOpenOnConnectAndTellsTh
 TEST_F(homeSummaryPage, theLearnMoreLinkOpensTheHelpPageBesideTheProgram)
 {
     auto& shown = open();
+    // The test program's folder holds no help: the page asked for is named
+    // in the box that says it is missing.
+    presenter->answer(QStringLiteral("Help_Page_Missing_Body"), 1);
     shown.learnMoreBtn()->click();
     const auto requests = presenter->requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, OBLScriptedPresenter::Request::Kind::Url);
-    EXPECT_TRUE(requests[0].key.endsWith(QLatin1String("/Help/default.html"))) << requests[0].key.toStdString();
+    EXPECT_EQ(requests[0].key, QStringLiteral("Help_Page_Missing_Body"));
+    EXPECT_TRUE(requests[0].text.contains(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html")))
+        << requests[0].text.toStdString();
 }
 
 TEST_F(homeSummaryPage, storageFiguresTurnToGigabytesOnlyAbove1024Megabytes)

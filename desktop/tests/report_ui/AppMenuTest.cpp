@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "OBLBundle.h"
+
 #include <gtest/gtest.h>
 
 TEST(desktopAppMenu, twelveLocalisedTitles)
@@ -64,12 +66,16 @@ TEST(desktopAppMenu, titleBarIsDarkGreyWithItsFourButtons)
 TEST(desktopAppMenu, helpAsksThePresenterToOpenItsPage)
 {
     auto presenter = OBLScriptedPresenter::install();
+    // The test program's folder holds no help: the page asked for is named
+    // in the box that says it is missing.
+    presenter->answer(QStringLiteral("Help_Page_Missing_Body"), 1);
     HubrixAppDelegate delegate;
     delegate.help();
     const auto requests = presenter->requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, OBLScriptedPresenter::Request::Kind::Url);
-    EXPECT_TRUE(requests[0].key.endsWith("/Help/default.html")) << requests[0].key.toStdString();
+    EXPECT_EQ(requests[0].key, QStringLiteral("Help_Page_Missing_Body"));
+    EXPECT_TRUE(requests[0].text.contains(OBLBundle::mainBundle().bundlePath() + QStringLiteral("/Help/default.html")))
+        << requests[0].text.toStdString();
 }
 
 TEST(desktopAppMenu, aboutRunsThroughTheRegistry)

@@ -140,9 +140,10 @@ TEST(desktopMainTabBar, reportCommandOpensTheFormAndAFailedUploadShowsItsBox)
     auto presenter = OBLScriptedPresenter::install();
     presenter->answer("QVReportIssueViewController", 0);
     presenter->answer("QVUploadLogFolesViewController", 1);
-    const QString failure =
-        QStringLiteral("The report could not be sent. Error code: 1, UserTrial QVSFTPUpload upload exception:%1 is missing")
-            .arg(QVSFTPUpload::configurationPath());
+    // The box says where the report's archive was kept.
+    const QString failure = QVMainTabBarViewController::uploadFailedText(
+        1, QStringLiteral("UserTrial QVSFTPUpload upload exception:%1 is missing").arg(QVSFTPUpload::configurationPath()),
+        PCUserTrialManager::archivePath());
     presenter->answer(failure, 1);
     HubrixAppDelegate delegate;
     delegate.setOpenWindows();

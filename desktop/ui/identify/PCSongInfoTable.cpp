@@ -15,12 +15,16 @@ struct SongInfoColumn
     const char* titleKey;
     QString PCMusicInfo::*value;
     const char* identifier; // the data source's name of the column
+    // The column's width; 0: the table's default.
+    int width = 0;
 };
 
+// The track ("2/3") and the year are short: narrower columns keep the match
+// column in the dialog's width.
 const SongInfoColumn kSongInfoColumns[] = {
     {"Name", &PCMusicInfo::musicName, "title"},       {"Album", &PCMusicInfo::musicAlbum, "album"},
     {"Artist", &PCMusicInfo::musicArtist, "artist"},  {"Genre", &PCMusicInfo::musicGenre, "genre"},
-    {"Track", &PCMusicInfo::musicTrackNumber, "track"}, {"Year", &PCMusicInfo::musicYear, "year"},
+    {"Track", &PCMusicInfo::musicTrackNumber, "track", 50}, {"Year", &PCMusicInfo::musicYear, "year", 50},
 };
 
 // What a cell shows: the track with the total typed for it ("2/3").
@@ -137,6 +141,10 @@ QTableWidget* PCSongInfoTable::fillTable(const Songs& rows, QWidget* parent)
                                                        QString::fromLatin1(column.titleKey)));
     table->setHorizontalHeaderLabels(titles);
     table->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < columns; ++column) {
+        if (kSongInfoColumns[column].width > 0)
+            table->horizontalHeader()->resizeSection(column, kSongInfoColumns[column].width);
+    }
     for (int line = 0; line < rows.size(); ++line) {
         for (int column = 0; column < columns; ++column)
             table->setItem(line, column, new QTableWidgetItem(cellText(*rows[line], kSongInfoColumns[column])));
