@@ -407,9 +407,9 @@ bool singleRange(const http::requesthead& head, int64_t size, int64_t& first, in
     }
     if (!range || range->value.compare(0, 6, "bytes=") != 0)
         return false;
-    const std::string spec = range->value.substr(6);
-    const size_t dash = spec.find('-');
-    if (dash == std::string::npos || spec.find(',') != std::string::npos)
+    const std::string wanted = range->value.substr(6);
+    const size_t dash = wanted.find('-');
+    if (dash == std::string::npos || wanted.find(',') != std::string::npos)
         return false;
     const auto number = [](const std::string& text, int64_t& value) {
         if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit))
@@ -417,8 +417,8 @@ bool singleRange(const http::requesthead& head, int64_t size, int64_t& first, in
         value = std::stoll(text);
         return true;
     };
-    const std::string from = spec.substr(0, dash);
-    const std::string to = spec.substr(dash + 1);
+    const std::string from = wanted.substr(0, dash);
+    const std::string to = wanted.substr(dash + 1);
     if (from.empty()) {
         int64_t suffix = 0;
         if (!number(to, suffix))
