@@ -233,7 +233,12 @@ void writeThread(const std::shared_ptr<State>& state)
             }
             if (hook)
                 hook();
-            const bool written = writeFile(state->path, batch);
+            // A profile whose home folder is gone (a temporary home removed
+            // before a late change reached the disk) is not made again: the
+            // change has no one left to be read by.
+            const QString configHome = QFileInfo(QFileInfo(state->path).absolutePath()).absolutePath();
+            const bool homeGone = !QFileInfo(QFileInfo(configHome).absolutePath()).isDir();
+            const bool written = homeGone || writeFile(state->path, batch);
             if (!written)
                 unwritten = std::move(batch);
             {

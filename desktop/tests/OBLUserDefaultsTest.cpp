@@ -2,7 +2,9 @@
 #include "OBLTemporaryHome.h"
 #include "OBLUserDefaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,21 @@ TEST_F(desktopOBLUserDefaults, aValueSetIsReadBackWhileTheDiskIsHeld)
     EXPECT_EQ(file.value(QStringLiteral("first")).toInt(), 1);
     EXPECT_EQ(file.value(QStringLiteral("PC_SETTINGS_SHOWWIZARD")).toString(), QStringLiteral("false"));
     EXPECT_FALSE(file.contains(QStringLiteral("gone")));
+}
+
+// A change on its way when the profile's home goes (a test's temporary home
+// removed at its end) makes no folder there again.
+TEST_F(desktopOBLUserDefaults, aChangeOnItsWayWhenItsHomeGoesMakesNoFolderAgain)
+{
+    DiskGate disk;
+    OBLUserDefaults::setObject(QStringLiteral("late"), 1);
+    ASSERT_TRUE(disk.waitHeld());
+    const QString configFolder = QFileInfo(QFileInfo(OBLUserDefaults::filePath()).absolutePath()).absolutePath();
+    const QString home = QFileInfo(configFolder).absolutePath();
+    ASSERT_TRUE(QDir(home).removeRecursively());
+    disk.open();
+    ASSERT_TRUE(OBLUserDefaults::waitForWrites());
+    EXPECT_FALSE(QFileInfo::exists(home));
 }
 
 TEST_F(desktopOBLUserDefaults, anotherProgramsChangesAreSeenAfterTheirEvent)
