@@ -177,10 +177,18 @@ protected:
         ASSERT_TRUE(xdotool({"type", "--delay", "30", playlist}));
         ASSERT_TRUE(xdotool({"key", "Return"}));
         waitForText(kCopyBoxText, playlist, 120000);
-        ASSERT_TRUE(xdotool({"key", "Return"}));
+        // The box takes the key once it has the focus, which a loaded
+        // machine gives it late: its OK is clicked until it has gone.
         bool closed = false;
-        waitForScreen([&](const QImage& image) { return !screenShowsText(image, kCopyBoxText, playlist); }, 60000,
-                      &closed);
+        for (int attempt = 0; attempt < 6 && !closed; ++attempt) {
+            const QImage now = grabScreen();
+            if (const std::optional<QRect> ok = findTextOnScreen(now, kDialogArea, QStringLiteral("OK")))
+                clickAt(ok->center());
+            else
+                ASSERT_TRUE(xdotool({"key", "Return"}));
+            waitForScreen([&](const QImage& image) { return !screenShowsText(image, kCopyBoxText, playlist); }, 10000,
+                          &closed);
+        }
         EXPECT_TRUE(closed) << tail(run);
     }
     // The device bar until it reads the text (and not the other).
