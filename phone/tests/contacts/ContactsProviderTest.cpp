@@ -299,3 +299,40 @@ TEST_F(ContactsProviderTest, theMakersAccountStampsEveryChangeLaterThanTheOneBef
     }
     EXPECT_EQ(sync4Of(other), "null");
 }
+
+// A name written by its parts alone (as a migration or another phone's
+// export writes it) shows as the phone builds it; a given display name stays.
+TEST_F(ContactsProviderTest, aNameWrittenByItsPartsGetsTheDisplayNameThePhoneShows)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> parts;
+        const char* shown;
+    } cases[] = {
+        {"given and family", {{"data2", "Ann"}, {"data3", "Smith"}}, "Ann Smith"},
+        {"every part", {{"data4", "Dr."}, {"data2", "Ann"}, {"data5", "B."}, {"data3", "Smith"}, {"data6", "Jr."}},
+         "Dr. Ann B. Smith Jr."},
+        {"parts missing between others", {{"data4", "Dr."}, {"data3", "Smith"}}, "Dr. Smith"},
+        {"family name only", {{"data3", "Smith"}}, "Smith"},
+        {"Chinese: family first, unspaced", {{"data2", "\u5c0f\u660e"}, {"data3", "\u738b"}}, "\u738b\u5c0f\u660e"},
+        {"Korean", {{"data2", "\ubbfc\uc900"}, {"data3", "\uae40"}}, "\uae40\ubbfc\uc900"},
+        {"a display name of its own", {{"data1", "Annie"}, {"data2", "Ann"}, {"data3", "Smith"}}, "Annie"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        const int64_t contact = addRawContact("parts");
+        ContentValues values;
+        values.addValue("raw_contact_id", contact);
+        values.addValue("mimetype", String("vnd.android.cursor.item/name"));
+        for (const auto& [column, value] : one.parts)
+            values.addValue(column, String(value));
+        const int64_t row = ContentUris::parseId(resolver.insert(kData, values));
+        ASSERT_GT(row, 0);
+        auto name = query(ContentUris::withAppendedId(kData, row));
+        ASSERT_TRUE(name && name->moveToFirst());
+        EXPECT_EQ(name->getString(name->getColumnIndex("data1")).string(), one.shown);
+        auto raw = query(ContentUris::withAppendedId(kRawContacts, contact));
+        ASSERT_TRUE(raw && raw->moveToFirst());
+        EXPECT_EQ(raw->getString(raw->getColumnIndex("display_name")).string(), one.shown);
+    }
+}

@@ -491,7 +491,7 @@ TEST_F(CardoraOnEmulatedPhone, anUpdateFromTheComputerLeavesNoEmptyRowsOnThePhon
                        "    print(kind.split('/')[-1], '' if data1 is None else data1, 'blob' if data15 else '')\n"),
         {QString::fromStdString(host.phoneRoot())}, &failure);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(rows.toStdString(), "email_v2 ann@example.org \nname  \nnote changed on the computer \nphone_v2 +1 555 \n");
+    EXPECT_EQ(rows.toStdString(), "email_v2 ann@example.org \nname Ann Lee \nnote changed on the computer \nphone_v2 +1 555 \n");
 }
 
 } // namespace

@@ -26,6 +26,20 @@ namespace {
 #define ORBILO_CHANGED(idExpression) "INSERT OR IGNORE INTO vorl_changed (_id) VALUES (" idExpression "); "
 #define ORBILO_STAMPED(idExpression) "INSERT OR IGNORE INTO vorl_stamped (_id) VALUES (" idExpression "); "
 
+// The parts of a name row joined as the phone shows them. GLOB's ranges take
+// whole characters: CJK symbols to ideographs, and Hangul syllables.
+#define ORBILO_PART(column) "coalesce(" column ", '')"
+#define ORBILO_EAST_ASIAN                                                                                  \
+    "(" ORBILO_PART("data3") " || " ORBILO_PART("data2") ") GLOB '*[\u3000-\u9fff\uac00-\ud7af]*'"
+#define ORBILO_JOINED_NAME                                                                                 \
+    "(CASE WHEN " ORBILO_EAST_ASIAN " THEN " ORBILO_PART("data3") " || " ORBILO_PART("data5") " || "      \
+    ORBILO_PART("data2") " ELSE trim(replace(replace(" ORBILO_PART("data4") " || ' ' || " ORBILO_PART("data2") \
+    " || ' ' || " ORBILO_PART("data5") " || ' ' || " ORBILO_PART("data3") " || ' ' || " ORBILO_PART("data6")  \
+    ", '   ', ' '), '  ', ' ')) END)"
+#define ORBILO_SHOWN_NAME                                                                                  \
+    "(SELECT data1 FROM data WHERE raw_contact_id = raw_contacts._id "                                    \
+    "AND mimetype = 'vnd.android.cursor.item/name' AND coalesce(data1, '') <> '' ORDER BY _id LIMIT 1)"
+
 // SQLite's 'now' is UTC.
 #define ORBILO_NOW_GMT "strftime('%Y-%m-%d %H:%M:%S', 'now')"
 
@@ -117,6 +131,14 @@ const ProviderDefinition& contactsProviderDefinition()
         },
         "contacts2",
         {
+            // A name written by its parts gets its display name as the
+            // phone builds it: given name first, or family name first and
+            // unspaced in East Asian scripts; the raw contact shows it.
+            "UPDATE data SET data1 = " ORBILO_JOINED_NAME " WHERE mimetype = 'vnd.android.cursor.item/name' "
+            "AND coalesce(data1, '') = '' AND " ORBILO_JOINED_NAME " <> '' "
+            "AND raw_contact_id IN (SELECT _id FROM vorl_changed)",
+            "UPDATE raw_contacts SET display_name = " ORBILO_SHOWN_NAME " "
+            "WHERE _id IN (SELECT _id FROM vorl_changed) AND display_name IS NOT " ORBILO_SHOWN_NAME,
             // A stamp later than the contact's last one, should two writes
             // fall in one second.
             "UPDATE raw_contacts SET sync4 = max(" ORBILO_NOW_GMT ", "
@@ -130,6 +152,10 @@ const ProviderDefinition& contactsProviderDefinition()
     return provider;
 }
 
+#undef ORBILO_SHOWN_NAME
+#undef ORBILO_JOINED_NAME
+#undef ORBILO_EAST_ASIAN
+#undef ORBILO_PART
 #undef ORBILO_NOW_GMT
 #undef ORBILO_STAMPED
 #undef ORBILO_CHANGED
