@@ -359,6 +359,18 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
                                    60000))
                 << tail(run);
             EXPECT_FALSE(QFileInfo::exists(internalStorage() + QStringLiteral("/Journey Note.txt")));
+            // The renamed note takes its place in the list's order, below the
+            // folder: a row found on the screen before that would be another
+            // row once the list has been sorted (a loaded machine draws late).
+            bool sorted = false;
+            waitForScreen(
+                [&](const QImage& screen) {
+                    const auto box = findTextOnScreen(screen, kContent, QStringLiteral("Live Box"));
+                    const auto note = findTextOnScreen(screen, kContent, QStringLiteral("Live Note.txt"));
+                    return box && note && box->top() < note->top();
+                },
+                60000, &sorted);
+            ASSERT_TRUE(sorted) << "the renamed note never took its place in the list";
             ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("Live Box"), QStringLiteral("Live Renamed Box"), true));
             EXPECT_TRUE(eventually(
                 [&] { return QFileInfo(internalStorage() + QStringLiteral("/Live Renamed Box/inside")).isDir(); }, 60000))
