@@ -45,6 +45,9 @@ TEST_F(watchedFolders, addRefusesASubfolderAndListsANewFolderOnceImported)
     page->activate();
     ASSERT_EQ(page->folders(), QStringList{outer});
     EXPECT_TRUE(page->removeButn()->isEnabled());
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
 
     presenter->answerPanel(page->panelKey(), {folder(QStringLiteral("Outer/Inner"))});
     presenter->answer(QStringLiteral("ADD_SAME_FOLDERS_TITLE"), 1);

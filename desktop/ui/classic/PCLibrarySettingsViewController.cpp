@@ -166,7 +166,7 @@ void PCLibrarySettingsViewController::loadSharedList(QWidget* content)
     place(m_addButn, 20, top - 282, 120, 28);
     m_removeButn = new PCStdButton(content);
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
-    m_removeButn->setTitle(settingText("SETTING_LIBRARY_REM"));
+    m_removeButn->setTitle(settingText("SETTING_LIBRARY_REMOVE"));
     place(m_removeButn, 150, top - 282, 200, 28);
     connect(m_addButn.data(), &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn.data(), &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });
