@@ -33,10 +33,14 @@ namespace {
 
 const QString vCardSuffix = QStringLiteral(".vcf");
 
-// A unique id as a file name that stays inside the folder.
+// A unique id as a file name that stays inside the folder and can be
+// copied to any other file system: every character that FAT, NTFS or an
+// SMB share refuses is escaped (":" too, which the address book's own ids
+// hold). Files named before, with a bare ":", are still read by their
+// names and written back under them.
 QString fileNameFor(const QString& uid)
 {
-    QString name = QString::fromLatin1(QUrl::toPercentEncoding(uid, QByteArrayLiteral(":@+=,!~()'")));
+    QString name = QString::fromLatin1(QUrl::toPercentEncoding(uid, QByteArrayLiteral("@+=,!~()'")));
     if (name.startsWith(u'.'))
         name.replace(0, 1, QStringLiteral("%2E"));
     return name + vCardSuffix;

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -238,9 +239,22 @@ OBLPresenter::DialogId OBLDialogPresenter::openModalWindow(const QString& key, c
     return push(key, makeWindow ? makeWindow() : nullptr, cancelResult, std::move(done), {});
 }
 
+QString OBLDialogPresenter::startFolder(const Panel& panel) const
+{
+    // A relative or vanished folder would leave the dialog in the working
+    // folder.
+    const QFileInfo asked(panel.directory);
+    if (!panel.directory.isEmpty() && asked.isAbsolute() && (asked.isDir() || asked.dir().exists()))
+        return panel.directory;
+    const QString last = m_lastFolders.value(panel.key);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
 QStringList OBLDialogPresenter::presentPanel(const Panel& panel)
 {
-    QFileDialog dialog(nullptr, panel.title, panel.directory);
+    QFileDialog dialog(nullptr, panel.title, startFolder(panel));
     if (!panel.key.isEmpty())
         dialog.setObjectName(panel.key);
     if (!panel.nameFilters.isEmpty())
@@ -264,6 +278,7 @@ QStringList OBLDialogPresenter::presentPanel(const Panel& panel)
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    m_lastFolders.insert(panel.key, dialog.directory().absolutePath());
     return dialog.selectedFiles();
 }
 

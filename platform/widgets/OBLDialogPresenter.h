@@ -5,10 +5,14 @@
 // A dialog shown under a key closes the one still open under that key first
 // (with its cancel result). When the top dialog ends and others remain, the
 // new top becomes application-modal again after 0.01 s (a delayed call on the
-// clock in force). Panels (QFileDialog) still run modally on their own.
+// clock in force). Panels (QFileDialog) still run modally on their own; a
+// panel opens in the folder its caller names, else where the last panel of
+// its key was left, else in the home folder: never in the working folder,
+// which is wherever the program happened to be started.
 // Main thread, except where OBLPresenter says otherwise.
 #include "OBLPresenter.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -50,8 +54,10 @@ private:
     Entry* find(DialogId id);
     const Entry* find(DialogId id) const;
     static void setModal(QDialog& window, bool modal);
+    QString startFolder(const Panel& panel) const;
 
     std::vector<Entry> m_stack; // main thread only
     DialogId m_lastId = 0;
+    QHash<QString, QString> m_lastFolders; // by panel key; main thread only
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 // names, a stopped import leaving the next one free to record, and the
 // document switch following the folder list.
 #include "DeviceTabTestSupport.h"
+#include "OBLLocalization.h"
 
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
@@ -153,6 +154,9 @@ TEST_F(classicDocumentSync, removingAFolderMarksItsFilesAndTheSwitchFollowsTheLi
     page->watchedCollectionView()->selectionModel()->select(page->documentArrayController()->index(0, 0),
                                                             QItemSelectionModel::ClearAndSelect);
     EXPECT_TRUE(page->removeButn()->isEnabled());
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
     page->removeWatchFolder();
     EXPECT_TRUE(watchedFolders().isEmpty());
     EXPECT_TRUE(recordedFiles().isEmpty());

@@ -3,6 +3,7 @@
 // that works on the paths chosen when it started, and the switch written
 // to the user default it starts from.
 #include "DeviceTabTestSupport.h"
+#include "OBLLocalization.h"
 
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
@@ -112,6 +113,9 @@ TEST_F(classicFilesSyncSetting, aRemovalWorksOnThePathsChosenWhenItStarted)
     ASSERT_EQ(page->documentArrayController()->rowCount(), 3);
     page->watchedCollectionView()->selectionModel()->select(page->documentArrayController()->index(1, 0),
                                                             QItemSelectionModel::ClearAndSelect);
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
     page->removeWatchFolder();
     // The list changes under the worker; it still removes B.
     page->documentArrayController()->setStringList({folders.at(0)});

@@ -45,6 +45,9 @@ TEST_F(watchedFolders, addRefusesASubfolderAndListsANewFolderOnceImported)
     page->activate();
     ASSERT_EQ(page->folders(), QStringList{outer});
     EXPECT_TRUE(page->removeButn()->isEnabled());
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
 
     presenter->answerPanel(page->panelKey(), {folder(QStringLiteral("Outer/Inner"))});
     presenter->answer(QStringLiteral("ADD_SAME_FOLDERS_TITLE"), 1);
@@ -122,6 +125,34 @@ TEST_F(watchedFolders, removalAsksFirstThenTheFoldersLeaveListAndLibrary)
         EXPECT_EQ(page->selectedFolders(), QStringList{first});
         EXPECT_TRUE(page->removeButn()->isEnabled());
     }
+}
+
+// The gallery page lists the folder of the albums made in Orbilo beside the
+// added ones, as the gallery shows them; that one stays when the rest go.
+TEST_F(watchedFolders, theGalleryListsTheAlbumsFolderAndKeepsItWhenTheOthersGo)
+{
+    const QString albums = folder(QStringLiteral("Zelto"));
+    const QString added = folder(QStringLiteral("Added"));
+    const QString own = addCategory(albums, 2, PCMediaDatabase::categoryOBL);
+    addRecords(own, albums + QStringLiteral("/Harbour Walk"), 2, 2, QStringLiteral("album"));
+    auto page = openPage<Gallery>();
+    page->activate();
+    EXPECT_EQ(page->folders(), QStringList{albums});
+    EXPECT_EQ(page->selectedFolders(), QStringList{albums});
+    EXPECT_FALSE(page->removeButn()->isEnabled()) << "the albums' own folder cannot go";
+
+    const QString other = addCategory(added, 2);
+    addRecords(other, added, 2, 1, QStringLiteral("added"));
+    page->activate();
+    ASSERT_EQ(page->folders(), QStringList({added, albums}));
+    page->watchedCollectionView()->selectAll();
+    ASSERT_TRUE(page->removeButn()->isEnabled());
+    presenter->answer(QVLibraryRemovalQuestion::foldersKey, 1);
+    QTest::mouseClick(page->removeButn(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return page->folders() == QStringList{albums}; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(recordCount(other), 0);
+    EXPECT_EQ(recordCount(own), 2);
 }
 
 TEST_F(watchedFolders, relayoutPlacesThePhoneSectionForNoneOneAndTwoCloudClients)

@@ -149,7 +149,7 @@ TEST_F(pimSyncSettings, aBookmarkModeNoBrowserMatchesShowsTheFirstAndUsesIt)
     offerModules({IPimora::ChromeBookmarks, IPimora::FirefoxBookmarks});
     setOption(6, 4, 0);
     const auto page = open<PCBookmarkSyncSettingViewController>();
-    EXPECT_EQ(page->syncAppCombo()->comboItems(), (QStringList{QStringLiteral("Chrome"), QStringLiteral("FireFox")}));
+    EXPECT_EQ(page->syncAppCombo()->comboItems(), (QStringList{QStringLiteral("Chrome"), QStringLiteral("Firefox")}));
     EXPECT_EQ(page->syncAppCombo()->indexOfSelectedItem(), 0);
     EXPECT_EQ(row(*phone, 6)->syncOption().syncMode(), IPimora::ChromeBookmarks);
     EXPECT_TRUE(page->noticeField()->isHidden());

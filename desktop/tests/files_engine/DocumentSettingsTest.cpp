@@ -1,6 +1,7 @@
 // The document settings page on a folder of the computer, the phone's real
 // sync database behind it: documents recorded, removals, folders refused.
 #include "FilesEngineTestSupport.h"
+#include "OBLLocalization.h"
 
 #include "OBLViewController.h"
 #include "PCGenerallyButton.h"
@@ -118,6 +119,9 @@ TEST_F(filesEngineDocumentSettings, aFolderRecordsItsDocumentsAndItsRemovalMarks
     page->loadIndexedFolders();
     page->watchedCollectionView()->selectionModel()->select(page->documentArrayController()->index(0),
                                                             QItemSelectionModel::ClearAndSelect);
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
     page->removeWatchFolder();
     // The list changes before the task runs: the folder queued is removed.
     page->documentArrayController()->setStringList({QStringLiteral("/elsewhere")});

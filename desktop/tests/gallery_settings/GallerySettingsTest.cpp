@@ -335,6 +335,40 @@ TEST_F(gallerySettings, selectedFoldersLeaveTheLibraryAndTheListFollows)
     EXPECT_FALSE(page->removeButn()->isEnabled());
     EXPECT_EQ(stored(QLatin1String(kConflictMessageBody)).toString(),
               OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), stored(QLatin1String(kConflictMessageBody)).toString());
+}
+
+// The list holds the folders the gallery shows: the folder of the albums
+// made in Orbilo too, where the program's first run puts them, so the page
+// never says "No folders" while the gallery shows albums. That folder stays
+// when the others go: the albums live there.
+TEST_F(gallerySettings, theAlbumsFolderIsListedBesideTheAddedOnesAndStays)
+{
+    const QString albums = folder(QStringLiteral("Zelto"));
+    const QString added = folder(QStringLiteral("Added"));
+    const QString own = addCategory(albums, 2, PCMediaDatabase::categoryOBL);
+    addRecords(own, albums + QStringLiteral("/Harbour Walk"), 2, 2, QStringLiteral("album"));
+    const auto page = openDisplay();
+    EXPECT_EQ(page->folders(), QStringList({albums}));
+    EXPECT_FALSE(page->lblNone()->isVisible());
+    EXPECT_EQ(page->selectedFolders(), QStringList({albums}));
+    EXPECT_FALSE(page->removeButn()->isEnabled()) << "the albums' own folder cannot go";
+
+    const QString other = addCategory(added, 2);
+    addRecords(other, added, 2, 1, QStringLiteral("added"));
+    OBLNotificationCenter::defaultCenter()->post(
+        OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYIMPORTED), 0));
+    EXPECT_EQ(page->folders(), QStringList({added, albums}));
+    page->watchedCollectionView()->selectAll();
+    ASSERT_TRUE(page->removeButn()->isEnabled());
+    QTest::mouseClick(page->removeButn(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return page->folders() == QStringList({albums}); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(recordCount(other), 0);
+    EXPECT_EQ(recordCount(own), 2);
+    EXPECT_FALSE(page->lblNone()->isVisible());
 }
 
 TEST_F(gallerySettings, removingTheIPhotoFolderAsksFirstAndCancelKeepsIt)

@@ -231,7 +231,7 @@ TEST_F(desktopSyncSettingPages, browsersAreOfferedWhereTheirFilesAreAndTheOneSho
     QDir().mkpath(homePath() + QStringLiteral("/firefox-profile"));
     QSettings().setValue(QStringLiteral("Foxlet/FirefoxProfile"), homePath() + QStringLiteral("/firefox-profile"));
     const auto again = openPage<Bookmarks>();
-    EXPECT_EQ(entries(again->ddlSyncApp()).last(), QStringLiteral("FireFox"));
+    EXPECT_EQ(entries(again->ddlSyncApp()).last(), QStringLiteral("Firefox"));
     EXPECT_EQ(again->ddlSyncApp()->currentText(), QStringLiteral("Chrome"));
 }
 

@@ -545,7 +545,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     EXPECT_TRUE(pageText.contains(QLatin1String("Zelto bookmarks"))) << pageText.toStdString();
     EXPECT_EQ(keysIn(pageText), QStringList()) << pageText.toStdString();
 
-    ASSERT_NO_FATAL_FAILURE(pickBrowser(run, classic, "Down", "FireFox"));
+    ASSERT_NO_FATAL_FAILURE(pickBrowser(run, classic, "Down", "Firefox"));
     if (!classic) {
         const qsizetype box = run.outputSize();
         ASSERT_TRUE(clickAt(kLiveBookmarkBox));

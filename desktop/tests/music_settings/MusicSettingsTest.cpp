@@ -185,6 +185,9 @@ TEST_F(musicSettings, foldersLeaveTheLibraryOnlyAfterTheQuestion)
     EXPECT_TRUE(page->lblNone()->isVisible());
     EXPECT_FALSE(page->removeButn()->isEnabled());
     EXPECT_EQ(stored(kConflictMessageBody).toString(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REM")));
+    // The button names its action; the words under way are the busy message's.
+    EXPECT_EQ(page->removeButn()->text(), OBLLocalization::localizedString(QStringLiteral("SETTING_LIBRARY_REMOVE")));
+    EXPECT_NE(page->removeButn()->text(), stored(kConflictMessageBody).toString());
 
     // A folder inside a library folder is refused with its message; a new
     // one is imported.

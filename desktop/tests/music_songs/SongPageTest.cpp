@@ -165,6 +165,37 @@ TEST_F(desktopSongPage, listsTheLibrarySongsByNameWithTheirIndicators)
     EXPECT_EQ(cell.palette.color(QPalette::Text), QColor(Qt::black));
 }
 
+// The two image columns are as narrow as their pictures: the names start
+// near the table's left edge, not after a wide column of nothing, and every
+// text column has room for its title.
+TEST_F(desktopSongPage, theImageColumnsAreNarrowAndTheNamesComeNearTheLeftEdge)
+{
+    load();
+    auto playing = std::make_shared<PCMusicContent>();
+    playing->setMusicUUID(QStringLiteral("song-a"));
+    PCMusicPlayerControl::sharedPCMusicPlayerControl()->setPlayingMusic(playing);
+    settle();
+    QVTableView* table = page->tableView();
+    QHeaderView* header = table->horizontalHeader();
+    const auto& columns = QVSongDataSource::columnIdentifiers;
+    const auto song = page->songCVDataSource()->songAtRow(rowOf(QStringLiteral("song-a")));
+    ASSERT_TRUE(song);
+    ASSERT_FALSE(song->musicPlayingImage().isNull());
+    for (const char* image : {"PlayingImage", "Indicator"}) {
+        SCOPED_TRACE(image);
+        const int width = header->sectionSize(int(columns.indexOf(QLatin1String(image))));
+        EXPECT_LE(width, 32);
+        EXPECT_GE(width, song->musicPlayingImage().width());
+    }
+    const int name = int(columns.indexOf(QStringLiteral("title")));
+    EXPECT_LE(header->sectionViewportPosition(name), 64);
+    for (const char* text : {"title", "albumName", "artistName"}) {
+        SCOPED_TRACE(text);
+        const int column = int(columns.indexOf(QLatin1String(text)));
+        EXPECT_GE(header->sectionSize(column), 150);
+    }
+}
+
 TEST_F(desktopSongPage, theFirstQueryEndChoosesRowZeroOnlyOnce)
 {
     QApplication::setActiveWindow(page->view());

@@ -16,6 +16,7 @@
 #include "QVMusicPhoneViewDataSource.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <atomic>
 #include <thread>
@@ -46,8 +47,9 @@ protected:
         }
     }
 
-    // The phone music page in the media column's centre, listing the songs.
-    void showPhoneMusicPage()
+    // The phone music page in the media column's centre, listing the songs
+    // (with the tags given, by phone path).
+    void showPhoneMusicPage(const QMap<QString, QStringList>& tags = {})
     {
         page = OBLViewController::make<QVMusicPhoneViewController>();
         QVMediaSplitViewController::sharedQVMediaSplitViewController()->setCenterVC(page);
@@ -64,6 +66,11 @@ protected:
             auto record = std::make_shared<PCDeviceAudio>();
             record->setDevicePath(path);
             record->setDeviceDuration(1000);
+            if (const QStringList tagged = tags.value(path); tagged.size() == 3) {
+                record->setDeviceName(tagged.at(0));
+                record->setDeviceArtist(tagged.at(1));
+                record->setDeviceAlbum(tagged.at(2));
+            }
             listed.append(record);
         }
         source->setSongs(listed);
@@ -114,6 +121,30 @@ TEST_F(playerPhoneSongs, theListReachesTheEngineWithOnlyItsFirstSongCopied)
     EXPECT_FALSE(QFileInfo::exists(list.at(2)->musicPath()));
     EXPECT_EQ(session->gets(), 1);
     EXPECT_EQ(player()->copyTask()->opType(), 107);
+}
+
+// The player names a phone song by its title and artist, as a library
+// song; only a song without a title goes by its file's name.
+TEST_F(playerPhoneSongs, thePlayedSongsGoByTheirTitlesAndTheFileNameOnlyWithoutOne)
+{
+    showPhoneMusicPage({{songs.at(0), {"Morning Tide", "The Harbour Band", "Tides"}},
+                        {songs.at(1), {"  ", "", ""}}});
+    player()->playMusicOnDevice(songs.first());
+    ASSERT_TRUE(waitForPlayRequest());
+    const auto list = played().first().value(QStringLiteral("MusicPlaylist")).value<PCMediaOperation::PlayList>();
+    ASSERT_EQ(list.size(), 3);
+    const struct
+    {
+        const char* name;
+        const char* artist;
+        const char* album;
+    } expected[] = {{"Morning Tide", "The Harbour Band", "Tides"}, {"b.mp3", "", ""}, {"c.mp3", "", ""}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(songs.at(i).toStdString());
+        EXPECT_EQ(list.at(i)->musicName(), QLatin1String(expected[i].name));
+        EXPECT_EQ(list.at(i)->musicArtist(), QLatin1String(expected[i].artist));
+        EXPECT_EQ(list.at(i)->musicAlbum(), QLatin1String(expected[i].album));
+    }
 }
 
 TEST_F(playerPhoneSongs, unpluggingWhileThePageFetchesASongCancelsTheFetch)

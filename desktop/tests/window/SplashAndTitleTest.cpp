@@ -128,6 +128,45 @@ TEST_F(desktopWindowTest, theSplashIsCentredOnTheWholeScreenWithItsViewsSizeAndS
     EXPECT_TRUE(about->helpButn()->isHidden());
 }
 
+// The picture has no name on it: the About box and the splash write the
+// product's, in white over the picture, larger than the lines below it.
+TEST_F(desktopWindowTest, theAboutBoxAndTheSplashShowTheProductsName)
+{
+    QVOBLSplashWindowController controller;
+    controller.showWindow();
+    const auto about = OBLViewController::make<QVOBLAboutViewController>();
+    const struct
+    {
+        const char* what;
+        QWidget* view;
+        QLabel* name;
+        QLabel* version;
+    } shown[] = {
+        {"About", about->view(), about->nameField(), about->versionField()},
+        {"splash", controller.splashVC()->view(), controller.splashVC()->nameField(),
+         controller.splashVC()->versionField()},
+    };
+    const QImage picture(QStringLiteral(":/images/bg_splash.png"));
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.name, nullptr);
+        EXPECT_EQ(c.name->text(), QStringLiteral("Orbilo"));
+        EXPECT_TRUE(c.name->isVisibleTo(c.view));
+        EXPECT_GT(c.name->font().pointSizeF(), c.version->font().pointSizeF());
+        const QImage shot = c.view->grab().toImage();
+        ASSERT_EQ(shot.size(), picture.size());
+        const QRect drawn = QRect(c.name->mapTo(c.view, QPoint(0, 0)), c.name->size()).intersected(shot.rect());
+        ASSERT_FALSE(drawn.isEmpty());
+        // Its letters: white pixels where the picture is blue.
+        int white = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
+                white += shot.pixelColor(x, y).lightness() > 230 && picture.pixelColor(x, y).lightness() < 150;
+        }
+        EXPECT_GT(white, 40);
+    }
+}
+
 TEST_F(desktopWindowTest, theTitleStripIsBlueAndTheOlderSplashViewDrawsItsPicture)
 {
     const auto title = OBLViewController::make<QVOBLTitleViewController>();

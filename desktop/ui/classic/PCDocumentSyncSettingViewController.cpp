@@ -77,7 +77,7 @@ std::unique_ptr<QWidget> PCDocumentSyncSettingViewController::loadView()
     rows.setColor(QPalette::AlternateBase, QColor::fromRgbF(0.94117647, 0.94117647, 0.94117647, 1));
     m_watchedCollectionView->setPalette(rows);
     m_addButon = button("SETTING_LIBRARY_ADD", view.get(), "addButon");
-    m_removeButn = button("SETTING_LIBRARY_REM", view.get(), "removeButn");
+    m_removeButn = button("SETTING_LIBRARY_REMOVE", view.get(), "removeButn");
     m_okButn = button("Done", view.get(), "okButn");
     connect(m_addButon, &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn, &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });

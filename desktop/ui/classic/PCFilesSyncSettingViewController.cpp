@@ -188,7 +188,7 @@ std::unique_ptr<QWidget> PCFilesSyncSettingViewController::loadView()
     m_addButon->setMinimumSize(100, 28);
     m_removeButn = new PCGenerallyButton(view.get());
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
-    m_removeButn->setTitle(filesText("SETTING_LIBRARY_REM"));
+    m_removeButn->setTitle(filesText("SETTING_LIBRARY_REMOVE"));
     m_removeButn->setMinimumSize(100, 28);
     m_syncCheckButn = new PCCheckBox_LineBreak(view.get());
     m_syncCheckButn->setObjectName(QStringLiteral("syncCheckButn"));

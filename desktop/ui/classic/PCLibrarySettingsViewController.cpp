@@ -158,7 +158,7 @@ void PCLibrarySettingsViewController::loadSharedList(QWidget* content)
                        " QListView::item { height: 30px; }"));
     place(m_watchedCollectionView, 20, top - 246, 600, 150);
     connect(m_watchedCollectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_removeButn->setEnabled(m_watchedCollectionView->selectionModel()->hasSelection()); });
+            [this] { updateRemoveButton(); });
 
     m_addButn = new PCStdButton(content);
     m_addButn->setObjectName(QStringLiteral("addButn"));
@@ -166,7 +166,7 @@ void PCLibrarySettingsViewController::loadSharedList(QWidget* content)
     place(m_addButn, 20, top - 282, 120, 28);
     m_removeButn = new PCStdButton(content);
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
-    m_removeButn->setTitle(settingText("SETTING_LIBRARY_REM"));
+    m_removeButn->setTitle(settingText("SETTING_LIBRARY_REMOVE"));
     place(m_removeButn, 150, top - 282, 200, 28);
     connect(m_addButn.data(), &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn.data(), &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });
@@ -247,11 +247,10 @@ void PCLibrarySettingsViewController::activate()
     view();
     PCMediaViewController::activate();
     loadIndexedFolders(QStringLiteral("import"));
-    const bool hasFolders = m_folderArrayController->rowCount() > 0;
-    m_removeButn->setEnabled(hasFolders);
-    if (hasFolders)
+    if (m_folderArrayController->rowCount() > 0)
         m_watchedCollectionView->selectionModel()->select(m_folderArrayController->index(0),
                                                           QItemSelectionModel::ClearAndSelect);
+    updateRemoveButton();
     refreshPhoneSection();
 }
 
@@ -264,8 +263,14 @@ void PCLibrarySettingsViewController::loadIndexedFolders(const QString& reason)
     if (m_traits.pausesMediaTasks)
         tasks->interruptAllTasks(true);
     QStringList paths;
-    const auto categories = PCMediaDatabase::sharedPCMediaDatabase()->fetchMediaCategorys(
-        PCMediaDatabase::defaultRootID, m_traits.categoryType, false);
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    auto categories = database->fetchMediaCategorys(PCMediaDatabase::defaultRootID, m_traits.categoryType, false);
+    // The gallery shows the albums made in Orbilo too: so does its list.
+    const auto albums = database->fetchMediaCategorys(PCMediaDatabase::categoryOBL, m_traits.categoryType, false);
+    categories += albums;
+    m_albumFolders.clear();
+    for (const PCMediaCategory& album : albums)
+        m_albumFolders.append(album.categoryPath());
     for (const PCMediaCategory& category : categories) {
         const QString path = category.categoryPath();
         if (m_traits.listsEmptyPaths)
@@ -280,7 +285,19 @@ void PCLibrarySettingsViewController::loadIndexedFolders(const QString& reason)
     if (reason == QLatin1String("remove") && !paths.isEmpty())
         m_watchedCollectionView->selectionModel()->select(m_folderArrayController->index(0),
                                                           QItemSelectionModel::ClearAndSelect);
-    m_removeButn->setEnabled(m_watchedCollectionView->selectionModel()->hasSelection());
+    updateRemoveButton();
+}
+
+QStringList PCLibrarySettingsViewController::removableFolders() const
+{
+    QStringList folders = selectedFolders();
+    folders.removeIf([this](const QString& path) { return m_albumFolders.contains(path, Qt::CaseInsensitive); });
+    return folders;
+}
+
+void PCLibrarySettingsViewController::updateRemoveButton()
+{
+    m_removeButn->setEnabled(!removableFolders().isEmpty());
 }
 
 QStringList PCLibrarySettingsViewController::folders() const
@@ -351,7 +368,7 @@ void PCLibrarySettingsViewController::removeWatchFolder()
         clearPlayList();
         return;
     }
-    const QStringList chosen = selectedFolders();
+    const QStringList chosen = removableFolders();
     // Their songs or pictures and playlist entries go with them: never
     // without the user's word.
     if (chosen.isEmpty() || !QVLibraryRemovalQuestion::confirmFolderRemoval(chosen))

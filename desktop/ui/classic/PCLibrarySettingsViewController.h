@@ -116,6 +116,9 @@ private:
     void cloudBoxClicked(PCStdCheckBox* box, int storeType);
     void observe(const char* name, void (PCLibrarySettingsViewController::*handler)());
     void imported(const OBLNotification& notification);
+    // The selected folders without the albums' own, which never goes.
+    QStringList removableFolders() const;
+    void updateRemoveButton();
 
     QPointer<QLabel> m_titleField;
     QPointer<QLabel> m_descriptionField;
@@ -126,6 +129,9 @@ private:
     QPointer<QLabel> m_cloudField;
     QPointer<PCStdCheckBox> m_dropbox;
     QPointer<PCStdCheckBox> m_googleDriveBox;
+    // The folder of the albums made in Orbilo: listed as the gallery shows
+    // it, kept when the others go (the albums live there).
+    QStringList m_albumFolders;
     QList<OBLNotificationCenter::ObserverId> m_observers;
 
 protected:

@@ -67,7 +67,7 @@ const PageTable& pageTable(PIMKind kind)
         {6, "DEVICE_BOOKMARKS_SETTINGS", "DEVICE_BOOKMARKS_SYNC_FROM",
          {{{IPimora::SafariBookmarks, "Safari", nullptr},
            {IPimora::ChromeBookmarks, "Chrome", nullptr},
-           {IPimora::FirefoxBookmarks, "FireFox", nullptr}}},
+           {IPimora::FirefoxBookmarks, "Firefox", nullptr}}},
          3, false, false, true},
     }};
     return tables[static_cast<size_t>(kind)];

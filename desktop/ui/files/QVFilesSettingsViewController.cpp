@@ -367,7 +367,7 @@ std::unique_ptr<QWidget> QVFilesSettingsViewController::loadView()
     place(m_addButon, 20, 224, 120, 28);
     m_removeButn = new PCGenerallyButton(content);
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
-    m_removeButn->setTitle(settingText("SETTING_LIBRARY_REM"));
+    m_removeButn->setTitle(settingText("SETTING_LIBRARY_REMOVE"));
     place(m_removeButn, 150, 224, 200, 28);
     connect(m_addButon, &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn, &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });

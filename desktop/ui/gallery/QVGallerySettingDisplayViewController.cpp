@@ -85,6 +85,15 @@ void postGalleryDirty()
         OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERYDIRTY), 1));
 }
 
+// The folders the gallery shows: those the user added, and the one of the
+// albums made in Orbilo (the cloud folders have boxes of their own).
+QList<PCMediaCategory> shownGalleryFolders()
+{
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    return database->fetchMediaCategorys(PCMediaDatabase::defaultRootID, kGalleryFolderType, false)
+           + database->fetchMediaCategorys(PCMediaDatabase::categoryOBL, kGalleryFolderType, false);
+}
+
 bool isNumberOne(const std::any& object)
 {
     if (const int* number = std::any_cast<int>(&object))
@@ -191,7 +200,7 @@ std::unique_ptr<QWidget> QVGallerySettingDisplayViewController::loadView()
     placeGallerySetting(m_addButn, 20, 264, 120, 28);
     m_removeButn = new PCGenerallyButton(content);
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
-    m_removeButn->setTitle(gallerySettingText("SETTING_LIBRARY_REM"));
+    m_removeButn->setTitle(gallerySettingText("SETTING_LIBRARY_REMOVE"));
     placeGallerySetting(m_removeButn, 150, 264, 200, 28);
     connect(m_addButn, &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn, &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });
@@ -320,7 +329,13 @@ QStringList QVGallerySettingDisplayViewController::selectedFolders() const
 
 void QVGallerySettingDisplayViewController::updateRemoveButton()
 {
-    m_removeButn->setEnabled(m_watchedCollectionView->selectionModel()->hasSelection());
+    m_removeButn->setEnabled(!removableFolders(selectedFolders()).isEmpty());
+}
+
+QStringList QVGallerySettingDisplayViewController::removableFolders(QStringList folders) const
+{
+    folders.removeIf([this](const QString& path) { return m_albumFolders.contains(path, Qt::CaseInsensitive); });
+    return folders;
 }
 
 void QVGallerySettingDisplayViewController::updateNoneLabel()
@@ -334,8 +349,7 @@ QStringList QVGallerySettingDisplayViewController::indexedFolderPaths()
     // The library's own tasks wait while the folder rows are read.
     const auto tasks = PCMediaTaskQueue::sharedPCMediaTaskQueue();
     tasks->interruptAllTasks(true);
-    const auto categories = PCMediaDatabase::sharedPCMediaDatabase()->fetchMediaCategorys(
-        PCMediaDatabase::defaultRootID, kGalleryFolderType, false);
+    const auto categories = shownGalleryFolders();
     tasks->interruptAllTasks(false);
     for (const PCMediaCategory& category : categories) {
         PCLogControl::outputLog("categoryPath:%s", qPrintable(category.categoryPath()));
@@ -348,6 +362,10 @@ void QVGallerySettingDisplayViewController::loadIndexedFolders(const QString& re
 {
     if (!m_galleryArrayController)
         return;
+    m_albumFolders.clear();
+    for (const PCMediaCategory& album :
+         PCMediaDatabase::sharedPCMediaDatabase()->fetchMediaCategorys(PCMediaDatabase::categoryOBL, kGalleryFolderType, false))
+        m_albumFolders.append(album.categoryPath());
     m_galleryArrayController->setStringList(indexedFolderPaths());
     if (reason == QLatin1String("remove"))
         selectFirstFolder();
@@ -374,8 +392,7 @@ void QVGallerySettingDisplayViewController::notifyWatchedFolderUpdated(const OBL
     m_hops.onMainThread([this] {
         if (!m_galleryArrayController)
             return;
-        const auto categories = PCMediaDatabase::sharedPCMediaDatabase()->fetchMediaCategorys(
-            PCMediaDatabase::defaultRootID, kGalleryFolderType, false);
+        const auto categories = shownGalleryFolders();
         const QStringList shown = folders();
         bool differs = categories.size() != shown.size();
         for (const PCMediaCategory& category : categories) {
@@ -416,8 +433,10 @@ void QVGallerySettingDisplayViewController::openPanelDidEnd(const QStringList& c
 
 void QVGallerySettingDisplayViewController::removeWatchFolder()
 {
+    QStringList chosen = removableFolders(selectedFolders());
+    if (chosen.isEmpty())
+        return;
     storeGallerySettingOperation("SETTING_LIBRARY_REM");
-    QStringList chosen = selectedFolders();
     const QString iPhoto = PCIPhotoLibraryHelper::getiPhotoPath2();
     if (!iPhoto.isEmpty()) {
         const auto found = std::find_if(chosen.cbegin(), chosen.cend(), [&iPhoto](const QString& path) {

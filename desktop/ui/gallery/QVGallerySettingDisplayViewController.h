@@ -7,7 +7,9 @@
 // operations. A cloud client that seems gone keeps its choice and folders
 // until the user confirms their removal (QVLibraryRemovalQuestion): finding
 // a client is a guess here, and merely opening the page must not wipe a
-// folder's pictures from the library.
+// folder's pictures from the library. The list holds every folder the
+// gallery shows, the folder of the albums made in Orbilo too; that one
+// stays: the albums live there, and the next start would take it back.
 #include "OBLMainThread.h"
 #include "OBLNotificationCenter.h"
 #include "OBLViewController.h"
@@ -91,6 +93,8 @@ private:
     void updateNoneLabel();
     void selectFirstFolder();
     static QStringList indexedFolderPaths();
+    // The selected folders that may leave the library.
+    QStringList removableFolders(QStringList folders) const;
 
     QScrollArea* m_scView = nullptr;
     QLabel* m_lblTitle = nullptr;
@@ -105,6 +109,7 @@ private:
     PCCheckBox_LineBreak* m_ckbGoogleDriveBox = nullptr;
     PCCheckBox_LineBreak* m_ckbSkyDriveBox = nullptr;
     std::array<bool, 3> m_installed{};
+    QStringList m_albumFolders; // listed, never removed
     bool m_missingClientsAsked = false;
     OBLNotificationCenter::ObserverId m_importedObserver{};
     OBLMainThreadHops m_hops;

@@ -249,7 +249,7 @@ QList<QVSyncSettingPIMViewController::Application> QVSyncSettingPIMViewControlle
             bool (*present)();
         } browsers[] = {{"Safari", IPimora::SafariBookmarks, &safariPreferencesExist},
                         {"Chrome", IPimora::ChromeBookmarks, &chromePreferencesExist},
-                        {"FireFox", IPimora::FirefoxBookmarks, &firefoxPreferencesExist}};
+                        {"Firefox", IPimora::FirefoxBookmarks, &firefoxPreferencesExist}};
         for (const auto& browser : browsers) {
             if (browser.present() && pimModuleAvailable(pim, browser.module))
                 offered.append({QLatin1String(browser.title), browser.module});

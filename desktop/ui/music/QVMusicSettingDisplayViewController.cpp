@@ -159,7 +159,7 @@ std::unique_ptr<QWidget> QVMusicSettingDisplayViewController::loadView()
     placeMusicSetting(m_addButn, 20, 264, 120, 28);
     m_removeButn = new PCStdButton(content);
     m_removeButn->setObjectName(QStringLiteral("removeButn"));
-    m_removeButn->setTitle(musicSettingText("SETTING_LIBRARY_REM"));
+    m_removeButn->setTitle(musicSettingText("SETTING_LIBRARY_REMOVE"));
     placeMusicSetting(m_removeButn, 150, 264, 200, 28);
     connect(m_addButn, &QAbstractButton::clicked, this, [this] { addWatchFolder(); });
     connect(m_removeButn, &QAbstractButton::clicked, this, [this] { removeWatchFolder(); });

@@ -38,6 +38,9 @@ const char* const kHeaderKeys[] = {"", "", "Music_Sort_Name", "Music_Sort_AlbumN
                                    "Music_Sort_Time"};
 constexpr int kHeaderHeight = 30;
 constexpr int kSongsGroupType = 2;
+// The playing marker's and the phone indicator's narrow columns, then room
+// for a name, an album and an artist on one line; the time takes the rest.
+constexpr int kColumnWidths[] = {24, 30, 260, 180, 180};
 
 } // namespace
 
@@ -102,6 +105,14 @@ std::unique_ptr<QWidget> QVSongViewController::loadView()
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(true);
+    // The columns come with the model, and again with each new one.
+    const auto sizeColumns = [header] {
+        header->setMinimumSectionSize(1);
+        for (int column = 0; column < int(std::size(kColumnWidths)) && column < header->count(); ++column)
+            header->resizeSection(column, kColumnWidths[column]);
+    };
+    sizeColumns();
+    connect(header, &QHeaderView::sectionCountChanged, header, sizeColumns);
     m_tableView->verticalHeader()->hide();
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);

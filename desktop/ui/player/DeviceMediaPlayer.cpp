@@ -150,7 +150,11 @@ PCMusicContentList DeviceMediaPlayer::buildDeviceMusicPlayArray() const
         auto song = std::make_shared<PCMusicContent>();
         song->setMusicUUID(record->devicePath());
         song->setMusicPath(getPlayPath(record->devicePath()));
-        song->setMusicName(QFileInfo(record->devicePath()).fileName());
+        // The player names a phone song as it names a library one: by its
+        // title, the file's name only for a song without one.
+        const QString title = record->deviceName().trimmed();
+        song->setMusicName(title.isEmpty() ? QFileInfo(record->devicePath()).fileName() : title);
+        song->setMusicArtist(record->deviceArtist());
         song->setMusicDuration(record->deviceDuration());
         song->setMusicAlbum(record->deviceAlbum());
         song->setIsDeviceMusic(copied);

@@ -1,6 +1,6 @@
 #pragma once
-// The About view: the splash picture with the version, copyright and terms,
-// run in a modal window that a click closes.
+// The About view: the splash picture with the product's name, the version,
+// copyright and terms, run in a modal window that a click closes.
 #include "QVOBLSplashViewController.h"
 #include "QVWindowViewController.h"
 
@@ -10,6 +10,7 @@ class QVOBLAboutViewController : public QVWindowViewController
 public:
     QVOBLAboutViewController();
 
+    QLabel* nameField() const { return m_fields.nameField; }
     QLabel* versionField() const { return m_fields.versionField; }
     QLabel* copyrightField() const { return m_fields.copyrightField; }
     QLabel* termsField() const { return m_fields.termsField; }

@@ -5,6 +5,7 @@
 #include "OBLPresenter.h"
 
 #include <QLabel>
+#include <QFont>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
@@ -51,6 +52,14 @@ std::unique_ptr<QWidget> QVOBLSplashFields::makeView(bool withLoading)
     auto* layout = new QVBoxLayout(view.get()); // owned by the view
     layout->setContentsMargins(24, 24, 24, 16);
     layout->addStretch(3);
+    // The picture carries no name: the product's is written over it, the
+    // same in every language.
+    nameField = whiteLabel(QStringLiteral("Orbilo"), view.get());
+    QFont nameFont = nameField->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 2.4);
+    nameFont.setBold(true);
+    nameField->setFont(nameFont);
+    layout->addWidget(nameField);
     versionField = whiteLabel(versionText(), view.get());
     layout->addWidget(versionField);
     layout->addStretch(1);

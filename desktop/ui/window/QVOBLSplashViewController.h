@@ -1,6 +1,6 @@
 #pragma once
-// The splash's content: the splash picture with the version, copyright and
-// terms texts and the loading line; a help button and the product-name
+// The splash's content: the splash picture with the product's name, the
+// version, copyright and terms texts and the loading line; a help button and the product-name
 // button are there but hidden. The About view shows the same texts
 // without the loading line.
 #include "OBLViewController.h"
@@ -13,6 +13,7 @@
 // The texts and buttons the splash and the About view share.
 struct QVOBLSplashFields
 {
+    QPointer<QLabel> nameField;
     QPointer<QLabel> versionField;
     QPointer<QLabel> copyrightField;
     QPointer<QLabel> termsField;
@@ -42,6 +43,7 @@ public:
     QVOBLSplashViewController();
     ~QVOBLSplashViewController() override;
 
+    QLabel* nameField() const { return m_fields.nameField; }
     QLabel* versionField() const { return m_fields.versionField; }
     QLabel* copyrightField() const { return m_fields.copyrightField; }
     QLabel* termsField() const { return m_fields.termsField; }

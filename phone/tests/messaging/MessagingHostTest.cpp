@@ -202,6 +202,48 @@ TEST_F(MessagingHost, aBookmarkInRowOneOfAnOlderBrowserDatabaseMovesAndTheRootFo
                                                              "AND sync3 = 'kept'"));
 }
 
+TEST_F(MessagingHost, bookmarksAddedWithoutAFolderLandInTheBrowsersRootFolder)
+{
+    // An older database holds a bookmark the plain form added in no folder.
+    const std::string path = databasePath("zuza.browser", "browser");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+    const int made = sqlite3_exec(
+        db,
+        "CREATE TABLE bookmarks (_id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, url TEXT, "
+        "folder INTEGER DEFAULT 0, parent INTEGER, created INTEGER, modified INTEGER, "
+        "version INTEGER DEFAULT 1, dirty INTEGER DEFAULT 0, "
+        "sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT, sync5 TEXT);"
+        "INSERT INTO bookmarks (_id, title, folder, parent) VALUES (1, 'Bookmarks', 1, 0);"
+        "INSERT INTO bookmarks (_id, title, url) VALUES (2, 'Orphan', 'http://orphan.example/');",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, made);
+
+    // The plain form carries no folder; the maker-browser form may leave it
+    // out, or name one.
+    ASSERT_EQ(200, exchange("POST", "/BrowserDataService/addBookmarks",
+                            document("BrowserBookmarkArray",
+                                     element("BookMark", element("title", "Plain") + element("url", "http://plain.example/"))))
+                       .status);
+    ASSERT_EQ(200, exchange("POST", "/BrowserDataService/addZeltoBookmarks",
+                            document("ZeltoBrowserBookmarkArray",
+                                     element("ZeltoBookMark", element("title", "No folder") + element("url", "http://no.example/")
+                                                                  + element("folder", "false"))
+                                         + element("ZeltoBookMark", element("title", "Work") + element("folder", "true")
+                                                                        + element("parent", "1"))
+                                         + element("ZeltoBookMark", element("title", "In work")
+                                                                        + element("url", "http://work.example/")
+                                                                        + element("folder", "false") + element("parent", "5"))))
+                       .status);
+    Database bookmarks(path);
+    EXPECT_EQ(std::vector<long long>({0, 1, 1, 1, 1, 5}),
+              bookmarks.column("SELECT IFNULL(parent, -1) FROM bookmarks ORDER BY _id"));
+    const HttpReply listed = exchange("GET", "/BrowserDataService/getAllZeltoBookmarks");
+    EXPECT_EQ(std::vector<std::string>({"0", "1", "1", "1", "1", "5"}), valuesOf(listed.body, "parent")) << listed.body;
+}
+
 std::string callRecords(int count, bool withDesktopFields)
 {
     std::string records;

@@ -615,6 +615,28 @@ TEST_P(BookmarksOnEmulatedPhoneTest, APhoneOfAnEarlierUIVersionSyncsItsBookmarks
     EXPECT_EQ(phoneUrls(), (QStringList{QStringLiteral("http://a.example/"), QStringLiteral("http://b.example/"),
                                         QStringLiteral("http://c.example/"), QStringLiteral("http://d.example/"),
                                         QStringLiteral("http://phone.example/")}));
+    // On the phone every bookmark is in the browser's root folder, row 1,
+    // which its own bookmark list shows.
+    QStringList outOfRoot;
+    {
+        sqlite3* db = nullptr;
+        const std::string browser = host.phoneRoot() + "/data/databases/zuza.browser/browser.db";
+        ASSERT_EQ(sqlite3_open_v2(browser.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << browser;
+        sqlite3_stmt* rows = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT title, IFNULL(parent, 'none') FROM bookmarks WHERE _id <> 1", -1, &rows, nullptr),
+                  SQLITE_OK);
+        int count = 0;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            ++count;
+            const QString parent = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
+            if (parent != QLatin1String("1"))
+                outOfRoot << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))) + u'@' + parent;
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        EXPECT_EQ(count, 5);
+    }
+    EXPECT_TRUE(outOfRoot.isEmpty()) << outOfRoot.join(u' ').toStdString();
 
     const QByteArray pcBytes = store->bytes();
     ASSERT_TRUE(run(2));

@@ -411,6 +411,59 @@ TEST_F(ABAddressBookTest, savesReplaceFilesWholeAndRemovalsDeleteThem)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"B%2F..%2Fx.vcf"});
 }
 
+// The names of the files it writes can be copied to any file system (no
+// character FAT, NTFS or an SMB share refuses), also for the ids the book
+// makes itself; a file named before with a bare ":" is read under its name's
+// id and written back in place, not copied to a second file.
+TEST_F(ABAddressBookTest, writtenCardsHavePortableNamesAndOldNamesStillRead)
+{
+    const QString oldName = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000000E:ABPerson.vcf");
+    {
+        QFile old(QDir(folder).filePath(oldName));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Old;Name;;;\r\nFN:Name Old\r\nEND:VCARD\r\n");
+    }
+    auto book = take();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->people().size(), 1);
+    const auto old = book->people().first();
+    EXPECT_EQ(old->uniqueId(), QStringLiteral("0A1B2C3D-0000-4000-8000-00000000000E:ABPerson"));
+    old->setValue(QStringLiteral("Renamed"), kABFirstNameProperty);
+
+    QList<std::shared_ptr<ABPerson>> added{std::make_shared<ABPerson>()};
+    for (const char* uid : {"a:b", "c\\d", "e*f", "g?h", "i\"j", "k<l>m", "n|o"})
+        added.append(std::make_shared<ABPerson>(QString::fromLatin1(uid)));
+    for (const auto& person : std::as_const(added)) {
+        person->setValue(person->uniqueId(), kABFirstNameProperty);
+        ASSERT_TRUE(book->addRecord(person));
+    }
+    QString error;
+    ASSERT_TRUE(book->save(&error)) << error.toStdString();
+
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(names.size(), added.size() + 1) << names.join(u' ').toStdString();
+    for (const QString& name : names) {
+        if (name == oldName)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        for (const QChar refused : QStringLiteral("\\/:*?\"<>|"))
+            EXPECT_FALSE(name.contains(refused)) << "holds " << QString(refused).toStdString();
+    }
+    EXPECT_TRUE(names.contains(oldName)) << names.join(u' ').toStdString();
+
+    auto again = take();
+    ASSERT_TRUE(again);
+    QStringList ids;
+    for (const auto& person : again->people())
+        ids << person->uniqueId() + u'=' + person->valueForProperty(kABFirstNameProperty).toString();
+    QStringList expected{old->uniqueId() + QStringLiteral("=Renamed")};
+    for (const auto& person : std::as_const(added))
+        expected << person->uniqueId() + u'=' + person->uniqueId();
+    ids.sort();
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+}
+
 // A book is taken again without reading unchanged files: whatever another
 // program did to the folder since must still be in the next book taken.
 TEST_F(ABAddressBookTest, changesByAnotherProgramAreInTheNextBookTaken)

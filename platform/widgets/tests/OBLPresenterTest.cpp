@@ -6,8 +6,10 @@
 #include "OBLManualClock.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLSingleton.h"
+#include "OBLTemporaryHome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -149,6 +151,66 @@ TEST(platformOBLPresenter, realFolderPanelAcceptedGivesItsFolder)
     const QStringList chosen = OBLPresenter::shared()->runPanel(
         {QStringLiteral("importFolder"), QStringLiteral("Choose"), OBLPresenter::PanelMode::OpenFolder, folder.path(), {}, {}});
     EXPECT_EQ(chosen, QStringList{folder.path()});
+}
+
+// Where each real panel opens: the folder its caller names, else where the
+// last panel of its key was left, else the home folder, never the folder the
+// program was started in.
+TEST(platformOBLPresenter, realPanelsOpenInTheirFolderTheirLastPlaceOrTheHome)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the file dialog's file-information thread hands data over inside Qt, which is not built with "
+                    "the thread sanitizer: its reports would be about Qt alone";
+#endif
+    OBLTemporaryHome home;
+    const QString chosen = home.path() + QStringLiteral("/Chosen");
+    const QString named = home.path() + QStringLiteral("/Named");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ASSERT_TRUE(QDir().mkpath(named));
+    // The working folder is none of them, as when the program starts from a
+    // terminal somewhere else.
+    ASSERT_NE(QDir::current().canonicalPath(), QDir(home.path()).canonicalPath());
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+
+    const struct
+    {
+        const char* what;
+        const char* key;
+        OBLPresenter::PanelMode mode;
+        QString directory;
+        QString opensIn;
+        QString leftIn; // the user goes there and accepts; empty: cancels
+    } cases[] = {
+        {"a folder panel without a folder", "importFolder", OBLPresenter::PanelMode::OpenFolder, {}, home.path(), chosen},
+        {"the same panel again", "importFolder", OBLPresenter::PanelMode::OpenFolder, {}, chosen, {}},
+        {"a save panel of another key", "exportFile", OBLPresenter::PanelMode::Save, {}, home.path(), {}},
+        {"a panel given a relative folder", "openFile", OBLPresenter::PanelMode::OpenFile,
+         QStringLiteral("Relative/Folder"), home.path(), {}},
+        {"a panel given a folder that has gone", "openFile", OBLPresenter::PanelMode::OpenFile,
+         home.path() + QStringLiteral("/Gone/Away"), home.path(), {}},
+        {"a panel given its folder", "importFolder", OBLPresenter::PanelMode::OpenFolder, named, named, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        QString openedIn;
+        QTimer answerer;
+        pollWhileModal(answerer, [&] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!panel)
+                return false;
+            openedIn = panel->directory().canonicalPath();
+            if (test.leftIn.isEmpty()) {
+                panel->reject();
+            } else {
+                panel->setDirectory(test.leftIn);
+                static_cast<QDialog*>(panel)->accept();
+            }
+            return true;
+        });
+        OBLPresenter::shared()->runPanel({QString::fromLatin1(test.key), QStringLiteral("Choose"), test.mode,
+                                          test.directory, {}, QStringLiteral("export.txt")});
+        EXPECT_EQ(openedIn, QDir(test.opensIn).canonicalPath());
+    }
 }
 
 TEST(platformOBLPresenter, delayedCallRunsAsTheManualClockPassesIt)

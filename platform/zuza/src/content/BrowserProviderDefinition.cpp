@@ -2,7 +2,10 @@
 // 1), with the folder that holds it in "parent" and the maker browser's
 // change marks and sync slots. Row 1 is the browser's root folder
 // "Bookmarks" (parent 0), as on a phone: the desktop takes folder 1 for the
-// root, so no bookmark of the user's may ever get that number.
+// root, so no bookmark of the user's may ever get that number. A row added
+// without a folder (the plain bookmark form carries none) lands in the
+// root, as the phone's browser provider files it: a bookmark of no folder
+// is in no list the phone's browser shows.
 #include "ProviderDefinition.h"
 
 namespace zuza::content::detail {
@@ -25,6 +28,11 @@ const ProviderDefinition& browserProviderDefinition()
             "FROM bookmarks WHERE _id = 1 AND NOT (folder = 1 AND IFNULL(parent, 0) = 0)",
             "DELETE FROM bookmarks WHERE _id = 1 AND NOT (folder = 1 AND IFNULL(parent, 0) = 0)",
             "INSERT OR IGNORE INTO bookmarks (_id, title, folder, parent) VALUES (1, 'Bookmarks', 1, 0)",
+            "CREATE TRIGGER IF NOT EXISTS bookmarks_into_root AFTER INSERT ON bookmarks "
+            "WHEN NEW.parent IS NULL AND NEW._id <> 1 BEGIN "
+            "UPDATE bookmarks SET parent = 1 WHERE _id = NEW._id; END",
+            // Rows an older database took in without a folder join the root too.
+            "UPDATE bookmarks SET parent = 1 WHERE parent IS NULL AND _id <> 1",
         },
         {
             {{"bookmarks"}, "bookmarks", "bookmarks", {"bookmarks"}, {}, {}},
