@@ -265,7 +265,12 @@ QStringList QVMainViewController::keptWindowUUIDs() const
     const auto boxes = QVMessageBox::sharedQVMessageBox();
     QStringList firmwareKeys{QStringLiteral("repairVC"), QStringLiteral("upgradeVC")};
     firmwareKeys += QVFOTAWindowViewController::shownOutcomeKeys();
-    for (const QString& key : firmwareKeys) {
+    // A sync's outcome (its failure, the items it could not read) is shown
+    // as the run ends, when its storage refresh or an automatic sync at
+    // connect mounts the phone again: closed with the others, the box went
+    // before the user could read it.
+    const QStringList syncOutcomeKeys{QStringLiteral("Unabletosync"), QStringLiteral("PIM_NOT_READ")};
+    for (const QString& key : firmwareKeys + syncOutcomeKeys) {
         const QString uuid = boxes->getObjectFromMessageUUID(key);
         if (!uuid.isEmpty())
             kept.append(uuid);
