@@ -9,10 +9,12 @@
 #include "ABGroup.h"
 #include "ABPerson.h"
 #include "Basilo.h"
+#include "FileSizeLimit.h"
 #include "OBLTemporaryHome.h"
 
 #include "WSCollectionOfPSGroupMembership.h"
 #include "WSPSGroupMembership.h"
+#include "WSPSPhoto.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +227,37 @@ TEST_F(CardoraStoreTest, aCommitThatCannotBeWrittenIsReportedAndLeavesTheFiles)
     EXPECT_EQ(fileOf("1-a"), al);
     EXPECT_EQ(fileOf("2-b"), bo);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// The book is written whole or not at all: a card that cannot be written
+// leaves every other card of the commit unwritten too.
+TEST_F(CardoraStoreTest, aCommitWithOneCardThatCannotBeWrittenWritesNoneAndLeavesNothingBehind)
+{
+    seed({person("1-a", "Al", "A"), person("2-b", "Bo", "B")});
+    const QByteArray al = fileOf("1-a");
+    const QByteArray bo = fileOf("2-b");
+    PCIO_Sub_CT store;
+    ASSERT_TRUE(store.f_GetEditList());
+    QxBackItem record;
+    ASSERT_EQ(store.f_Set(rawContact("Al", "Changed"), 1, 0, &record), 0);
+    // Bo's card takes a picture past what the disk still takes.
+    auto withPhoto = rawContact("Bo", "Pictured");
+    auto photo = std::make_shared<WSPSPhoto>();
+    photo->setBytePhoto(QString::fromLatin1(QByteArray(16384, 'p').toBase64()));
+    withPhoto->setPhoto(photo);
+    ASSERT_EQ(store.f_Set(withPhoto, 2, 1, &record), 0);
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.isSet());
+        EXPECT_FALSE(store.f_Commit());
+    }
+    EXPECT_EQ(fileOf("1-a"), al);
+    EXPECT_EQ(fileOf("2-b"), bo);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"1-a.vcf", "2-b.vcf"}));
+    // With room again, both go.
+    ASSERT_TRUE(store.f_Commit());
+    EXPECT_TRUE(fileOf("1-a").contains("Changed"));
+    EXPECT_TRUE(fileOf("2-b").contains("Pictured"));
 }
 
 } // namespace
