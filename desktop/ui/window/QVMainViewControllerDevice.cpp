@@ -265,10 +265,9 @@ QStringList QVMainViewController::keptWindowUUIDs() const
     const auto boxes = QVMessageBox::sharedQVMessageBox();
     QStringList firmwareKeys{QStringLiteral("repairVC"), QStringLiteral("upgradeVC")};
     firmwareKeys += QVFOTAWindowViewController::shownOutcomeKeys();
-    // A sync's outcome (its failure, the items it could not read) is shown
-    // as the run ends, when its storage refresh or an automatic sync at
-    // connect mounts the phone again: closed with the others, the box went
-    // before the user could read it.
+    // A sync's outcome (its failure, the items it could not read) waits for
+    // the user's OK: a mount while it is up (the automatic sync at connect,
+    // the phone mounted again) closed it with the others before it was read.
     const QStringList syncOutcomeKeys{QStringLiteral("Unabletosync"), QStringLiteral("PIM_NOT_READ")};
     for (const QString& key : firmwareKeys + syncOutcomeKeys) {
         const QString uuid = boxes->getObjectFromMessageUUID(key);
