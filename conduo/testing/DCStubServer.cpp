@@ -285,6 +285,14 @@ void DCStubServer::serveHandler(const QByteArray& path, Handler handler)
     m_handlers[path.startsWith('/') ? path : '/' + path] = std::move(handler);
 }
 
+void DCStubServer::stopServing(const QByteArray& path)
+{
+    const QByteArray key = path.startsWith('/') ? path : '/' + path;
+    const std::scoped_lock lock(m_lock);
+    m_documents.erase(key);
+    m_handlers.erase(key);
+}
+
 bool DCStubServer::serveFixture(const QByteArray& path, const QString& fixtureName)
 {
     QFile file(QStringLiteral(CONDUO_WEBSERVICE_FIXTURES_DIR "/") + fixtureName);

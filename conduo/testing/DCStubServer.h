@@ -108,6 +108,9 @@ public:
     // thread (also while relaying), for answers that depend on the request.
     using Handler = std::function<DCStubReply(const DCStubRequest& request)>;
     void serveHandler(const QByteArray& path, Handler handler);
+    // The path's document or handler is dropped: its requests get the
+    // default reply again, or go on to the host when relaying.
+    void stopServing(const QByteArray& path);
     // From now on the requests of every new connection go on to
     // 127.0.0.1:<port>, except those of a served document, which the stub
     // answers itself (requests are never pipelined by the client, so a reply

@@ -644,6 +644,22 @@ bool FolderBackedDevice::answerOnFront(const QByteArray& path, const QString& fi
     return m_front && m_front->serveFixture(path, fixtureName);
 }
 
+bool FolderBackedDevice::answerOnFront(const QByteArray& path, std::function<DCStubReply(const DCStubRequest&)> handler)
+{
+    const std::scoped_lock lock(m_lock);
+    if (!m_front)
+        return false;
+    m_front->serveHandler(path, std::move(handler));
+    return true;
+}
+
+void FolderBackedDevice::passToPhone(const QByteArray& path)
+{
+    const std::scoped_lock lock(m_lock);
+    if (m_front)
+        m_front->stopServing(path);
+}
+
 std::optional<QList<PCDeviceStorageInfoPtr>> FolderBackedDevice::deviceStorageInfos()
 {
     return storageInfoList();

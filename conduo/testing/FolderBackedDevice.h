@@ -35,11 +35,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
 
 class DCStubServer;
+struct DCStubReply;
 struct DCStubRequest;
 
 class FolderBackedDevice : public DCDevice
@@ -102,6 +104,12 @@ public:
     // test's stand-in for a phone that answers it otherwise. False without
     // a front or without the document.
     bool answerOnFront(const QByteArray& path, const QString& fixtureName);
+    // The same with a reply made for each request of that method path (on
+    // the front's connection thread), such as the failure of a phone that
+    // refuses it. False without a front.
+    bool answerOnFront(const QByteArray& path, std::function<DCStubReply(const DCStubRequest&)> handler);
+    // The front passes that method path on to the phone again.
+    void passToPhone(const QByteArray& path);
     // The service road: while attached, the file primitives go over the
     // phone's file service (the device's HTTP file operations) instead of
     // the folders. Paths outside the storages are refused either way.

@@ -113,6 +113,16 @@ Guid guidOf(const QString& uid)
     return guid;
 }
 
+QByteArray guidBytes(const unsigned char* guid)
+{
+    return QByteArray(reinterpret_cast<const char*>(guid), qsizetype(sizeof(Guid)));
+}
+
+QByteArray guidBytesOf(const ABPerson& person)
+{
+    return guidBytes(guidOf(person.uniqueId()).data());
+}
+
 } // namespace
 
 PCIO_Sub_CT::~PCIO_Sub_CT() = default;
@@ -141,6 +151,8 @@ std::unique_ptr<QXBackList> PCIO_Sub_CT::f_GetEditList()
     mPeople.clear();
     mGroups.clear();
     mNotRead.clear();
+    mWritten.clear();
+    mHeld.clear();
     mABooks = ABAddressBook::sharedAddressBook(&m_error);
     if (!mABooks) {
         // A book that cannot be read is no empty book: the run fails.
@@ -213,11 +225,9 @@ qint64 PCIO_Sub_CT::f_Add(const std::any& item, QxBackItem* prt)
     if (!mABooks->addRecord(person))
         return -1;
     updateGroups(*contact, *person);
-    if (!mABooks->save(&m_error)) {
-        PCLogControl::outputLog("Pimora log: address book not saved: %s", qUtf8Printable(m_error));
-        return -1;
-    }
     fillRecord(*person, prt, idOfUniqueId(person->uniqueId()));
+    mWritten.append(person);
+    mHeld.insert(guidBytesOf(*person));
     return 0;
 }
 
@@ -240,11 +250,9 @@ qint64 PCIO_Sub_CT::f_Set(const std::any& item, qint64 nid, qint64 nindex, QxBac
     keepWhatThePhoneCannotHold(before, person);
     keepPreferences(person, preferredNumber, preferredEmail);
     updateGroups(*contact, person);
-    if (!mABooks->save(&m_error)) {
-        PCLogControl::outputLog("Pimora log: address book not saved: %s", qUtf8Printable(m_error));
-        return -1;
-    }
     fillRecord(person, prt, nid);
+    mWritten.append(mPeople.at(nindex));
+    mHeld.insert(guidBytesOf(person));
     return 0;
 }
 
@@ -252,13 +260,55 @@ qint64 PCIO_Sub_CT::f_Del(qint64, qint64 nindex)
 {
     if (!mABooks || nindex < 0 || nindex >= mPeople.size())
         return -1;
-    // A removal that did not reach the file is reported: the pair would
-    // otherwise be forgotten while the person stays.
-    if (!mABooks->removeRecord(mPeople.at(nindex)) || !mABooks->save(&m_error)) {
-        PCLogControl::outputLog("Pimora log: address book person not removed: %s", qUtf8Printable(m_error));
+    // A removal the book refuses is reported: the pair would otherwise be
+    // forgotten while the person stays. One that does not reach the folder
+    // fails the commit, and with it the run.
+    if (!mABooks->removeRecord(mPeople.at(nindex))) {
+        PCLogControl::outputLog("Pimora log: address book person not removed");
         return -1;
     }
+    mHeld.insert(guidBytesOf(*mPeople.at(nindex)));
     return 0;
+}
+
+bool PCIO_Sub_CT::f_Commit()
+{
+    if (!mABooks || !mABooks->hasUnsavedChanges())
+        return true;
+    if (!mABooks->save(&m_error)) {
+        PCLogControl::outputLog("Pimora log: address book not saved: %s", qUtf8Printable(m_error));
+        return false;
+    }
+    return true;
+}
+
+void PCIO_Sub_CT::f_FillStamps(QXBackList& pairs)
+{
+    QHash<QByteArray, qint64> stamps;
+    for (const auto& person : std::as_const(mWritten))
+        stamps.insert(guidBytesOf(*person), person->modificationDate().toMSecsSinceEpoch());
+    if (stamps.isEmpty())
+        return;
+    for (qint64 i = 0; i < pairs.f_Count(); ++i) {
+        QxBackItem* record = pairs.f_GetBackByIndex(i);
+        if (const auto stamp = stamps.constFind(guidBytes(record->guidPC())); stamp != stamps.constEnd())
+            record->ldtPC = *stamp;
+    }
+}
+
+bool PCIO_Sub_CT::f_Discard()
+{
+    // The book goes unsaved; the people's records stay as the folder has them.
+    mABooks.reset();
+    mPeople.clear();
+    mGroups.clear();
+    mWritten.clear();
+    return true;
+}
+
+bool PCIO_Sub_CT::f_IsHeld(const QxBackItem& record)
+{
+    return mHeld.contains(guidBytes(record.guidPC()));
 }
 
 qint64 PCIO_Sub_CT::f_FindItem(const std::any& item, QXBackList* list)

@@ -3,11 +3,18 @@
 // std::shared_ptr<ABPerson> (from this side) and
 // std::shared_ptr<WSPSRawContact> (to it). A person is known by the MD5 of
 // its unique id (guidPC) and versioned by its modification date. The book
-// is taken at each edit-list read; every write is saved at once. A card
+// is taken at each edit-list read; the writes of a pass stay in it, and the
+// book is saved once, by f_Commit at the pass's end: a run that fails, or
+// keeps no pairs, writes nothing. A person's stamp is the one its file
+// takes when written, so f_FillStamps puts it into the kept pairs; a pass
+// that ends early drops them (f_Discard) and names their people (f_IsHeld),
+// whose pairs the engine keeps as they were. A card
 // that cannot be read is left as it is, and named to the user.
 #include "IQXIO.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -42,6 +49,10 @@ public:
     QString f_NameOf(qint64 nid, qint64 nindex) override;
     bool f_IsOK() override { return true; }
     bool f_IsSame(const std::any&) override { return false; }
+    bool f_Commit() override;
+    void f_FillStamps(QXBackList& pairs) override;
+    bool f_Discard() override;
+    bool f_IsHeld(const QxBackItem& record) override;
 
     // The raw contact's values into the person; true.
     bool copyItemtoPC(const WSPSRawContact& contact, ABPerson& person);
@@ -75,5 +86,9 @@ private:
     QList<std::shared_ptr<ABPerson>> mPeople;
     QList<std::shared_ptr<ABGroup>> mGroups;
     QStringList mNotRead;
+    // The people this pass added or changed, for their stamps once saved.
+    QList<std::shared_ptr<ABPerson>> mWritten;
+    // The GUIDs of the people this pass added, changed or removed.
+    QSet<QByteArray> mHeld;
     QString m_error;
 };

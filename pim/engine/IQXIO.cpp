@@ -64,6 +64,18 @@ bool IQXIO::f_Commit()
     return true;
 }
 
+void IQXIO::f_FillStamps(QXBackList&) {}
+
+bool IQXIO::f_Discard()
+{
+    return false;
+}
+
+bool IQXIO::f_IsHeld(const QxBackItem&)
+{
+    return false;
+}
+
 bool IQXIO::f_IsNotRead(qint64)
 {
     return false;

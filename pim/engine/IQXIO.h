@@ -95,6 +95,17 @@ public:
     // the pass is over; false when it could not be written (the run then
     // fails and keeps no pairs). Called once a pass has pairs to keep.
     virtual bool f_Commit();
+    // After a commit that succeeded: the stamps the written items took only
+    // when they were written, into their records of the pairs kept.
+    virtual void f_FillStamps(QXBackList& pairs);
+    // A pass that ended early: a store that keeps its changes until
+    // f_Commit drops them and answers true, so that the pairs kept leave
+    // those items as they stood before the run (f_IsHeld); false for a
+    // store that writes them all the same.
+    virtual bool f_Discard();
+    // After f_Discard: whether the record's item of this side had a change
+    // of the pass that was dropped.
+    virtual bool f_IsHeld(const QxBackItem& record);
     // What the user is told of one item of this side that a pass could not
     // read and left as it stands (nid and index as the edit list gave them).
     virtual QString f_NameOf(qint64 nid, qint64 nindex);

@@ -500,6 +500,7 @@ void QXPlugin::SyncThread()
                     failRun();
                     break;
                 }
+                m_ioPC->f_FillStamps(*result);
                 result->f_SaveFile(statePath);
             }
         } else {
@@ -1151,16 +1152,30 @@ std::unique_ptr<QXBackList> QXPlugin::f_MulDo(QXBackList* old, qint64 rule)
     if (!pass.changed)
         return nullptr;
     // Ended early: keep the pairs finished so far with the old pairs the
-    // pass did not reach, so that a rerun neither doubles nor deletes.
-    qint64 notReached = 0;
-    for (const char reached : oldReached)
-        notReached += reached ? 0 : 1;
-    auto kept = std::make_unique<QXBackList>(list->f_Count() + notReached);
-    for (qint64 n = 0; n < list->f_Count(); ++n)
-        kept->f_AddItem(list->f_GetBackByIndex(n));
+    // pass did not reach, so that a rerun neither doubles nor deletes. A
+    // computer store that drops the changes it held for the pass's end
+    // takes its items' old pairs back (none for an item it was to add): what
+    // the phone already did stays paired, what the computer did not write
+    // comes again with the next run.
+    const bool dropped = m_ioPC->f_Discard();
+    auto kept = std::make_unique<QXBackList>(list->f_Count() + old->f_Count());
+    std::vector<char> oldKept(std::size_t(old->f_Count()), 0);
+    auto keepOld = [&](qint64 o) {
+        if (o < 0 || oldKept[std::size_t(o)])
+            return;
+        oldKept[std::size_t(o)] = 1;
+        kept->f_AddItem(old->f_GetBackByIndex(o));
+    };
+    for (qint64 n = 0; n < list->f_Count(); ++n) {
+        const QxBackItem* record = list->f_GetBackByIndex(n);
+        if (dropped && m_ioPC->f_IsHeld(*record))
+            keepOld(oldByMac.find(macKey(*record)));
+        else
+            kept->f_AddItem(record);
+    }
     for (qint64 o = 0; o < old->f_Count(); ++o) {
-        if (!oldReached[std::size_t(o)])
-            kept->f_AddItem(old->f_GetBackByIndex(o));
+        if (!oldReached[std::size_t(o)] || (dropped && m_ioPC->f_IsHeld(*old->f_GetBackByIndex(o))))
+            keepOld(o);
     }
     return kept;
 }

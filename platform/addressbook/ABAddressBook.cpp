@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -27,7 +27,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -603,17 +605,15 @@ bool ABAddressBook::hasUnsavedChanges() const
 
 bool ABAddressBook::save(QString* error)
 {
-    const QDir dir(m_folder);
-    while (!m_removedFiles.isEmpty()) {
-        const QString path = dir.filePath(m_removedFiles.first());
-        forget(m_removedFiles.first());
-        if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            if (error)
-                *error = QStringLiteral("%1: cannot be removed").arg(path);
-            return false;
-        }
-        m_removedFiles.removeFirst();
-    }
+    // Every file is written under a temporary name first: a file that
+    // cannot be written leaves the folder as it was, not half saved.
+    std::vector<Staged> staged;
+    QStringList removals = m_removedFiles;
+    const auto drop = [&staged] {
+        for (const Staged& file : staged)
+            ::unlink(QFile::encodeName(file.temporary).constData());
+        return false;
+    };
     // Files of many cards: each written once, whatever number of its cards
     // changed.
     QSet<QString> manyCards = m_cardsRemovedFrom;
@@ -625,38 +625,127 @@ bool ABAddressBook::save(QString* error)
         if (group->m_card && group->m_card->m_dirty && inManyCardFile(*group->m_card))
             manyCards.insert(group->m_card->m_fileName);
     }
+    QStringList emptied;
     for (const QString& name : std::as_const(manyCards)) {
-        if (!writeCards(name, error))
-            return false;
-        m_cardsRemovedFrom.remove(name);
+        if (!writeCards(name, staged, emptied, error))
+            return drop();
     }
+    // The cards of those files are in them: none is a file of its own.
     for (const auto& person : std::as_const(m_people)) {
-        if (person->m_dirty && !write(*person, error))
-            return false;
+        if (person->m_dirty && !inManyCardFile(*person) && !write(*person, staged, error))
+            return drop();
     }
     for (const auto& group : std::as_const(m_groups)) {
-        if (group->m_card && group->m_card->m_dirty && !write(*group->m_card, error))
-            return false;
+        const auto& card = group->m_card;
+        if (card && card->m_dirty && !inManyCardFile(*card) && !write(*card, staged, error))
+            return drop();
     }
+
+    const QDir dir(m_folder);
+    for (const QString& name : std::as_const(removals)) {
+        const QString path = dir.filePath(name);
+        forget(name);
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            if (error)
+                *error = QStringLiteral("%1: cannot be removed").arg(path);
+            return drop();
+        }
+        m_removedFiles.removeOne(name);
+    }
+    for (const QString& name : std::as_const(emptied)) {
+        const QString path = dir.filePath(name);
+        forget(name);
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            if (error)
+                *error = QStringLiteral("%1: cannot be removed").arg(path);
+            return drop();
+        }
+        m_manyCardFiles.remove(name);
+        m_cardsRemovedFrom.remove(name);
+    }
+    for (std::size_t n = 0; n < staged.size(); ++n) {
+        Staged& file = staged[n];
+        if (::rename(QFile::encodeName(file.temporary).constData(), QFile::encodeName(file.path).constData()) != 0) {
+            if (error)
+                *error = QStringLiteral("%1: cannot be written").arg(file.path);
+            staged.erase(staged.begin(), staged.begin() + std::ptrdiff_t(n));
+            return drop();
+        }
+        struct stat written = {};
+        const bool stamped = ::stat(QFile::encodeName(file.path).constData(), &written) == 0;
+        file.written(stamped ? &written : nullptr);
+    }
+    for (const QString& name : std::as_const(manyCards))
+        m_cardsRemovedFrom.remove(name);
     return true;
 }
+
+namespace {
+
+// The text in a new file beside path, with path's permissions when it
+// exists; the new file's name, or null (error set).
+QString writeBeside(const QString& path, const QByteArray& text, QString* error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing = {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    // As a save over it would: a file its owner may not write stays so.
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be written").arg(path);
+        return {};
+    }
+    const QFileInfo info(path);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temporary = info.dir().filePath(
+            QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            break;
+        bool done = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
+        for (qsizetype at = 0; done && at < text.size();) {
+            const ssize_t put = ::write(fd, text.constData() + at, std::size_t(text.size() - at));
+            if (put < 0 && errno == EINTR)
+                continue;
+            done = put > 0;
+            at += put > 0 ? put : 0;
+        }
+        done = done && ::fsync(fd) == 0;
+        done = ::close(fd) == 0 && done;
+        if (done)
+            return temporary;
+        ::unlink(name.constData());
+        break;
+    }
+    if (error)
+        *error = QStringLiteral("%1: cannot be written").arg(path);
+    return {};
+}
+
+} // namespace
 
 bool ABAddressBook::inManyCardFile(const ABPerson& person) const
 {
     return m_manyCardFiles.contains(person.m_fileName);
 }
 
-bool ABAddressBook::writeCards(const QString& fileName, QString* error)
+bool ABAddressBook::writeCards(const QString& fileName, std::vector<Staged>& staged, QStringList& emptied,
+                               QString* error)
 {
-    QList<CardPiece>& pieces = m_manyCardFiles[fileName];
+    const QList<CardPiece>& pieces = m_manyCardFiles[fileName];
     const QString path = QDir(m_folder).filePath(fileName);
     QDateTime rev = QDateTime::currentDateTimeUtc();
     rev.setTime(QTime(rev.time().hour(), rev.time().minute(), rev.time().second()));
     // The file's cards as they are to be written: removed cards left out,
-    // the others' bytes as they were unless their person changed.
+    // the others' bytes as they were unless their person changed. Pieces
+    // go by their place in the file's list, which nothing changes until
+    // the file is in place.
     struct Written
     {
-        CardPiece* piece;
+        qsizetype piece;
         QByteArray text;
         bool changed;
     };
@@ -664,10 +753,11 @@ bool ABAddressBook::writeCards(const QString& fileName, QString* error)
     QByteArray out;
     bool changed = false;
     bool shifted = false;
-    for (CardPiece& piece : pieces) {
+    for (qsizetype n = 0; n < pieces.size(); ++n) {
+        const CardPiece& piece = pieces.at(n);
         if (!piece.person) {
             out += piece.raw;
-            written.push_back({&piece, piece.raw, false});
+            written.push_back({n, piece.raw, false});
             continue;
         }
         if (!piece.groupCard && piece.person->m_book != this) {
@@ -683,75 +773,68 @@ bool ABAddressBook::writeCards(const QString& fileName, QString* error)
         }
         changed = changed || cardChanged;
         out += text;
-        written.push_back({&piece, text, cardChanged});
+        written.push_back({n, text, cardChanged});
     }
     if (!changed) {
-        for (CardPiece& piece : pieces) {
+        for (const CardPiece& piece : pieces) {
             if (piece.person)
                 piece.person->m_dirty = false;
         }
         return true;
     }
-    const bool anyCard = std::any_of(written.cbegin(), written.cend(), [](const Written& w) {
-        return w.piece->person || w.piece->unread;
+    const bool anyCard = std::any_of(written.cbegin(), written.cend(), [&pieces](const Written& w) {
+        return pieces.at(w.piece).person || pieces.at(w.piece).unread;
     });
     if (!anyCard) {
-        forget(fileName);
-        if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            if (error)
-                *error = QStringLiteral("%1: cannot be removed").arg(path);
-            return false;
-        }
-        m_manyCardFiles.remove(fileName);
+        emptied.append(fileName);
         return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot be written").arg(path);
+    const QString temporary = writeBeside(path, out, error);
+    if (temporary.isNull())
         return false;
-    }
-    struct stat stamp = {};
-    const bool stamped = ::stat(QFile::encodeName(path).constData(), &stamp) == 0;
-    const QDateTime fileTime = stamped ? modificationTimeOf(stampOf(stamp)) : QDateTime();
-    QList<CardPiece> kept;
-    CachedCard cached;
-    cached.stamp = stampOf(stamp);
-    cached.manyCards = true;
-    for (const Written& w : written) {
-        CardPiece piece = *w.piece;
-        piece.raw = w.text;
-        CachedEntry entry;
-        entry.raw = w.text;
-        if (piece.unread) {
-            entry.unread = true;
-            entry.uid = piece.unread->uniqueId;
-            entry.reason = piece.unread->reason;
-        } else if (piece.person) {
-            ABPerson& person = *piece.person;
-            // What the file now holds is the card a next write starts from.
-            if (w.changed) {
-                QDateTime writtenRev;
-                if (const auto again = ABVCard::read(w.text, person.uniqueId(), &writtenRev, nullptr))
-                    person.m_card = again->m_card;
-                person.m_modified = laterOf(writtenRev.isValid() ? writtenRev : rev, fileTime);
+    staged.push_back({temporary, path, [this, fileName, rev, written = std::move(written)](const struct stat* stamp) {
+        QList<CardPiece>& pieces = m_manyCardFiles[fileName];
+        const QDateTime fileTime = stamp ? modificationTimeOf(stampOf(*stamp)) : QDateTime();
+        QList<CardPiece> kept;
+        CachedCard cached;
+        if (stamp)
+            cached.stamp = stampOf(*stamp);
+        cached.manyCards = true;
+        for (const Written& w : written) {
+            CardPiece piece = pieces.at(w.piece);
+            piece.raw = w.text;
+            CachedEntry entry;
+            entry.raw = w.text;
+            if (piece.unread) {
+                entry.unread = true;
+                entry.uid = piece.unread->uniqueId;
+                entry.reason = piece.unread->reason;
+            } else if (piece.person) {
+                ABPerson& person = *piece.person;
+                // What the file now holds is the card a next write starts from.
+                if (w.changed) {
+                    QDateTime writtenRev;
+                    if (const auto again = ABVCard::read(w.text, person.uniqueId(), &writtenRev, nullptr))
+                        person.m_card = again->m_card;
+                    person.m_modified = laterOf(writtenRev.isValid() ? writtenRev : rev, fileTime);
+                }
+                person.m_dirty = false;
+                entry.person = person;
+                entry.person.m_book = nullptr;
             }
-            person.m_dirty = false;
-            entry.person = person;
-            entry.person.m_book = nullptr;
+            cached.entries.push_back(std::move(entry));
+            kept.append(std::move(piece));
         }
-        cached.entries.push_back(std::move(entry));
-        kept.append(std::move(piece));
-    }
-    pieces = std::move(kept);
-    if (stamped)
-        rememberCards(m_folder, fileName, std::move(cached));
-    else
-        forget(fileName);
+        pieces = std::move(kept);
+        if (stamp)
+            rememberCards(m_folder, fileName, std::move(cached));
+        else
+            forget(fileName);
+    }});
     return true;
 }
 
-bool ABAddressBook::write(ABPerson& person, QString* error)
+bool ABAddressBook::write(ABPerson& person, std::vector<Staged>& staged, QString* error)
 {
     const QString path = QDir(m_folder).filePath(person.m_fileName);
     // REV carries whole seconds; the file's time keeps the finer stamp.
@@ -764,23 +847,20 @@ bool ABAddressBook::write(ABPerson& person, QString* error)
         person.m_dirty = false;
         return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot be written").arg(path);
+    const QString temporary = writeBeside(path, text, error);
+    if (temporary.isNull())
         return false;
-    }
-    // What the file now holds is the card a next write starts from.
-    if (const auto written = ABVCard::read(text, person.uniqueId(), nullptr, nullptr))
-        person.m_card = written->m_card;
-    struct stat written = {};
-    const bool stamped = ::stat(QFile::encodeName(path).constData(), &written) == 0;
-    person.m_modified = laterOf(rev, stamped ? modificationTimeOf(stampOf(written)) : QDateTime());
-    person.m_dirty = false;
-    if (stamped)
-        remember(person.m_fileName, &written, person);
-    else
-        forget(person.m_fileName);
+    staged.push_back({temporary, path, [this, &person, text, rev](const struct stat* written) {
+        // What the file now holds is the card a next write starts from.
+        if (const auto again = ABVCard::read(text, person.uniqueId(), nullptr, nullptr))
+            person.m_card = again->m_card;
+        person.m_modified = laterOf(rev, written ? modificationTimeOf(stampOf(*written)) : QDateTime());
+        person.m_dirty = false;
+        if (written)
+            remember(person.m_fileName, written, person);
+        else
+            forget(person.m_fileName);
+    }});
     return true;
 }
 

@@ -7,7 +7,8 @@
 // (only the files changed since the last take are read again); changes
 // stay in memory until save(), which writes each changed person to a
 // temporary name and renames it into place, and removes the files of
-// removed people. Groups are the people's CATEGORIES, and the group cards
+// removed people: every file is written before any is renamed, so a save
+// that cannot write one leaves the folder as it was. Groups are the people's CATEGORIES, and the group cards
 // of the folder (vCards of the kind "group") with their members. A card
 // file that cannot be read is left out of the book, and as it is in the
 // folder: the book names it, with the reason, in unreadCards().
@@ -17,8 +18,10 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct stat;
 class ABGroup;
@@ -91,11 +94,20 @@ private:
     // The folder's cache of parsed cards, kept in step with this book's own
     // writes and removals so that they need no reading again.
     void remember(const QString& fileName, const struct stat* written, const ABPerson& person) const;
-    // Writes one person's or group card's file when it changed.
-    bool write(ABPerson& person, QString* error);
-    // Writes a file of many cards when one of its cards changed or was
-    // removed; removes it when no card is left.
-    bool writeCards(const QString& fileName, QString* error);
+    // A file of a save written under a temporary name, renamed into place
+    // once every file of the save is written; then what the book keeps of
+    // it follows (its status, null when it could not be read).
+    struct Staged
+    {
+        QString temporary;
+        QString path;
+        std::function<void(const struct stat* written)> written;
+    };
+    // Stages one person's or group card's file when it changed.
+    bool write(ABPerson& person, std::vector<Staged>& staged, QString* error);
+    // Stages a file of many cards when one of its cards changed or was
+    // removed; names it in emptied when no card is left.
+    bool writeCards(const QString& fileName, std::vector<Staged>& staged, QStringList& emptied, QString* error);
     bool inManyCardFile(const ABPerson& person) const;
     void forget(const QString& fileName) const;
 

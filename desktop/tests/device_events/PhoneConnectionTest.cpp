@@ -119,7 +119,11 @@ TEST_F(desktopDeviceEventsConnection, newPhoneLandsOnTheTransferPageKeepingFailu
     ASSERT_FALSE(failureBox.isEmpty());
     QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(QStringLiteral("repairVC"), QStringLiteral("REPAIR"));
     QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(QStringLiteral("upgradeVC"), QStringLiteral("UPGRADE"));
-    for (const QString& uuid : {QStringLiteral("OTHER"), failureBox, QStringLiteral("REPAIR"), QStringLiteral("UPGRADE")})
+    // A sync's failure and its items not read wait for the user's OK too.
+    QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(QStringLiteral("Unabletosync"), QStringLiteral("SYNC"));
+    QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(QStringLiteral("PIM_NOT_READ"), QStringLiteral("NOTREAD"));
+    for (const QString& uuid : {QStringLiteral("OTHER"), failureBox, QStringLiteral("REPAIR"), QStringLiteral("UPGRADE"),
+                                QStringLiteral("SYNC"), QStringLiteral("NOTREAD")})
         registerWindow(uuid);
     // The user is on the music library, its pane tree built as the window
     // builds it, when a phone in its normal system mounts: the left column
@@ -132,7 +136,8 @@ TEST_F(desktopDeviceEventsConnection, newPhoneLandsOnTheTransferPageKeepingFailu
     ASSERT_TRUE(pumpUntil([] {
         return QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath() == QStringLiteral("QVVP_L0,1,nil,QVVP_L1,256,nil");
     })) << qPrintable(QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath());
-    EXPECT_EQ(openWindowUUIDs(), (QStringList{failureBox, QStringLiteral("REPAIR"), QStringLiteral("UPGRADE")}));
+    EXPECT_EQ(openWindowUUIDs(), (QStringList{failureBox, QStringLiteral("REPAIR"), QStringLiteral("UPGRADE"),
+                                              QStringLiteral("SYNC"), QStringLiteral("NOTREAD")}));
 }
 
 TEST_F(desktopDeviceEventsConnection, carrierPhoneGoesHomeUnlessTheSummaryIsShown)

@@ -265,7 +265,11 @@ QStringList QVMainViewController::keptWindowUUIDs() const
     const auto boxes = QVMessageBox::sharedQVMessageBox();
     QStringList firmwareKeys{QStringLiteral("repairVC"), QStringLiteral("upgradeVC")};
     firmwareKeys += QVFOTAWindowViewController::shownOutcomeKeys();
-    for (const QString& key : firmwareKeys) {
+    // A sync's outcome (its failure, the items it could not read) waits for
+    // the user's OK: a mount while it is up (the automatic sync at connect,
+    // the phone mounted again) closed it with the others before it was read.
+    const QStringList syncOutcomeKeys{QStringLiteral("Unabletosync"), QStringLiteral("PIM_NOT_READ")};
+    for (const QString& key : firmwareKeys + syncOutcomeKeys) {
         const QString uuid = boxes->getObjectFromMessageUUID(key);
         if (!uuid.isEmpty())
             kept.append(uuid);

@@ -264,6 +264,50 @@ TEST_F(CardoraOnEmulatedPhone, aStopMidRunThenARerunDoublesAndLosesNothing)
     expectBothSidesEqual(80);
 }
 
+// A run that fails half-way writes nothing into the book: what it took
+// from the phone before the failure comes again with the next run, once.
+TEST_F(CardoraOnEmulatedPhone, aRunFailingHalfWayLeavesTheBookAsItWasAndTheNextRunBringsEachContactOnce)
+{
+    addToBook({person("Ann", "Lee", {}, {"+1 555"})});
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(1);
+
+    // The phone pass takes Ann's new number and two new contacts into the
+    // book; the phone then refuses the first of the book's new contacts,
+    // which ends the run before the second.
+    const QList<qint64> ann = phoneIDs();
+    ASSERT_EQ(ann.size(), 1);
+    ASSERT_TRUE(editOnPhone(ann.first(), [](WSPSRawContact& c) { c.phones()->PSPhones()->first()->setSNumber("+1 556"); }));
+    ASSERT_GT(addOnPhone(rawContact("Quin", "Ma", {}, {"+7"})), 0);
+    ASSERT_GT(addOnPhone(rawContact("Rey", "Ma")), 0);
+    addToBook({person("Mel", "Oz", {"mel@x"}), person("Nia", "Oz")});
+    const auto folderBytes = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, bytesOf(QDir(folder).filePath(name)));
+        return files;
+    };
+    const QMap<QString, QByteArray> before = folderBytes();
+    ASSERT_TRUE(device->answerOnFront("ContactsService/addRawContact", [](const DCStubRequest&) {
+        return DCStubReply::withStatus(500, "add raw contact failed");
+    }));
+    EXPECT_NE(run(2), 0);
+    EXPECT_EQ(folderBytes(), before);
+
+    device->passToPhone("ContactsService/addRawContact");
+    ASSERT_EQ(run(2), 0) << runLog.join(u'\n').toStdString();
+    expectBothSidesEqual(5);
+    QStringList names;
+    for (const auto& p : ABAddressBook::sharedAddressBook()->people()) {
+        names.append(p->valueForProperty(kABFirstNameProperty).toString());
+        if (names.last() == u"Ann") {
+            EXPECT_EQ(p->multiValueForProperty(kABPhoneProperty).valueAtIndex(0).toString(), QStringLiteral("+1 556"));
+        }
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Ann", "Mel", "Nia", "Quin", "Rey"}));
+}
+
 // A run stopped while it queues contacts for the phone leaves them on the
 // shared contacts IO; the next run must neither write them nor pair its
 // own contacts with the phone's ids of those.

@@ -9,10 +9,12 @@
 #include "ABGroup.h"
 #include "ABPerson.h"
 #include "Basilo.h"
+#include "FileSizeLimit.h"
 #include "OBLTemporaryHome.h"
 
 #include "WSCollectionOfPSGroupMembership.h"
 #include "WSPSGroupMembership.h"
+#include "WSPSPhoto.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +65,11 @@ protected:
         return p;
     }
 
-    QByteArray fileOf(const QString& uid)
+    QByteArray fileOf(const QString& uid) { return bytesOfFile(QDir(folder).filePath(uid + QStringLiteral(".vcf"))); }
+
+    static QByteArray bytesOfFile(const QString& path)
     {
-        QFile file(QDir(folder).filePath(uid + QStringLiteral(".vcf")));
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -136,13 +140,14 @@ TEST_F(CardoraStoreTest, contentMatchPairsNamesEmailsAndNumbers)
     EXPECT_EQ(store.f_FindItem(rawContact("Bob", "Ray"), list.get()), 3);
 }
 
-TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
+TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsWaitForTheCommitAndTheKeptPairsTakeTheStamps)
 {
     // People are listed by UID: "0-a" comes before every UID the book makes
     // (upper-case hexadecimal), so the new person is always the second.
     seed({person("0-a", "Al", "A")});
     PCIO_Sub_CT store;
     ASSERT_TRUE(store.f_GetEditList());
+    const QByteArray alBefore = fileOf("0-a");
 
     // A starred phone contact in a group: both groups made in the book.
     auto contact = rawContact("Neo", "N", {"n@x"});
@@ -154,6 +159,8 @@ TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
     contact->setGroupMemberships(memberships);
     QxBackItem added;
     ASSERT_EQ(store.f_Add(contact, &added), 0);
+    EXPECT_EQ(ABAddressBook::sharedAddressBook()->people().size(), 1) << "nothing written before the commit";
+    ASSERT_TRUE(store.f_Commit());
     auto book = ABAddressBook::sharedAddressBook();
     ASSERT_EQ(book->people().size(), 2);
     const auto neo = book->people().at(1);
@@ -162,8 +169,16 @@ TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
     unsigned char guid[16];
     Basilo::getGUID(guid, neo->uniqueId());
     EXPECT_EQ(std::memcmp(added.guidPC(), guid, 16), 0);
-    EXPECT_EQ(added.ldtPC, neo->modificationDate().toMSecsSinceEpoch());
     EXPECT_EQ(added.nIDPC, PCIO_Sub_CT::idOfUniqueId(neo->uniqueId()));
+    // The stamp is the one the file took, as the next read sees it.
+    QXBackList pairs(4);
+    QxBackItem other;
+    other.ldtPC = 5;
+    pairs.f_AddItem(&other);
+    pairs.f_AddItem(&added);
+    store.f_FillStamps(pairs);
+    EXPECT_EQ(pairs.f_GetBackByIndex(1)->ldtPC, neo->modificationDate().toMSecsSinceEpoch());
+    EXPECT_EQ(pairs.f_GetBackByIndex(0)->ldtPC, 5) << "a record of no written person keeps its stamp";
 
     // An update keeps only what the phone gives: the note goes, so does
     // the group and the star.
@@ -172,38 +187,77 @@ TEST_F(CardoraStoreTest, addsUpdatesAndDeletionsAreSavedAtOnce)
     auto withNote = std::any_cast<std::shared_ptr<ABPerson>>(store.f_Get(0, 1));
     ASSERT_EQ(withNote->uniqueId(), neo->uniqueId());
     withNote->setValue(QStringLiteral("note"), kABNoteProperty);
+    const QByteArray neoBefore = bytesOfFile(book->filePath(*neo));
     QxBackItem updated;
     ASSERT_EQ(store.f_Set(rawContact("Neo", "New"), 9, 1, &updated), 0);
+    ASSERT_EQ(store.f_Del(0, 0), 0);
+    EXPECT_EQ(bytesOfFile(book->filePath(*neo)), neoBefore);
+    EXPECT_EQ(fileOf("0-a"), alBefore);
+    ASSERT_TRUE(store.f_Commit());
     book = ABAddressBook::sharedAddressBook();
-    const auto renamed = book->people().at(1);
+    ASSERT_EQ(book->people().size(), 1);
+    const auto renamed = book->people().at(0);
     EXPECT_EQ(renamed->valueForProperty(kABLastNameProperty).toString(), QStringLiteral("New"));
     EXPECT_FALSE(renamed->valueForProperty(kABNoteProperty).isValid());
     EXPECT_FALSE(renamed->valueForProperty(kABEmailProperty).isValid());
     EXPECT_TRUE(renamed->categories().isEmpty());
     EXPECT_EQ(updated.nIDPC, 9);
-
-    ASSERT_EQ(store.f_Del(0, 0), 0);
     EXPECT_TRUE(fileOf("0-a").isEmpty());
-    EXPECT_EQ(ABAddressBook::sharedAddressBook()->people().size(), 1);
+    QXBackList updates(1);
+    updates.f_AddItem(&updated);
+    store.f_FillStamps(updates);
+    EXPECT_EQ(updates.f_GetBackByIndex(0)->ldtPC, renamed->modificationDate().toMSecsSinceEpoch());
 }
 
-TEST_F(CardoraStoreTest, aFailedSaveIsReportedAndLeavesTheFile)
+TEST_F(CardoraStoreTest, aCommitThatCannotBeWrittenIsReportedAndLeavesTheFiles)
 {
     seed({person("1-a", "Al", "A"), person("2-b", "Bo", "B")});
     PCIO_Sub_CT store;
     ASSERT_TRUE(store.f_GetEditList());
-    const QByteArray before = fileOf("1-a");
+    const QByteArray al = fileOf("1-a");
+    const QByteArray bo = fileOf("2-b");
+    QxBackItem record;
+    EXPECT_EQ(store.f_Set(rawContact("X", "Y"), 1, 0, &record), 0);
+    EXPECT_EQ(store.f_Add(rawContact("X", "Y"), &record), 0);
+    EXPECT_EQ(store.f_Del(0, 1), 0);
     const QString moved = QDir(homePath()).filePath(QStringLiteral("moved"));
     ASSERT_TRUE(QDir().rename(folder, moved));
-    QxBackItem record;
-    record.ldtPC = 77;
-    EXPECT_EQ(store.f_Set(rawContact("X", "Y"), 1, 0, &record), -1);
-    EXPECT_EQ(record.ldtPC, 77) << "the record stays untouched";
-    EXPECT_EQ(store.f_Add(rawContact("X", "Y"), &record), -1);
-    EXPECT_EQ(store.f_Del(0, 1), -1);
+    EXPECT_FALSE(store.f_Commit());
     ASSERT_TRUE(QDir().rename(moved, folder));
-    EXPECT_EQ(fileOf("1-a"), before);
-    EXPECT_FALSE(fileOf("2-b").isEmpty());
+    EXPECT_EQ(fileOf("1-a"), al);
+    EXPECT_EQ(fileOf("2-b"), bo);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// The book is written whole or not at all: a card that cannot be written
+// leaves every other card of the commit unwritten too.
+TEST_F(CardoraStoreTest, aCommitWithOneCardThatCannotBeWrittenWritesNoneAndLeavesNothingBehind)
+{
+    seed({person("1-a", "Al", "A"), person("2-b", "Bo", "B")});
+    const QByteArray al = fileOf("1-a");
+    const QByteArray bo = fileOf("2-b");
+    PCIO_Sub_CT store;
+    ASSERT_TRUE(store.f_GetEditList());
+    QxBackItem record;
+    ASSERT_EQ(store.f_Set(rawContact("Al", "Changed"), 1, 0, &record), 0);
+    // Bo's card takes a picture past what the disk still takes.
+    auto withPhoto = rawContact("Bo", "Pictured");
+    auto photo = std::make_shared<WSPSPhoto>();
+    photo->setBytePhoto(QString::fromLatin1(QByteArray(16384, 'p').toBase64()));
+    withPhoto->setPhoto(photo);
+    ASSERT_EQ(store.f_Set(withPhoto, 2, 1, &record), 0);
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(full.isSet());
+        EXPECT_FALSE(store.f_Commit());
+    }
+    EXPECT_EQ(fileOf("1-a"), al);
+    EXPECT_EQ(fileOf("2-b"), bo);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"1-a.vcf", "2-b.vcf"}));
+    // With room again, both go.
+    ASSERT_TRUE(store.f_Commit());
+    EXPECT_TRUE(fileOf("1-a").contains("Changed"));
+    EXPECT_TRUE(fileOf("2-b").contains("Pictured"));
 }
 
 } // namespace
