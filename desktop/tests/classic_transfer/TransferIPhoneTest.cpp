@@ -9,6 +9,9 @@
 #include "QVBaseWindowController.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -156,6 +159,25 @@ TEST_F(TransferIPhone, theWindowShowsOneStepAtATime)
         opened = true;
         oneStep(window, "no backup");
         bothButtons(window);
+        // As drawn: the no-backup view's title where the window's first
+        // line is, in black; the screen is kept.
+        const QImage shot = window.grab().toImage();
+        QDir().mkpath(QStringLiteral(ORBILO_CLASSIC_TRANSFER_SCREENSHOTS));
+        shot.save(QStringLiteral(ORBILO_CLASSIC_TRANSFER_SCREENSHOTS "/classic-iphone-transfer-no-backup.png"));
+        const auto* title = window.findChild<QLabel*>(QStringLiteral("topTitleForNOBackUpField"));
+        EXPECT_TRUE(title);
+        if (title) {
+            const QRect area(title->mapTo(&window, QPoint(0, 0)), title->size());
+            EXPECT_LT(area.top(), window.height() / 4);
+            int dark = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= std::min(area.right(), area.left() + 200); ++x) {
+                    const QColor pixel = shot.pixelColor(x * shot.width() / window.width(), y * shot.height() / window.height());
+                    dark += pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(dark, 20);
+        }
         page->okNoBackup(*page->noBackupViewController());
         oneStep(window, "no backup, still none");
         bothButtons(window);
