@@ -172,7 +172,8 @@ TEST_F(TransferIPhone, theWindowShowsOneStepAtATime)
             int dark = 0;
             for (int y = area.top(); y <= area.bottom(); ++y) {
                 for (int x = area.left(); x <= std::min(area.right(), area.left() + 200); ++x) {
-                    const QColor pixel = shot.pixelColor(x * shot.width() / window.width(), y * shot.height() / window.height());
+                    const QColor pixel =
+                        shot.pixelColor(x * shot.width() / window.width(), y * shot.height() / window.height());
                     dark += pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
                 }
             }
