@@ -1,22 +1,19 @@
-// OBLMonitor: one per user, without windows. A second copy exits at once
-// with status 255 (the first holds a lock file in the user's runtime folder,
-// or, where no runtime folder is set, in a folder of the user's own state
-// that no other user can reach; never in a folder below /tmp that any user
-// could have made first).
+// OBLMonitor: one per user's session, without windows. A second copy exits
+// at once with status 255: the first holds the session's lock
+// (OBLSessionLock), by which the desktop application also tells whether its
+// session's monitor runs and ends it.
 #include "AdbRunner.h"
 #include "AppDelegate.h"
 #include "MonitorUSBScanner.h"
+#include "OBLMonitorProgram.h"
 
 #include "OBLClock.h"
 #include "OBLCommandLine.h"
+#include "OBLSessionLock.h"
 #include "PCLogControl.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
-#include <QSysInfo>
 
 #include <cstdio>
 
@@ -35,22 +32,6 @@ void quitOnSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
-QString lockPath()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return QDir(runtime).filePath(QStringLiteral("OBLMonitor.lock"));
-    // The state folder may be shared by machines (a home on the network):
-    // the lock names this machine.
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString folder = state + QStringLiteral("/OBLMonitor");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return QDir(folder).filePath(QStringLiteral("OBLMonitor-%1.lock").arg(QSysInfo::machineHostName()));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +40,7 @@ int main(int argc, char** argv)
     // --version answer without a display and without taking anyone's place.
     OBLCommandLine commandLine(
         QStringLiteral("OBLMonitor"), QStringLiteral(ORBILO_VERSION),
-        QStringLiteral("Orbilo's USB monitor: prepares a plugged-in Zelto phone while Orbilo is closed (one per user)."),
+        QStringLiteral("Orbilo's USB monitor: prepares a plugged-in Zelto phone while Orbilo is closed (one per session)."),
         {
             {{QStringLiteral("-runMode")}, QStringLiteral("MODE"),
              QStringLiteral("how it was started (\"autoLaunched\" by its login entry)")},
@@ -72,11 +53,19 @@ int main(int argc, char** argv)
         return commandLine.answer();
     PCLogControl::setLogLevel(PCLogControl::programLogLevel(commandLine.isSet(QStringLiteral("--verbose"))));
 
-    QLockFile instance(lockPath());
-    // A lock whose owner is gone is taken over, however old it is.
-    instance.setStaleLockTime(0);
-    if (!instance.tryLock(0)) {
-        std::fprintf(stderr, "OBLMonitor: another OBLMonitor runs for this user (%s): this one leaves\n",
+    // SIGTERM (the desktop application ending its monitor) and SIGINT quit
+    // in order: monitoring stops and the lock goes. Caught before the lock
+    // is taken: the desktop ends the holder of the lock, which may be a
+    // monitor still starting; the signal waits in the pipe for the loop.
+    const bool quitsInOrder = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0;
+    if (quitsInOrder) {
+        std::signal(SIGTERM, quitOnSignal);
+        std::signal(SIGINT, quitOnSignal);
+    }
+
+    OBLSessionLock instance(OBLMonitorProgram::lockName);
+    if (!instance.tryLock()) {
+        std::fprintf(stderr, "OBLMonitor: another OBLMonitor runs in this session (%s): this one leaves\n",
                      qUtf8Printable(instance.fileName()));
         return 255;
     }
@@ -87,14 +76,9 @@ int main(int argc, char** argv)
     AdbRunner::keepToOwnServer(true);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // SIGTERM (the desktop application ending its monitor) and SIGINT quit
-    // in order: monitoring stops and the lock goes.
-    QSocketNotifier* quitNotifier = nullptr;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
-        quitNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
+    if (quitsInOrder) {
+        auto* quitNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
         QObject::connect(quitNotifier, &QSocketNotifier::activated, &application, [] { QCoreApplication::quit(); });
-        std::signal(SIGTERM, quitOnSignal);
-        std::signal(SIGINT, quitOnSignal);
     }
 
     int status = 0;

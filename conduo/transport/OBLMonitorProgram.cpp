@@ -3,6 +3,7 @@
 #include "AdbRunner.h"
 #include "OBLLayout.h"
 #include "OBLProcesses.h"
+#include "OBLSessionLock.h"
 #include "PCLogControl.h"
 
 #include <QFileInfo>
@@ -32,20 +33,22 @@ QString path()
     return OBLLayout::ofRunningProgram().helperProgramPath(QStringLiteral("OBLMonitor"));
 }
 
+qint64 sessionMonitor()
+{
+    return OBLSessionLock::holder(OBLSessionLock::path(lockName));
+}
+
 bool isLaunched()
 {
-    const QString program = existingPath();
-    return !program.isEmpty() && OBLProcesses::isRunning(program);
+    return !existingPath().isEmpty() && sessionMonitor() > 0;
 }
 
 bool launch(bool force)
 {
-    if (!force && isLaunched())
+    const QString program = existingPath();
+    if (program.isEmpty() || (!force && sessionMonitor() > 0))
         return false;
     terminate();
-    const QString program = existingPath();
-    if (program.isEmpty())
-        return false;
     PCLogControl::outputLog("launchOBLMonitor path[%s]", qPrintable(program));
     if (OBLProcesses::launchDetached(program, {}) < 0) {
         PCLogControl::outputLog("launchOBLMonitor failed[%s]", qPrintable(program));
@@ -56,11 +59,9 @@ bool launch(bool force)
 
 void terminate()
 {
-    const QString program = existingPath();
-    if (program.isEmpty())
-        return;
-    for (const qint64 pid : OBLProcesses::processesNamed(program))
-        OBLProcesses::terminate(pid, std::chrono::seconds(3));
+    const qint64 monitor = sessionMonitor();
+    if (monitor > 0)
+        OBLProcesses::terminate(monitor, std::chrono::seconds(3));
 }
 
 } // namespace OBLMonitorProgram

@@ -56,15 +56,18 @@ public:
     bool isAppClosing() const { return m_isAppClosing.load(); }
 
     // The USB monitor program: OBLMonitor beside this program, unless the
-    // setting OBLMonitorPathKey names another. Found by its executable path,
-    // never by name, so a program of that name elsewhere is left alone.
+    // setting OBLMonitorPathKey names another. This session's monitor is the
+    // one holding this session's monitor lock (OBLMonitorProgram): the same
+    // program running in another session, or a program of that name holding
+    // no lock, is left alone.
     static inline const QString OBLMonitorPathKey = QStringLiteral("OBLMonitorPath"); // OBLMonitorProgram::pathKey
     static QString oblMonitorPath();
     static bool isOBLMonitorLaunched();
-    // Forced, or when it is not running: ends it, then starts it detached.
-    // Either way this application comes to the front 0.01 s later.
+    // Forced, or when this session's is not running: ends it, then starts
+    // it detached. Either way this application comes to the front 0.01 s
+    // later.
     static void launchOBLMonitor(bool force);
-    // Blocks up to 3 s for each monitor that runs.
+    // Ends this session's monitor, blocking up to 3 s.
     static void terminateOBLMonitor();
     // Main thread: raises and activates the main window.
     static void showApp();

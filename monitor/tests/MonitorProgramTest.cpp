@@ -1,12 +1,15 @@
 // The OBLMonitor program itself, in a temporary home on a session bus of
-// the test's own: one per user, its autostart entry, the application's
-// notification over the bus, and an ordered quit on SIGTERM.
+// the test's own: one per session, its autostart entry, the application's
+// notification over the bus, an ordered quit on SIGTERM, and the lock by
+// which the desktop application tells and ends its session's monitor.
 #include "AppDelegate.h"
 #include "MonitorTestSupport.h"
 #include "OBLMonitorDefaults.h"
+#include "OBLMonitorProgram.h"
 
 #include "OBLDistributedNotificationCenter.h"
 #include "OBLPrivateSessionBus.h"
+#include "OBLSessionLock.h"
 
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -117,6 +120,61 @@ TEST_F(monitorProgram, withoutARuntimeFolderItsLockIsInAPrivateFolderOfTheUsersS
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Two sessions of one user (another demo profile: its own runtime folder,
+// home and bus) each run their monitor, the same program. The desktop's
+// side of this session sees its own by the lock it holds and ends that one
+// only; the other's keeps running and holding its lock.
+TEST_F(monitorProgram, eachSessionRunsItsOwnMonitorAndOnlyOursIsEndedFromHere)
+{
+    OBLPrivateSessionBus ourBus;
+    OBLPrivateSessionBus theirBus;
+    ASSERT_FALSE(ourBus.address().isEmpty());
+    ASSERT_FALSE(theirBus.address().isEmpty());
+    QProcessEnvironment theirs = environment;
+    theirs.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), theirBus.address());
+    const QString theirHome = homePath() + QStringLiteral("/theirs");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        theirs.insert(QString::fromLatin1(name), theirHome + QLatin1Char('/') + QString::fromLatin1(name));
+    const QString theirRuntime = theirHome + QStringLiteral("/run");
+    ASSERT_TRUE(QDir().mkpath(theirRuntime));
+    QFile::setPermissions(theirRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    theirs.insert(QStringLiteral("XDG_RUNTIME_DIR"), theirRuntime);
+    // Ours: the test's own session (its runtime folder), as the desktop's
+    // start of the monitor passes on.
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), ourBus.address());
+    const QString ourLock = OBLSessionLock::path(OBLMonitorProgram::lockName);
+    const QString theirLock = OBLSessionLock::path(OBLMonitorProgram::lockName, theirs);
+    ASSERT_NE(ourLock.toStdString(), theirLock.toStdString());
+
+    QProcess other;
+    other.setProcessEnvironment(theirs);
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QStringLiteral(OBLMONITOR_PROGRAM), {});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    ASSERT_TRUE(eventually([&] { return OBLSessionLock::holder(theirLock) == other.processId(); }, 120s));
+    EXPECT_EQ(OBLMonitorProgram::sessionMonitor(), -1);
+
+    QProcess ours;
+    start(ours);
+    ASSERT_TRUE(ours.waitForStarted(30000));
+    ASSERT_TRUE(eventually([&] { return OBLMonitorProgram::sessionMonitor() == ours.processId(); }, 120s));
+
+    OBLMonitorProgram::terminate();
+    ASSERT_TRUE(ours.waitForFinished(60000));
+    EXPECT_EQ(ours.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ours.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(ourLock));
+    EXPECT_EQ(OBLMonitorProgram::sessionMonitor(), -1);
+    EXPECT_EQ(other.state(), QProcess::Running);
+    EXPECT_EQ(OBLSessionLock::holder(theirLock), other.processId());
+
+    other.terminate();
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 0);
 }
 
 // --help and --version answer on standard output, a wrong option on standard

@@ -170,6 +170,13 @@ bool OBLProcesses::isRunning(const QString& executable)
     return !processesNamed(executable).isEmpty();
 }
 
+QString OBLProcesses::executable(qint64 pid)
+{
+    if (pid <= 0 || !ownedByUs(pid))
+        return {};
+    return executableOf(pid);
+}
+
 qint64 OBLProcesses::launchDetached(const QString& program, const QStringList& arguments,
                                     const QString& workingDirectory)
 {

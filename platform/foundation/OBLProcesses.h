@@ -19,6 +19,9 @@ public:
     // path (matched against the executable's canonical path).
     static QList<qint64> processesNamed(const QString& executable);
     static bool isRunning(const QString& executable);
+    // The executable (its path) one process of ours runs; empty for one that
+    // is not ours or has ended.
+    static QString executable(qint64 pid);
 
     // Started detached (it outlives us); its pid, or -1.
     static qint64 launchDetached(const QString& program, const QStringList& arguments,

@@ -179,12 +179,13 @@ TEST_F(TabBarTest, aNewVersionNoticeReplacesThePreviousAndAcceptingStartsTheUpda
 {
     HubrixAppDelegate delegate;
     delegate.setOpenWindows();
-    // A stand-in USB monitor: a copy of sleep at the monitor's path.
+    // A stand-in USB monitor at the monitor's path, holding its lock.
     const QString monitor = home.path() + "/bin/OBLMonitor";
     QDir().mkpath(home.path() + "/bin");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), monitor));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORBILO_FAKE_OBLMONITOR), monitor));
+    QFile(monitor).setPermissions(QFile::permissions(monitor) | QFileDevice::ExeOwner);
     OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, monitor);
-    OBLProcesses::launchDetached(monitor, {QStringLiteral("600")});
+    OBLProcesses::launchDetached(monitor, {});
     ASSERT_TRUE(until([] { return PCDeviceMgr::isOBLMonitorLaunched(); }));
     const QString support = PCUpdater::applicationSupportPath();
     QFile script(QDir(support).filePath(PCUpdater::updaterName()));

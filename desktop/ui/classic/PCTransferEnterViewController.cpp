@@ -830,21 +830,8 @@ bool PCTransferEnterViewController::iPhoneMigrationRuns()
 
 void PCTransferEnterViewController::showStepView(PCMediaViewController& shown)
 {
-    QWidget* background = m_introduceWindow ? m_introduceWindow->background() : nullptr;
-    if (!background)
-        return;
-    QWidget* view = shown.view();
-    view->setParent(background);
-    background->layout()->addWidget(view);
-    view->setGeometry(background->rect());
-    // The view shown last lies on top.
-    view->show();
-    view->raise();
-    for (PCMediaViewController* other : std::initializer_list<PCMediaViewController*>{
-             m_noBackupViewController.get(), m_tableViewController.get(), m_detailViewController.get()}) {
-        if (other && other != &shown && other->isViewLoaded() && other->view()->parentWidget() == background)
-            other->view()->hide();
-    }
+    if (m_introduceWindow)
+        m_introduceWindow->showStep(shown.view());
 }
 
 void PCTransferEnterViewController::doWindowNext()

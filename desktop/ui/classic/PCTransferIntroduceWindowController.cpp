@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,8 +38,10 @@ void PCTransferIntroduceWindowController::loadWindow(QDialog& window)
     QPalette white = m_background->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_background->setPalette(white);
-    // The step views fill the background, the one shown last on top.
-    auto* hosted = new QVBoxLayout(m_background);
+    // The step views fill the background, the one shown last on top and
+    // alone in sight: each is a page with buttons of its own, and two drawn
+    // at once would offer two Cancels and two Nexts.
+    auto* hosted = new QStackedLayout(m_background);
     hosted->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_background);
 
@@ -77,9 +80,21 @@ void PCTransferIntroduceWindowController::loadWindow(QDialog& window)
 
 void PCTransferIntroduceWindowController::windowDidLoad()
 {
-    m_background->layout()->addWidget(m_introduceView);
-    m_introduceView->show();
+    showStep(m_introduceView);
     ok();
+}
+
+void PCTransferIntroduceWindowController::showStep(QWidget* step)
+{
+    if (!m_background || !step)
+        return;
+    auto* steps = static_cast<QStackedLayout*>(m_background->layout());
+    if (steps->indexOf(step) < 0) {
+        step->setParent(m_background);
+        steps->addWidget(step);
+    }
+    steps->setCurrentWidget(step);
+    step->show();
 }
 
 void PCTransferIntroduceWindowController::ok()

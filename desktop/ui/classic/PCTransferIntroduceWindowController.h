@@ -1,8 +1,10 @@
 #pragma once
 // The older window's iPhone transfer window: its background hosts the
 // transfer entry page's step views (no backup found, the iPhone backups,
-// the categories to copy). It opens on an introduction and at once asks the
-// page for the step that fits, and asks again on Next.
+// the categories to copy), one at a time: the step shown last lies on top
+// and the others, the introduction among them, stay out of sight beneath
+// it. It opens on an introduction and at once asks the page for the step
+// that fits, and asks again on Next.
 #include "PCTransferModalWindowController.h"
 
 #include <QPointer>
@@ -24,6 +26,9 @@ public:
     void setEnterview(PCTransferEnterViewController* page) { m_enterview = page; }
     QWidget* background() const { return m_background; }
     QWidget* introduceView() const { return m_introduceView; }
+    // Puts a step view on the background (when it is not there yet) and in
+    // front of the others.
+    void showStep(QWidget* step);
 
     void ok();
     void cancel() { endModal(0); }
