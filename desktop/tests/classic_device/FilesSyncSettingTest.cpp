@@ -166,4 +166,7 @@ TEST_F(classicFilesSyncSetting, theDocumentsSwitchSitsBetweenTheTitleAndTheFolde
             EXPECT_FALSE(frame.intersects(heading)) << part->metaObject()->className();
         }
     }
+    // The window that holds the page is sized from its minimum: the switch
+    // counts one line there, not its title wrapped into the box's width.
+    EXPECT_LT(view->layout()->minimumSize().height(), 300);
 }

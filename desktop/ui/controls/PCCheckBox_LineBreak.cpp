@@ -87,7 +87,11 @@ QSize PCCheckBox_LineBreak::sizeHint() const
 
 QSize PCCheckBox_LineBreak::minimumSizeHint() const
 {
-    return {titleLeft, heightForWidth(titleLeft)};
+    // As narrow as the box, one line high: a layout that narrows the control
+    // asks heightForWidth for the lines, and a window sized from its
+    // minimum does not grow by the lines of a title wrapped in the box's
+    // width alone.
+    return {titleLeft, sizeHint().height()};
 }
 
 int PCCheckBox_LineBreak::heightForWidth(int width) const
