@@ -37,16 +37,9 @@ QString substituteCount(const QString& text, qint64 count)
     return QString::number(count) + QLatin1Char(' ') + text;
 }
 
-QString countText(const char* singular, const char* plural, qint64 count, bool pluralFromOne)
-{
-    const bool usePlural = pluralFromOne ? count >= 1 : count > 1;
-    return substituteCount(OBLLocalization::localizedString(QString::fromLatin1(usePlural ? plural : singular)),
-                           count);
-}
-
-QString songsText(qint64 count) { return countText("Song", "Songs", count, false); }
-QString albumsText(qint64 count) { return countText("Album", "Albums", count, false); }
-QString playsText(qint64 count) { return countText("Play", "Plays", count, true); }
+QString songsText(qint64 count) { return PCGroupContent::countText("Song", "Songs", count); }
+QString albumsText(qint64 count) { return PCGroupContent::countText("Album", "Albums", count); }
+QString playsText(qint64 count) { return PCGroupContent::countText("Play", "Plays", count); }
 
 QString durationText(qint64 milliseconds)
 {
@@ -352,9 +345,14 @@ QString PCGroupContent::songsCountText(qint64 count)
 
 QString PCGroupContent::itemCountText(qint64 count)
 {
-    return substituteCount(
-        OBLLocalization::localizedString(count > 1 ? QStringLiteral("ITEMS_NUMBER") : QStringLiteral("ITEM_NUMBER")),
-        count);
+    return countText("ITEM_NUMBER", "ITEMS_NUMBER", count);
+}
+
+QString PCGroupContent::countText(const char* singular, const char* plural, qint64 count)
+{
+    // English takes the singular for one alone: "0 Songs", "1 Song", "2 Songs".
+    return substituteCount(OBLLocalization::localizedString(QString::fromLatin1(count == 1 ? singular : plural)),
+                           count);
 }
 
 bool PCGroupContent::isEqual(const PCGroupContent& other) const

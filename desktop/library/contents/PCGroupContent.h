@@ -108,6 +108,9 @@ public:
     // with the count.
     static QString songsCountText(qint64 count);
     static QString itemCountText(qint64 count);
+    // The count with the singular key's text for exactly one and the
+    // plural's for any other number; a text without "%1" follows the count.
+    static QString countText(const char* singular, const char* plural, qint64 count);
 
     // Groups with identities compare them; otherwise their names decide.
     bool isEqual(const PCGroupContent& other) const;

@@ -71,7 +71,7 @@ QString songSizeKeyword(qint64 bytes)
 
 QString songPlayCountKeyword(qint64 count)
 {
-    const QString format = OBLLocalization::localizedString(count < 2 ? QStringLiteral("Play") : QStringLiteral("Plays"));
+    const QString format = OBLLocalization::localizedString(count == 1 ? QStringLiteral("Play") : QStringLiteral("Plays"));
     return format.contains(QLatin1String("%1")) ? format.arg(count) : format;
 }
 

@@ -66,6 +66,47 @@ TEST_F(classicDeviceSyncTab, everyActivationShowsTheSyncTabsDetailPage)
     EXPECT_TRUE(panel->deviceSyncViewController()->deviceDetailViewController()->isActive());
 }
 
+TEST_F(classicDeviceSyncTab, theTitleAndTabsShareOneFontAndOnlyTheShownTabIsLit)
+{
+    connectPhone(8 * GiB, 4 * GiB);
+    openPanel();
+    panel->view()->show();
+    QCoreApplication::processEvents();
+    const QList<PCTitleButton*> row{panel->titleButn(), panel->syncButn(), panel->editButn()};
+    const QFont font = panel->titleButn()->attributedTitle().font.value_or(QFont());
+    for (PCTitleButton* button : row) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->attributedTitle().font.value_or(QFont()), font);
+    }
+    // Side by side in the header band, none over another.
+    QList<QRect> frames;
+    for (PCTitleButton* button : row)
+        frames.append(QRect(button->mapTo(panel->view(), QPoint(0, 0)), button->size()));
+    for (qsizetype i = 1; i < frames.size(); ++i)
+        EXPECT_LT(frames.at(i - 1).right(), frames.at(i).left()) << i;
+
+    const auto lit = [&] {
+        QList<PCTitleButton*> on;
+        for (PCTitleButton* button : row)
+            if (button->attributedTitle().colour == PCTitleButton::defaultHighlightColor())
+                on.append(button);
+        return on;
+    };
+    EXPECT_EQ(lit(), QList<PCTitleButton*>{panel->syncButn()});
+    panel->edit(panel->editButn());
+    ASSERT_EQ(panel->activeDeviceViewController(), panel->deviceSettingViewController());
+    EXPECT_EQ(lit(), QList<PCTitleButton*>{panel->editButn()});
+    panel->title();
+    EXPECT_EQ(lit(), QList<PCTitleButton*>{panel->editButn()});
+    panel->sync();
+    EXPECT_EQ(lit(), QList<PCTitleButton*>{panel->syncButn()});
+
+    // The panel as it now reads, kept beside the test program.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(panel->view()->grab().save(folder + QStringLiteral("/classic_device_panel_tabs.png")));
+}
+
 TEST_F(classicDeviceSyncTab, editWithoutAMountedPhoneRefusesAndResetsItsButton)
 {
     connectPhone(8 * GiB, 4 * GiB);

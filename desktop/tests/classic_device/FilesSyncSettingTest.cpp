@@ -1,18 +1,24 @@
 // The Files tab's document settings: an import reported through the
 // progress strip, its Stop leaving the next import free, a removal worker
 // that works on the paths chosen when it started, and the switch written
-// to the user default it starts from.
+// to the user default it starts from; the switch laid out clear of the
+// folder list.
 #include "DeviceTabTestSupport.h"
 #include "OBLLocalization.h"
 
 #include "HubrixNotifications.h"
 #include "OBLNotificationCenter.h"
 #include "OBLUserDefaults.h"
+#include "PCCheckBox_LineBreak.h"
+#include "PCStdCheckBox.h"
 #include "PCFilesSyncSettingViewController.h"
 #include "PCVolumeInfo.h"
 #include "VLResultSet.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
 
 using namespace devicetab;
 
@@ -141,3 +147,30 @@ TEST_F(classicFilesSyncSetting, theSwitchIsSavedAndRememberedOrRefusedOnASmallPh
 }
 
 } // namespace
+
+TEST_F(classicFilesSyncSetting, theDocumentsSwitchSitsBetweenTheTitleAndTheFolderListAtEveryWidth)
+{
+    QWidget* view = page->view();
+    view->show();
+    QWidget* box = page->syncCheckButn()->ckb();
+    QLabel* title = page->syncCheckButn()->ckbTitle();
+    const auto frameOf = [view](const QWidget* widget) {
+        return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    };
+    // Wide, and narrow enough for the switch's title to wrap.
+    for (const int width : {900, 160}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 400);
+        view->layout()->activate();
+        const QRect list = frameOf(page->watchedCollectionView());
+        const QRect heading = frameOf(page->titleField());
+        for (const QWidget* part : {static_cast<const QWidget*>(box), static_cast<const QWidget*>(title)}) {
+            const QRect frame = frameOf(part);
+            EXPECT_FALSE(frame.intersects(list)) << part->metaObject()->className();
+            EXPECT_FALSE(frame.intersects(heading)) << part->metaObject()->className();
+        }
+    }
+    // The window that holds the page is sized from its minimum: the switch
+    // counts one line there, not its title wrapped into the box's width.
+    EXPECT_LT(view->layout()->minimumSize().height(), 300);
+}

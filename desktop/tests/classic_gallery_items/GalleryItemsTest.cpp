@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 
 namespace {
@@ -592,6 +594,57 @@ TEST_F(GalleryItemsTest, selectingAPreviewTellsThePhotoPageAndABurstAlsoItsEditS
     }
     center->removeObserver(previewObserver);
     center->removeObserver(burstObserver);
+}
+
+TEST_F(GalleryItemsTest, theNameAndDateUnderEachFrameTakeLinesOfTheirOwnAtEverySize)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::shared_ptr<PCContentViewItem>()> make;
+    };
+    const Case cases[] = {
+        {"gallery item", [] { return OBLViewController::make<PCContentViewItem>(); }},
+        {"photo page strip", [] { return OBLViewController::make<PCContentViewItemPreview>(); }},
+        {"burst strip", [] { return OBLViewController::make<PCContentViewItemBurstPreview>(); }},
+    };
+    // The three side by side, as one picture of the mended texts.
+    QImage shot(160 + 80 + 80, 160, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = c.make();
+        auto content = makeContent(7);
+        content->setGalleryName(QStringLiteral("IMG_20251012_093000.jpg"));
+        content->setGalleryDate(QDateTime(QDate(2026, 12, 31), QTime(9, 30)).toSecsSinceEpoch());
+        item->setRepresentedObject(content);
+        QWidget* view = item->view();
+        const auto frameOf = [view](const QWidget* widget) {
+            return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+        };
+        const QRect picture = frameOf(item->thumbnailView());
+        const QRect name = frameOf(item->contentNameField());
+        const QRect date = frameOf(item->contentDateField());
+        for (const QLabel* label : {item->contentNameField(), item->contentDateField()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_TRUE(view->rect().contains(frameOf(label)));
+        }
+        EXPECT_FALSE(name.intersects(date));
+        EXPECT_FALSE(picture.intersects(name));
+        EXPECT_FALSE(picture.intersects(date));
+        EXPECT_LE(name.bottom(), date.top());
+        EXPECT_GT(picture.height(), view->height() / 2);
+        view->show();
+        const QImage grabbed = view->grab().toImage();
+        ASSERT_FALSE(grabbed.isNull());
+        painter.drawImage(x, 0, grabbed);
+        x += view->width();
+    }
+    painter.end();
+    keepScreenshot(shot, QStringLiteral("classic_content_item_texts"));
 }
 
 TEST_F(GalleryItemsTest, sendingWithoutAReadyPhoneRefusesAndAnEmptyLibraryOffersOnlyANewAlbum)

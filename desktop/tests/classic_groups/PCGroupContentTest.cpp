@@ -31,10 +31,14 @@ TEST_F(classicGroupContent, theDescriptionFollowsTheKeyword)
     };
     const Case cases[] = {
         {PCGroupContent::TypeMusicAlbum, 12, 1, 0, 3'723'000, QStringLiteral("01:02:03")},
+        // The word agrees with the number: the singular for one alone.
+        {PCGroupContent::TypeMusicAlbum, 16, 0, 0, 0, QStringLiteral("0 Songs")},
         {PCGroupContent::TypeMusicAlbum, 16, 1, 0, 0, QStringLiteral("1 Song")},
         {PCGroupContent::TypeMusicAlbum, 16, 2, 0, 0, QStringLiteral("2 Songs")},
-        {PCGroupContent::TypeMusicAlbum, 17, 1, 1, 0, QStringLiteral("1 Plays")},
-        {PCGroupContent::TypeMusicAlbum, 17, 1, 0, 0, QStringLiteral("0 Play")},
+        {PCGroupContent::TypeMusicAlbum, 17, 1, 1, 0, QStringLiteral("1 Play")},
+        {PCGroupContent::TypeMusicAlbum, 17, 1, 0, 0, QStringLiteral("0 Plays")},
+        {PCGroupContent::TypeMusicAlbum, 17, 1, 2, 0, QStringLiteral("2 Plays")},
+        {PCGroupContent::TypePlaylist, 10, 0, 0, 0, QStringLiteral("0 Songs")},
         {PCGroupContent::TypePlaylist, 10, 3, 0, 0, QStringLiteral("3 Songs")},
         {PCGroupContent::TypeMusicAlbum, 10, 3, 0, 0, QStringLiteral("the artist")},
         // No text for these pairs: the line stays.

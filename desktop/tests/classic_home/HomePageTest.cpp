@@ -4,6 +4,7 @@
 // weekly firmware-version check with its box.
 #include "ClassicHomeTestSupport.h"
 
+#include "OBLLocalization.h"
 #include "OBLTestGate.h"
 #include "PCBackgroundView.h"
 #include "PCBookmarkSyncSettingViewController.h"
@@ -365,6 +366,25 @@ TEST_F(HomePageTest, rowButtonsAreAtLeastAHundredPointsWideAndTwentyApart)
     EXPECT_FALSE(page->transferButn()->isEnabled());
     EXPECT_FALSE(page->syncSettingButn()->isEnabled());
     EXPECT_FALSE(page->acceptDrop());
+}
+
+TEST_F(HomePageTest, theTransferButtonKeepsOneNameFromReadyToMounted)
+{
+    const QString name = OBLLocalization::localizedString(QStringLiteral("TRANSFER_And_BACKUP_Capital"));
+    ASSERT_EQ(name, QStringLiteral("Transfer & Backup"));
+    connectPhone();
+    // Ready, not yet mounted: the phone is listed but cannot be asked yet.
+    phone->setDeviceState(2);
+    const auto page = open();
+    ASSERT_TRUE(page->transferButn()->isVisibleTo(page->view()));
+    EXPECT_EQ(page->transferButn()->text(), name);
+    for (const int state : {3, 2, 3}) {
+        SCOPED_TRACE(state);
+        phone->setDeviceState(state);
+        page->canShowCapitalButn();
+        EXPECT_EQ(page->transferButn()->text(), name);
+        EXPECT_EQ(page->syncSettingButn()->x(), page->transferButn()->x() + page->transferButn()->width() + 20);
+    }
 }
 
 TEST_F(HomePageTest, theShownChildsRowButtonIsDrawnInTheHighlightColour)

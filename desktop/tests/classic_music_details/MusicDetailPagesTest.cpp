@@ -365,6 +365,17 @@ TEST_F(classicMusicDetails, theArtistHeaderCountsAlbumsAndSongsOfTheEmbeddedPage
         EXPECT_EQ(page->descriptorText(), albums + QStringLiteral("- ") + songs) << qPrintable(artist);
         EXPECT_TRUE(page->phoneIndicatorButn()->isHidden());
     }
+    // None of either takes the plural, as more than one does.
+    auto page = makePage<PCMusicArtistDetailViewController>({1000, 560});
+    auto nobody = std::make_shared<PCGroupContent>();
+    nobody->setGroupType(PCGroupContent::TypeArtist);
+    nobody->setGroupName(QStringLiteral("Nobody"));
+    nobody->setGroupArtist(QStringLiteral("Nobody"));
+    nobody->refreshGroup();
+    page->setGroupContent(nobody);
+    page->cancelSearch();
+    page->loadGroup();
+    EXPECT_EQ(page->descriptorText(), text("Albums").arg(0) + QStringLiteral("- ") + text("Songs").arg(0));
 }
 
 TEST_F(classicMusicDetails, anArtistAlbumItemSortsByItsGroupsKeywordAndPlaysFromTheClickedSong)

@@ -178,11 +178,17 @@ TEST_F(classicPlaylistDetail, theHeaderCountsSongsAndWholeMinutes)
         qint64 ms;
         QString line;
     };
+    const QString songs0 = PCGroupContent::songsCountText(0);
     const QString song = PCGroupContent::songsCountText(1);
     const QString songs2 = PCGroupContent::songsCountText(2);
-    ASSERT_NE(song, songs2);
+    ASSERT_EQ(songs0, QStringLiteral("0 Songs"));
+    ASSERT_EQ(song, QStringLiteral("1 Song"));
+    ASSERT_EQ(songs2, QStringLiteral("2 Songs"));
+    // Each word agrees with its number: the singular for one alone.
     const Case cases[] = {
-        {1, 59'999, song + QStringLiteral(" - 0 ") + text("Minute")},
+        {0, 0, songs0 + QStringLiteral(" - 0 ") + text("Minutes")},
+        {1, 59'999, song + QStringLiteral(" - 0 ") + text("Minutes")},
+        {1, 60'000, song + QStringLiteral(" - 1 ") + text("Minute")},
         {2, 119'999, songs2 + QStringLiteral(" - 1 ") + text("Minute")},
         {2, 120'000, songs2 + QStringLiteral(" - 2 ") + text("Minutes")},
     };

@@ -70,7 +70,7 @@ TEST(musicModelsSong, everySortTypeWritesItsSecondLine)
         {18, 0, 1048575, {}, "1024.00 KB"},
         {18, 0, 1048576, {}, "1.00 MB"},
         {18, 0, 1572864, {}, "1.50 MB"},
-        {17, 0, 0, {}, "0 Play"},
+        {17, 0, 0, {}, "0 Plays"},
         {17, 0, 0, 1, "1 Play"},
         {17, 0, 0, 2, "2 Plays"},
     };

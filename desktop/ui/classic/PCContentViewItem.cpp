@@ -8,11 +8,19 @@
 #include "PCHoverButton.h"
 #include "QVMessageBox.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
+
+// Where the detail view (the name and the date) sits inside the item.
+constexpr int detailInset = 2;
+// The name and date of an item smaller than the gallery's own.
+constexpr int stripLabelPixels = 9;
 
 QString contentItemText(const char* key)
 {
@@ -92,9 +100,26 @@ std::unique_ptr<QWidget> PCContentViewItem::loadView()
     m_contentDetailView = new QWidget(view.get());
     m_contentDetailView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_contentNameField = new QLabel(m_contentDetailView);
-    m_contentNameField->setGeometry(place(6, 120, 144, 16));
     m_contentDateField = new QLabel(m_contentDetailView);
-    m_contentDateField->setGeometry(place(6, 136, 144, 16));
+    // The name and the date each take a whole line of their font, under the
+    // picture: scaled down to a strip's smaller item, their lines would
+    // otherwise be shorter than the text and the two would run into each
+    // other and into the picture. A smaller item writes them smaller.
+    QFont labelFont = m_contentNameField->font();
+    if (scale < 1)
+        labelFont.setPixelSize(stripLabelPixels);
+    m_contentNameField->setFont(labelFont);
+    m_contentDateField->setFont(labelFont);
+    const int line = std::max(qRound(16 * scale), QFontMetrics(labelFont).height());
+    const QRect texts = place(6, 120, 144, 32);
+    const int textsBottom = texts.bottom() + 1;
+    m_contentNameField->setGeometry(texts.x(), textsBottom - 2 * line, texts.width(), line);
+    m_contentDateField->setGeometry(texts.x(), textsBottom - line, texts.width(), line);
+    // The picture ends where the name's line begins (the texts sit in the
+    // detail view, inset by its margin).
+    QRect picture = m_thumbnailView->geometry();
+    picture.setBottom(std::min(picture.bottom(), detailInset + textsBottom - 2 * line - 1));
+    m_thumbnailView->setGeometry(picture);
 
     m_contentSelectionButn = new PCCheckBox(view.get());
     m_contentSelectionButn->setGeometry(8, 8, 18, 18);
@@ -110,7 +135,7 @@ std::unique_ptr<QWidget> PCContentViewItem::loadView()
         fillTexts();
         m_isHover = false;
     }
-    m_contentDetailView->setGeometry(2, 2, side - 4, side - 4);
+    m_contentDetailView->setGeometry(detailInset, detailInset, side - 2 * detailInset, side - 2 * detailInset);
     m_isObserved = true;
     updateBindings();
     return view;

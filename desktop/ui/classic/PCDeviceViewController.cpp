@@ -4,14 +4,16 @@
 #include "PCDeviceMgr.h"
 #include "PCDeviceSyncViewController.h"
 #include "PCNavigationCenter.h"
+#include "PCPageHeader.h"
 #include "PCSyncDevice.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int tabGap = 20;
 
 QString panelText(const char* key)
 {
@@ -67,10 +69,11 @@ std::unique_ptr<QWidget> PCDeviceViewController::loadView()
     m_titleButn = new PCTitleButton(m_groupView);
     m_titleButn->setObjectName(QStringLiteral("titleButn"));
     m_titleButn->setGeometry(titleFrame);
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    bold.setPointSizeF(12);
-    m_titleButn->setTitle(panelText("DEVICE_SETTINGS"), bold, 0);
+    // The panel's title stands in the row of its tabs, in their font: drawn
+    // lit it would read as a second chosen tab, so its on state keeps the
+    // plain colour and only the shown tab is lit.
+    m_titleButn->setTitleColor(PCTitleButton::defaultNormalColor(), PCTitleButton::defaultNormalColor());
+    PCPageHeader::fitTitle(m_titleButn, panelText("DEVICE_SETTINGS"));
     m_titleButn->setState(1);
     connect(m_titleButn, &QAbstractButton::clicked, this, [this] { title(); });
 
@@ -78,14 +81,14 @@ std::unique_ptr<QWidget> PCDeviceViewController::loadView()
     tabs->setObjectName(QStringLiteral("tabButtons"));
     auto* tabRow = new QHBoxLayout(tabs);
     tabRow->setContentsMargins(0, 0, 0, 0);
-    QFont tabFont = QApplication::font();
-    tabFont.setPointSizeF(18);
+    tabRow->setSpacing(tabGap);
     const auto tabButton = [&](const char* name, const char* key) {
         auto* button = new PCTitleButton(tabs);
         button->setObjectName(QString::fromLatin1(name));
         button->setTitleColor(Qt::black, PCTitleButton::defaultHighlightColor());
-        button->setTitle(panelText(key), tabFont, 0);
-        button->setMinimumSize(button->fontMetrics().horizontalAdvance(button->text()) + 120, 30);
+        // Sized as the other pages' mode buttons are, in the title's font.
+        PCPageHeader::fitTitle(button, panelText(key));
+        button->setMinimumSize(button->width(), 30);
         tabRow->addWidget(button);
         return button;
     };
@@ -111,7 +114,7 @@ std::unique_ptr<QWidget> PCDeviceViewController::loadView()
     auto* group = new QVBoxLayout(m_groupView);
     group->setContentsMargins(0, tabTop, 0, 0);
     auto* tabPlace = new QHBoxLayout;
-    tabPlace->addSpacing(titleFrame.right() + 20);
+    tabPlace->addSpacing(m_titleButn->geometry().right() + 1 + tabGap);
     tabPlace->addWidget(tabs, 1);
     group->addLayout(tabPlace);
     group->addWidget(m_deviceView, 1);

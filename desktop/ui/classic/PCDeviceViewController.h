@@ -45,7 +45,7 @@ class PCDeviceViewController : public PCMediaViewController, public PCDeviceSett
     Q_OBJECT
 public:
     static constexpr const char* nibName = "PCDeviceViewController";
-    static constexpr QRect titleFrame{20, 10, 200, 24};
+    static constexpr QRect titleFrame{20, 10, 200, 30};
     static constexpr int tabTop = 10;
     static constexpr int deviceViewTop = 44;
 

@@ -13,6 +13,7 @@
 #include "PCMessageWindowController.h"
 #include "PCPageHeader.h"
 #include "PCSummaryViewController.h"
+#include "PCSyncDevice.h"
 #include "PCTitleButton.h"
 #include "QVMessageBox.h"
 
@@ -217,10 +218,19 @@ void PCHomeViewController::canShowCapitalButn()
     const auto devices = PCDeviceMgr::sharedPCDeviceMgr();
     const QString deviceUUID = devices->deviceUUID();
     const bool ready = !deviceUUID.isEmpty();
-    if (ready)
+    // A phone is ready before it is mounted, and only a mounted phone with
+    // its device answers whether it backs up: asked earlier, the answer is
+    // no for every phone, and the tab would read "Transfer" until the next
+    // visit of Home named it "Transfer & Backup" again. Until the phone can
+    // answer, the tab keeps its name.
+    const PCSyncDevicePtr phone = ready ? devices->queryPhoneDevice(deviceUUID) : nullptr;
+    if (phone && phone->device()) {
         PCPageHeader::fitTitle(m_transferButn, devices->canVaultraByDeviceUUID(deviceUUID)
-                                        ? homeText("TRANSFER_And_BACKUP_Capital", "")
-                                        : homeText("TRANSFER_Capital", ""));
+                                                   ? homeText("TRANSFER_And_BACKUP_Capital", "")
+                                                   : homeText("TRANSFER_Capital", ""));
+        // The Sync-setting button follows the Transfer button's new width.
+        PCPageHeader::placeInRow({m_summaryButn, m_transferButn, m_syncSettingButn});
+    }
     m_transferButn->setVisible(ready);
     m_syncSettingButn->setVisible(ready);
 }

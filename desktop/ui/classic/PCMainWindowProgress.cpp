@@ -131,7 +131,7 @@ QVariant PCMainWindow::notificationObject(const OBLNotification& notification)
 
 QString PCMainWindow::remainingTaskTitle(qsizetype waiting) const
 {
-    QString text = progressText(waiting >= 2 ? QStringLiteral("Remain_Tasks") : QStringLiteral("Remain_Task"));
+    QString text = progressText(waiting == 1 ? QStringLiteral("Remain_Task") : QStringLiteral("Remain_Tasks"));
     const QString count = QString::number(waiting);
     text.replace(QLatin1String("%@"), count).replace(QLatin1String("%d"), count).replace(QLatin1String("%ld"), count);
     return QStringLiteral("%1 %2").arg(m_progressTitle, text);

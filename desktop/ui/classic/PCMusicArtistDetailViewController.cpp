@@ -4,6 +4,7 @@
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "PCEditViewController.h"
+#include "PCGroupContent.h"
 #include "PCGroupArrayController.h"
 #include "PCMusicSongActions.h"
 #include "PCMusicSongsArrayController.h"
@@ -16,16 +17,6 @@
 #include <QSet>
 
 using PCMusicSongActions::localized;
-
-namespace {
-
-QString countText(const char* singular, const char* plural, qint64 count)
-{
-    const QString text = localized(count < 2 ? singular : plural);
-    return text.contains(QLatin1String("%1")) ? text.arg(count) : QString::number(count) + u' ' + text;
-}
-
-} // namespace
 
 PCMusicArtistDetailViewController::PCMusicArtistDetailViewController()
 {
@@ -151,7 +142,8 @@ QString PCMusicArtistDetailViewController::descriptorText() const
             }
         albums = names.size();
     }
-    return QStringLiteral("%1- %2").arg(countText("Album", "Albums", albums), countText("Song", "Songs", songs));
+    return QStringLiteral("%1- %2").arg(PCGroupContent::countText("Album", "Albums", albums),
+                                        PCGroupContent::countText("Song", "Songs", songs));
 }
 
 void PCMusicArtistDetailViewController::showHeader()

@@ -372,11 +372,8 @@ void PCPlaylistDetailViewController::loadGroupContents(const PCGroupContentPtr& 
 
 QString PCPlaylistDetailViewController::descriptionLine(qint64 count, qint64 durationMs)
 {
-    const QString songs = PCGroupContent::songsCountText(count);
-    return QStringLiteral("%1 - %2 %3")
-        .arg(songs)
-        .arg(durationMs / 60000)
-        .arg(localized(durationMs < 120000 ? "Minute" : "Minutes"));
+    return QStringLiteral("%1 - %2")
+        .arg(PCGroupContent::songsCountText(count), PCGroupContent::countText("Minute", "Minutes", durationMs / 60000));
 }
 
 void PCPlaylistDetailViewController::refreshGroup()

@@ -8,6 +8,14 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The title's left edge, right of the box.
+constexpr int titleLeft = 30;
+
+} // namespace
 
 PCCheckBox_LineBreak::PCCheckBox_LineBreak(QWidget* parent)
     : QWidget(parent)
@@ -34,6 +42,7 @@ void PCCheckBox_LineBreak::setFont(const QString& name, qreal size)
     font.setPixelSize(int(m_fontSize));
     m_ckbTitle->setFont(font);
     updateControl();
+    updateGeometry();
 }
 
 void PCCheckBox_LineBreak::setTitle(const QString& title)
@@ -44,6 +53,7 @@ void PCCheckBox_LineBreak::setTitle(const QString& title)
     m_ckb->setAccessibleName(title);
     m_ckb->setToolTip(title);
     updateControl();
+    updateGeometry();
 }
 
 void PCCheckBox_LineBreak::setState(int state)
@@ -62,18 +72,42 @@ void PCCheckBox_LineBreak::setAction(QObject* target, std::function<void()> acti
     m_action = std::move(action);
 }
 
-void PCCheckBox_LineBreak::updateControl()
+qreal PCCheckBox_LineBreak::titleWidth() const
 {
     QFont measured;
     measured.setPixelSize(int(m_fontSize));
-    const qreal titleWidth = OBLTextMeasure::width(m_ckbTitle->text(), measured);
-    const int lineHeight = int(PCButtonGeometry::lineBreakHeight(titleWidth, width()));
+    return OBLTextMeasure::width(m_ckbTitle->text(), measured);
+}
+
+QSize PCCheckBox_LineBreak::sizeHint() const
+{
+    const int width = titleLeft + int(std::ceil(titleWidth()));
+    return {width, heightForWidth(width)};
+}
+
+QSize PCCheckBox_LineBreak::minimumSizeHint() const
+{
+    // As narrow as the box, one line high: a layout that narrows the control
+    // asks heightForWidth for the lines, and a window sized from its
+    // minimum does not grow by the lines of a title wrapped in the box's
+    // width alone.
+    return {titleLeft, sizeHint().height()};
+}
+
+int PCCheckBox_LineBreak::heightForWidth(int width) const
+{
+    return int(PCButtonGeometry::lineBreakHeight(titleWidth(), width));
+}
+
+void PCCheckBox_LineBreak::updateControl()
+{
+    const int lineHeight = heightForWidth(width());
     // Qt's origin is the top-left corner, so keeping it keeps the top edge.
     if (height() != lineHeight)
         resize(width(), lineHeight);
     m_ckb->setGeometry(5, 0, 20, 20);
     // The title wraps inside the control, right of the box.
-    m_ckbTitle->setGeometry(30, 0, std::max(0, width() - 30), lineHeight);
+    m_ckbTitle->setGeometry(titleLeft, 0, std::max(0, width() - titleLeft), lineHeight);
 }
 
 void PCCheckBox_LineBreak::changeEvent(QEvent* event)

@@ -32,6 +32,13 @@ public:
 
     void updateControl();
 
+    // A layout asks what the control's own resizing gives: the box and the
+    // title on one line, and for a given width as many lines as wrap there.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -39,6 +46,7 @@ protected:
 
 private:
     void ckbClick();
+    qreal titleWidth() const;
 
     PCStdCheckBox* m_ckb = nullptr;
     QLabel* m_ckbTitle = nullptr;
