@@ -86,6 +86,9 @@ TEST_F(PassWordWindow, isTheSizeOfItsViewAndReturnGoesAhead)
             QTest::keyClick(&window, Qt::Key_Return);
             return window.result();
         });
+        // The program's window keeps the larger of the view's size and its
+        // contents' size.
+        EXPECT_EQ(dialog->view()->size(), dialog->view()->sizeHint());
         QVBackupWindowViewController::runModal(dialog, QString());
         EXPECT_TRUE(looked);
         EXPECT_EQ(delegate.*c.answered, 1);
