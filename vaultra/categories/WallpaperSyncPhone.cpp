@@ -2,6 +2,8 @@
 
 #include "WallpaperIO.h"
 
+#include <utility>
+
 namespace {
 
 int wallpaperStatus(const DeviceIOResult& result)
@@ -17,13 +19,31 @@ WallpaperSyncPhone::~WallpaperSyncPhone() = default;
 
 std::optional<SyncList> WallpaperSyncPhone::getList()
 {
-    if (!std::dynamic_pointer_cast<WallpaperIO>(deviceIO()))
+    const auto io = std::dynamic_pointer_cast<WallpaperIO>(deviceIO());
+    if (!io)
         return std::nullopt;
+    // The phone answers an empty image when it shows no wallpaper, and an
+    // error when it could not be asked: only the image tells them apart.
+    WSObjectPtr image = io->getRecord(0);
+    const bool unread = !image && io->lastError().has_value();
+    {
+        const std::scoped_lock lock(m_lock);
+        m_listedImage = image;
+    }
+    if (unread)
+        return std::nullopt;
+    if (!image)
+        return SyncList{};
     return SyncList{{QStringLiteral("0"), qint64(0)}};
 }
 
 WSObjectPtr WallpaperSyncPhone::get(qint64)
 {
+    {
+        const std::scoped_lock lock(m_lock);
+        if (m_listedImage)
+            return std::exchange(m_listedImage, nullptr);
+    }
     const auto io = std::dynamic_pointer_cast<WallpaperIO>(deviceIO());
     return io ? io->getRecord(0) : nullptr;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The phone's wallpaper as a store of one item, id 0 with stamp 0: the phone
-// is never asked for a listing, and a restore always sets the image.
+// The phone's wallpaper as a store of one item, id 0 with stamp 0, and a
+// restore always sets the image. The listing is the phone's answer: a phone
+// without a wallpaper lists nothing (there is nothing to back up, which is
+// no failure), a phone that could not be read gives no listing (a failure);
+// the image read for the listing is the one the backup then takes.
 #include "BaseSyncPhone.h"
+
+#include <mutex>
 
 class WallpaperSyncPhone : public BaseSyncPhone
 {
@@ -20,4 +25,8 @@ public:
     bool supportEditBatch() override { return false; }
 
     QString className() const override { return QStringLiteral("WallpaperSyncPhone"); }
+
+private:
+    std::mutex m_lock;
+    WSObjectPtr m_listedImage;
 };

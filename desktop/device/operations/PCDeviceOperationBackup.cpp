@@ -209,11 +209,13 @@ void PCDeviceOperation::backupAndRetoreEnd(bool cancelled, bool isFullDisk, cons
     // going; the task only returns from here on.
     if (const auto task = vaultraOp())
         task->setWorkEnded();
+    // A cancel question still up has nothing left to cancel. The boxes are
+    // kept under their text; the registry knows each window by its uuid.
     if (HubrixWindowRegistry* registry = HubrixWindowRegistry::shared()) {
         for (const char* key : {"Backup_Cancel_Body", "Restore_Cancel_Body"}) {
-            const QString text = backupText(key);
-            if (!QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(text).isEmpty())
-                registry->closeExitWC(text);
+            const QString question = QVMessageBox::sharedQVMessageBox()->getObjectFromMessageUUID(backupText(key));
+            if (!question.isEmpty())
+                registry->closeExitWC(question);
         }
     }
     if (cancelled) {

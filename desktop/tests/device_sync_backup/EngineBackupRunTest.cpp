@@ -8,6 +8,7 @@
 #include "BREFileBackup.h"
 #include "CryptKeyStore.h"
 #include "FolderDevice.h"
+#include "HubrixAppDelegate.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
 #include "OBLScriptedPresenter.h"
@@ -20,7 +21,10 @@
 #include "PCSyncDevice.h"
 #include "QVBaseProcBarViewController.h"
 #include "QVCommonProBarViewController.h"
+#include "QVMessageBox.h"
+#include "QVModalWindowController.h"
 #include "QVProcBarViewController.h"
+#include "QVWindowViewController.h"
 #include "RUDURContactsService.h"
 #include "RUDURMessageService.h"
 #include "SyncDirectory.h"
@@ -474,6 +478,31 @@ TEST_F(EngineBackupRun, aConfirmedCancelShowsNothingMore)
         EXPECT_EQ(listener.failed.load(), ++failed);
         EXPECT_EQ(listener.finished.load(), finishedBefore);
         EXPECT_FALSE(barLeftOpen());
+    }
+}
+
+// The cancel question of a run that ends meanwhile, backup's or restore's,
+// is closed by the end: the boxes are kept under their text, the window
+// registry knows them by their uuid.
+TEST_F(EngineBackupRun, theEndOfARunClosesItsCancelQuestionStillUp)
+{
+    for (const char* body : {"Backup_Cancel_Body", "Restore_Cancel_Body"}) {
+        SCOPED_TRACE(body);
+        HubrixAppDelegate application;
+        application.setOpenWindows();
+        const auto question = OBLViewController::make<QVWindowViewController>();
+        question->setUuid(QStringLiteral("0C0FFEE0-CANCEL-QUESTION"));
+        const auto window = QVModalWindowController::make();
+        window->loadViewCtrl(question);
+        application.openNewWindow({}, window);
+        QVMessageBox::sharedQVMessageBox()->addObjectIntoMessageUUID(localized(body), question->uuid());
+        ASSERT_EQ(application.openWindows().size(), 1u);
+
+        // A run that ended on a full disk shows no box of its own.
+        engine->backupAndRetoreEnd(true, true, {});
+        settle();
+        EXPECT_TRUE(application.openWindows().empty());
+        QVMessageBox::sharedQVMessageBox()->removeObjectFromMessageUUID(localized(body));
     }
 }
 

@@ -106,3 +106,17 @@ TEST(BackupResultView, theCategoriesNotDoneAreNamed)
     EXPECT_EQ(named, localized("Backup_NotDone") + u'\n' + localized("BRReport_Wallpaper"));
     EXPECT_FALSE(QVBackupResultViewController::categoryList({0}).contains(localized("BRReport_Wallpaper")));
 }
+
+TEST(BackupResultView, itsViewStartsAtTheSizeItsContentsAreLaidOutFor)
+{
+    for (const bool isBackup : {true, false}) {
+        SCOPED_TRACE(isBackup ? "backup" : "restore");
+        const auto result =
+            std::make_shared<QVBackupResultViewController>(QList<qint32>{0, 2}, isBackup, QStringLiteral("C2"));
+        // The window that shows the view keeps the larger of the view's size
+        // and its contents' size.
+        QWidget* view = result->view();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->size(), view->sizeHint());
+    }
+}

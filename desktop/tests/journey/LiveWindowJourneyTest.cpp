@@ -2,10 +2,11 @@
 // scripts/run: synthetic input on a private X server, each result read
 // where it lands (the phone root, the phone's media store, the computer's
 // folders, the screen), one screenshot per job, and the main thread's
-// stalls of each job from the program's own stall log. Two demos: the
+// stalls of each job from the program's own stall log. Three demos: the
 // phone's files (both ways, and renamed), documents, the last sync and a
-// restore; then the phone's songs, a playlist made on the phone, a drop on
-// the phone's row and the phone's cable.
+// restore; a backup of the phone, gone ahead with Return; then the phone's
+// songs, a playlist made on the phone, a drop on the phone's row and the
+// phone's cable.
 #include "JourneySupport.h"
 
 #include <QClipboard>
@@ -58,9 +59,33 @@ const QRect kGroupMenu(365, 180, 200, 130);
 const QRect kCopyBoxText(475, 340, 330, 120);
 const QRect kContent(kWindow.left() + 275, kWindow.top() + 105, kWindow.width() - 276, 530);
 const QRect kDialogArea(320, 150, 640, 500);
+// Inside the Create backup box, which stands at the screen's centre, as
+// every box does.
+const QRect kBackupBox(500, 355, 280, 90);
+const QRect kScreenCentre(560, 370, 160, 60);
 const QRect kLastSyncValue(590, 270, 300, 62); // the value column of the summary's rows
 // Right of the window: the file manager's window, where drags out go.
 const QRect kFileManagerPlace(1195, 300, 80, 200);
+
+// Whether every pixel of the area is of one colour (a frame shown and not
+// drawn): colours this close are one.
+bool oneFlatColour(const QImage& screen, const QRect& area)
+{
+    const QRect inside = area.intersected(screen.rect());
+    if (inside.isEmpty())
+        return false;
+    const QRgb first = screen.pixel(inside.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(first)) + std::abs(qGreen(pixel) - qGreen(first))
+                    + std::abs(qBlue(pixel) - qBlue(first))
+                > 24)
+                return false;
+        }
+    }
+    return true;
+}
 
 class journeyLiveWindow : public RunScriptFixture
 {
@@ -449,8 +474,10 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             Job job(QStringLiteral("live-restore-keeps-backup"), stallLog());
             const QString backups = demo() + QStringLiteral("/data/Orbilo/OBLBackup");
             clickUntilText(kTransferRow, kContent, QStringLiteral("Back Up Now"));
-            clickOnceUntilText(kBackUpNow, kDialogArea, QStringLiteral("Create backup"));
-            clickOnceUntilText(kDialogOK, kDialogArea, QStringLiteral("Backup complete"), 180000);
+            const QImage createBox = clickOnceUntilText(kBackUpNow, kBackupBox, QStringLiteral("Create backup"));
+            const std::optional<QRect> createOK = findTextOnScreen(createBox, kBackupBox, QStringLiteral("OK"));
+            ASSERT_TRUE(createOK.has_value()) << "no OK on the Create backup box";
+            clickOnceUntilText(createOK->center(), kDialogArea, QStringLiteral("Backup complete"), 180000);
             ASSERT_TRUE(xdotool({"key", "Return"}));
             const auto backupFolders = [&] {
                 return QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -472,6 +499,69 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
 
         // From the start to here the main thread never slept.
         EXPECT_EQ(mainThreadSleeps(stallLog(), m_caseStart, monotonicMilliseconds()), QStringList());
+        endDemo(run);
+    }
+    EXPECT_EQ(leftoversOf(homePath()), QStringList());
+}
+
+// A backup of the demo phone, which has no wallpaper, as a new user makes
+// it: Return on the Create backup box goes ahead, nothing over the window
+// stands blank while the backup runs, and the report names no category
+// that could not be backed up.
+TEST_F(journeyLiveWindow, aBackupOfThePhoneGoesAheadOnReturnAndReportsNothingFailed)
+{
+    if (skipped())
+        GTEST_SKIP() << "runs on an X server with xdotool and xclip (scripts/install-deps)";
+    {
+        Script run(journeyEnvironment());
+        startDemo(run);
+        if (HasFatalFailure())
+            return;
+        Job job(QStringLiteral("live-backup"), stallLog());
+        clickUntilText(kTransferRow, kContent, QStringLiteral("Back Up Now"));
+        clickOnceUntilText(kBackUpNow, kBackupBox, QStringLiteral("Create backup"));
+        if (HasFailure())
+            return;
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        // Every screen until the report: a dialog stands at the screen's
+        // centre, and one drawn holds more than one colour there (the page
+        // under the centre holds the backup settings' lines), but for the
+        // report's empty lines.
+        QList<QImage> blank;
+        QImage during;
+        bool reported = false;
+        QImage screen;
+        const QDeadlineTimer guard(180000); // against a hang only
+        for (int grab = 0; !reported && !guard.hasExpired(); ++grab) {
+            screen = grabScreen();
+            if (oneFlatColour(screen, kScreenCentre)) {
+                reported = screenShowsText(screen, kDialogArea, QStringLiteral("Backup complete"));
+                if (!reported)
+                    blank.append(screen);
+            }
+            else if (during.isNull() && screenShowsText(screen, kDeviceBar, QStringLiteral("Backing up")))
+                during = screen;
+            // Reading the screen's text is slow: the grabs between are what
+            // catch a frame shown for a moment.
+            if (!reported && grab % 8 == 7)
+                reported = screenShowsText(screen, kDialogArea, QStringLiteral("Backup complete"));
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(reported) << "no \"Backup complete\" after Return on the Create backup box" << tail(run);
+        // The screen kept is the running backup's; a backup over between two
+        // grabs leaves its report.
+        job.keep(!blank.isEmpty() ? blank.first() : !during.isNull() ? during : screen);
+        EXPECT_EQ(blank.size(), 0) << "a blank frame stood over the window during the backup";
+        EXPECT_FALSE(screenShowsText(screen, kDialogArea, QStringLiteral("Could not be backed up")));
+        EXPECT_TRUE(screenShowsText(screen, kDialogArea, QStringLiteral("Contacts")));
+        EXPECT_EQ(QDir(demo() + QStringLiteral("/data/Orbilo/OBLBackup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                  1);
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        bool closed = false;
+        waitForScreen([](const QImage& image) { return !screenShowsText(image, kDialogArea, "Backup complete"); },
+                      60000, &closed);
+        EXPECT_TRUE(closed);
+        job.finish();
         endDemo(run);
     }
     EXPECT_EQ(leftoversOf(homePath()), QStringList());

@@ -159,6 +159,10 @@ std::unique_ptr<QWidget> QVBackupResultViewController::loadView()
     connect(ok, &QPushButton::clicked, this, [this] { closeAction(); });
     buttons->addWidget(ok);
     layout->addLayout(buttons);
+    // Not the size a widget without a window starts with, which the window
+    // would keep until the timer fits it to the list: it would first stand
+    // over the main window larger than its contents are laid out for.
+    view->adjustSize();
     return view;
 }
 

@@ -101,7 +101,7 @@ QWidget* QVPassWordViewController::makeView(int type)
         layout->addWidget(name);
         row("Require_password_restore", m_cbRequire);
         buttons->addWidget(button(view, "cbCancel", "Cancel", &QVPassWordViewController::cbCancel));
-        buttons->addWidget(button(view, "cbOk", "OK", &QVPassWordViewController::cbOk));
+        buttons->addWidget(m_goButtons[type] = button(view, "cbOk", "OK", &QVPassWordViewController::cbOk));
         break;
     }
     case QVPassWordState::CreatePassword: {
@@ -150,7 +150,7 @@ QWidget* QVPassWordViewController::makeView(int type)
         row("Require_password_restore", m_ebRequire);
         layout->addWidget(m_ebChangePassword);
         buttons->addWidget(button(view, "ebCancel", "Cancel", &QVPassWordViewController::ebCancel));
-        buttons->addWidget(button(view, "ebOk", "OK", &QVPassWordViewController::ebOk));
+        buttons->addWidget(m_goButtons[type] = button(view, "ebOk", "OK", &QVPassWordViewController::ebOk));
         break;
     }
     case QVPassWordState::TurnOffRequire:
@@ -177,8 +177,10 @@ QWidget* QVPassWordViewController::makeView(int type)
     }
     if (form->parent() == nullptr)
         layout->addLayout(form);
-    if (QPushButton* ok = m_okButtons.value(type))
+    if (QPushButton* ok = m_okButtons.value(type)) {
         buttons->addWidget(ok);
+        m_goButtons.insert(type, ok);
+    }
     layout->addLayout(buttons);
     return view;
 }
@@ -197,7 +199,56 @@ std::unique_ptr<QWidget> QVPassWordViewController::loadView()
     layout->addWidget(m_backGroundView);
     setShowWindow(true);
     showState();
+    // Not the size a widget without a window starts with: the window that
+    // shows the view keeps the larger of that and its contents' size.
+    view->adjustSize();
     return view;
+}
+
+void QVPassWordViewController::setWindow(QWidget* window)
+{
+    QVBackupWindowViewController::setWindow(window);
+    // Only now is the view inside the dialog that keeps one default button.
+    showDefaultButton();
+}
+
+bool QVPassWordViewController::respondsToOk() const
+{
+    return true;
+}
+
+void QVPassWordViewController::ok()
+{
+    QPushButton* go = m_goButtons.value(m_state.shownView());
+    if (go && go->isEnabled())
+        go->click();
+}
+
+void QVPassWordViewController::showDefaultButton()
+{
+    // The button that goes ahead is the default, never Cancel (which a
+    // dialog would otherwise take as the first button it finds).
+    // All are unset first: a button marked before the view was in its
+    // dialog would not tell the dialog when marked again.
+    for (QPushButton* go : std::as_const(m_goButtons))
+        go->setDefault(false);
+    if (QPushButton* shown = m_goButtons.value(m_state.shownView()))
+        shown->setDefault(true);
+}
+
+void QVPassWordViewController::showView(QWidget* shown)
+{
+    const bool changed = m_backGroundView->currentWidget() != shown;
+    // The box is as large as the view it shows, not as the largest of them.
+    for (QWidget* page : std::as_const(m_views)) {
+        page->setSizePolicy(page == shown ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                          : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    }
+    m_backGroundView->setCurrentWidget(shown);
+    m_backGroundView->updateGeometry();
+    showDefaultButton();
+    if (QWidget* window = m_backGroundView->window(); changed && window && window->isVisible())
+        window->adjustSize();
 }
 
 void QVPassWordViewController::showState()
@@ -205,7 +256,7 @@ void QVPassWordViewController::showState()
     if (!m_backGroundView)
         return;
     m_showingState = true;
-    m_backGroundView->setCurrentWidget(m_views.value(m_state.shownView()));
+    showView(m_views.value(m_state.shownView()));
     for (auto field = m_fields.cbegin(); field != m_fields.cend(); ++field) {
         const QString text = m_state.text(field.key());
         if (field.value()->text() != text)

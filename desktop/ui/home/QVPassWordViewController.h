@@ -57,6 +57,11 @@ public:
     QString presenterKey() const override;
     static QString errorTransferFromCode(int code);
 
+    // Return goes ahead on the shown view, as its OK does.
+    bool respondsToOk() const override;
+    void ok() override;
+    void setWindow(QWidget* window) override;
+
 protected:
     std::unique_ptr<QWidget> loadView() override;
 
@@ -66,6 +71,8 @@ private:
     QPushButton* button(QWidget* parent, const char* name, const char* key, void (QVPassWordViewController::*action)());
     void deliver(const QVPassWordState::Result& result);
     void showState();
+    void showView(QWidget* shown);
+    void showDefaultButton();
 
     void cbOk() { deliver(m_state.cbOk()); }
     void cbCancel() { deliver(m_state.cbCancel()); }
@@ -88,6 +95,8 @@ private:
     QHash<QVPassWordState::Field, QLineEdit*> m_fields;
     QHash<int, QLabel*> m_errorFields;
     QHash<int, QPushButton*> m_okButtons;
+    // Each view's button that goes ahead (its OK).
+    QHash<int, QPushButton*> m_goButtons;
     QLabel* m_rulesNote = nullptr;
     QCheckBox* m_cbRequire = nullptr;
     QCheckBox* m_ebRequire = nullptr;

@@ -3,7 +3,8 @@
 // uploads each stored content into the part the phone made; part files of
 // different messages never share a backup file; a part that does not
 // decrypt to its recorded length, or is too large to read, is left out. The
-// wallpaper is stored as the phone's bytes and set again on restore.
+// wallpaper is stored as the phone's bytes and set again on restore; a phone
+// without one has nothing to back up, one that cannot be read fails.
 #include "MessageStoresFixture.h"
 
 #include "MMSIO.h"
@@ -311,4 +312,26 @@ TEST_F(vaultraMMSWallpaperCategory, wallpaperIsStoredAsThePhonesBytesAndSetAgain
     ASSERT_TRUE(restore(restoring.phone, restoring.mac, target, QStringLiteral("MSG-SOURCE")));
     EXPECT_EQ(set, QList<QByteArray>{image});
     EXPECT_EQ(countRequests(targetStub, "/getWallpaper"), 0);
+}
+
+TEST_F(vaultraMMSWallpaperCategory, aPhoneWithoutAWallpaperHasNothingToBackUpAndAnUnreadOneFails)
+{
+    struct Case
+    {
+        const char* name;
+        DCStubReply reply;
+        bool backedUp;
+    };
+    const Case cases[] = {
+        {"no wallpaper: an empty image", DCStubReply::ok(QByteArray()), true},
+        {"the phone could not be read", DCStubReply::withStatus(500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sourceStub.serveHandler("DiverseService/getWallpaper", [&](const DCStubRequest&) { return c.reply; });
+        auto backup = storesFor<WallpaperIO, WallpaperSyncPhone, WallpaperSyncMac>(source);
+        EXPECT_EQ(backUp(backup.phone, backup.mac, source), c.backedUp);
+        EXPECT_FALSE(QFileInfo::exists(backup.mac->getSyncPath() + QStringLiteral("/0.xml")));
+        EXPECT_EQ(backup.mac->restoreFileCount(QStringLiteral("MSG-SOURCE")), 0);
+    }
 }
