@@ -4,6 +4,7 @@
 #include "PCHoverButton.h"
 #include "PCImageView.h"
 #include "PCMusicListViewItem.h"
+#include "PCTextColours.h"
 #include "QVStatusTransformers.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ QImage albumIndicatorImage(qint64 status)
 
 const QColor& artistGrey()
 {
-    static const QColor grey(168, 168, 168);
+    static const QColor grey = PCTextColours::grey();
     return grey;
 }
 
