@@ -851,9 +851,17 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                         QStringLiteral("needs %1 px, has %2").arg(needed).arg(shown.rect.width()));
             } else if (qobject_cast<const QLineEdit*>(widget)) {
                 const int needed = metrics.horizontalAdvance(shown.text);
+                // A value's line, where its glyphs are drawn.
+                const QRect line(shown.rect.left(), shown.rect.center().y() - metrics.height() / 2 + 1,
+                                 std::min(needed, shown.rect.width()), metrics.height() - 2);
                 if (needed > shown.rect.width() + 1)
                     add(Fault::Clipped, widget, shown.text,
                         QStringLiteral("needs %1 px, has %2").arg(needed).arg(shown.rect.width()));
+                else if (const QRect drawn = inWindow(widget, window, line);
+                         !keptByContainers(widget, window).contains(drawn))
+                    add(Fault::Clipped, widget, shown.text,
+                        QStringLiteral("cut by its container: drawn at (%1,%2 %3x%4)")
+                            .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height()));
             } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
                 const ButtonRoom room = buttonRoom(button);
                 if (room.needed > room.contents.width() + 1)

@@ -241,6 +241,13 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
                  ->setStyleSheet(QStringLiteral("color: #a8a8a8; background: #f0f0f0"));
          },
          Fault::LowContrast},
+        {"a tile's artist cut by the tile",
+         [](QWidget* w) {
+             auto* tile = new QWidget(w);
+             tile->setGeometry(10, 10, 160, 180);
+             valueField(tile, QStringLiteral("The Demo Library"), {0, 172, 160, 20}, QStringLiteral("#202020"), false);
+         },
+         Fault::Clipped},
         {"a tree row that looks disabled",
          [](QWidget* w) { tree(w, {10, 10, 200, 100}, {QStringLiteral("Zelto Z1")}, QStringLiteral("#aaaaaa")); },
          Fault::LowContrast},

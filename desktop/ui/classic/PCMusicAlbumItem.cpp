@@ -9,6 +9,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace {
 
 QImage albumIndicatorImage(qint64 status)
@@ -69,9 +71,12 @@ void PCMusicAlbumItem::layoutTile()
     if (!m_view)
         return;
     // The cover stands at the top of the tile whatever the run's height;
-    // the names below it.
+    // the names below it, inside the tile: a tile as high as it is wide
+    // (the songs' view gives it no more) takes a smaller cover rather than
+    // cut the artist's line.
     const int width = m_view->width();
-    const int side = qMax(0, qMin(140, width - 40));
+    const int namesBelow = m_ratingView->isHidden() ? 39 : 57;
+    const int side = std::max(0, std::min({140, width - 40, m_view->height() - 10 - namesBelow}));
     const QRect cover((width - side) / 2, 10, side, side);
     m_albumImageView->setGeometry(cover);
     m_phoneIndicatorButn->setGeometry(cover.right() - 24, cover.bottom() - 24, 20, 20);
