@@ -1,5 +1,8 @@
 #include "PageWalkChecker.h"
 
+#include "PCComboButton.h"
+#include "PCComboButtonCell.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -133,6 +136,9 @@ ButtonRoom buttonRoom(const QAbstractButton* button)
         room.contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (!button->icon().isNull())
             room.needed += button->iconSize().width() + 4;
+    } else if (const auto* choice = qobject_cast<const PCComboButton*>(button)) {
+        // The application's drop-down leaves its arrow's room beside the title.
+        room.contents = choice->cell().titleRectForBounds(QRectF(button->rect()), text, button->font()).toRect();
     } else {
         room.contents = button->rect();
         if (const auto* tool = qobject_cast<const QToolButton*>(button)) {

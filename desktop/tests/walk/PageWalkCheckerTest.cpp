@@ -3,6 +3,8 @@
 // widgets done right gives no finding at all.
 #include "PageWalkChecker.h"
 
+#include "PCComboButton.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -87,6 +89,9 @@ QTreeWidget* tree(QWidget* window, const QRect& place, const QStringList& rows, 
     view->setGeometry(place);
     view->setHeaderHidden(true);
     view->setColumnCount(1);
+    // No row current or selected: the rows' own colours show.
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
     for (const QString& row : rows) {
         auto* item = new QTreeWidgetItem(view, {row});
         item->setForeground(0, QColor(colour));
@@ -275,6 +280,14 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              choices->setGeometry(10, 10, 120, 28);
          },
          Fault::Clipped},
+        {"the application's drop-down cutting its choice",
+         [](QWidget* w) {
+             auto* choices = new PCComboButton(w);
+             choices->addItemWithObjectValue(QStringLiteral("Phone Storage"));
+             choices->selectItemAtIndex(0);
+             choices->setGeometry(10, 10, 120, 24);
+         },
+         Fault::Clipped},
         {"a label cut with an ellipsis and no tool tip",
          [&](QWidget* w) {
              label(w, metrics.elidedText(QStringLiteral("Phone Storage"), Qt::ElideRight, 60), {10, 10, 60, 20});
@@ -326,6 +339,11 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              auto* choices = new QComboBox(w);
              choices->addItem(QStringLiteral("The most recent change wins"));
              choices->setGeometry(10, 145, 280, 28);
+             auto* storage = new PCComboButton(w);
+             storage->addItemWithObjectValue(QStringLiteral("Phone Storage"));
+             storage->selectItemAtIndex(0);
+             storage->resize(storage->sizeHint());
+             storage->move(10, 330);
              auto* table = new QTableWidget(1, 2, w);
              table->setGeometry(10, 180, 280, 70);
              table->verticalHeader()->hide();
