@@ -43,6 +43,7 @@
 #include "QVViewPathMgr.h"
 #include "TervaneHostRunner.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -291,6 +292,18 @@ protected:
     PCSyncDevicePtr phone;
 };
 
+// Buttons of a page that open pages of their own.
+struct PageButton
+{
+    const char* objectName;
+    const char* page;
+};
+const PageButton kPageButtons[] = {
+    {"btnContact", "Contacts"},
+    {"btnCalendar", "Calendar"},
+    {"btnBookmark", "Bookmarks"},
+};
+
 struct Area
 {
     const char* name;
@@ -382,6 +395,20 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 3, shown.center().y()));
             ASSERT_TRUE(settlePage()) << qPrintable(title);
             walked.visit(QStringLiteral("live %1 %2").arg(QLatin1String(area.name), title), &window);
+            // The pages a page's own buttons open (the sync settings' pages
+            // of each kind), each left again through its row.
+            for (const PageButton& opener : kPageButtons) {
+                auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(opener.objectName));
+                if (!button || !button->isVisible() || !button->isEnabled())
+                    continue;
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                ASSERT_TRUE(settlePage()) << opener.page;
+                walked.visit(QStringLiteral("live %1 %2 %3").arg(QLatin1String(area.name), title,
+                                                                 QLatin1String(opener.page)),
+                             &window);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(shown.left() + 3, shown.center().y()));
+                ASSERT_TRUE(settlePage()) << qPrintable(title);
+            }
         }
     }
     // The groupings of this computer's music and pictures, which the page's
