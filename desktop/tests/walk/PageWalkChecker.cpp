@@ -334,8 +334,8 @@ bool isBookkeepingSignal(const QMetaMethod& method)
     return bookkeeping.contains(method.name());
 }
 
-// Asked through a pointer to QObject's own member, the one lawful way to
-// ask from outside whether a signal has a receiver.
+// Whether a signal has a receiver is QObject's protected question: a class
+// of its own may name the member, and the pointer asks any object.
 struct SignalProbe : QObject
 {
     static bool connected(const QObject* object, const QMetaMethod& signal)
@@ -347,8 +347,8 @@ struct SignalProbe : QObject
 
 // Whether anything answers the button: a receiver of one of its signals, a
 // menu or action, an action of its own ("hasAction"), or a group or button
-// box that answers for it. Check
-// boxes and radio buttons hold a choice read later, and answer by showing it.
+// box that answers for it. Check boxes and radio buttons hold a choice read
+// later, and answer by showing it.
 bool somethingAnswers(const QAbstractButton* button)
 {
     if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button) || button->group())
@@ -453,7 +453,6 @@ QStyleOptionViewItem itemOption(const QAbstractItemView* view, const QModelIndex
         option.state &= ~QStyle::State_Enabled;
     return option;
 }
-
 
 } // namespace
 
@@ -596,7 +595,8 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
             const int needed = delegate ? delegate->sizeHint(option, index).width() : 0;
             if (needed > cell.width() + 1)
                 add(Fault::Clipped, view, text,
-                    QStringLiteral("%1 needs %2 px, has %3, and no tool tip shows the whole").arg(where).arg(needed).arg(cell.width()));
+                    QStringLiteral("%1 needs %2 px, has %3, and no tool tip shows the whole")
+                        .arg(where).arg(needed).arg(cell.width()));
             else if (elidedToFit(text, option.fontMetrics, cell.width()))
                 add(Fault::Clipped, view, text,
                     QStringLiteral("%1 cut with \u2026, and no tool tip shows the whole").arg(where));
@@ -605,7 +605,8 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         if (textRect.isEmpty())
             textRect = cell;
         const QWidget* cells = view->viewport();
-        const QRect box = inWindow(cells, window, textRect).intersected(visiblePart(cells, window)).intersected(pictureRect);
+        const QRect box =
+            inWindow(cells, window, textRect).intersected(visiblePart(cells, window)).intersected(pictureRect);
         if (box.width() < 3 || box.height() < 3)
             return;
         const auto [ink, background] = textAndBackground(m_picture, scaled(box));
@@ -613,7 +614,8 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         if (ratio < kNothingDrawn)
             return;
         const bool enabled = view->isEnabled() && (option.state & QStyle::State_Enabled);
-        const double bound = QFontInfo(option.font).pixelSize() >= kLargeText || !enabled ? kLargeOrDisabledBound : kTextBound;
+        const bool large = QFontInfo(option.font).pixelSize() >= kLargeText;
+        const double bound = large || !enabled ? kLargeOrDisabledBound : kTextBound;
         if (ratio < bound)
             add(Fault::LowContrast, view, text,
                 QStringLiteral("%1: %2 on %3: %4:1, under %5:1")
@@ -643,10 +645,12 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
                 option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                                            : QStyleOptionHeader::SortUp;
-            const int needed = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+            const int needed =
+                header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
             if (needed > header->sectionSize(section) + 1)
                 add(Fault::Clipped, header, title,
-                    QStringLiteral("column %1 needs %2 px, has %3").arg(section).arg(needed).arg(header->sectionSize(section)));
+                    QStringLiteral("column %1 needs %2 px, has %3")
+                        .arg(section).arg(needed).arg(header->sectionSize(section)));
         }
     };
 
