@@ -20,6 +20,8 @@
 #include "OBLTemporaryHome.h"
 #include "PCApplicationPalette.h"
 #include "PCCheckBox.h"
+#include "PCDeviceMediaData.h"
+#include "PCDeviceMediaSyncOption.h"
 #include "PCDeviceMgr.h"
 #include "PCDeviceSyncDatabaseMgr.h"
 #include "PCMainWindow.h"
@@ -53,6 +55,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,13 @@ protected:
         ASSERT_TRUE(database);
         phone->deviceOperation()->setDeviceSyncDatabase(database);
         phone->setDeviceConnectState(2);
+        // Synchronised once, so that the pages show their dates.
+        for (const PCDeviceMediaDataPtr& kind : phone->deviceMediaDataArray()) {
+            PCDeviceMediaSyncOption option = kind->syncOption();
+            option.setSyncDate(QDateTime(QDate(2026, 12, 29), QTime(9, 30), QTimeZone::utc()));
+            kind->setSyncOption(option);
+            kind->refreshSyncDateDescriptor();
+        }
     }
 
     // The phone as the connection reports it to the firmware registry and
