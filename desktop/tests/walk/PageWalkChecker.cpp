@@ -622,15 +622,16 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                     .arg(where, colourName(ink), colourName(background)).arg(ratio, 0, 'f', 2).arg(bound, 0, 'f', 1));
     };
 
-    // A column's title fits its section, or a tool tip gives it whole.
+    // A column's title fits its section. A tip does not make up for it: the
+    // style cuts a centred title at both ends, without "…" ("assword
+    // protecte"), which reads as another word.
     const auto headerCheck = [&](const QHeaderView* header) {
         const QAbstractItemModel* model = header->model();
         for (int section = 0; section < header->count(); ++section) {
             if (header->isSectionHidden(section) || header->sectionSize(section) < 8)
                 continue;
             const QString title = model->headerData(section, Qt::Horizontal).toString();
-            if (title.trimmed().size() <= kTinyText
-                || !model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty())
+            if (title.trimmed().size() <= kTinyText)
                 continue;
             QStyleOptionHeader option;
             option.initFrom(header);

@@ -270,6 +270,7 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              auto* table = new QTableWidget(0, 2, w);
              table->setGeometry(10, 10, 280, 100);
              table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Password protected")});
+             table->horizontalHeaderItem(1)->setToolTip(QStringLiteral("Password protected"));
              table->setColumnWidth(1, 70);
          },
          Fault::Clipped},

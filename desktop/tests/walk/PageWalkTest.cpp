@@ -312,6 +312,7 @@ const PageButton kPageButtons[] = {
     {"btnContact", "Contacts"},
     {"btnCalendar", "Calendar"},
     {"btnBookmark", "Bookmarks"},
+    {"manageButn", "Manage Backups"},
 };
 
 struct Area
@@ -349,7 +350,7 @@ TEST_F(desktopPageWalk, everyPageOfTheLiveWindowReadsAsAUserExpects)
 
     // The windows the left column's rows open are walked as they come, then
     // cancelled.
-    for (const char* key : {"NEW_MEDIA_PLAYLIST", "NEW_DEVICE_PLAYLIST", "NEW_MEDIA_ALBUM"}) {
+    for (const char* key : {"NEW_MEDIA_PLAYLIST", "NEW_DEVICE_PLAYLIST", "NEW_MEDIA_ALBUM", "QVBackupManageViewController"}) {
         presenter->answerWindow(QString::fromLatin1(key), [&walked, key](QDialog& dialog) {
             dialog.show();
             if (QTest::qWaitForWindowExposed(&dialog) && settle())
