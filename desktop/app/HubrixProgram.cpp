@@ -7,6 +7,7 @@
 #include "OBLSingleton.h"
 #include "OBLStallWatchdog.h"
 #include "OBLUserDefaults.h"
+#include "PCApplicationPalette.h"
 #include "PCGracnoteTaskRunner.h"
 #include "PCLogControl.h"
 #include "PCMainWindow.h"
@@ -164,6 +165,7 @@ int HubrixProgram::run(QApplication& application)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orbilo.Orbilo"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("org.orbilo.Orbilo"), QIcon(QStringLiteral(":/icons/org.orbilo.Orbilo.svg"))));
+    PCApplicationPalette::install();
     PCLogControl::initLogControl();
     // Set before the first line: an installed program says only what went
     // wrong unless asked (the launch step that sets it again says so).

@@ -12,6 +12,7 @@
 #include "PCMouseDownTextField.h"
 #include "PCMusicAlbumItem.h"
 #include "PCMusicRatingViewController.h"
+#include "PCTextColours.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +86,7 @@ TEST_F(classicAlbumTile, coverNamesAndTheIndicatorByTheAlbumsStatus)
     EXPECT_EQ(tile->albumEditViewController()->stringField()->text(), QStringLiteral("Album A"));
     EXPECT_EQ(tile->artistViewController()->stringField()->text(), QStringLiteral("Zoë"));
     EXPECT_FALSE(tile->albumEditViewController()->editable());
-    EXPECT_EQ(tile->artistViewController()->stringField()->palette().color(QPalette::Text), QColor(168, 168, 168));
+    EXPECT_EQ(tile->artistViewController()->stringField()->palette().color(QPalette::Text), PCTextColours::grey());
     EXPECT_EQ(tile->albumEditViewController()->view()->width(), tile->albumView()->width() - 20);
     EXPECT_EQ(tile->artistViewController()->view()->width(), tile->albumView()->width() - 20);
 

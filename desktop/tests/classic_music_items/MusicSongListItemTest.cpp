@@ -7,6 +7,7 @@
 #include "PCHoverButton.h"
 #include "PCMouseDownTextField.h"
 #include "PCMusicSongListItem.h"
+#include "PCTextColours.h"
 
 #include <QDateTime>
 #include <QEnterEvent>
@@ -141,7 +142,7 @@ TEST_F(classicSongListItem, phonePicturesAndColoursBySelectionAndHover)
         {"on phone, hovered, stays unselected", 1, true, false, 3, "phone-white", true, "removePhone-mouseover", 3},
         {"no phone, hovered", -1, true, false, -1, "", true, "", -1},
     };
-    const QColor grey = QColor::fromRgbF(0.6588f, 0.6588f, 0.6588f);
+    const QColor grey = PCTextColours::grey();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto item = OBLViewController::make<PCMusicSongListItem>();

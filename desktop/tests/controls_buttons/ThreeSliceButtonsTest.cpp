@@ -8,6 +8,7 @@
 #include "PCGenerallyButton.h"
 #include "PCHoverCommonButton.h"
 #include "PCSettingBtn.h"
+#include "PCTextColours.h"
 
 #include <QFontMetricsF>
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ TEST(ThreeSliceButtons, generallyButtonTitleIsBlackGreyWhenDisabled)
     button.setTitle(QStringLiteral("OK"));
     EXPECT_EQ(button.cell().attributedTitle().colour, QColor(Qt::black));
     button.setEnabled(false);
-    EXPECT_EQ(button.cell().attributedTitle().colour, QColor(168, 168, 168));
+    EXPECT_EQ(button.cell().attributedTitle().colour, PCTextColours::disabled());
     button.setEnabled(true);
     EXPECT_EQ(button.cell().attributedTitle().colour, QColor(Qt::black));
     // The title's letters sit on the middle slice, the slice shows around them.

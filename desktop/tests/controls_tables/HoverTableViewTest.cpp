@@ -1,6 +1,7 @@
 // The hover tables: what the page hears as the mouse moves, clicks, scrolls
 // and types, and how the selection is drawn.
 #include "OBLControlsTestKit.h"
+#include "PCTextColours.h"
 #include "QVTableView.h"
 #include "QVTableViewDragDropDelegate.h"
 #include "TablesTestSupport.h"
@@ -255,7 +256,7 @@ TEST(HoverTableView, theContextMenuIsTheDelegatesForTheRowUnderTheClick)
 
 TEST(HoverTableView, theHighlightLeavesOutTheIndicatorColumnWhenDrawnFromTheLeftEdge)
 {
-    const QColor highlight(40, 175, 225);
+    const QColor highlight = PCTextColours::blue();
     struct Case
     {
         const char* name;

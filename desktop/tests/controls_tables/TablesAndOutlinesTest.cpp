@@ -4,6 +4,7 @@
 #include "PCSheetTableView.h"
 #include "PCTableView.h"
 #include "PCTableViewDelegate.h"
+#include "PCTextColours.h"
 #include "QVKeyboardTrackingView.h"
 #include "QVKeyboardTrackingViewDelegate.h"
 #include "QVMouseTrackingView.h"
@@ -184,9 +185,9 @@ TEST(Tables, rowBandsAndSelectionColoursByTable)
         QColor selected;
     };
     const Case cases[] = {
-        {"sheet table", [] { return std::make_unique<PCSheetTableView>(); }, white, grey, QColor(40, 175, 225)},
+        {"sheet table", [] { return std::make_unique<PCSheetTableView>(); }, white, grey, PCTextColours::blue()},
         {"plain table", [] { return std::make_unique<PCTableView>(); }, white, white, QColor(229, 246, 255)},
-        {"hover table", [] { return std::make_unique<PCHoverTableView>(); }, white, white, QColor(40, 175, 225)},
+        {"hover table", [] { return std::make_unique<PCHoverTableView>(); }, white, white, PCTextColours::blue()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "OBLCellDrawing.h"
 #include "OBLControlsTestKit.h"
 #include "PCTableItemCell.h"
+#include "PCTextColours.h"
 #include "PCTextFieldCell.h"
 #include "QVImageCell.h"
 #include "QVSongTextFieldCell.h"
@@ -195,7 +196,7 @@ TEST(TextCells, hitTestsByHighlightAndPlace)
 
 TEST(TextCells, selectedRowsAreFilledByTheCellsThatSaySo)
 {
-    const QColor highlight(40, 175, 225);
+    const QColor highlight = PCTextColours::blue();
     struct Case
     {
         const char* name;

@@ -1,26 +1,36 @@
 #include "PageWalkChecker.h"
 
+#include "PCComboButton.h"
+#include "PCComboButtonCell.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,6 +55,21 @@ constexpr double kCapHeight = 0.73;
 constexpr int kColumnSlack = 16;
 // Colours closer than this (sum over the channels) are one colour.
 constexpr int kSameColour = 24;
+// Large text, and the words of a disabled control, may be this faint and no
+// fainter. A disabled control is still read: the user learns from it what
+// the page could do once its condition is met ("Restore" once a backup
+// exists), so its words stay readable while looking inactive. WCAG exempts
+// inactive controls altogether; we hold them to its bound for large text and
+// for the parts of controls, which a grey that says "disabled" still meets.
+constexpr double kLargeOrDisabledBound = 3.0;
+constexpr double kTextBound = 4.5;
+constexpr int kLargeText = 18;
+// Item views are read this far at most: more rows than any page shows.
+constexpr int kMostItems = 2000;
+// Two pages lie on each other when they share this much of the larger.
+constexpr double kStackedShare = 0.5;
+// An image this much of one colour is a block, not a symbol.
+constexpr double kFlatShare = 0.9;
 
 QString plainText(const QLabel* label)
 {
@@ -111,6 +136,9 @@ ButtonRoom buttonRoom(const QAbstractButton* button)
         room.contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (!button->icon().isNull())
             room.needed += button->iconSize().width() + 4;
+    } else if (const auto* choice = qobject_cast<const PCComboButton*>(button)) {
+        // The application's drop-down leaves its arrow's room beside the title.
+        room.contents = choice->cell().titleRectForBounds(QRectF(button->rect()), text, button->font()).toRect();
     } else {
         room.contents = button->rect();
         if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
@@ -288,6 +316,144 @@ QString colourName(QRgb colour)
     return QColor(colour).name();
 }
 
+bool elidedToFit(const QString& text, const QFontMetrics& metrics, int room)
+{
+    // Cut to fit: the text holds a "…" and fills its room, as elidedText
+    // leaves it (a "Loading…" in a wide label is a word of its own).
+    if (text.indexOf(kEllipsis) <= 0)
+        return false;
+    return widestLine(metrics, text) >= room - 2 * metrics.averageCharWidth();
+}
+
+// Signals every widget has and no user act sends.
+bool isBookkeepingSignal(const QMetaMethod& method)
+{
+    static const QSet<QByteArray> bookkeeping{"destroyed", "objectNameChanged", "windowTitleChanged",
+                                              "windowIconChanged", "windowIconTextChanged",
+                                              "customContextMenuRequested"};
+    return bookkeeping.contains(method.name());
+}
+
+// Whether a signal has a receiver is QObject's protected question: a class
+// of its own may name the member, and the pointer asks any object.
+struct SignalProbe : QObject
+{
+    static bool connected(const QObject* object, const QMetaMethod& signal)
+    {
+        const auto probe = &SignalProbe::isSignalConnected;
+        return (object->*probe)(signal);
+    }
+};
+
+// Whether anything answers the button: a receiver of one of its signals, a
+// menu or action, an action of its own ("hasAction"), or a group or button
+// box that answers for it. Check boxes and radio buttons hold a choice read
+// later, and answer by showing it.
+bool somethingAnswers(const QAbstractButton* button)
+{
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button) || button->group())
+        return true;
+    if (qobject_cast<const QDialogButtonBox*>(button->parentWidget()))
+        return true;
+    if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->menu())
+        return true;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button); tool && (tool->menu() || tool->defaultAction()))
+        return true;
+    // Buttons that call an action of their own (a target and a selector)
+    // say whether they have one.
+    if (button->property("hasAction").toBool())
+        return true;
+    const QMetaObject* meta = button->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && !isBookkeepingSignal(method)
+            && SignalProbe::connected(button, method))
+            return true;
+    }
+    return false;
+}
+
+// Whether the image is one block of a single colour: its drawn pixels fill
+// the box they span, all of one colour.
+bool isFlatBlock(const QImage& image, QRgb background, bool useAlpha)
+{
+    int drawn = 0;
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    QRgb first = 0;
+    bool oneColour = true;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const bool ink = useAlpha ? qAlpha(pixel) > 128 : colourDistance(pixel | 0xff000000, background) > kSameColour;
+            if (!ink)
+                continue;
+            const QRgb colour = pixel | 0xff000000;
+            if (drawn == 0)
+                first = colour;
+            else if (colourDistance(colour, first) > kSameColour)
+                oneColour = false;
+            ++drawn;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (drawn == 0 || !oneColour)
+        return false;
+    const int spanW = right - left + 1;
+    const int spanH = bottom - top + 1;
+    if (spanW < 6 || spanH < 6)
+        return false;
+    return drawn >= kFlatShare * spanW * spanH;
+}
+
+// The items of a view that lie in its viewport, the open branches of a
+// tree included.
+void visibleItems(const QAbstractItemView* view, const QModelIndex& parent, QList<QModelIndex>& items)
+{
+    const QAbstractItemModel* model = view->model();
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    const QRect area = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(parent) && items.size() < kMostItems; ++row) {
+        if (tree && tree->isRowHidden(row, parent))
+            continue;
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            if (view->visualRect(index).intersects(area))
+                items.append(index);
+        }
+        const QModelIndex first = model->index(row, 0, parent);
+        if (tree && tree->isExpanded(first) && model->hasChildren(first))
+            visibleItems(view, first, items);
+    }
+}
+
+QStyleOptionViewItem itemOption(const QAbstractItemView* view, const QModelIndex& index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.widget = view;
+    option.index = index;
+    option.rect = view->visualRect(index);
+    option.font = view->font();
+    if (const QVariant font = index.data(Qt::FontRole); font.isValid())
+        option.font = qvariant_cast<QFont>(font).resolve(option.font);
+    option.fontMetrics = QFontMetrics(option.font);
+    const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
+    option.textElideMode = view->textElideMode();
+    option.text = index.data(Qt::DisplayRole).toString();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (!index.data(Qt::DecorationRole).isNull())
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    if (const QVariant align = index.data(Qt::TextAlignmentRole); align.isValid())
+        option.displayAlignment = Qt::Alignment(align.toInt());
+    if (!(index.flags() & Qt::ItemIsEnabled))
+        option.state &= ~QStyle::State_Enabled;
+    return option;
+}
+
 } // namespace
 
 QString faultName(Fault fault)
@@ -301,6 +467,9 @@ QString faultName(Fault fault)
     case Fault::LowContrast: return QStringLiteral("low contrast");
     case Fault::Misaligned: return QStringLiteral("misaligned column");
     case Fault::Hidden: return QStringLiteral("hidden");
+    case Fault::Stacked: return QStringLiteral("stacked pages");
+    case Fault::BlankSymbol: return QStringLiteral("blank symbol");
+    case Fault::DeadButton: return QStringLiteral("dead button");
     }
     return {};
 }
@@ -368,13 +537,27 @@ ShownText shownText(const QWidget* widget)
     } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
         shown.text = field->text().isEmpty() ? field->placeholderText() : field->text();
         // An editable field scrolls its text: only the words are checked. A
-        // read-only one without a frame is a label, and read as one.
-        if (field->isReadOnly() && !field->hasFrame())
-            shown.rect = field->contentsRect().adjusted(2, 0, -2, 0);
+        // read-only one shows a value (a pane of a photo's details), and is
+        // read as a label inside its frame.
+        if (field->isReadOnly()) {
+            const int frame = field->hasFrame()
+                                  ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) + 1
+                                  : 0;
+            shown.rect = field->contentsRect().adjusted(2 + frame, frame, -2 - frame, -frame);
+        }
     } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
         shown.text = box->title();
     } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
         shown.text = combo->currentText();
+        // An editable combo's text is its field's.
+        if (!combo->isEditable()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            option.currentIcon = combo->itemIcon(combo->currentIndex());
+            option.iconSize = combo->iconSize();
+            shown.rect = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        }
     }
     return shown;
 }
@@ -394,7 +577,141 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
     const qreal scale = m_picture.devicePixelRatio();
     const QRect pictureRect = QRect(QPoint(0, 0), m_picture.size() / scale);
 
+    const auto scaled = [&](const QRect& r) { return QRect(r.topLeft() * scale, r.size() * scale); };
+
+    // A row, cell or tile of an item view: its words fit its room (or a
+    // tool tip gives them whole) and stand out of what the row draws.
+    const auto itemCheck = [&](const QAbstractItemView* view, const QModelIndex& index) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.trimmed().size() <= kTinyText)
+            return;
+        const QStyleOptionViewItem option = itemOption(view, index);
+        const QRect& cell = option.rect;
+        if (cell.width() < 4 || cell.height() < 4)
+            return;
+        const QString where = QStringLiteral("row %1, column %2").arg(index.row()).arg(index.column());
+        if (index.data(Qt::ToolTipRole).toString().isEmpty()) {
+            const QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+            const int needed = delegate ? delegate->sizeHint(option, index).width() : 0;
+            if (needed > cell.width() + 1)
+                add(Fault::Clipped, view, text,
+                    QStringLiteral("%1 needs %2 px, has %3, and no tool tip shows the whole")
+                        .arg(where).arg(needed).arg(cell.width()));
+            else if (elidedToFit(text, option.fontMetrics, cell.width()))
+                add(Fault::Clipped, view, text,
+                    QStringLiteral("%1 cut with \u2026, and no tool tip shows the whole").arg(where));
+        }
+        QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view).intersected(cell);
+        if (textRect.isEmpty())
+            textRect = cell;
+        const QWidget* cells = view->viewport();
+        const QRect box =
+            inWindow(cells, window, textRect).intersected(visiblePart(cells, window)).intersected(pictureRect);
+        if (box.width() < 3 || box.height() < 3)
+            return;
+        const auto [ink, background] = textAndBackground(m_picture, scaled(box));
+        const double ratio = contrastRatio(ink, background);
+        if (ratio < kNothingDrawn)
+            return;
+        const bool enabled = view->isEnabled() && (option.state & QStyle::State_Enabled);
+        const bool large = QFontInfo(option.font).pixelSize() >= kLargeText;
+        const double bound = large || !enabled ? kLargeOrDisabledBound : kTextBound;
+        if (ratio < bound)
+            add(Fault::LowContrast, view, text,
+                QStringLiteral("%1: %2 on %3: %4:1, under %5:1")
+                    .arg(where, colourName(ink), colourName(background)).arg(ratio, 0, 'f', 2).arg(bound, 0, 'f', 1));
+    };
+
+    // A column's title fits its section. A tip does not make up for it: the
+    // style cuts a centred title at both ends, without "…" ("assword
+    // protecte"), which reads as another word.
+    const auto headerCheck = [&](const QHeaderView* header) {
+        const QAbstractItemModel* model = header->model();
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section) || header->sectionSize(section) < 8)
+                continue;
+            const QString title = model->headerData(section, Qt::Horizontal).toString();
+            if (title.trimmed().size() <= kTinyText)
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.section = section;
+            option.text = title;
+            option.orientation = Qt::Horizontal;
+            option.icon = qvariant_cast<QIcon>(model->headerData(section, Qt::Horizontal, Qt::DecorationRole));
+            QFont font = header->font();
+            if (const QVariant own = model->headerData(section, Qt::Horizontal, Qt::FontRole); own.isValid())
+                font = qvariant_cast<QFont>(own).resolve(font);
+            option.fontMetrics = QFontMetrics(font);
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                           : QStyleOptionHeader::SortUp;
+            const int needed =
+                header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+            if (needed > header->sectionSize(section) + 1)
+                add(Fault::Clipped, header, title,
+                    QStringLiteral("column %1 needs %2 px, has %3")
+                        .arg(section).arg(needed).arg(header->sectionSize(section)));
+        }
+    };
+
+    // An image-only button shows a symbol, not a block of colour (an icon
+    // that failed to load is often drawn so).
+    const auto blankSymbolCheck = [&](const QAbstractButton* button) {
+        if (!button->icon().isNull()) {
+            const QImage image = button->icon()
+                                     .pixmap(button->iconSize(), button->isEnabled() ? QIcon::Normal : QIcon::Disabled)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            if (!image.isNull() && isFlatBlock(image, 0, true))
+                add(Fault::BlankSymbol, button, button->toolTip(), QStringLiteral("its icon is one flat block of colour"));
+            return;
+        }
+        const QRect own = visiblePart(button, window).intersected(pictureRect);
+        if (own.width() < 8 || own.height() < 8)
+            return;
+        const QImage drawn = m_picture.copy(scaled(own));
+        if (isFlatBlock(drawn, drawn.pixel(0, 0) | 0xff000000, false))
+            add(Fault::BlankSymbol, button, button->toolTip(), QStringLiteral("it draws one flat block of colour"));
+    };
+
+    // Pages of their own (views holding words) that lie on each other: a
+    // stack shows one page at a time.
+    const auto holdsWords = [](const QWidget* page) {
+        const auto inside = page->findChildren<QWidget*>();
+        return std::any_of(inside.cbegin(), inside.cend(), [](const QWidget* part) {
+            return part->isVisible() && !shownText(part).text.trimmed().isEmpty();
+        });
+    };
+    const auto stackedCheck = [&](const QWidget* parent) {
+        if (qobject_cast<const QAbstractScrollArea*>(parent))
+            return;
+        QList<const QWidget*> pages;
+        for (const QObject* child : parent->children()) {
+            const auto* page = qobject_cast<const QWidget*>(child);
+            if (page && page->isVisible() && !page->isWindow() && page->width() > 40 && page->height() > 40
+                && holdsWords(page))
+                pages.append(page);
+        }
+        for (int i = 0; i < pages.size(); ++i) {
+            for (int j = i + 1; j < pages.size(); ++j) {
+                // Steps of one stack have one size; a panel laid over a
+                // part of a page (a cover beside its songs) is not a step.
+                const QRect shared = pages[i]->geometry().intersected(pages[j]->geometry());
+                const qint64 larger = std::max(qint64(pages[i]->width()) * pages[i]->height(),
+                                               qint64(pages[j]->width()) * pages[j]->height());
+                if (qint64(shared.width()) * shared.height() >= kStackedShare * larger)
+                    add(Fault::Stacked, pages[j], {},
+                        QStringLiteral("at (%1,%2 %3x%4) of %5, on %6 at (%7,%8 %9x%10)")
+                            .arg(pages[j]->x()).arg(pages[j]->y()).arg(pages[j]->width()).arg(pages[j]->height())
+                            .arg(describe(parent), describe(pages[i]))
+                            .arg(pages[i]->x()).arg(pages[i]->y()).arg(pages[i]->width()).arg(pages[i]->height()));
+            }
+        }
+    };
+
     QList<TextOnScreen> texts;
+    stackedCheck(window);
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : std::as_const(widgets)) {
         // Widgets of a window of its own are that window's (checked below).
@@ -425,21 +742,22 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                     missing << QStringLiteral("accessible name");
                 if (!missing.isEmpty())
                     add(Fault::Unnamed, widget, {}, QStringLiteral("no ") + missing.join(QStringLiteral(" nor ")));
+                blankSymbolCheck(button);
             }
+            if (button->isEnabled() && !somethingAnswers(button))
+                add(Fault::DeadButton, widget, showsText(button) ? button->text() : button->toolTip(),
+                    QStringLiteral("no receiver of its signals, no menu, action or group"));
         }
+        stackedCheck(widget);
 
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
-            if (const QAbstractItemModel* model = view->model()) {
-                const QRect area = view->viewport()->rect();
-                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-                    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
-                        const QModelIndex index = model->index(row, column, view->rootIndex());
-                        if (!view->visualRect(index).intersects(area))
-                            continue;
-                        keyCheck(view, index.data(Qt::DisplayRole).toString(),
-                                 QStringLiteral("cell %1,%2").arg(row).arg(column));
-                    }
-                }
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+            view && view->model() && !qobject_cast<const QHeaderView*>(widget)) {
+            QList<QModelIndex> items;
+            visibleItems(view, view->rootIndex(), items);
+            for (const QModelIndex& index : std::as_const(items)) {
+                const QString text = index.data(Qt::DisplayRole).toString();
+                keyCheck(view, text, QStringLiteral("cell %1,%2").arg(index.row()).arg(index.column()));
+                itemCheck(view, index);
             }
         }
         if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
@@ -478,7 +796,6 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                                            .intersected(visiblePart(cells, window));
                     if (title.isEmpty() || band.isEmpty() || firstRow.height() <= 0)
                         continue;
-                    const auto scaled = [&](const QRect& r) { return QRect(r.topLeft() * scale, r.size() * scale); };
                     const auto [titleFirst, titleLast] = inkSpan(m_picture, scaled(title), int(title.height() * scale));
                     const auto [valuesFirst, valuesLast] = inkSpan(m_picture, scaled(band), int(firstRow.height() * scale));
                     if (titleFirst < 0 || valuesFirst < 0)
@@ -492,6 +809,9 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                 }
             }
         }
+        if (const auto* header = qobject_cast<const QHeaderView*>(widget);
+            header && header->model() && header->orientation() == Qt::Horizontal)
+            headerCheck(header);
         if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
             for (int tab = 0; tab < tabs->count(); ++tab)
                 keyCheck(tabs, tabs->tabText(tab), QStringLiteral("tab %1").arg(tab));
@@ -504,8 +824,14 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         if (shown.rect.isEmpty())
             continue;
 
-        // Wider than its room, and not elided.
+        // Wider than its room, and not elided; or elided, and no tool tip
+        // gives the whole.
         const QFontMetrics metrics = widget->fontMetrics();
+        if (const auto* label = qobject_cast<const QLabel*>(widget);
+            label && !label->wordWrap() && label->toolTip().isEmpty()
+            && elidedToFit(shown.text, metrics, label->contentsRect().width() - 2 * label->margin()))
+            add(Fault::Clipped, widget, shown.text,
+                QStringLiteral("cut with \u2026 to %1 px, and no tool tip shows the whole").arg(label->contentsRect().width()));
         if (!shown.text.contains(kEllipsis) && shown.text.trimmed().size() > kTinyText) {
             if (const auto* label = qobject_cast<const QLabel*>(widget)) {
                 QRect room = label->contentsRect();
@@ -527,11 +853,26 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
                             .arg(keptByContainers(widget, window).x()).arg(keptByContainers(widget, window).y())
                             .arg(keptByContainers(widget, window).width())
                             .arg(keptByContainers(widget, window).height()));
-            } else if (qobject_cast<const QLineEdit*>(widget)) {
-                const int needed = metrics.horizontalAdvance(shown.text);
+            } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+                int needed = metrics.horizontalAdvance(shown.text);
+                if (!combo->itemIcon(combo->currentIndex()).isNull())
+                    needed += combo->iconSize().width() + 4;
                 if (needed > shown.rect.width() + 1)
                     add(Fault::Clipped, widget, shown.text,
                         QStringLiteral("needs %1 px, has %2").arg(needed).arg(shown.rect.width()));
+            } else if (qobject_cast<const QLineEdit*>(widget)) {
+                const int needed = metrics.horizontalAdvance(shown.text);
+                // A value's line, where its glyphs are drawn.
+                const QRect line(shown.rect.left(), shown.rect.center().y() - metrics.height() / 2 + 1,
+                                 std::min(needed, shown.rect.width()), metrics.height() - 2);
+                if (needed > shown.rect.width() + 1)
+                    add(Fault::Clipped, widget, shown.text,
+                        QStringLiteral("needs %1 px, has %2").arg(needed).arg(shown.rect.width()));
+                else if (const QRect drawn = inWindow(widget, window, line);
+                         !keptByContainers(widget, window).contains(drawn))
+                    add(Fault::Clipped, widget, shown.text,
+                        QStringLiteral("cut by its container: drawn at (%1,%2 %3x%4)")
+                            .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height()));
             } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
                 const ButtonRoom room = buttonRoom(button);
                 if (room.needed > room.contents.width() + 1)
@@ -596,11 +937,11 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
         }
     }
 
-    // Contrast, read from the picture. Disabled controls are not held to
-    // it; a box of one colour holds no text the user sees there (covered
-    // by another view, or drawn elsewhere by its own painting).
+    // Contrast, read from the picture; disabled controls are held to the
+    // lower bound. A box of one colour holds no text the user sees there
+    // (covered by another view, or drawn elsewhere by its own painting).
     for (const TextOnScreen& text : std::as_const(texts)) {
-        if (qobject_cast<const QLineEdit*>(text.widget) || !text.widget->isEnabled())
+        if (const auto* field = qobject_cast<const QLineEdit*>(text.widget); field && !field->isReadOnly())
             continue;
         const QRect box = text.rect.intersected(pictureRect);
         if (box.width() < 3 || box.height() < 3)
@@ -632,7 +973,7 @@ QList<Finding> PageWalkChecker::check(QWidget* window)
             const QRect ownPixels(own.topLeft() * scale, own.size() * scale);
             pixelSize = std::max(pixelSize, int(inkHeight(m_picture, ownPixels, ink, background) / scale / kCapHeight));
         }
-        const double bound = pixelSize >= 18 ? 3.0 : 4.5;
+        const double bound = pixelSize >= kLargeText || !text.widget->isEnabled() ? kLargeOrDisabledBound : kTextBound;
         if (ratio < bound)
             add(Fault::LowContrast, text.widget, text.shown.text,
                 QStringLiteral("%1 on %2: %3:1, under %4:1")

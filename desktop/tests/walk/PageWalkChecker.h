@@ -3,8 +3,10 @@
 // widgets and from its picture: texts that are keys or unfilled formats,
 // labels and buttons whose text does not fit and is not elided, texts drawn
 // over each other or hidden under another view, widgets beyond the window's
-// edge, controls with only an image and no words for it, and text too faint
-// against what is behind it.
+// edge, controls with only an image and no words for it, symbols drawn as a
+// flat square, buttons that do nothing, two steps of one wizard shown at
+// once, and text too faint against what is behind it (item rows, tiles and
+// disabled controls included).
 //
 // The window is grabbed once and every colour is read from that picture, so
 // palettes, style sheets and the artwork's own painting are measured as the
@@ -21,13 +23,17 @@ namespace walk {
 
 enum class Fault {
     KeyText,       // a text that looks like a key or holds "%@", "%d", "%s"
-    Clipped,       // a label or button whose text is wider than it, without "…"
+    Clipped,       // a text wider than its room: cut, or cut with "…" and no tool tip
     Overlap,       // two visible texts drawn on each other
     OutsideWindow, // a widget (or a window of its own) past the window's edge
     Unnamed,       // a control without text, tool tip or accessible name
-    LowContrast,   // text under 4.5:1 against its background (3:1 from 18 px)
+    LowContrast,   // text under 4.5:1 against its background (3:1 from 18 px and
+                   // for disabled controls)
     Misaligned,    // a table column's values away from its header's title
     Hidden,        // a shown label whose words another view covers
+    Stacked,       // two pages of one stack (a wizard's steps) shown on each other
+    BlankSymbol,   // an image-only control whose image is one flat block of colour
+    DeadButton,    // a shown, enabled button that nothing answers
 };
 
 QString faultName(Fault fault);

@@ -3,15 +3,22 @@
 // widgets done right gives no finding at all.
 #include "PageWalkChecker.h"
 
+#include "PCComboButton.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -31,11 +38,73 @@ QLabel* label(QWidget* window, const QString& text, const QRect& place)
     return shown;
 }
 
+// An icon that failed to draw its symbol: one flat square.
 QIcon squareIcon()
 {
     QPixmap square(16, 16);
     square.fill(Qt::darkGray);
     return QIcon(square);
+}
+
+// A symbol: a plus on a clear ground.
+QIcon plusIcon()
+{
+    QPixmap plus(16, 16);
+    plus.fill(Qt::transparent);
+    QPainter painter(&plus);
+    painter.fillRect(QRect(7, 2, 2, 12), Qt::darkGray);
+    painter.fillRect(QRect(2, 7, 12, 2), Qt::darkGray);
+    return QIcon(plus);
+}
+
+// A button someone listens to.
+template<typename Button>
+Button* answered(Button* button)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [] {});
+    return button;
+}
+
+QPushButton* pushButton(QWidget* window, const QString& title, const QRect& place)
+{
+    auto* button = answered(new QPushButton(title, window));
+    button->setGeometry(place);
+    return button;
+}
+
+// A field that shows a value, as the panes of a photo's details do.
+QLineEdit* valueField(QWidget* parent, const QString& value, const QRect& place, const QString& colour, bool framed)
+{
+    auto* field = new QLineEdit(value, parent);
+    field->setReadOnly(true);
+    field->setFrame(framed);
+    field->setGeometry(place);
+    field->setStyleSheet(QStringLiteral("color: %1; background: #ffffff").arg(colour));
+    return field;
+}
+
+QTreeWidget* tree(QWidget* window, const QRect& place, const QStringList& rows, const QString& colour)
+{
+    auto* view = new QTreeWidget(window);
+    view->setGeometry(place);
+    view->setHeaderHidden(true);
+    view->setColumnCount(1);
+    // No row current or selected: the rows' own colours show.
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    for (const QString& row : rows) {
+        auto* item = new QTreeWidgetItem(view, {row});
+        item->setForeground(0, QColor(colour));
+    }
+    return view;
+}
+
+// A wizard's two steps, each a page of its own words.
+QWidget* step(QWidget* parent, const QString& words, int wordsTop)
+{
+    auto* page = new QWidget(parent);
+    label(page, words, {10, wordsTop, 200, 20});
+    return page;
 }
 
 // A button that draws its face at the face's own width, centred, and its
@@ -112,12 +181,12 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
          },
          Fault::Clipped},
         {"a button's text spilling out",
-         [](QWidget* w) { (new QPushButton(QStringLiteral("Removing library folders"), w))->setGeometry(10, 10, 80, 28); },
+         [](QWidget* w) { pushButton(w, QStringLiteral("Removing library folders"), {10, 10, 80, 28}); },
          Fault::Clipped},
         {"a title running past its button's face",
          [](QWidget* w) {
              w->setStyleSheet(QStringLiteral("background: #ffffff"));
-             (new FacedButton(QStringLiteral("Removing library folders"), 80, w))->setGeometry(10, 10, 280, 28);
+             answered(new FacedButton(QStringLiteral("Removing library folders"), 80, w))->setGeometry(10, 10, 280, 28);
          },
          Fault::Clipped},
         {"times far right of their column's title",
@@ -131,7 +200,7 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
         {"a button laid over the end of a label",
          [](QWidget* w) {
              label(w, QStringLiteral("No phone connected"), {10, 10, 200, 24});
-             (new QPushButton(QStringLiteral("Sync"), w))->setGeometry(100, 8, 60, 28);
+             pushButton(w, QStringLiteral("Sync"), {100, 8, 60, 28});
          },
          Fault::Overlap},
         {"a label under a view laid over it",
@@ -147,9 +216,8 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
          [](QWidget* w) { label(w, QStringLiteral("Drop files here"), {220, 150, 160, 40}); }, Fault::OutsideWindow},
         {"a button with only an image",
          [](QWidget* w) {
-             auto* send = new QPushButton(w);
-             send->setIcon(squareIcon());
-             send->setGeometry(10, 10, 28, 28);
+             auto* send = pushButton(w, {}, {10, 10, 28, 28});
+             send->setIcon(plusIcon());
          },
          Fault::Unnamed},
         {"dark grey on dark grey",
@@ -165,6 +233,135 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
                  ->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 13px"));
          },
          Fault::LowContrast},
+        {"a value in a pane of details too faint",
+         [](QWidget* w) { valueField(w, QStringLiteral("Canon EOS 5D"), {10, 10, 200, 26}, QStringLiteral("#b0b0b0"), true); },
+         Fault::LowContrast},
+        {"a tile's artist too faint",
+         [](QWidget* w) {
+             auto* tile = new QWidget(w);
+             tile->setGeometry(10, 10, 160, 200);
+             tile->setStyleSheet(QStringLiteral("background: #f0f0f0"));
+             label(tile, QStringLiteral("Home Shelf"), {0, 150, 160, 20})->setStyleSheet(QStringLiteral("color: #202020"));
+             valueField(tile, QStringLiteral("The Demo Library"), {0, 172, 160, 20}, QStringLiteral("#a8a8a8"), false)
+                 ->setStyleSheet(QStringLiteral("color: #a8a8a8; background: #f0f0f0"));
+         },
+         Fault::LowContrast},
+        {"a tile's artist cut by the tile",
+         [](QWidget* w) {
+             auto* tile = new QWidget(w);
+             tile->setGeometry(10, 10, 160, 180);
+             valueField(tile, QStringLiteral("The Demo Library"), {0, 172, 160, 20}, QStringLiteral("#202020"), false);
+         },
+         Fault::Clipped},
+        {"a tree row that looks disabled",
+         [](QWidget* w) { tree(w, {10, 10, 200, 100}, {QStringLiteral("Zelto Z1")}, QStringLiteral("#aaaaaa")); },
+         Fault::LowContrast},
+        {"a disabled button too faint to read",
+         [](QWidget* w) {
+             auto* restore = pushButton(w, QStringLiteral("Restore"), {10, 10, 100, 28});
+             QPalette colours = restore->palette();
+             colours.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xc8, 0xc8, 0xc8));
+             restore->setPalette(colours);
+             restore->setEnabled(false);
+         },
+         Fault::LowContrast},
+        {"a column's title cut at both ends",
+         [](QWidget* w) {
+             auto* table = new QTableWidget(0, 2, w);
+             table->setGeometry(10, 10, 280, 100);
+             table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Password protected")});
+             table->horizontalHeaderItem(1)->setToolTip(QStringLiteral("Password protected"));
+             table->setColumnWidth(1, 70);
+         },
+         Fault::Clipped},
+        {"a choice cut in its box",
+         [](QWidget* w) {
+             auto* choices = new QComboBox(w);
+             choices->addItem(QStringLiteral("The most recent change wins"));
+             choices->setGeometry(10, 10, 120, 28);
+         },
+         Fault::Clipped},
+        {"the application's drop-down cutting its choice",
+         [](QWidget* w) {
+             auto* choices = new PCComboButton(w);
+             choices->addItemWithObjectValue(QStringLiteral("Phone Storage"));
+             choices->selectItemAtIndex(0);
+             choices->setGeometry(10, 10, 120, 24);
+         },
+         Fault::Clipped},
+        {"a label cut with an ellipsis and no tool tip",
+         [&](QWidget* w) {
+             label(w, metrics.elidedText(QStringLiteral("Phone Storage"), Qt::ElideRight, 60), {10, 10, 60, 20});
+         },
+         Fault::Clipped},
+        {"a tree row cut",
+         [](QWidget* w) { tree(w, {10, 10, 90, 100}, {QStringLiteral("The Demo Library")}, QStringLiteral("#202020")); },
+         Fault::Clipped},
+        {"a table cell cut",
+         [](QWidget* w) {
+             auto* table = new QTableWidget(1, 1, w);
+             table->setGeometry(10, 10, 280, 100);
+             table->verticalHeader()->hide();
+             table->setHorizontalHeaderLabels({QStringLiteral("Date")});
+             table->setColumnWidth(0, 60);
+             table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("29 Dec 2026 09:30")));
+         },
+         Fault::Clipped},
+        {"two steps of a wizard shown at once",
+         [](QWidget* w) {
+             step(w, QStringLiteral("Choose a backup"), 10)->setGeometry(10, 10, 280, 200);
+             step(w, QStringLiteral("Copying contacts"), 100)->setGeometry(10, 10, 280, 200);
+         },
+         Fault::Stacked},
+        {"an image-only button drawn as a flat square",
+         [](QWidget* w) {
+             auto* add = answered(new QToolButton(w));
+             add->setIcon(squareIcon());
+             add->setToolTip(QStringLiteral("Add to playlist"));
+             add->setAccessibleName(QStringLiteral("Add to playlist"));
+             add->setGeometry(10, 10, 28, 28);
+         },
+         Fault::BlankSymbol},
+        {"a button nothing answers",
+         [](QWidget* w) { (new QPushButton(QStringLiteral("Phone menu"), w))->setGeometry(10, 10, 120, 28); },
+         Fault::DeadButton},
+        {"values, rows, choices, steps and symbols done right",
+         [&](QWidget* w) {
+             w->setStyleSheet(QStringLiteral("background: #ffffff"));
+             valueField(w, QStringLiteral("Canon EOS 5D"), {10, 10, 200, 26}, QStringLiteral("#595959"), true);
+             auto* rows = tree(w, {10, 40, 200, 60}, {QStringLiteral("Zelto Z1")}, QStringLiteral("#595959"));
+             auto* cut = new QTreeWidgetItem(rows, {QStringLiteral("A library whose name is longer than its row")});
+             cut->setToolTip(0, cut->text(0));
+             auto* restore = pushButton(w, QStringLiteral("Restore"), {10, 110, 100, 28});
+             QPalette colours = restore->palette();
+             colours.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x76, 0x76, 0x76));
+             restore->setPalette(colours);
+             restore->setEnabled(false);
+             auto* choices = new QComboBox(w);
+             choices->addItem(QStringLiteral("The most recent change wins"));
+             choices->setGeometry(10, 145, 280, 28);
+             auto* storage = new PCComboButton(w);
+             storage->addItemWithObjectValue(QStringLiteral("Phone Storage"));
+             storage->selectItemAtIndex(0);
+             storage->resize(storage->sizeHint());
+             storage->move(10, 330);
+             auto* table = new QTableWidget(1, 2, w);
+             table->setGeometry(10, 180, 280, 70);
+             table->verticalHeader()->hide();
+             table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Password protected")});
+             table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Backup")));
+             table->resizeColumnsToContents();
+             auto* steps = new QStackedWidget(w);
+             steps->setGeometry(10, 255, 200, 60);
+             steps->addWidget(step(steps, QStringLiteral("Choose a backup"), 10));
+             steps->addWidget(step(steps, QStringLiteral("Copying contacts"), 30));
+             auto* add = answered(new QToolButton(w));
+             add->setIcon(plusIcon());
+             add->setToolTip(QStringLiteral("Add to playlist"));
+             add->setAccessibleName(QStringLiteral("Add to playlist"));
+             add->setGeometry(250, 10, 28, 28);
+         },
+         std::nullopt},
         {"the same words done right",
          [&](QWidget* w) {
              w->setStyleSheet(QStringLiteral("background: #ffffff"));
@@ -172,12 +369,12 @@ TEST(desktopPageWalkChecker, eachCheckFindsItsFaultAndNothingOnAWindowDoneRight)
              auto* cut = label(w, metrics.elidedText(date, Qt::ElideRight, 90), {10, 40, 90, 20});
              cut->setToolTip(date);
              cut->setStyleSheet(QStringLiteral("color: #202020"));
-             auto* remove = new QPushButton(QStringLiteral("Removing library folders"), w);
+             auto* remove = answered(new QPushButton(QStringLiteral("Removing library folders"), w));
              remove->resize(remove->sizeHint());
              remove->move(10, 70);
-             (new FacedButton(QStringLiteral("Add..."), 60, w))->setGeometry(220, 160, 75, 28);
-             auto* send = new QPushButton(w);
-             send->setIcon(squareIcon());
+             answered(new FacedButton(QStringLiteral("Add..."), 60, w))->setGeometry(220, 160, 75, 28);
+             auto* send = answered(new QPushButton(w));
+             send->setIcon(plusIcon());
              send->setToolTip(QStringLiteral("Send to phone"));
              send->setAccessibleName(QStringLiteral("Send to phone"));
              send->setGeometry(250, 10, 28, 28);

@@ -15,6 +15,7 @@
 #include "PCSheetTableHeaderCell.h"
 #include "PCSheetTableView.h"
 #include "PCTableHeaderView.h"
+#include "PCTextColours.h"
 #include "PCTextFieldCell.h"
 #include "PCTitleButton.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int kHeaderHeight = 37;
 constexpr int kCoverSide = 100;
-const QColor kArtistGrey = QColor::fromRgbF(168 / 255.0, 168 / 255.0, 168 / 255.0, 1);
+const QColor kArtistGrey = PCTextColours::grey();
 // The status pictures step every fifth of a second.
 constexpr auto kStatusRefresh = PCCDRipTask::ripTimerInterval;
 // The recognition context is looked at this often while it comes up.

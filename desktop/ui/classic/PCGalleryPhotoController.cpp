@@ -35,6 +35,7 @@
 #include "PCMediaResult.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCStdButton.h"
+#include "PCTextColours.h"
 #include "PCUpdateMedia.h"
 #include "PPCropTool.h"
 #include "PPImage.h"
@@ -125,7 +126,7 @@ QString photoText(const char* key)
     return OBLLocalization::localizedString(QString::fromLatin1(key));
 }
 
-const QColor photoDetailGrey(168, 168, 168);
+const QColor photoDetailGrey = PCTextColours::grey();
 
 QLabel* photoDetailLine(QWidget* parent, QVBoxLayout* layout, const QColor& colour)
 {

@@ -15,6 +15,7 @@
 #include "PCMusicSongsArrayController.h"
 #include "PCNavigationCenter.h"
 #include "PCPopupMenuButton.h"
+#include "PCTextColours.h"
 #include "PCUpdateMedia.h"
 #include "QVMusicUniversalDataSource.h"
 #include "VLPredicate.h"
@@ -98,7 +99,7 @@ void PCMusicAlbumDetailViewController::viewDidLoad()
     m_titleEditViewController = makeEditor(m_titleView);
     m_titleEditViewController->setBoldFont(true);
     m_descriptorEditViewController = makeEditor(m_descriptorView);
-    m_descriptorEditViewController->setTextColor(QColor::fromRgbF(0.65882355f, 0.65882355f, 0.65882355f));
+    m_descriptorEditViewController->setTextColor(PCTextColours::grey());
 
     auto* table = new PCHoverTableView(m_listView);
     m_musicTableView = table;

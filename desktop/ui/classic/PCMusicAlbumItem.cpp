@@ -4,9 +4,12 @@
 #include "PCHoverButton.h"
 #include "PCImageView.h"
 #include "PCMusicListViewItem.h"
+#include "PCTextColours.h"
 #include "QVStatusTransformers.h"
 
 #include <QEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +21,7 @@ QImage albumIndicatorImage(qint64 status)
 
 const QColor& artistGrey()
 {
-    static const QColor grey(168, 168, 168);
+    static const QColor grey = PCTextColours::grey();
     return grey;
 }
 
@@ -68,9 +71,12 @@ void PCMusicAlbumItem::layoutTile()
     if (!m_view)
         return;
     // The cover stands at the top of the tile whatever the run's height;
-    // the names below it.
+    // the names below it, inside the tile: a tile as high as it is wide
+    // (the songs' view gives it no more) takes a smaller cover rather than
+    // cut the artist's line.
     const int width = m_view->width();
-    const int side = qMax(0, qMin(140, width - 40));
+    const int namesBelow = m_ratingView->isHidden() ? 39 : 57;
+    const int side = std::max(0, std::min({140, width - 40, m_view->height() - 10 - namesBelow}));
     const QRect cover((width - side) / 2, 10, side, side);
     m_albumImageView->setGeometry(cover);
     m_phoneIndicatorButn->setGeometry(cover.right() - 24, cover.bottom() - 24, 20, 20);

@@ -6,6 +6,7 @@
 #include "PCMesssageTransition.h"
 #include "PCMusicListViewItem.h"
 #include "PCRightMouseDownView.h"
+#include "PCTextColours.h"
 
 #include <QEvent>
 #include <QFont>
@@ -18,7 +19,7 @@ namespace {
 
 const QColor& descriptionGrey()
 {
-    static const QColor grey = QColor::fromRgbF(0.6588f, 0.6588f, 0.6588f, 1.0f);
+    static const QColor grey = PCTextColours::grey();
     return grey;
 }
 

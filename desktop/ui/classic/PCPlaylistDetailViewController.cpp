@@ -25,6 +25,7 @@
 #include "PCNavigationCenter.h"
 #include "PCPlaylistCollection.h"
 #include "PCSyncDevice.h"
+#include "PCTextColours.h"
 #include "PCTextFieldCell.h"
 #include "PCUpdateMedia.h"
 #include "QVMessageBox.h"
@@ -246,7 +247,7 @@ std::unique_ptr<QWidget> PCPlaylistDetailViewController::loadView()
     descriptor->setParent(m_descriptorView);
     descriptor->setGeometry(m_descriptorView->rect());
     descriptor->show();
-    m_descriptorEditViewController->setTextColor(QColor::fromRgbF(168 / 255.0, 168 / 255.0, 168 / 255.0, 1.0));
+    m_descriptorEditViewController->setTextColor(PCTextColours::grey());
     m_descriptorEditViewController->setEditable(false);
 
     auto* table = new PCPlaylistTableView(view.get());

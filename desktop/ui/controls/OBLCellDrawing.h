@@ -2,6 +2,8 @@
 // Drawing shared by the tables, their cells and the image-framed fields:
 // three-part artwork, the row bands under a table's rows, and the height of
 // a line of text.
+#include "PCTextColours.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -11,8 +13,9 @@ class QPainter;
 
 namespace OBLCellDrawing {
 
-// The application's highlight colour: selected rows, chosen items.
-inline QColor highlightColour() { return QColor(40, 175, 225); }
+// The application's highlight colour: selected rows, chosen items, which
+// show their words in white on it (the text blue, about 5.2:1).
+inline QColor highlightColour() { return PCTextColours::blue(); }
 
 // Bands of one row pitch each, from the band the clip's top falls in down
 // past its bottom; a band whose middle lies in an odd pitch takes the second

@@ -41,6 +41,7 @@ void PCComboButton::setAction(Action selector, QObject* target)
 void PCComboButton::addItemWithObjectValue(const QString& value)
 {
     m_comboItems.append(value);
+    updateGeometry();
 }
 
 void PCComboButton::removeAllItems()
@@ -48,6 +49,7 @@ void PCComboButton::removeAllItems()
     if (m_comboMenu)
         m_comboMenu->clear();
     m_comboItems.clear();
+    updateGeometry();
 }
 
 void PCComboButton::selectItemAtIndex(qint64 index)
@@ -131,7 +133,12 @@ void PCComboButton::comboMenuClicked(QAction* item)
 
 QSize PCComboButton::sizeHint() const
 {
-    return {120, 24};
+    // Room for the widest choice beside the arrow, as fitToContent gives
+    // it: a layout would otherwise cut "Phone Storage" to "Phone Stor…".
+    qreal widest = 120 - 36;
+    for (const QString& value : std::as_const(m_comboItems))
+        widest = std::max(widest, OBLTextMeasure::width(value, font()));
+    return {int(std::ceil(widest + 36)), 24};
 }
 
 bool PCComboButton::event(QEvent* event)

@@ -5,6 +5,7 @@
 // the title instead (never shrinks), keeping its left edge, centre or right
 // edge by autoResizeAlign.
 #include "PCButton.h"
+#include "PCTextColours.h"
 
 class PCGenerallyButton : public PCButton
 {
@@ -23,7 +24,7 @@ public:
     PCAttributedTitle normalString() const { return m_normalString; }
     PCAttributedTitle disableString() const { return m_disableString; }
 
-    static QColor disabledTitleColor() { return QColor(168, 168, 168); }
+    static QColor disabledTitleColor() { return PCTextColours::disabled(); }
 
 protected:
     void buttonEvent(PCButtonEvent event) override;

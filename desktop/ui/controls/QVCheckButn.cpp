@@ -12,7 +12,7 @@
 
 const QColor QVCheckButn::normalColor(48, 48, 48);
 const QColor QVCheckButn::hoverColor = PCTextColours::blue();
-const QColor QVCheckButn::disableColor(168, 168, 168);
+const QColor QVCheckButn::disableColor = PCTextColours::disabled();
 
 namespace {
 

@@ -18,6 +18,9 @@
 class QVCheckButn : public QAbstractButton
 {
     Q_OBJECT
+    // Whether a click reaches anyone: the action goes to its target, not
+    // through a signal.
+    Q_PROPERTY(bool hasAction READ hasAction)
 public:
     // The action: called with the button (the receiver reads its tag).
     using Selector = std::function<void(QVCheckButn* sender)>;
@@ -32,6 +35,7 @@ public:
     // Sent after each accepted click, only when both are set. The target is
     // not owned: once it is gone nothing is sent.
     void setAction(Selector selector, QObject* target);
+    bool hasAction() const { return m_selector && !m_target.isNull(); }
 
     // 0 off, 1 on (any other value is on: there is no mixed state). Shows
     // the normal look, or the disabled one while disabled.

@@ -103,6 +103,11 @@ Qt::ItemFlags QVNaviOutlineModel::flags(const QModelIndex& index) const
     if (!node)
         return Qt::NoItemFlags;
     // No editing; disabled rows are told apart by the controller, which
-    // swallows their clicks.
+    // swallows their clicks, and say so to the view (and to what reads the
+    // view for the user) as disabled. A heading that is never chosen itself
+    // is marked disabled for that alone, and is not.
+    const bool heading = !index.parent().isValid() && node->isNotSelectable() && !node->children().isEmpty();
+    if (node->isDisable() && !heading)
+        return Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

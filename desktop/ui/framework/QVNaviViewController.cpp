@@ -394,8 +394,14 @@ void QVNaviViewController::willDisplayCell(QVNaviOutlineCell& cell, const QModel
     if (!node)
         return;
     const QVOutlineBaseNode::Icons icons = node->nodeIcons();
+    // A heading that is never chosen itself (the phone's title above its
+    // storages) may be marked disabled for that alone: it looks as the
+    // other headings, not as a phone that is gone.
+    const bool topLevel = node->parent() == m_rootNode;
+    const bool heading = topLevel && node->isNotSelectable() && !node->children().isEmpty();
+    const bool disabled = node->isDisable() && !heading;
     // A disabled row shows its disabled icon, as a disabled cell dims.
-    const QString state = node->isDisable() ? QStringLiteral("disable")
+    const QString state = disabled          ? QStringLiteral("disable")
                           : highlighted     ? QStringLiteral("hover")
                                             : QStringLiteral("normal");
     // Icons taller than a child row's content are shown at that height.
@@ -412,18 +418,17 @@ void QVNaviViewController::willDisplayCell(QVNaviOutlineCell& cell, const QModel
     } else {
         cell.setDisclosureImage(QImage());
     }
-    const bool topLevel = node->parent() == m_rootNode;
     QFont font = QApplication::font();
     font.setPixelSize(topLevel ? 20 : 15);
     font.setUnderline(node->titleAttibuter() == 1);
     cell.setFont(font);
     cell.setAlignment(Qt::AlignLeft);
-    if (node->isDisable())
-        cell.setTextColor(QColor(170, 170, 170));
+    if (disabled)
+        cell.setTextColor(PCTextColours::disabled());
     else if (highlighted)
         cell.setTextColor(PCTextColours::blue());
     else
-        cell.setTextColor(topLevel ? QColor(Qt::black) : QColor(124, 124, 124));
+        cell.setTextColor(topLevel ? QColor(Qt::black) : PCTextColours::grey());
 }
 
 // --- selection and the view path

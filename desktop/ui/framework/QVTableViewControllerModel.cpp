@@ -66,7 +66,15 @@ int QVTableViewControllerModel::columnCount(const QModelIndex& parent) const
 
 QVariant QVTableViewControllerModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::ToolTipRole) {
+        // A column narrower than a title or an album cuts it with "…": the
+        // tip gives it whole.
+        const QVariant value = m_controller->tableViewObjectValue(m_table, column(index.column()), index.row());
+        return value.typeId() == QMetaType::QString ? value : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return m_controller->tableViewObjectValue(m_table, column(index.column()), index.row());
 }

@@ -5,6 +5,7 @@
 #include "PCCheckBox_LineBreak.h"
 #include "PCStdCheckBox.h"
 #include "PCDeviceMediaData.h"
+#include "PCElidedText.h"
 #include "NSImage_Utility.h"
 #include "PCHoverButton.h"
 #include "QVMessageBox.h"
@@ -96,7 +97,7 @@ void PCDeviceMediaItem::loadView()
     m_mediaSyncChck->setAccessibleName(m_mediaTypeField->text());
     m_mediaSyncChck->ckb()->setAccessibleName(m_mediaTypeField->text());
     m_mediaSyncChck->ckb()->setToolTip(m_mediaTypeField->text());
-    m_mediaSyncDateField->setText(m_representedObject->syncDescriptor());
+    PCElidedText::setText(m_mediaSyncDateField, m_representedObject->syncDescriptor());
     QPalette colour = m_colorView->palette();
     colour.setColor(QPalette::Window, colorOfType(type));
     m_colorView->setPalette(colour);

@@ -37,6 +37,11 @@ QTableWidget* QVBackupTableRows::makeTable(QWidget* parent, const QStringList& h
     table->setHorizontalHeaderLabels(headings);
     for (int column = 0; column < headings.size(); ++column)
         table->horizontalHeaderItem(column)->setToolTip(headings.at(column));
+    // Each column at least as wide as its title: a centred title the
+    // section cuts loses both ends ("assword protecte").
+    table->horizontalHeader()->setMinimumSectionSize(0);
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setDefaultSectionSize(30);
     table->verticalHeader()->hide();
     table->setTextElideMode(Qt::ElideRight);

@@ -17,6 +17,7 @@
 #include "PCDeviceStorageInfo.h"
 #include "PCDeviceSyncDatabase.h"
 #include "PCDeviceSyncDatabaseMgr.h"
+#include "PCElidedText.h"
 #include "PCGenerallyButton.h"
 #include "PCLogControl.h"
 #include "PCSyncDevice.h"
@@ -191,15 +192,15 @@ void QVHomeSettingViewController::updateDeviceMediaInfo()
         switch (entry->storageType()) {
         case 3:
             m_lblContact->setText(text("DEVICE_PEOPLE"));
-            m_lblContactSyncDate->setText(entry->syncDescriptor());
+            PCElidedText::setText(m_lblContactSyncDate, entry->syncDescriptor());
             break;
         case 4:
             m_lblCalendar->setText(text("DEVICE_CALENDAR"));
-            m_lblCalendarSyncDate->setText(entry->syncDescriptor());
+            PCElidedText::setText(m_lblCalendarSyncDate, entry->syncDescriptor());
             break;
         case 6:
             m_lblBookmark->setText(text("BOOKMARKS"));
-            m_lblBookmarkSyncDate->setText(entry->syncDescriptor());
+            PCElidedText::setText(m_lblBookmarkSyncDate, entry->syncDescriptor());
             break;
         default:
             break;
@@ -217,6 +218,8 @@ void QVHomeSettingViewController::updateDeviceMediaInfo()
         const auto device = std::dynamic_pointer_cast<DCDevice>(phone->device());
         const double android =
             device ? device->dicBaseInfo().value(QStringLiteral("AndroidVersion")).toDouble() : 0.0;
+        // The reason is whole in its wider row: no tip of a cut date.
+        m_lblBookmarkSyncDate->setToolTip(QString());
         m_lblBookmarkSyncDate->setText(text(android >= 6 ? "Bookmarks_Sync_Unsupported_Android"
                                                          : "Bookmarks_Sync_No_Browser"));
     }
