@@ -432,8 +432,10 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
                 clickAt(kSyncButton);
                 eventually([&] { return QFileInfo::exists(onPhone); }, 20000);
             }
-            EXPECT_TRUE(eventually([&] { return QFileInfo::exists(onPhone); }, 120000)) << tail(run);
-            EXPECT_EQ(fileBytes(onPhone), QByteArray("The plan, kept on the phone\n"));
+            // The phone makes the file's name before it writes its bytes.
+            const QByteArray plan("The plan, kept on the phone\n");
+            EXPECT_TRUE(eventually([&] { return fileBytes(onPhone) == plan; }, 120000))
+                << fileBytes(onPhone).toStdString() << tail(run);
             job.keep(grabScreen());
             job.finish();
         }
