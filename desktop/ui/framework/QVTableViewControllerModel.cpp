@@ -66,6 +66,12 @@ int QVTableViewControllerModel::columnCount(const QModelIndex& parent) const
 
 QVariant QVTableViewControllerModel::data(const QModelIndex& index, int role) const
 {
+    if (index.isValid() && (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)) {
+        // A cell that shows only a picture (a row's phone mark) is named by
+        // its tool tip, for a screen reader as for the pointer.
+        const QString tip = m_controller->tableViewToolTipForCell(m_table, {}, column(index.column()), index.row(), {});
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return m_controller->tableViewObjectValue(m_table, column(index.column()), index.row());
