@@ -218,6 +218,13 @@ TEST_F(GalleryHeaderTest, thePhotoToolsAreNamedAndDrawnAndASentPhotoShowsItIsOnT
     const OBLInk ink = inkOver(onPhone->grab().toImage(), QColor());
     EXPECT_TRUE(ink.isSymbol());
     EXPECT_GE(ink.box.height() * 2, onPhone->height()) << "a dash, not a phone";
+
+    // The header with the photo tools, kept for a look.
+    page->view()->resize(900, 500);
+    const QImage shot = page->groupView()->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("classic_photo_tools.png"))));
     PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
 }
 
