@@ -1,8 +1,11 @@
 #include "FilesOutlineModel.h"
 
 #include "FilesPasteboard.h"
+#include "NSImage_Utility.h"
 
+#include <QIcon>
 #include <QMimeData>
+#include <QPixmap>
 #include <QSet>
 
 QString FilesOutlineModel::identifier(int column)
@@ -77,6 +80,15 @@ int FilesOutlineModel::columnCount(const QModelIndex&) const
     return ColumnCount;
 }
 
+QIcon FilesOutlineModel::rowSymbol(bool folder) const
+{
+    // Drawn once each: a long folder asks for its rows' pictures on every paint.
+    QIcon& symbol = folder ? m_folderSymbol : m_fileSymbol;
+    if (symbol.isNull())
+        symbol = QIcon(QPixmap::fromImage(imageNamed_2(folder ? QStringLiteral("icon_folder") : QStringLiteral("icon_file"))));
+    return symbol;
+}
+
 QVariant FilesOutlineModel::data(const QModelIndex& index, int role) const
 {
     const FilesTreeItemPtr item = itemAtRow(index.row());
@@ -94,6 +106,8 @@ QVariant FilesOutlineModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
+    if (role == Qt::DecorationRole && index.column() == NameColumn)
+        return rowSymbol(item->isFolder());
     if (role == Qt::TextAlignmentRole)
         return int((index.column() == SizeColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};

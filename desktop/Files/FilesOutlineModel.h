@@ -1,10 +1,12 @@
 #pragma once
 // The Files outline's rows: a flat list of one folder's items in four
-// columns ("name", "modifiedDate", "size", and an empty one kept 0 wide).
+// columns ("name", "modifiedDate", "size", and an empty one kept 0 wide),
+// each name beside a folder's or a file's picture.
 // Edits of a name and drags out go to the owner, which decides.
 #include "FilesTreeItem.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
 
 #include <functional>
 
@@ -46,7 +48,11 @@ public:
     void setHeaderTitles(const QStringList& titles) { m_titles = titles; }
 
 private:
+    QIcon rowSymbol(bool folder) const;
+
     const FilesTreeItemList* m_items = nullptr;
+    mutable QIcon m_folderSymbol;
+    mutable QIcon m_fileSymbol;
     QStringList m_titles;
     SetValue m_setValue;
     WriteItems m_writeItems;

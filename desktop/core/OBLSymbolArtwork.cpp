@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QStringList>
 #include <QThread>
 
 #include <mutex>
@@ -94,6 +95,28 @@ QString symbolNameForArtwork(const QString& artworkName)
     return found;
 }
 
+namespace {
+
+// One theme symbol at the side given, in one colour; null when the theme lacks it.
+QImage tintedGlyph(const QString& symbol, int side, const QColor& colour)
+{
+    const QIcon icon = QIcon::fromTheme(symbol);
+    if (icon.isNull() || side <= 0)
+        return {};
+    QImage glyph = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (glyph.isNull())
+        return {};
+    if (glyph.size() != QSize(side, side))
+        glyph = glyph.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The theme's symbols are one colour: keep their shape, take the look's colour.
+    QPainter tint(&glyph);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(glyph.rect(), colour);
+    return glyph;
+}
+
+} // namespace
+
 QImage symbolArtwork(const QString& artworkName, const QImage& flatArtwork)
 {
     if (flatArtwork.isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -103,25 +126,34 @@ QImage symbolArtwork(const QString& artworkName, const QImage& flatArtwork)
     if (symbol.isEmpty())
         return flatArtwork;
     useSymbolTheme();
-    const QIcon icon = QIcon::fromTheme(symbol);
+    // "phone+minus": a thing and, small at its lower right, what is done to it
+    // (a bare minus reads as a dash, not as "off the phone").
+    const QStringList parts = symbol.split(QLatin1Char('+'));
     const int side = std::min(flatArtwork.width(), flatArtwork.height());
-    if (icon.isNull() || side <= 0)
-        return flatArtwork;
-    QImage glyph = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QColor colour = artworkColour(flatArtwork);
+    const QImage glyph = tintedGlyph(parts.first(), side, colour);
     if (glyph.isNull())
         return flatArtwork;
-    if (glyph.size() != QSize(side, side))
-        glyph = glyph.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    {
-        // The theme's symbols are one colour: keep their shape, take the look's colour.
-        QPainter tint(&glyph);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(glyph.rect(), artworkColour(flatArtwork));
-    }
     QImage result(flatArtwork.size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);
-    painter.drawImage(QPoint((result.width() - glyph.width()) / 2, (result.height() - glyph.height()) / 2), glyph);
+    const QPoint origin((result.width() - glyph.width()) / 2, (result.height() - glyph.height()) / 2);
+    painter.drawImage(origin, glyph);
+    if (parts.size() > 1) {
+        const int badgeSide = std::max(6, side * 11 / 20);
+        const QImage badge = tintedGlyph(parts.at(1), badgeSide, colour);
+        if (!badge.isNull()) {
+            const QRect place(origin.x() + glyph.width() - badgeSide, origin.y() + glyph.height() - badgeSide,
+                              badgeSide, badgeSide);
+            // A clear ring keeps the badge apart from the thing under it.
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(place.adjusted(-1, -1, 1, 1));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(place.topLeft(), badge);
+        }
+    }
     painter.end();
     return result;
 }

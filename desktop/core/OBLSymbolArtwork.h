@@ -2,7 +2,8 @@
 // Symbols for the artwork of actions and objects. The flat artwork
 // (Resources/images) gives each control its size and, per look (normal,
 // hover, pressed, disabled), its colour; Resources/artwork/symbols.json names
-// the freedesktop icon whose symbol a user recognises for it. The symbol is
+// the freedesktop icon whose symbol a user recognises for it ("a+b": symbol a
+// with b as a small badge at its lower right). The symbol is
 // taken from the icon theme the program names (`symbolThemeName`, installed
 // from Debian), so every machine draws the same, and painted in the
 // artwork's colour on a clear ground, fitted and centred in the artwork's

@@ -1,6 +1,7 @@
 // The artwork of actions and objects shows the icon theme's symbol in the
 // colour of each look, and the table names only symbols the theme has.
 #include "NSImage_Utility.h"
+#include "OBLControlsTestKit.h"
 #include "OBLSymbolArtwork.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,8 @@ TEST(SymbolArtwork, theThemeHasEverySymbolTheTableNames)
         if (it.key().startsWith(QLatin1Char('#')) || it.value().toString().isEmpty())
             continue;
         SCOPED_TRACE(it.key().toStdString());
-        EXPECT_TRUE(QIcon::hasThemeIcon(it.value().toString())) << it.value().toString().toStdString();
+        for (const QString& symbol : it.value().toString().split(QLatin1Char('+')))
+            EXPECT_TRUE(QIcon::hasThemeIcon(symbol)) << symbol.toStdString();
     }
 }
 
@@ -132,5 +134,37 @@ TEST(SymbolArtwork, thePhonePicturesShowABodyItsScreenAndItsButton)
         EXPECT_EQ(button.rgb(), screen.rgb());
         EXPECT_EQ(belowScreen.rgb(), body.rgb());
         EXPECT_EQ(phone.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    }
+}
+
+// The tool and row pictures that were blank squares or a bare dash: each draws
+// a symbol from the theme and, should the theme be missing, from the shipped
+// artwork itself; what is on the phone shows a phone, not a dash.
+TEST(SymbolArtwork, toolAndRowPicturesDrawASymbolWithOrWithoutTheTheme)
+{
+    const struct
+    {
+        const char* artwork;
+        bool showsAPhone;
+    } pictures[] = {
+        {"MiniTag_normal", false},          {"MiniTag_hover", false},
+        {"removeMiniPhone_normal", true},   {"removeMiniPhone_hover", true},
+        {"removePhone-green", true},        {"removePhone_inDetail", true},
+        {"icon_folder", false},             {"icon_file", false},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.artwork);
+        const QString name = QLatin1String(picture.artwork);
+        const QImage shipped(QStringLiteral(":/images/%1.png").arg(name));
+        ASSERT_FALSE(shipped.isNull());
+        const QImage drawn = resourceImageNamed(name);
+        for (const QImage& image : {shipped, drawn}) {
+            const OBLInk ink = inkOver(image, Qt::transparent);
+            EXPECT_TRUE(ink.isSymbol()) << ink.pixels << " ink pixels in " << ink.box.width() << "x"
+                                        << ink.box.height();
+            if (picture.showsAPhone) {
+                EXPECT_GE(ink.box.height() * 5, image.height() * 3) << "a dash, not a phone";
+            }
+        }
     }
 }

@@ -10,7 +10,11 @@
 #include "PCMenuItem.h"
 #include "PCMenuViewController.h"
 #include "PCMusicViewController.h"
+#include "PCDeviceViewController.h"
 #include "PCStdTitleButton.h"
+
+#include <QTest>
+#include <QToolButton>
 
 using namespace classicevents;
 
@@ -108,4 +112,32 @@ TEST_F(AwakeClassicTest, theDeviceArrowListsSeveralPhonesAndOpensOneDirectly)
     ASSERT_TRUE(PCMainWindow::deviceListPopup());
     PCMainWindow::deviceListPopup()->stopModal();
     EXPECT_TRUE(until([] { return !PCMainWindow::deviceListPopup(); }));
+}
+
+// The toolbar's phone picture is the phone menu: a press lists the phones,
+// one phone too, and a row opens that phone's page.
+TEST_F(AwakeClassicTest, theToolbarsPhonePictureOpensThePhoneMenu)
+{
+    const Phone phone = makePhone(QStringLiteral("UUID-M"), QStringLiteral("Zelto M"));
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone.phone});
+    window->mediaReady(phone.phone);
+    window->show();
+    const auto& toolbar = window->toolbarViewController();
+    toolbar->deviceDetected(phone.phone);
+    QToolButton* picture = toolbar->deviceImageButn();
+    ASSERT_TRUE(until([&] { return picture->isVisible() && picture->isEnabled(); }));
+    EXPECT_FALSE(picture->accessibleName().isEmpty());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    ASSERT_TRUE(until([] { return PCMainWindow::deviceListPopup() != nullptr; }));
+    const auto rows = window->menuViewController()->menuItems();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->menuTitle(), phone.phone->deviceDesc());
+    window->menuItemDidSelected(*rows.first());
+    EXPECT_TRUE(until([] { return !PCMainWindow::deviceListPopup(); }));
+    clock->advance(std::chrono::milliseconds(200));
+    settle();
+    EXPECT_TRUE(until([&] {
+        return window->deviceViewController()
+               && PCMainWindow::getActiveController() == window->deviceViewController().get();
+    }));
 }

@@ -13,6 +13,12 @@
 #include "PCGalleryTimeGroupViewController.h"
 #include "PCGalleryVideoController.h"
 
+#include "controls_support/OBLControlsTestKit.h"
+#include "OBLLocalization.h"
+#include "PCDeviceMgr.h"
+#include "PCSyncDevice.h"
+#include "ScriptedDevice.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -166,6 +172,60 @@ TEST_F(GalleryHeaderTest, aHighlightItemShowsSaveFrameDisabledUntilItIsEnabled)
                                        QStringLiteral("PCGalleryTimeViewController-0")));
     EXPECT_EQ(page->isAlbumQuova(), 1);
     EXPECT_EQ(page->isTimeQuova(), 0);
+}
+
+// The photo page's six tools show only pictures: each is named and draws a
+// symbol; once the photo is on the phone the phone tool says it removes it
+// and shows a phone (with a minus), not a bare dash.
+TEST_F(GalleryHeaderTest, thePhotoToolsAreNamedAndDrawnAndASentPhotoShowsItIsOnThePhone)
+{
+    auto device = std::make_shared<ScriptedDevice>();
+    device->setIdentity(QStringLiteral("UUID-G"), QStringLiteral("Z1"), QStringLiteral("Zelto G"));
+    device->setDeviceAvailable(true);
+    auto phone = std::make_shared<PCSyncDevice>(device);
+    phone->setDeviceUUID(QStringLiteral("UUID-G"));
+    phone->setDeviceState(3);
+    phone->setDeviceStorage(QStringLiteral("internalStorage"));
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({phone});
+
+    auto photo = OBLViewController::make<PCGalleryPhotoController>();
+    page->mediaViewControllerActivate(photo.get());
+    page->buttonLocation({}, 6);
+    const auto center = OBLNotificationCenter::defaultCenter();
+    center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_INDICATOR_STATE), 0));
+    const struct
+    {
+        const char* name;
+        PCToolbarButton* button;
+    } tools[] = {{"details", page->detailButn()},          {"rotate left", page->rotateLeftButn()},
+                 {"delete", page->deleteButton()},         {"rotate right", page->rotateRightButn()},
+                 {"crop", page->cropButn()},               {"phone", page->indicatorButn()}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        ASSERT_TRUE(shown(tool.button));
+        EXPECT_FALSE(tool.button->toolTip().isEmpty());
+        EXPECT_FALSE(tool.button->accessibleName().isEmpty());
+        const OBLInk ink = inkOver(tool.button->grab().toImage(), QColor());
+        EXPECT_TRUE(ink.isSymbol()) << ink.pixels << " ink pixels in " << ink.box.width() << "x" << ink.box.height();
+    }
+    EXPECT_EQ(page->indicatorButn()->toolTip(), OBLLocalization::localizedString(QStringLiteral("Tips_For_Sendtophone")));
+
+    // Sent: the photo page tells the header it is on the phone.
+    center->post(OBLNotification::make(QString::fromLatin1(PC_NOTIFICATION_GALLERY_INDICATOR_STATE), 1));
+    PCToolbarButton* onPhone = page->indicatorButn();
+    EXPECT_EQ(onPhone->toolTip(), OBLLocalization::localizedString(QStringLiteral("Tips_For_Removefromphone")));
+    EXPECT_EQ(onPhone->accessibleName(), onPhone->toolTip());
+    const OBLInk ink = inkOver(onPhone->grab().toImage(), QColor());
+    EXPECT_TRUE(ink.isSymbol());
+    EXPECT_GE(ink.box.height() * 2, onPhone->height()) << "a dash, not a phone";
+
+    // The header with the photo tools, kept for a look.
+    page->view()->resize(900, 500);
+    const QImage shot = page->groupView()->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("classic_photo_tools.png"))));
+    PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
 }
 
 TEST_F(GalleryHeaderTest, editFollowsAPhotoSelectionAndNewAlbumAnySelection)

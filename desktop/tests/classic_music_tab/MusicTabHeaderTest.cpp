@@ -6,6 +6,8 @@
 #include "HubrixConstants.h"
 #include "PCMediaEmptyLibraryViewController.h"
 
+#include "controls_support/OBLControlsTestKit.h"
+
 #include <QFontDatabase>
 
 using namespace musictabtest;
@@ -82,6 +84,29 @@ TEST_F(classicMusicTabHeader, eachChildKindSetsItsHeaderAndTheSearchTextGoes)
     page->setListChckState(1);
     page->mediaViewControllerActivate(page->libraryViewController());
     EXPECT_EQ(header(), QStringLiteral("10 add1 new0 search1 tools-1"));
+}
+
+// Add to playlist (the library) and New playlist (the playlists) show only a
+// picture: each is named and draws a symbol, not a blank square.
+TEST_F(classicMusicTabHeader, thePlaylistButtonsAreNamedAndDrawASymbol)
+{
+    page->activate();
+    settle();
+    const auto playlists = OBLViewController::make<PCMusicPlaylistsViewController>();
+    const struct
+    {
+        PCMediaViewController* child;
+        PCToolbarButton* button;
+    } cases[] = {{page->libraryViewController(), page->addPlaylistButn()}, {playlists.get(), page->newPlaylistButn()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(classOf(c.child).toStdString());
+        page->mediaViewControllerActivate(c.child);
+        ASSERT_TRUE(shown(c.button));
+        EXPECT_FALSE(c.button->toolTip().isEmpty());
+        EXPECT_FALSE(c.button->accessibleName().isEmpty());
+        const OBLInk ink = inkOver(c.button->grab().toImage(), QColor());
+        EXPECT_TRUE(ink.isSymbol()) << ink.pixels << " ink pixels in " << ink.box.width() << "x" << ink.box.height();
+    }
 }
 
 TEST_F(classicMusicTabHeader, escapeIsHandledEvenWhenEmptyAndReturnIsNot)

@@ -55,6 +55,28 @@ protected:
     std::shared_ptr<PCMediaToolbarViewController> toolbar;
 };
 
+// The player half's picture buttons and its two sliders each say what they
+// are to the pointer and to a screen reader.
+TEST_F(ToolbarPlayerTest, everyPictureButtonAndSliderIsNamed)
+{
+    QList<QWidget*> controls;
+    for (QAbstractButton* button : toolbar->view()->findChildren<QAbstractButton*>()) {
+        // The phone half has its own tests.
+        if (button->text().isEmpty() && !toolbar->deviceView()->isAncestorOf(button))
+            controls.append(button);
+    }
+    ASSERT_GE(controls.size(), 6);
+    const auto sliders = toolbar->view()->findChildren<QSlider*>();
+    ASSERT_EQ(sliders.size(), 2);
+    for (QSlider* slider : sliders)
+        controls.append(slider);
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_FALSE(control->toolTip().isEmpty());
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+    }
+}
+
 TEST_F(ToolbarPlayerTest, theRemainingFieldShowsTheWholeLengthInWholeSeconds)
 {
     const struct

@@ -225,3 +225,36 @@ TEST(PopupWindow, aPopupHiddenWithItsParentLetsPressesPass)
     EXPECT_FALSE(scene.popup.isNull());
     EXPECT_EQ(scene.recorder.dismissed, 0);
 }
+
+// Nothing behind a pop-up shows through it (without a compositor such
+// pixels are black): the window is opaque, its body square and filled to
+// the corners, and its shape (body and arrow) comes from a mask.
+TEST(PopupWindow, aPopupIsOpaqueAndSquareAndShapedByItsMask)
+{
+    for (const Kind kind : {Kind::Popup, Kind::MouseEntered}) {
+        SCOPED_TRACE(int(kind));
+        Scene scene(kind);
+        OBLAttachedWindow* popup = scene.popup;
+        popup->setBackgroundColor(QColor(250, 240, 200));
+        popup->setBorderColor(QColor(250, 240, 200));
+        popup->setCornerRadius(5.0);
+        popup->setArrowHeight(15.0);
+        popup->setArrowBaseWidth(15.0);
+        popup->resize(popup->size() + QSize(1, 1));
+        popup->resize(popup->size() - QSize(1, 1));
+        EXPECT_FALSE(popup->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage drawn = popup->grab().toImage();
+        // The arrow points down at the point: the body's corners are at the top
+        // and just above the arrow's strip.
+        const int bodyBottom = popup->height() - 15 - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(popup->width() - 1, 0), QPoint(0, bodyBottom),
+                                    QPoint(popup->width() - 1, bodyBottom)}) {
+            SCOPED_TRACE(corner.x() * 1000 + corner.y());
+            EXPECT_EQ(drawn.pixelColor(corner), QColor(250, 240, 200));
+            EXPECT_TRUE(popup->mask().contains(corner));
+        }
+        // Beside the arrow is outside the window; its tip is inside.
+        EXPECT_FALSE(popup->mask().contains(QPoint(1, popup->height() - 2)));
+        EXPECT_TRUE(popup->mask().contains(QPoint(popup->width() / 2, popup->height() - 3)));
+    }
+}

@@ -88,3 +88,54 @@ inline QColor probe(QWidget& widget, QPoint at)
 {
     return widget.grab().toImage().pixelColor(at);
 }
+
+// What a control draws over its ground: the box its ink fills, how much of
+// that box is ink, and whether the ink is the same mirrored both ways. A blank
+// "square" (a flat rounded rectangle or disc) fills its box and is
+// symmetric; a symbol leaves much of its box clear or has a shape of its own.
+struct OBLInk
+{
+    QRect box;
+    int pixels = 0;
+    int unmirrored = 0; // ink pixels whose mirror image across either axis of the box is clear
+    bool isSymbol() const
+    {
+        if (pixels <= 8)
+            return false;
+        const bool fillsItsBox = pixels * 4 >= box.width() * box.height() * 3;
+        const bool symmetric = unmirrored * 20 <= pixels;
+        return !(fillsItsBox && symmetric);
+    }
+};
+
+// Ink is every pixel that differs from the ground by more than a shade.
+inline OBLInk inkOver(const QImage& drawn, QColor ground)
+{
+    const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QColor base = ground.isValid() ? ground : image.pixelColor(0, 0);
+    const auto inked = [&](int x, int y) {
+        const QColor colour = image.pixelColor(x, y);
+        if (colour.alpha() < 128 && base.alpha() == 0)
+            return false;
+        const int distance = qAbs(colour.red() - base.red()) + qAbs(colour.green() - base.green())
+                             + qAbs(colour.blue() - base.blue()) + qAbs(colour.alpha() - base.alpha());
+        return distance > 48;
+    };
+    OBLInk ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(x, y))
+                continue;
+            ink.box = ink.box.united(QRect(x, y, 1, 1));
+            ++ink.pixels;
+        }
+    }
+    for (int y = ink.box.top(); y <= ink.box.bottom(); ++y) {
+        for (int x = ink.box.left(); x <= ink.box.right(); ++x) {
+            if (inked(x, y)
+                && (!inked(ink.box.left() + ink.box.right() - x, y) || !inked(x, ink.box.top() + ink.box.bottom() - y)))
+                ++ink.unmirrored;
+        }
+    }
+    return ink;
+}

@@ -13,11 +13,14 @@
 #include "QVMainViewController.h"
 #include "QVNaviBackViewController.h"
 #include "QVNaviFilesController.h"
+#include "PCSearchField.h"
 #include "QVOutlineView.h"
 #include "QVViewPathMgr.h"
 #include "ScriptedDevice.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,40 @@ protected:
     std::shared_ptr<TreeMainViewController> mainView;
     std::shared_ptr<QVNaviBackViewController> navigation;
 };
+
+// The phone row's arrow and the search field show no words: the arrow's tip
+// says what a press on it does, the field's what it searches.
+TEST_F(FilesTreeTest, theArrowAndTheSearchFieldHaveTips)
+{
+    connect(true, true);
+    ASSERT_TRUE(go(internalPath));
+    PCSearchField* search = tree()->searchField();
+    EXPECT_FALSE(search->toolTip().isEmpty());
+    EXPECT_FALSE(search->accessibleName().isEmpty());
+
+    const QVOutlineBaseNodePtr phone = tree()->itemAtRow(0);
+    ASSERT_TRUE(phone && phone->hasDisclosure());
+    QWidget* rows = tree()->outlineView()->viewport();
+    const QRect row = tree()->outlineView()->visualRect(tree()->outlineView()->indexAt(QPoint(5, 5)));
+    ASSERT_TRUE(row.isValid());
+    // The tip found across the row, from its end back to its start.
+    const auto tipAlongTheRow = [&]() -> std::pair<QString, int> {
+        QToolTip::hideText();
+        for (int x = row.right() - 1; x > row.left(); --x) {
+            const QPoint at(x, row.center().y());
+            QHelpEvent help(QEvent::ToolTip, at, rows->mapToGlobal(at));
+            QCoreApplication::sendEvent(rows, &help);
+            if (QToolTip::isVisible() && !QToolTip::text().isEmpty())
+                return {QToolTip::text(), x};
+        }
+        return {QString(), -1};
+    };
+    const auto [open, openAt] = tipAlongTheRow();
+    EXPECT_EQ(open, OBLLocalization::localizedString(QStringLiteral("ControlName_Collapse")));
+    // Only over the arrow: the phone's name has none.
+    EXPECT_GT(openAt, row.left() + 60);
+    QToolTip::hideText();
+}
 
 TEST_F(FilesTreeTest, theRowsFollowThePhonesStorages)
 {

@@ -79,10 +79,12 @@ TEST_F(deviceIndicators, eachAnswerShowsItsImageTipAndClickRule)
         const char* tip;   // none: no tool tip
         bool insideActs;
     };
+    // The "no phone" picture says so in its tip too: every picture-only
+    // control has one.
     const Case cases[] = {
         {-400, "noPhone", nullptr, false}, // any other value keeps the picture
-        {-2, "noPhone", nullptr, false},
-        {-1, "noPhone", nullptr, false},
+        {-2, "noPhone", "No_Phone", false},
+        {-1, "noPhone", "No_Phone", false},
         {0, "phone-white", "Tips_For_Sendtophone", true},
         {1, "phone-green", "Tips_For_Removefromphone", true},
         {7, "noPhone", nullptr, true},
@@ -101,6 +103,10 @@ TEST_F(deviceIndicators, eachAnswerShowsItsImageTipAndClickRule)
         EXPECT_EQ(shownImage(view), QString::fromLatin1(c.image));
         EXPECT_EQ(view.toolTip(),
                   c.tip ? OBLLocalization::localizedString(QString::fromLatin1(c.tip), {}, QLatin1String("")) : QString());
+        EXPECT_FALSE(view.accessibleName().isEmpty());
+        if (c.tip) {
+            EXPECT_EQ(view.accessibleName(), view.toolTip());
+        }
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(40, 40)); // outside
         EXPECT_EQ(clicks, 0);
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 10));

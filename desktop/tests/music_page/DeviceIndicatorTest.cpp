@@ -50,8 +50,9 @@ TEST_F(musicPageDeviceIndicator, eachStatusShowsItsPictureAndTip)
     const Case cases[] = {
         {1, "phone-green", "Tips_For_Removefromphone"},
         {0, "phone-white", "Tips_For_Sendtophone"},
-        {-1, "noPhone", nullptr},
-        {-2, "noPhone", nullptr},
+        // The "no phone" picture says so in its tip too.
+        {-1, "noPhone", "No_Phone"},
+        {-2, "noPhone", "No_Phone"},
         {-400, nullptr, nullptr},
     };
     for (const Case& c : cases) {

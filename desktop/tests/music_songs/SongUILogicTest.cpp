@@ -210,6 +210,26 @@ TEST_F(desktopSongLogic, negativeStatusesNeitherSendNorTip)
     EXPECT_TRUE(takeHandOvers().isEmpty());
 }
 
+// The mark is only a picture: the table's cell carries its words for the
+// pointer and for a screen reader, and the text columns keep their own.
+TEST_F(desktopSongLogic, theIndicatorCellIsNamedByItsTipInTheTable)
+{
+    const int row = rowOf(QStringLiteral("song-b"));
+    const auto song = page->songCVDataSource()->songAtRow(row);
+    const QModelIndex mark = table->model()->index(row, indicatorColumn());
+    const QModelIndex title =
+        table->model()->index(row, int(QVSongDataSource::columnIdentifiers.indexOf(QStringLiteral("title"))));
+    for (const auto& [status, tip] : {std::pair{0, text("Tips_For_Sendtophone")}, std::pair{1, text("Tips_For_Removefromphone")}}) {
+        SCOPED_TRACE(status);
+        song->setMusicMapStatus(status);
+        ASSERT_FALSE(tip.isEmpty());
+        EXPECT_EQ(mark.data(Qt::ToolTipRole).toString(), tip);
+        EXPECT_EQ(mark.data(Qt::AccessibleTextRole).toString(), tip);
+        EXPECT_FALSE(title.data(Qt::ToolTipRole).isValid());
+        EXPECT_FALSE(title.data(Qt::AccessibleTextRole).isValid());
+    }
+}
+
 TEST_F(desktopSongLogic, aRightClickSelectsItsRowUnlessInsideTheSelection)
 {
     activateApplication();

@@ -16,6 +16,7 @@
 #include "QVMediaPlayerViewController.h"
 #include "QVMediaSelectionCenter.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 
@@ -89,6 +90,24 @@ protected:
 
     std::shared_ptr<QVMediaPlayerViewController> bar;
 };
+
+// The bar's buttons show only pictures and its sliders no words: each says
+// what it is to the pointer and to a screen reader.
+TEST_F(playerBar, everyPictureButtonAndSliderIsNamed)
+{
+    QList<QWidget*> controls;
+    for (QAbstractButton* button : bar->view()->findChildren<QAbstractButton*>())
+        if (button->text().isEmpty())
+            controls.append(button);
+    ASSERT_GE(controls.size(), 7);
+    controls.append(bar->songProgress());
+    controls.append(bar->volumeSlider());
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_FALSE(control->toolTip().isEmpty());
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+    }
+}
 
 TEST_F(playerBar, reloadViewTakesTheStoredSettingsAndTheEnginesSong)
 {

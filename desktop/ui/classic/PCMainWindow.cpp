@@ -33,6 +33,7 @@
 #include "PCWizardWindowController.h"
 #include "QVMainViewController.h"
 
+#include <QToolButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -350,6 +351,8 @@ void PCMainWindow::awakeFromNib()
     m_toolbarViewController->setMainDelegate(this);
     m_toolbarViewController->setDelegate(this);
     m_toolbarView->layout()->addWidget(m_toolbarViewController->view());
+    if (QToolButton* phonePicture = m_toolbarViewController->deviceImageButn())
+        connect(phonePicture, &QAbstractButton::clicked, this, [this, phonePicture] { phoneMenu(phonePicture); });
     m_toolbarViewController->setRepresentedObject(PCMusicPlayerControl::sharedPCMusicPlayerControl());
 
     // 11. The first page.

@@ -316,6 +316,8 @@ public:
     void settingOption(QWidget* sender);
     void settingMenu(QWidget* sender);
     void deviceList(QWidget* sender);
+    // The device menu under the toolbar's phone picture.
+    void phoneMenu(QWidget* anchor);
     void device(QWidget* sender);
     PCPopupWindow* popupMenu(QWidget* anchor, QWidget* content);
     void menuItemDidSelected(PCMenuItem& item) override;
@@ -430,6 +432,8 @@ protected:
 
 private:
     void refreshGalleryRemovedFromPhone();
+    // One row per listed phone, then per disc, tagged by its place.
+    QList<std::shared_ptr<PCMenuItem>> deviceMenuItems() const;
     // ---- construction (PCMainWindow.cpp) ----
     void buildInterface();
     void registerFirstObservers();

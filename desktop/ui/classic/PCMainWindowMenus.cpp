@@ -139,16 +139,8 @@ void PCMainWindow::settingMenu(QWidget* sender)
     settingMenuPopupRef() = popupMenu(sender, m_menuViewController->view());
 }
 
-void PCMainWindow::deviceList(QWidget*)
+QList<std::shared_ptr<PCMenuItem>> PCMainWindow::deviceMenuItems() const
 {
-    const qsizetype count = m_connectedDevices.size() + m_audioDiscs.size();
-    if (count == 1) {
-        device(nullptr);
-        return;
-    }
-    if (count < 2)
-        return;
-    createMenu();
     QList<std::shared_ptr<PCMenuItem>> items;
     for (qsizetype index = 0; index < m_connectedDevices.size(); ++index) {
         const PCSyncDevicePtr& phone = m_connectedDevices.at(index);
@@ -164,8 +156,34 @@ void PCMainWindow::deviceList(QWidget*)
         item->setRepresentedObject(QVariant::fromValue(disc));
         items.append(item);
     }
-    m_menuViewController->setMenuItems(items);
+    return items;
+}
+
+void PCMainWindow::deviceList(QWidget*)
+{
+    const qsizetype count = m_connectedDevices.size() + m_audioDiscs.size();
+    if (count == 1) {
+        device(nullptr);
+        return;
+    }
+    if (count < 2)
+        return;
+    createMenu();
+    m_menuViewController->setMenuItems(deviceMenuItems());
     deviceListPopupRef() = popupMenu(m_deviceIconButn, m_menuViewController->view());
+}
+
+void PCMainWindow::phoneMenu(QWidget* anchor)
+{
+    // The toolbar's phone picture is a menu button: its menu lists the
+    // phones (and discs) even when there is only one, each row opening
+    // that device's page as the device arrow's rows do.
+    const QList<std::shared_ptr<PCMenuItem>> items = deviceMenuItems();
+    if (items.isEmpty())
+        return;
+    createMenu();
+    m_menuViewController->setMenuItems(items);
+    deviceListPopupRef() = popupMenu(anchor, m_menuViewController->view());
 }
 
 void PCMainWindow::device(QWidget*)

@@ -123,6 +123,7 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     m_songProgress->setRange(0, sliderSteps);
     m_songProgress->setValue(0);
     m_songProgress->setMinimumWidth(120);
+    PCControlName::name(m_songProgress, "ControlName_Seek");
     connect(m_songProgress, &QSlider::sliderMoved, this,
             [this](int value) { seek(double(value) / sliderSteps); });
     progressRow->addWidget(m_songSeekDurationField);
@@ -148,6 +149,7 @@ std::unique_ptr<QWidget> PCMediaToolbarViewController::loadMusicView(QWidget* pa
     m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
     m_volumeSlider->setRange(0, sliderSteps);
     m_volumeSlider->setFixedWidth(70);
+    PCControlName::name(m_volumeSlider, "ControlName_Volume");
     connect(m_volumeSlider, &QSlider::sliderMoved, this, [this](int value) { volume(double(value) / sliderSteps); });
     row->addWidget(m_volumeSlider);
     m_shuffleButn = new QToolButton(area.get());

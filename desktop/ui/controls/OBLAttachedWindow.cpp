@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 #include <QPropertyAnimation>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QWindow>
 
 OBLAttachedWindow::OBLAttachedWindow(QWidget* view, QPoint point, QWidget* window, int side, qreal distance)
@@ -17,7 +20,8 @@ OBLAttachedWindow::OBLAttachedWindow(QWidget* view, QPoint point, QWidget* windo
       m_side(side),
       m_distance(distance)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque, and shaped by a mask rather than by see-through pixels:
+    // without a compositor those are drawn black.
     setAttribute(Qt::WA_DeleteOnClose);
     if (view)
         view->setParent(this);
@@ -153,14 +157,13 @@ void OBLAttachedWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void OBLAttachedWindow::paintEvent(QPaintEvent*)
+OBLAttachedWindow::Outline OBLAttachedWindow::outline() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const qreal arrow = m_hasArrow ? m_arrowHeight : 0;
-    QRectF body = rect();
+    Outline shape{QRectF(rect()), {}};
     QPointF base1, base2, tip;
     const qreal half = m_arrowBaseWidth / 2;
+    QRectF& body = shape.body;
     switch (m_side) {
     case SideLeft: // the arrow on the right edge
         body.setRight(body.right() - arrow);
@@ -187,17 +190,41 @@ void OBLAttachedWindow::paintEvent(QPaintEvent*)
         base2 = {tip.x() + half, body.bottom()};
         break;
     }
-    QPainterPath path;
-    path.addRoundedRect(body, m_cornerRadius, m_cornerRadius);
-    if (m_hasArrow) {
-        QPainterPath arrowPath;
-        arrowPath.moveTo(base1);
-        arrowPath.lineTo(tip);
-        arrowPath.lineTo(base2);
-        arrowPath.closeSubpath();
-        path = path.united(arrowPath);
+    if (m_hasArrow)
+        shape.arrow = QPolygonF({base1, tip, base2});
+    return shape;
+}
+
+void OBLAttachedWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The window takes the bubble's shape: its square body and the arrow.
+    const Outline shape = outline();
+    QRegion region(shape.body.toAlignedRect());
+    if (!shape.arrow.isEmpty())
+        region += QRegion(shape.arrow.toPolygon());
+    setMask(region);
+}
+
+void OBLAttachedWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Square corners: a rounded one would leave the window's own corner
+    // showing outside it, as nothing behind a window shows through.
+    const Outline shape = outline();
+    // The mask keeps only the body and the arrow of this.
+    painter.fillRect(rect(), m_backgroundColor);
+    if (m_borderWidth > 0) {
+        // Inside the window, so that the mask keeps the whole line.
+        const qreal inset = m_borderWidth / 2;
+        QPainterPath border;
+        border.addRect(shape.body.adjusted(inset, inset, -inset, -inset));
+        if (!shape.arrow.isEmpty()) {
+            QPainterPath arrowPath;
+            arrowPath.addPolygon(shape.arrow);
+            arrowPath.closeSubpath();
+            border = border.united(arrowPath);
+        }
+        painter.strokePath(border, QPen(m_borderColor, m_borderWidth));
     }
-    painter.fillPath(path, m_backgroundColor);
-    if (m_borderWidth > 0)
-        painter.strokePath(path, QPen(m_borderColor, m_borderWidth));
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A frameless, translucent top-level window around a view, beside a point
-// of another window, on a chosen side and at a chosen distance, painting a
-// rounded background with an optional arrow towards the point. It stands in
+// A frameless top-level window around a view, beside a point of another
+// window, on a chosen side and at a chosen distance, painting a square
+// background with an optional arrow towards the point; a mask gives the
+// window that shape, so no see-through corner is left to a compositor that
+// may not be there (the corner radius is kept but not drawn). It stands in
 // for the platform's attached pop-up window; the pop-ups derive from it and
 // add how they are shown and dismissed.
 //
@@ -9,6 +11,8 @@
 // (installMonitor), which goes at close and at destruction.
 #include <QColor>
 #include <QPoint>
+#include <QPolygonF>
+#include <QRectF>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,10 +62,18 @@ protected:
     virtual bool monitorKeyPress(int key);
 
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The bubble in the window's coordinates: its body and its arrow (empty without one).
+    struct Outline
+    {
+        QRectF body;
+        QPolygonF arrow;
+    };
+    Outline outline() const;
     void layOut();
 
     QPointer<QWidget> m_view;

@@ -2,9 +2,11 @@
 
 #include "DCSplitViewController.h"
 #include "NSImage_Utility.h"
+#include "OBLLocalization.h"
 #include "OBLViewFrame.h"
 #include "PCDevice.h"
 #include "PCDeviceMgr.h"
+#include "PCControlName.h"
 #include "PCLogControl.h"
 #include "PCSearchField.h"
 #include "PCSearchFieldDelegate.h"
@@ -23,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -122,6 +125,7 @@ std::unique_ptr<QWidget> QVNaviViewController::loadView()
     auto view = std::make_unique<QWidget>();
     view->resize(274, 420);
     m_searchField = new PCSearchField(view.get());
+    PCControlName::name(m_searchField, "ControlName_Search_Tree");
     m_searchField->setSearchDelegate(m_searchRelay.get());
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textEdited, this, &QVNaviViewController::processSearch);
@@ -182,6 +186,14 @@ bool QVNaviViewController::eventFilter(QObject* watched, QEvent* event)
         // The editor's commands go on to the field as well.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             dispatchSearch(QString());
+    } else if (m_outlineView && watched == m_outlineView->viewport() && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = disclosureToolTip(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, m_outlineView->viewport());
+        return true;
     } else if (m_outlineView && watched == m_outlineView->viewport()
                && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -193,6 +205,21 @@ bool QVNaviViewController::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return OBLViewController::eventFilter(watched, event);
+}
+
+QString QVNaviViewController::disclosureToolTip(QPoint at)
+{
+    const QModelIndex index = m_outlineView->indexAt(at);
+    const QVOutlineBaseNodePtr node = m_model->nodeAt(index);
+    if (!node || !node->hasDisclosure())
+        return {};
+    // The arrow is where a press opens or closes the row, as the press finds it.
+    m_cell->prepareRow(index, index.row() == selectedRow());
+    if (!(m_cell->hitTestForEvent(QPointF(at), m_outlineView->visualRect(index), index, false)
+          & QVOutlineImageAndTextCell::disclosureHit))
+        return {};
+    return OBLLocalization::localizedString(m_outlineView->isExpanded(index) ? QStringLiteral("ControlName_Collapse")
+                                                                             : QStringLiteral("ControlName_Expand"));
 }
 
 void QVNaviViewController::outlineViewDidResize()

@@ -157,6 +157,8 @@ private:
     void showSearchField();
     void scrollCheckSetting(int row);
     void outlineViewDidResize();
+    // "Expand" or "Collapse" over a row's arrow, else nothing.
+    QString disclosureToolTip(QPoint at);
     void stopSearchTimer();
     QModelIndex indexOfItem(const QVOutlineBaseNode* node) const;
     QVOutlineBaseNodePtr objectAtViewPaths(const QStringList& keys, const QStringList* values) const;

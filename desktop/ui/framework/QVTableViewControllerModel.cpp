@@ -68,9 +68,14 @@ QVariant QVTableViewControllerModel::data(const QModelIndex& index, int role) co
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::ToolTipRole) {
-        // A column narrower than a title or an album cuts it with "…": the
-        // tip gives it whole.
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        // A cell that shows only a picture (a row's phone mark) is named by
+        // its tool tip, for a screen reader as for the pointer; a column
+        // narrower than a title or an album cuts it with "…", and the tip
+        // gives it whole.
+        const QString tip = m_controller->tableViewToolTipForCell(m_table, {}, column(index.column()), index.row(), {});
+        if (!tip.isEmpty())
+            return tip;
         const QVariant value = m_controller->tableViewObjectValue(m_table, column(index.column()), index.row());
         return value.typeId() == QMetaType::QString ? value : QVariant();
     }

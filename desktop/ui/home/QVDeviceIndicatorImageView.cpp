@@ -11,6 +11,7 @@
 QVDeviceIndicatorImageView::QVDeviceIndicatorImageView(QWidget* parent)
     : DropImageView(parent), m_self(std::make_shared<QPointer<QVDeviceIndicatorImageView>>(this))
 {
+    setAccessibleName(OBLLocalization::localizedString(QStringLiteral("ControlName_Phone_Indicator")));
 }
 
 QVDeviceIndicatorImageView::~QVDeviceIndicatorImageView() = default;
@@ -110,6 +111,9 @@ QString QVDeviceIndicatorImageView::toolTipKeyForStatus(qint64 status)
         return QStringLiteral("Tips_For_Removefromphone");
     if (status == 0)
         return QStringLiteral("Tips_For_Sendtophone");
+    // The "no phone" picture is shown: it says why nothing can be sent.
+    if (status == -1 || status == -2)
+        return QStringLiteral("No_Phone");
     return {};
 }
 
@@ -129,7 +133,11 @@ void QVDeviceIndicatorImageView::showMapStatus(qint64 status)
 void QVDeviceIndicatorImageView::transformedToolTipFromMap(qint64 status)
 {
     const QString key = toolTipKeyForStatus(status);
-    setToolTip(key.isEmpty() ? QString() : OBLLocalization::localizedString(key, {}, QLatin1String("")));
+    const QString tip = key.isEmpty() ? QString() : OBLLocalization::localizedString(key, {}, QLatin1String(""));
+    setToolTip(tip);
+    // A screen reader hears what a click does, or what the mark is for.
+    setAccessibleName(tip.isEmpty() ? OBLLocalization::localizedString(QStringLiteral("ControlName_Phone_Indicator"))
+                                    : tip);
 }
 
 void QVDeviceIndicatorImageView::refreshByImage(const QImage& image)

@@ -225,6 +225,7 @@ std::unique_ptr<QWidget> QVMediaPlayerViewController::loadView()
     m_ui->songDurationField = new QLabel(m_ui->musicPlayingView);
     named(m_ui->songTimeField, "songTimeField");
     named(m_ui->songProgress, "songProgress")->setFixedHeight(12);
+    PCControlName::name(m_ui->songProgress, "ControlName_Seek");
     m_ui->songProgress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     named(m_ui->songDurationField, "songDurationField");
     times->addWidget(m_ui->songTimeField);
@@ -243,6 +244,7 @@ std::unique_ptr<QWidget> QVMediaPlayerViewController::loadView()
     m_ui->repeatButn = new PCHoverButton(view.get());
     named(m_ui->repeatButn, "repeatButn")->setFixedSize(20, 20);
     PCControlName::name(m_ui->muteButn, "ControlName_Mute");
+    PCControlName::name(m_ui->volumeSlider, "ControlName_Volume");
     PCControlName::name(m_ui->shuffleButn, "ControlName_Shuffle");
     PCControlName::name(m_ui->repeatButn, "ControlName_Repeat");
     for (QWidget* control : {static_cast<QWidget*>(m_ui->muteButn), static_cast<QWidget*>(m_ui->volumeSlider),
