@@ -433,8 +433,8 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
                 eventually([&] { return QFileInfo::exists(onPhone); }, 20000);
             }
             // The phone makes the file's name before it writes its bytes.
-            const QByteArray plan("The plan, kept on the phone\n");
-            EXPECT_TRUE(eventually([&] { return fileBytes(onPhone) == plan; }, 120000))
+            const QByteArray planBytes("The plan, kept on the phone\n");
+            EXPECT_TRUE(eventually([&] { return fileBytes(onPhone) == planBytes; }, 120000))
                 << fileBytes(onPhone).toStdString() << tail(run);
             job.keep(grabScreen());
             job.finish();
