@@ -466,7 +466,7 @@ TEST_F(conduoCallsHost, zeltoBookmarksAreAddedListedUpdatedAndDeleted)
     QStringList titles;
     for (const auto& bookmark : items(listed->ZeltoBookMarks()))
         titles << QStringLiteral("%1%2@%3").arg(bookmark->title(), bookmark->folder() ? "/" : "").arg(bookmark->parent());
-    EXPECT_EQ(titles, (QStringList{"Bookmarks/@0", "Work/@0", "Olds@1"}));
+    EXPECT_EQ(titles, (QStringList{"Bookmarks/@0", "Work/@1", "Olds@1"}));
 
     EXPECT_TRUE(RUDURBrowserDataServiceDeleteBookmarks(
         *device,

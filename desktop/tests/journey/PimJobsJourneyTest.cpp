@@ -648,7 +648,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     // The stripped song's row, found by its title, chosen, then its menu's
     // Get Song Information (its fourth item of six).
     const QRect songList = classic ? QRect(kWindow.left() + 230, kWindow.top() + 240, 500, 110)
-                                   : QRect(kWindow.left() + 470, kWindow.top() + 195, 500, 110);
+                                   : QRect(kWindow.left() + 320, kWindow.top() + 195, 500, 110);
     QPoint strippedSong;
     waitForScreen(
         [&](const QImage& image) { return !(strippedSong = findWord(image, songList, QStringLiteral("Track"), homePath())).isNull(); },

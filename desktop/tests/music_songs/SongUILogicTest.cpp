@@ -225,8 +225,8 @@ TEST_F(desktopSongLogic, theIndicatorCellIsNamedByItsTipInTheTable)
         ASSERT_FALSE(tip.isEmpty());
         EXPECT_EQ(mark.data(Qt::ToolTipRole).toString(), tip);
         EXPECT_EQ(mark.data(Qt::AccessibleTextRole).toString(), tip);
-        EXPECT_FALSE(title.data(Qt::ToolTipRole).isValid());
-        EXPECT_FALSE(title.data(Qt::AccessibleTextRole).isValid());
+        EXPECT_EQ(title.data(Qt::ToolTipRole).toString(), title.data(Qt::DisplayRole).toString());
+        EXPECT_EQ(title.data(Qt::AccessibleTextRole).toString(), title.data(Qt::DisplayRole).toString());
     }
 }
 

@@ -10,9 +10,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +30,8 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace runscript {
@@ -458,6 +463,98 @@ inline QRect popupAfter(const std::function<bool()>& open, const QImage& before,
     if (after)
         *after = settledScreen;
     return shown ? last : QRect();
+}
+
+// Where the screen shows the text inside the rectangle, drawn as the
+// program draws it (none when it does not): the text is rendered in the
+// default family of the tests' fonts at every size from 10 to 26 pixels,
+// plain and bold, and matched as ink against its rows' background,
+// wherever it sits in the rectangle.
+inline std::optional<QRect> findTextOnScreen(const QImage& screen, const QRect& area, const QString& text)
+{
+    const QRect inside = area.intersected(screen.rect());
+    if (inside.isEmpty() || text.isEmpty())
+        return std::nullopt;
+    // Ink is what stands out from its row's most common colour, so that text
+    // on a selected row's band counts as well as text on the page.
+    std::vector<QRgb> rowBackground(size_t(inside.height()));
+    for (int y = 0; y < inside.height(); ++y) {
+        QHash<QRgb, int> counts;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[screen.pixel(x, inside.top() + y) & 0xffffff];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(background))
+                background = it.key();
+        }
+        rowBackground[size_t(y)] = background;
+    }
+    const auto isInk = [&](QRgb pixel, int row) {
+        const QRgb background = rowBackground[size_t(row)];
+        return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background))
+                   + std::abs(qBlue(pixel) - qBlue(background))
+               > 160;
+    };
+    std::vector<char> ink(size_t(inside.width()) * inside.height());
+    for (int y = 0; y < inside.height(); ++y) {
+        for (int x = 0; x < inside.width(); ++x)
+            ink[size_t(y) * inside.width() + x] = isInk(screen.pixel(inside.left() + x, inside.top() + y), y);
+    }
+    for (int weight : {QFont::Normal, QFont::Bold}) {
+        for (int size = 10; size <= 26; ++size) {
+            QFont font = QGuiApplication::font();
+            font.setPixelSize(size);
+            font.setWeight(QFont::Weight(weight));
+            const QFontMetrics metrics(font);
+            const int width = metrics.horizontalAdvance(text) + 2;
+            const int height = metrics.height();
+            if (width > inside.width() || height > inside.height())
+                continue;
+            QImage glyphs(width, height, QImage::Format_ARGB32);
+            glyphs.fill(Qt::transparent);
+            {
+                QPainter painter(&glyphs);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPoint(1, metrics.ascent()), text);
+            }
+            // The template's sure ink and sure background; edges are left out.
+            QList<QPoint> sureInk;
+            QList<QPoint> sureBlank;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int alpha = qAlpha(glyphs.pixel(x, y));
+                    if (alpha > 200)
+                        sureInk.append({x, y});
+                    else if (alpha == 0)
+                        sureBlank.append({x, y});
+                }
+            }
+            if (sureInk.size() < 15)
+                continue;
+            const qsizetype allowed = (sureInk.size() + sureBlank.size()) / 25;
+            for (int top = 0; top + height <= inside.height(); ++top) {
+                for (int left = 0; left + width <= inside.width(); ++left) {
+                    qsizetype misses = 0;
+                    for (const QPoint& point : std::as_const(sureInk)) {
+                        misses += !ink[size_t(top + point.y()) * inside.width() + left + point.x()];
+                        if (misses > allowed)
+                            break;
+                    }
+                    for (qsizetype i = 0; i < sureBlank.size() && misses <= allowed; ++i)
+                        misses += ink[size_t(top + sureBlank[i].y()) * inside.width() + left + sureBlank[i].x()];
+                    if (misses <= allowed)
+                        return QRect(inside.left() + left, inside.top() + top, width, height);
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+inline bool screenShowsText(const QImage& screen, const QRect& area, const QString& text)
+{
+    return findTextOnScreen(screen, area, text).has_value();
 }
 
 } // namespace runscript

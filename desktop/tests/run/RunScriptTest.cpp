@@ -327,8 +327,8 @@ const QRect kContent(kWindow.left() + 280, kWindow.top() + 160, kWindow.width() 
 // wide "tile", it made the albums grid seem shown before its tile was, and
 // the double click meant for the tile landed on the bar).
 const QRect kTileArea(kContent.left(), kContent.top(), kContent.width(), kWindow.top() + 640 - kContent.top());
-const QRect kIndicatorColumn(kWindow.left() + 376, kWindow.top() + 196, 24, 300);
-const QRect kTitleColumn(kWindow.left() + 476, kWindow.top() + 196, 90, 300);
+const QRect kIndicatorColumn(kWindow.left() + 300, kWindow.top() + 196, 24, 300);
+const QRect kTitleColumn(kWindow.left() + 330, kWindow.top() + 196, 90, 300);
 constexpr int kSongRowPitch = 30;
 
 // The grid's tiles in the content area: the runs, along the row through
@@ -373,10 +373,12 @@ bool onPhone(const QImage& image, const QRect& cell)
 }
 
 // Whether the point shows the selection's highlight colour.
+// A selected row's blue: the deep one behind white words, or the bright one
+// of fills without words.
 bool isHighlighted(const QImage& image, QPoint point)
 {
     const QRgb pixel = image.pixel(point);
-    return qBlue(pixel) > 180 && qRed(pixel) < 100;
+    return qBlue(pixel) > 130 && qRed(pixel) < 100 && qBlue(pixel) - qRed(pixel) > 100;
 }
 
 
@@ -1305,10 +1307,11 @@ TEST_F(desktopRunScript, theGalleryTreesPhoneListsThePhonesPhotos)
         const auto last = inkBands(screen, kPhoneGalleryNames).at(5);
         const QRect name(kPhoneGalleryNames.left(), last.first, kPhoneGalleryNames.width(), last.second - last.first + 1);
         EXPECT_TRUE(differs(screen, before, name)) << "kept in " << phoneShot.toStdString();
-        // The first row is selected, in the gallery's selection colour.
+        // The first row is selected, in the blue of a selected row that
+        // shows its words in white.
         const auto first = inkBands(screen, kPhoneGalleryNames).at(0);
         const QRgb selected = screen.pixel(kPhoneGalleryNames.right() + 300, (first.first + first.second) / 2);
-        EXPECT_LE(std::abs(qRed(selected) - 40) + std::abs(qGreen(selected) - 175) + std::abs(qBlue(selected) - 225), 30)
+        EXPECT_LE(std::abs(qRed(selected) - 21) + std::abs(qGreen(selected) - 117) + std::abs(qBlue(selected) - 152), 30)
             << "kept in " << phoneShot.toStdString();
         const QRgb header = screen.pixel(kPhoneGalleryNames.right(), kPhoneGalleryNames.top() - 30);
         EXPECT_GE(std::min({qRed(header), qGreen(header), qBlue(header)}), 230) << "kept in " << phoneShot.toStdString();
@@ -1985,7 +1988,8 @@ TEST_F(desktopRunScript, theSyncPagesTurnOnContactsAndCalendarAndSyncKeepsThemIn
 // backup with its five contacts.
 const QPoint kTransferRow = kWindow.topLeft() + QPoint(95, 174);
 const QPoint kBackUpNowButton = kWindow.topLeft() + QPoint(335, 419);
-const QPoint kCreateBackupOk = kWindow.topLeft() + QPoint(705, 578);
+// Inside the box, so that its rows read on its own white.
+const QRect kCreateBackupBox(kWindow.left() + 410, kWindow.top() + 310, 290, 110);
 // The result window shrinks to its list once shown, so the list is found
 // where it stands: the white run at least 100 high down a column through it.
 QRect backupResultList(const QImage& image)
@@ -2027,7 +2031,20 @@ TEST_F(desktopRunScript, backUpNowWritesTheDemoPhonesBackupIntoTheBackupRoot)
         ASSERT_TRUE(clickAt(kBackUpNowButton));
         after = waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", after, 60000);
         ASSERT_GE(after, 0) << run.tail();
-        ASSERT_TRUE(clickAt(kCreateBackupOk));
+        // The Create backup box is as large as what it holds: its OK is
+        // found where it is drawn.
+        bool boxShown = false;
+        std::optional<QRect> createOk;
+        const QImage box = waitForScreen(
+            [&](const QImage& screen) {
+                createOk = findTextOnScreen(screen, kCreateBackupBox, QStringLiteral("OK"));
+                return createOk.has_value();
+            },
+            60000, &boxShown);
+        if (!createOk)
+            box.save(shot);
+        ASSERT_TRUE(createOk.has_value()) << "no OK on the Create backup box; kept in " << shot.toStdString();
+        ASSERT_TRUE(clickAt(createOk->center()));
         after = waitForAfter(run, "password:(not set) protected:(0)", after, 60000);
         ASSERT_GE(after, 0) << run.tail();
         // The result window comes when the backup has ended.
@@ -3680,16 +3697,19 @@ QRgb playlistRowBackground(const QImage& image, int y)
     return image.pixel(kWindow.left() + 770, y) & 0xffffff;
 }
 
-// A row's title as a mask of its dark pixels (the text is black on white
-// and on the selection colour alike), so that a title is known again on
-// another row.
+// A row's title as a mask of the pixels that stand out from the row's
+// background (black words on white, white words on the selection's blue),
+// so that a title is known again on another row.
 QSet<QPoint> playlistTitleMask(const QImage& image, const QRect& cell)
 {
+    const QRgb background = playlistRowBackground(image, cell.center().y());
     QSet<QPoint> mask;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 100)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qGray(pixel) - qGray(background)) > 60)
                 mask.insert(QPoint(x, y) - cell.topLeft());
+        }
     return mask;
 }
 

@@ -107,29 +107,6 @@ bool settlePage()
     return settle();
 }
 
-// Faults the walk finds that are being mended on other branches: each is
-// let pass, with its reason, until its mend lands; then its line goes. Those
-// met are listed at the end of the walk's output.
-struct KnownFault
-{
-    const char* finding; // the finding's key: "fault: widget"
-    const char* reason;
-};
-const KnownFault kKnownFaults[] = {
-    {"blank symbol: PCToolbarButton \"Add to playlist\"",
-     "the older window's music toolbar draws its playlist symbol as a grey square; the toolbar's symbols are being "
-     "mended"},
-};
-
-const KnownFault* knownFault(const QString& key)
-{
-    for (const KnownFault& known : kKnownFaults) {
-        if (key.startsWith(QString::fromUtf8(known.finding)))
-            return &known;
-    }
-    return nullptr;
-}
-
 QString fileName(const QString& page)
 {
     QString name = page.toLower();
@@ -147,9 +124,6 @@ public:
         QFile list(folder() + QStringLiteral("/pages-%1.txt").arg(m_tree));
         if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
             list.write(m_pages.join(QLatin1Char('\n')).toUtf8() + '\n');
-        if (!m_knownMet.isEmpty())
-            std::printf("known faults met in the %s walk (mended elsewhere):\n  %s\n", qPrintable(m_tree),
-                        qPrintable(m_knownMet.join(QStringLiteral("\n  "))));
     }
 
     static QString folder() { return QStringLiteral(ORBILO_WALK_SCREENSHOTS); }
@@ -172,10 +146,6 @@ public:
         }
         for (const walk::Finding& finding : findings) {
             const QString named = page + QStringLiteral(" | ") + finding.key();
-            if (const KnownFault* known = knownFault(finding.key())) {
-                m_knownMet << named + QStringLiteral(" (") + QString::fromUtf8(known->reason) + QLatin1Char(')');
-                continue;
-            }
             ADD_FAILURE() << qPrintable(named) << "\n  " << qPrintable(finding.detail) << "\n  in "
                           << qPrintable(folder() + QLatin1Char('/') + file);
         }
@@ -186,7 +156,6 @@ public:
 private:
     QString m_tree;
     QStringList m_pages;
-    QStringList m_knownMet;
     QSet<QString> m_dataTexts;
 };
 
