@@ -1,8 +1,10 @@
 #include "OBLUserDefaults.h"
 
 #include "OBLHomeWriters.h"
+#include "OBLSharedDefaults.h"
 #include "OBLSingleton.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -81,7 +83,25 @@ void addWriter(const std::shared_ptr<State>& state)
     w.states.push_back(state);
 }
 
-void finishWriters();
+void finishWriters(const QString& folder);
+
+// The libraries below the desktop read and write the same file: through
+// these settings, so that a value one side sets the other reads at once.
+// Their changes are in the file when the call returns, as before.
+void installShared()
+{
+    OBLSharedDefaults::install({
+        &OBLUserDefaults::objectForKey,
+        [](const QString& key, const QVariant& value) {
+            OBLUserDefaults::setObject(key, value);
+            OBLUserDefaults::waitForWrites();
+        },
+        [](const QString& key) {
+            OBLUserDefaults::removeObject(key);
+            OBLUserDefaults::waitForWrites();
+        },
+    });
+}
 
 QString configHome()
 {
@@ -303,6 +323,7 @@ public:
         m_state->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         addWriter(m_state);
         OBLHomeWriters::add(&finishWriters);
+        installShared();
         m_thread = std::thread(writeThread, m_state);
     }
 
@@ -358,25 +379,37 @@ std::shared_ptr<Store> store()
     return OBLSingleton<Store>::instance();
 }
 
-// What a test's temporary home does before its folder goes: the shared
-// settings write what is pending and end, and every write thread that was
-// running (one a bounded quit left behind too) is waited for without a
-// bound, since a write after the folder's removal would make it again.
-void finishWriters()
+// What a test's temporary home does before its folder goes: the settings
+// of a file below it write what is pending and end. Every such write
+// thread, one a bounded quit left behind or one whose store a caller still
+// holds included, is told to end and waited for without a bound, since a
+// write after the folder's removal would make it again. Settings of other
+// folders (the restored ones, which another thread may already use) go on.
+void finishWriters(const QString& folder)
 {
-    OBLSingleton<Store>::reset();
-    std::vector<std::shared_ptr<State>> running;
+    const QString inside = QDir::cleanPath(folder) + u'/';
+    const auto below = [&inside](const State& state) { return QDir::cleanPath(state.path).startsWith(inside); };
+    // The path is set before the store is shared and never changes.
+    const std::shared_ptr<Store> current = OBLSingleton<Store>::existing();
+    if (current && below(current->state()))
+        OBLSingleton<Store>::reset();
+    std::vector<std::shared_ptr<State>> going;
     {
         Writers& w = writers();
         const std::scoped_lock lock(w.lock);
         for (const std::weak_ptr<State>& weak : w.states) {
             if (std::shared_ptr<State> state = weak.lock())
-                running.push_back(std::move(state));
+                going.push_back(std::move(state));
         }
     }
-    for (const std::shared_ptr<State>& state : running) {
+    for (const std::shared_ptr<State>& state : going) {
+        if (!below(*state))
+            continue;
         std::unique_lock lock(state->lock);
-        // A store a caller still holds ends when that caller lets it go.
+        // A store still held elsewhere points into the old folder: the next
+        // call makes one for the restored folders.
+        state->quitting = true;
+        state->wake();
         state->changed.wait(lock, [&] { return state->ended; });
     }
 }

@@ -1,3 +1,5 @@
+#include "AdbRunner.h"
+#include "BackupDefaults.h"
 #include "ChildProgram.h"
 #include "OBLHomeWriters.h"
 #include "OBLTemporaryHome.h"
@@ -99,7 +101,7 @@ private:
         static DiskGate* gate = nullptr;
         return gate;
     }
-    static void openCurrent()
+    static void openCurrent(const QString&)
     {
         std::scoped_lock lock(currentLock());
         if (current())
@@ -138,6 +140,30 @@ TEST_F(desktopOBLUserDefaults, aValueSetIsReadBackWhileTheDiskIsHeld)
     EXPECT_EQ(file.value(QStringLiteral("first")).toInt(), 1);
     EXPECT_EQ(file.value(QStringLiteral("PC_SETTINGS_SHOWWIZARD")).toString(), QStringLiteral("false"));
     EXPECT_FALSE(file.contains(QStringLiteral("gone")));
+}
+
+// The libraries below the desktop keep values of the same file (the adb
+// state, the backup folder): each side reads what the other set at once,
+// whether the write has reached the file or not.
+TEST_F(desktopOBLUserDefaults, theLibrariesBelowReadTheSameValuesAtOnce)
+{
+    {
+        DiskGate disk;
+        OBLUserDefaults::setObject(QStringLiteral("AdbPathAos"), QStringLiteral("/opt/adb"));
+        ASSERT_TRUE(disk.waitHeld());
+        EXPECT_EQ(AdbRunner::readAdbState(QStringLiteral("AdbPathAos")).toString(), QStringLiteral("/opt/adb"));
+        EXPECT_EQ(BackupDefaults::objectForKey(QStringLiteral("AdbPathAos")).toString(), QStringLiteral("/opt/adb"));
+    }
+    // Theirs are in the file when the call returns, as before.
+    AdbRunner::initAdbState(QStringLiteral("AdbExecuting"), QStringLiteral("NO"));
+    BackupDefaults::setObject(QStringLiteral("BackupPath"), QStringLiteral("/backups"));
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("AdbExecuting")).toString(), QStringLiteral("NO"));
+    EXPECT_EQ(OBLUserDefaults::objectForKey(QStringLiteral("BackupPath")).toString(), QStringLiteral("/backups"));
+    const QSettings file(OBLUserDefaults::filePath(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("AdbExecuting")).toString(), QStringLiteral("NO"));
+    EXPECT_EQ(file.value(QStringLiteral("BackupPath")).toString(), QStringLiteral("/backups"));
+    BackupDefaults::removeObject(QStringLiteral("BackupPath"));
+    EXPECT_FALSE(OBLUserDefaults::contains(QStringLiteral("BackupPath")));
 }
 
 // A test's temporary home that goes while a change is still on its way to

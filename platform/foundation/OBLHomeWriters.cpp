@@ -9,7 +9,7 @@ namespace {
 struct Registry
 {
     std::mutex mutex;
-    std::vector<void (*)()> finishes;
+    std::vector<void (*)(const QString&)> finishes;
 };
 
 Registry& registry()
@@ -20,7 +20,7 @@ Registry& registry()
 
 } // namespace
 
-void OBLHomeWriters::add(void (*finish)())
+void OBLHomeWriters::add(void (*finish)(const QString& folder))
 {
     Registry& r = registry();
     const std::scoped_lock lock(r.mutex);
@@ -28,14 +28,14 @@ void OBLHomeWriters::add(void (*finish)())
         r.finishes.push_back(finish);
 }
 
-void OBLHomeWriters::finishAll()
+void OBLHomeWriters::finishAll(const QString& folder)
 {
-    std::vector<void (*)()> finishes;
+    std::vector<void (*)(const QString&)> finishes;
     {
         const std::scoped_lock lock(registry().mutex);
         finishes = registry().finishes;
     }
     // Outside the lock: a finish may reach shared objects that add writers.
     for (auto finish = finishes.rbegin(); finish != finishes.rend(); ++finish)
-        (*finish)();
+        (*finish)(folder);
 }

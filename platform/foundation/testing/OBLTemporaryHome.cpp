@@ -63,5 +63,5 @@ OBLTemporaryHome::~OBLTemporaryHome()
     // Before the folder goes (QTemporaryDir, after this body): a writer on a
     // thread of its own still on its way into it would make it again. One
     // made from here on writes into the restored folders.
-    OBLHomeWriters::finishAll();
+    OBLHomeWriters::finishAll(path());
 }
