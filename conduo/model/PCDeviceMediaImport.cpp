@@ -8,6 +8,7 @@
 #include "DeviceMediaImportDelegate.h"
 #include "NSString_FileType.h"
 #include "PCDeviceMediaSupport.h"
+#include "OBLSharedDefaults.h"
 #include "PCMediaPath.h"
 
 #include "PCLogControl.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -33,9 +33,7 @@ const QString photoPreferenceFileKey = QStringLiteral("PhotoApplicationPreferenc
 
 QString photoPreferenceFile()
 {
-    const QSettings defaults(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orbilo"),
-                             QStringLiteral("Orbilo"));
-    return defaults.value(photoPreferenceFileKey).toString();
+    return OBLSharedDefaults::objectForKey(photoPreferenceFileKey).toString();
 }
 
 // The text under "RootDirectory" of an XML property list's top dictionary.

@@ -4,13 +4,13 @@
 
 #include "OBLClock.h"
 #include "OBLProcesses.h"
+#include "OBLSharedDefaults.h"
 #include "PCLogControl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <atomic>
 #include <chrono>
@@ -46,11 +46,6 @@ std::atomic<bool> isDeviceRuv{false};
 // The adb processes the runner has started and not yet seen end, by pid.
 std::mutex childrenLock;
 std::set<qint64> runningChildren;
-
-QSettings preferenceStore()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orbilo"), QStringLiteral("Orbilo"));
-}
 
 // Long enough for a busy machine to end a process that was told to.
 constexpr auto terminateGrace = 2s;
@@ -457,14 +452,12 @@ void AdbRunner::killProcess(const QString& name)
 
 void AdbRunner::initAdbState(const QString& key, const QVariant& value)
 {
-    QSettings store = preferenceStore();
-    store.setValue(key, value);
-    store.sync();
+    OBLSharedDefaults::setObject(key, value);
 }
 
 QVariant AdbRunner::readAdbState(const QString& key)
 {
-    return preferenceStore().value(key);
+    return OBLSharedDefaults::objectForKey(key);
 }
 
 bool AdbRunner::isReachable(const Result& getState)

@@ -307,6 +307,8 @@ void PCLogManager::pcSync(qint64 limit)
         addProgress(2);
     }
     if (makeFolder(root + QStringLiteral("/Preferences"))) {
+        // The copy is of what this program has set, not of an older file.
+        OBLUserDefaults::waitForWrites();
         const QFileInfo defaults(OBLUserDefaults::filePath());
         const QString target = root + QStringLiteral("/Preferences/") + defaults.fileName();
         QFile::remove(target);
@@ -444,6 +446,8 @@ bool PCLogManager::deleteUserData()
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (QFileInfo(caches).isDir())
         QDir(caches).removeRecursively();
+    // No write of this program's comes after the removal.
+    OBLUserDefaults::waitForWrites();
     if (QFileInfo::exists(OBLUserDefaults::filePath()))
         QFile::remove(OBLUserDefaults::filePath());
     if (QFileInfo(pimDataDirectory()).isDir())

@@ -57,7 +57,7 @@ TEST_F(desktopPCSettings, freshUserGetsEveryDefault)
     EXPECT_FALSE(QFileInfo::exists(OBLUserDefaults::filePath()));
 }
 
-TEST_F(desktopPCSettings, everySetterIsOnDiskWhenItReturns)
+TEST_F(desktopPCSettings, everySetterIsReadBackAtOnceAndOnDiskAfterTheWrite)
 {
     struct Case
     {
@@ -86,8 +86,9 @@ TEST_F(desktopPCSettings, everySetterIsOnDiskWhenItReturns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         c.set();
-        EXPECT_TRUE(fileText().contains(QLatin1String(c.key)));
         EXPECT_TRUE(c.readBack());
+        ASSERT_TRUE(OBLUserDefaults::waitForWrites());
+        EXPECT_TRUE(fileText().contains(QLatin1String(c.key)));
     }
     EXPECT_EQ(QFileInfo(OBLUserDefaults::filePath()).fileName(), QStringLiteral("Orbilo.conf"));
     EXPECT_EQ(QFileInfo(OBLUserDefaults::filePath()).dir().dirName(), QStringLiteral("Orbilo"));
@@ -97,9 +98,11 @@ TEST_F(desktopPCSettings, quirksOfVideoMuteAndShuffle)
 {
     PCSettings::setVideoMute(true);
     EXPECT_FALSE(PCSettings::isVideoMute());
+    ASSERT_TRUE(OBLUserDefaults::waitForWrites());
     EXPECT_TRUE(fileText().contains(QLatin1String("PC_SETTINGS_PLAYBACK_MUTE=true")));
     PCSettings::setShuffle(true);
     EXPECT_FALSE(PCSettings::isShuffle());
+    ASSERT_TRUE(OBLUserDefaults::waitForWrites());
     EXPECT_FALSE(fileText().contains(QLatin1String("huffle")));
 }
 

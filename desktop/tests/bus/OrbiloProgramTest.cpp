@@ -53,6 +53,8 @@ protected:
         // The USB monitor the program starts outlives it by design: none
         // here (the monitor has tests of its own).
         OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, homePath() + "/none/OBLMonitor");
+        // The program reads it from the file.
+        ASSERT_TRUE(OBLUserDefaults::waitForWrites());
     }
     void TearDown() override
     {

@@ -232,6 +232,8 @@ TEST_F(desktopDeviceMgrHost, theProgramWatchesFromLaunchLogsTheMountAndQuitsWhil
     // The USB monitor the program starts outlives it by design: none here
     // (the monitor has tests of its own).
     OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, homePath() + "/none/OBLMonitor");
+    // The program reads it from the file.
+    ASSERT_TRUE(OBLUserDefaults::waitForWrites());
 
     // The program's Conduo, with this test's catalogue: a library folder of
     // its own ahead of the build's.

@@ -93,6 +93,8 @@ protected:
         adb->exportEnvironment();
         AdbRunner::initAdbState(AdbRunner::adbPathAosKey, QString::fromStdString(fakeadb_test::FakeAdbHarness::program()));
         OBLUserDefaults::setObject(PCDeviceMgr::OBLMonitorPathKey, homePath() + "/none/OBLMonitor");
+        // The program reads it from the file.
+        ASSERT_TRUE(OBLUserDefaults::waitForWrites());
     }
     void TearDown() override
     {

@@ -1,5 +1,7 @@
 #include "OBLTemporaryHome.h"
 
+#include "OBLHomeWriters.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -58,4 +60,8 @@ OBLTemporaryHome::~OBLTemporaryHome()
     const QString systemConfig =
         qEnvironmentVariable("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(QLatin1Char(':')).value(0);
     setSettingsPaths(config, systemConfig);
+    // Before the folder goes (QTemporaryDir, after this body): a writer on a
+    // thread of its own still on its way into it would make it again. One
+    // made from here on writes into the restored folders.
+    OBLHomeWriters::finishAll(path());
 }

@@ -20,7 +20,7 @@ class OBLTemporaryHome
 {
 public:
     OBLTemporaryHome();
-    // Puts the environment and the settings paths back.
+    // Puts the environment back, then ends the writers into its folder.
     ~OBLTemporaryHome();
     OBLTemporaryHome(const OBLTemporaryHome&) = delete;
     OBLTemporaryHome& operator=(const OBLTemporaryHome&) = delete;
