@@ -272,13 +272,13 @@ void writeThread(const std::shared_ptr<State>& state)
         if (!batch.empty()) {
             batch.merge(unwritten); // the newer change of a key stays
             unwritten.clear();
-            std::function<void()> hook;
             {
+                // Run under its lock: once a hook has been taken away, it is
+                // running no more (a test's gate goes with its hook).
                 std::scoped_lock lock(hookLock);
-                hook = beforeWriteHook;
+                if (beforeWriteHook)
+                    beforeWriteHook();
             }
-            if (hook)
-                hook();
             const bool written = writeFile(state->path, batch);
             if (!written)
                 unwritten = std::move(batch);

@@ -144,8 +144,13 @@ QList<PCSyncDevicePtr> PCDeviceMgr::phoneDeviceArray() const
 
 void PCDeviceMgr::setPhoneDeviceArray(const QList<PCSyncDevicePtr>& phones)
 {
-    const std::scoped_lock lock(m_deviceCondition);
-    m_phoneDeviceArray = phones;
+    // The phones let go are let go after the lock: the last hold of a phone
+    // joins its operation's threads, which may be asking this manager.
+    QList<PCSyncDevicePtr> previous = phones;
+    {
+        const std::scoped_lock lock(m_deviceCondition);
+        m_phoneDeviceArray.swap(previous);
+    }
 }
 
 QList<PCSyncDevicePtr> PCDeviceMgr::storagePhoneDevice() const
@@ -233,8 +238,11 @@ bool PCDeviceMgr::disconnectPhoneDevice(const QString&)
 
 void PCDeviceMgr::clearInScreenLock()
 {
-    const std::scoped_lock lock(m_deviceCondition);
-    m_phoneDeviceArray = {};
+    QList<PCSyncDevicePtr> previous; // let go after the lock, as above
+    {
+        const std::scoped_lock lock(m_deviceCondition);
+        m_phoneDeviceArray.swap(previous);
+    }
 }
 
 void PCDeviceMgr::checkStoragePhone()

@@ -96,6 +96,25 @@ protected:
         return host.phoneRoot() + "/data/databases/" + authority + "/" + name + ".db";
     }
 
+    // A browser database of an older build, with the rows given, put in
+    // place before the host first opens it; its path.
+    std::string olderBrowserDatabase(const char* rows) const
+    {
+        const std::string path = databasePath("zuza.browser", "browser");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        sqlite3* db = nullptr;
+        EXPECT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+        const std::string script =
+            std::string("CREATE TABLE bookmarks (_id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, url TEXT, "
+                        "folder INTEGER DEFAULT 0, parent INTEGER, created INTEGER, modified INTEGER, "
+                        "version INTEGER DEFAULT 1, dirty INTEGER DEFAULT 0, "
+                        "sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT, sync5 TEXT);")
+            + rows;
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr));
+        sqlite3_close(db);
+        return path;
+    }
+
     HostProcess host;
 };
 
@@ -173,24 +192,11 @@ TEST_F(MessagingHost, bookmarksAreAddedListedUpdatedAndDeleted)
 
 TEST_F(MessagingHost, aBookmarkInRowOneOfAnOlderBrowserDatabaseMovesAndTheRootFolderTakesItsPlace)
 {
-    // A browser database made before the browser kept its root folder, put
-    // in place before the host first opens it.
-    const std::string path = databasePath("zuza.browser", "browser");
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
-    const int made = sqlite3_exec(
-        db,
-        "CREATE TABLE bookmarks (_id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, url TEXT, "
-        "folder INTEGER DEFAULT 0, parent INTEGER, created INTEGER, modified INTEGER, "
-        "version INTEGER DEFAULT 1, dirty INTEGER DEFAULT 0, "
-        "sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT, sync5 TEXT);"
-        "INSERT INTO bookmarks (_id, title, url, folder, parent, created, sync3) VALUES "
-        "(1, 'First', 'http://first.example/', 0, 1, 111, 'kept'), (2, 'Folder', NULL, 1, 1, 222, NULL), "
-        "(3, 'In folder', 'http://in.example/', 0, 2, 333, NULL);",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ASSERT_EQ(SQLITE_OK, made);
+    // A browser database made before the browser kept its root folder.
+    olderBrowserDatabase("INSERT INTO bookmarks (_id, title, url, folder, parent, created, sync3) VALUES "
+                         "(1, 'First', 'http://first.example/', 0, 1, 111, 'kept'), (2, 'Folder', NULL, 1, 1, 222, NULL), "
+                         "(3, 'In folder', 'http://in.example/', 0, 2, 333, NULL);");
+    ASSERT_FALSE(HasFailure());
 
     const HttpReply listed = exchange("GET", "/BrowserDataService/getAllZeltoBookmarks");
     EXPECT_EQ(200, listed.status);
@@ -205,21 +211,10 @@ TEST_F(MessagingHost, aBookmarkInRowOneOfAnOlderBrowserDatabaseMovesAndTheRootFo
 TEST_F(MessagingHost, bookmarksAddedWithoutAFolderLandInTheBrowsersRootFolder)
 {
     // An older database holds a bookmark the plain form added in no folder.
-    const std::string path = databasePath("zuza.browser", "browser");
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
-    const int made = sqlite3_exec(
-        db,
-        "CREATE TABLE bookmarks (_id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, url TEXT, "
-        "folder INTEGER DEFAULT 0, parent INTEGER, created INTEGER, modified INTEGER, "
-        "version INTEGER DEFAULT 1, dirty INTEGER DEFAULT 0, "
-        "sync1 TEXT, sync2 TEXT, sync3 TEXT, sync4 TEXT, sync5 TEXT);"
-        "INSERT INTO bookmarks (_id, title, folder, parent) VALUES (1, 'Bookmarks', 1, 0);"
-        "INSERT INTO bookmarks (_id, title, url) VALUES (2, 'Orphan', 'http://orphan.example/');",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ASSERT_EQ(SQLITE_OK, made);
+    const std::string path =
+        olderBrowserDatabase("INSERT INTO bookmarks (_id, title, folder, parent) VALUES (1, 'Bookmarks', 1, 0);"
+                             "INSERT INTO bookmarks (_id, title, url) VALUES (2, 'Orphan', 'http://orphan.example/');");
+    ASSERT_FALSE(HasFailure());
 
     // The plain form carries no folder; the maker-browser form may leave it
     // out, or name one.
