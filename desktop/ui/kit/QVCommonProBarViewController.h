@@ -55,6 +55,8 @@ protected:
 
 private:
     void layOut();
+    // Main thread: paints the shown view at once (a visible view only).
+    void paintNow();
     // The view shows the title; the bar's title is left as it is.
     void showTitle(const QString& title);
 
