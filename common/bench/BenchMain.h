@@ -8,9 +8,32 @@
 
 #include <unistd.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace orbilo_bench {
+
+// After a case's timed loop: a side that skipped its work would look fast,
+// so each case checks that both sides did the same work. A case that did
+// not is reported as an error (the program then ends non-zero) saying what
+// differed. Returns done.
+inline bool workDone(benchmark::State& state, bool done, const std::string& what)
+{
+    if (!done)
+        state.SkipWithError(("the run did not do its work: " + what).c_str());
+    return done;
+}
+
+// The same work on both sides: ours and the baseline's count (files, rows,
+// bytes, a digest) are equal, and not zero unless expected is zero too.
+template <class T>
+inline bool sameWork(benchmark::State& state, const char* what, const T& ours, const T& baseline, const T& expected)
+{
+    std::ostringstream text;
+    text << what << ": " << ours << " against " << baseline << " in the baseline, " << expected << " expected";
+    return workDone(state, ours == expected && baseline == expected, text.str());
+}
 
 // The console's report, remembering whether any run reported an error.
 class CheckingReporter : public benchmark::ConsoleReporter

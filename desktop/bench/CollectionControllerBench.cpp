@@ -25,6 +25,7 @@
 // each side's figures. build_cpu_ratio and scroll_cpu_ratio compare the
 // process's CPU time over the same spans, which a loaded machine disturbs
 // less than wall time.
+#include "BenchMain.h"
 #include "BenchWindow.h"
 #include "OBLMainThread.h"
 #include "OBLViewController.h"
@@ -441,6 +442,8 @@ void BM_CollectionController(benchmark::State& state)
     state.counters["base_steps"] = baseline.steps;
     state.counters["rows"] = controller.rows;
     state.counters["base_rows"] = baseline.rows;
+    orbilo_bench::sameWork(state, "rows laid out, the grid page against the bare view", controller.rows, baseline.rows,
+                           kItems);
 }
 
 BENCHMARK(BM_CollectionController)->Iterations(1)->Unit(benchmark::kMillisecond);

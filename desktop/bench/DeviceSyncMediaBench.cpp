@@ -167,8 +167,12 @@ void BM_ImportPhotos(benchmark::State& state)
         QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
 
         auto rows = phone.database->executeQuery(QStringLiteral("SELECT count(*) FROM localDevice"));
-        state.counters["recorded"] = rows && rows->next() ? rows->intForColumnIndex(0) : -1;
+        const int recorded = rows && rows->next() ? rows->intForColumnIndex(0) : -1;
         rows.close();
+        state.counters["recorded"] = recorded;
+        const int copied = int(QDir(copyTarget).entryList(QDir::Files).size());
+        if (!orbilo_bench::sameWork(state, "photos, recorded by the import against copied", recorded, copied, kPhotos))
+            break;
         state.counters["import_files_per_s"] = kPhotos / imported;
         state.counters["copy_files_per_s"] = kPhotos / copy;
         state.counters["ratio"] = copy / imported;

@@ -1,15 +1,16 @@
 // The transfer engine beside a plain copy of the same files, in the same
 // run: 1,000 small files sent as one task through the queued operation to a
-// folder phone (no transport latency) with a clock whose sleeps take no
-// time, each file recorded in the phone's sync database; the baseline copies
-// the same files from folder to folder (std::filesystem::copy_file). Beside
-// them, the same sends made straight on the device object, without the
-// engine: ratio_to_device = engine / device alone. Counters: engine_files_per_s,
-// copy_files_per_s and ratio = engine / copy (wall time, both sides).
+// folder phone (no transport latency) on the real clock, each file recorded
+// in the phone's sync database; the baseline copies the same files from
+// folder to folder (std::filesystem::copy_file). Beside them, the same sends
+// made straight on the device object, without the engine: ratio_to_device =
+// engine / device alone. Counters: engine_files_per_s, copy_files_per_s and
+// ratio = engine / copy (wall time, both sides). After each run every side
+// must have put the same files and bytes in place, and the engine a row for
+// each file, else the case fails.
 #include "BenchMain.h"
 #include "FolderDevice.h"
 #include "IndicatorOp.h"
-#include "OBLInstantClock.h"
 #include "OBLMainThread.h"
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
@@ -32,6 +34,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -67,7 +70,6 @@ struct Fixture
     {
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             qputenv(name, home.path().toUtf8());
-        OBLSingleton<OBLClock>::replace(std::make_shared<OBLInstantClock>());
         library = home.path() + QStringLiteral("/Music");
         phoneRoot = home.path() + QStringLiteral("/phone");
         copyTarget = home.path() + QStringLiteral("/copy");
@@ -146,10 +148,18 @@ struct Fixture
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    int sentFiles() const
+    // Files and bytes in a folder.
+    static std::pair<qint64, qint64> filesIn(const QString& folder)
     {
-        return int(QDir(phoneRoot + QStringLiteral("/mobile/music")).entryList(QDir::Files).size());
+        qint64 count = 0, bytes = 0;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            ++count;
+            bytes += file.size();
+        }
+        return {count, bytes};
     }
+    std::pair<qint64, qint64> sentFiles() const { return filesIn(phoneRoot + QStringLiteral("/mobile/music")); }
+    std::pair<qint64, qint64> copiedFiles() const { return filesIn(copyTarget); }
 
     int recordedFiles() const
     {
@@ -179,19 +189,28 @@ void BM_SendFiles(benchmark::State& state)
         // that has just freed many files is slower to create new ones.
         fixture.reset();
         const double copy = fixture.copyAll();
+        const auto copied = fixture.copiedFiles();
         fixture.reset();
         const double engine = fixture.sendAll();
-        const int sent = fixture.sentFiles();
-        const int recorded = fixture.recordedFiles();
+        const auto sent = fixture.sentFiles();
+        const qint64 recorded = fixture.recordedFiles();
         fixture.reset();
         const double direct = fixture.sendDirectly();
+        const auto sentDirectly = fixture.sentFiles();
         state.counters["engine_files_per_s"] = kFiles / engine;
         state.counters["copy_files_per_s"] = kFiles / copy;
         state.counters["device_files_per_s"] = kFiles / direct;
         state.counters["ratio"] = copy / engine;
         state.counters["ratio_to_device"] = direct / engine;
-        state.counters["sent"] = sent;
-        state.counters["recorded"] = recorded;
+        state.counters["sent"] = double(sent.first);
+        state.counters["recorded"] = double(recorded);
+        const qint64 files = kFiles, bytes = qint64(kFiles) * kFileSize;
+        if (!orbilo_bench::sameWork(state, "files sent, the engine against the copy", sent.first, copied.first, files)
+            || !orbilo_bench::sameWork(state, "bytes sent, the engine against the copy", sent.second, copied.second, bytes)
+            || !orbilo_bench::sameWork(state, "files sent, the device alone against the engine", sentDirectly.first,
+                                       sent.first, files)
+            || !orbilo_bench::sameWork(state, "rows the engine recorded", recorded, files, files))
+            break;
     }
     while (fixture.queue->operationCount() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

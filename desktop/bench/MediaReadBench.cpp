@@ -150,7 +150,9 @@ void compare(benchmark::State& state, const QStringList& paths, Bare bare, int (
         int stored = 0;
         for (int i = 0; i < paths.size(); ++i) {
             reader->readMediaData(QStringLiteral("BENCH%1").arg(i), paths[i]);
-            stored += reader->cachedRecordCount() > 0;
+            // The cache is emptied long before a path comes round again:
+            // a record under this path is this read's.
+            stored += reader->cachedRecord(paths[i]) != nullptr;
         }
         const auto middle = std::chrono::steady_clock::now();
         // Photos' thumbnails are made and written in the background, off the
@@ -166,10 +168,8 @@ void compare(benchmark::State& state, const QStringList& paths, Bare bare, int (
         for (const QString& path : floor ? paths : QStringList())
             found += floor(path) > 0 ? 0 : -1;
         floorTotal += seconds(std::chrono::steady_clock::now() - end);
-        if (stored != corpusSize || found != corpusSize) {
-            state.SkipWithError("a file was not read");
+        if (!orbilo_bench::sameWork(state, "files read, ours against the bare reads", stored, found, corpusSize))
             return;
-        }
         state.SetIterationTime(seconds(middle - start));
         oursTotal += seconds(middle - start);
         bareTotal += seconds(end - bareStart);

@@ -36,6 +36,7 @@
 // the first round's (cold caches) all_ms, and for the playlist the
 // sync-database statements run while it loaded (a trace on the phone's
 // connection) beside those its track table counted for its mapping.
+#include "BenchMain.h"
 #include "BenchWindow.h"
 #include "DCDevice.h"
 #include "DCWaterfallView.h"
@@ -485,8 +486,10 @@ void report(benchmark::State& state, const char* label, const Rounds& rounds)
 // inView: the bare side reads what the page shows (its rows, and the songs
 // of the rows in view, as many as the page's tables in view held in the
 // round before), not every song of the group.
+// Every round both sides must have read the group: ours all its rows, the
+// bare side as many rows (in view) or all its songs.
 void runGroup(benchmark::State& state, const char* label, int groupType, const QString& field, const QString& uuid,
-              bool inView)
+              bool inView, int albums, int songs)
 {
     Shell shell;
     Rounds rounds;
@@ -497,8 +500,18 @@ void runGroup(benchmark::State& state, const char* label, int groupType, const Q
         for (int round = 0; round < kRounds; ++round) {
             rounds.bare.append(runBareGroup(field, uuid, songsInView));
             rounds.ours.append(runPage(window, groupType, uuid));
+            const Figures& bare = rounds.bare.last();
+            const Figures& ours = rounds.ours.last();
+            const bool done = inView ? orbilo_bench::sameWork(state, "rows of the group", ours.rows, bare.rows, albums)
+                                           && orbilo_bench::workDone(state, bare.songs == songsInView && ours.songs > 0,
+                                                                     "songs in view read bare and shown")
+                                     : orbilo_bench::sameWork(state, "rows of the group", ours.rows, albums, albums)
+                                           && orbilo_bench::sameWork(state, "songs of the group read bare", bare.songs,
+                                                                     songs, songs);
+            if (!done)
+                return;
             if (inView)
-                songsInView = std::max(1, rounds.ours.last().songs);
+                songsInView = std::max(1, ours.songs);
         }
     }
     report(state, label, rounds);
@@ -507,13 +520,13 @@ void runGroup(benchmark::State& state, const char* label, int groupType, const Q
 void BM_GenrePage(benchmark::State& state)
 {
     runGroup(state, "genre (20000 songs, 3000 albums)", QVMusicGroupContent::TypeGenre, QStringLiteral("mediaGenre"),
-             kGenre, true);
+             kGenre, true, kGenreAlbums, kGenreSongs);
 }
 
 void BM_ArtistPage(benchmark::State& state)
 {
     runGroup(state, "artist (200 albums x 10 songs)", QVMusicGroupContent::TypeArtist, QStringLiteral("mediaArtist"),
-             kArtist, false);
+             kArtist, false, kArtistAlbums, kArtistSongs);
 }
 
 void BM_PlaylistPage(benchmark::State& state)

@@ -25,6 +25,7 @@
 // partial publication and to the end. And the fill of the store (fill_ms).
 // Counters: ratio = bare / ours over shown + sort (goal >= 0.5), and each
 // side's figures.
+#include "BenchMain.h"
 #include "BenchWindow.h"
 #include "MusicBenchLibrary.h"
 #include "OBLMainThread.h"
@@ -360,6 +361,9 @@ void BM_MusicSongs(benchmark::State& state)
     state.counters["base_rows"] = bare.rows;
     // Both tables end on the same artists (1 when they do).
     state.counters["same_order"] = ours.firstArtist == bare.firstArtist && ours.lastArtist == bare.lastArtist;
+    if (orbilo_bench::sameWork(state, "songs shown, the page against the bare table", ours.rows, bare.rows, kSongs))
+        orbilo_bench::workDone(state, ours.firstArtist == bare.firstArtist && ours.lastArtist == bare.lastArtist,
+                               "the page sorted as the bare table did");
 
     QVMainViewController::sharedQVMainViewController()->setLeftOrTopVC(nullptr);
     QVMainViewController::setMonitorsDevicesOnLoad(true);

@@ -15,6 +15,7 @@
 #include "PCMediaDatabase.h"
 #include "PCMediaOperation.h"
 #include "PCPlaylistCollection.h"
+#include "VLResultSet.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 #include "BenchTiming.h"
 
@@ -75,6 +77,19 @@ struct Fixture
         PCMediaDatabase::sharedPCMediaDatabase()->removeMusicPlaylistIDsWithPlaylistID(kPlaylistID);
         for (const auto& db : phones)
             db->executeUpdate(QStringLiteral("DELETE FROM devicePlaylistIDs"));
+    }
+
+    // The playlist's rows: in the library, and on every phone together.
+    std::pair<qsizetype, qint64> members() const
+    {
+        const qsizetype library =
+            PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDsWithPlaylistID(kPlaylistID).size();
+        qint64 onPhones = 0;
+        for (const auto& db : phones) {
+            auto rows = db->executeQuery(QStringLiteral("SELECT count(*) FROM devicePlaylistIDs"));
+            onPhones += rows && rows->next() ? rows->intForColumnIndex(0) : 0;
+        }
+        return {library, onPhones};
     }
 
     QStringList files() const
@@ -145,14 +160,20 @@ void BM_AddToPlaylist(benchmark::State& state)
         f.clearMembers();
         QuietTask task;
         const Timing ours = measure([&] { operation->addMusicToPlaylistOp(f.songs, kPlaylistID, task); });
-        const qsizetype added = PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDsWithPlaylistID(kPlaylistID).size();
+        const auto added = f.members();
         f.clearMembers();
         const Timing bare = bareInserts(f.files(), f.ids);
+        const auto bareAdded = f.members();
         state.counters["ours_per_s"] = kSongs / ours.wall;
         state.counters["bare_per_s"] = kSongs / bare.wall;
         state.counters["ratio"] = bare.wall / ours.wall;
         state.counters["cpu_ratio"] = bare.cpu / ours.cpu;
-        state.counters["added"] = double(added);
+        state.counters["added"] = double(added.first);
+        if (!orbilo_bench::sameWork(state, "songs in the library's playlist", added.first, bareAdded.first,
+                                    qsizetype(kSongs))
+            || !orbilo_bench::sameWork(state, "songs in the phones' playlists", added.second, bareAdded.second,
+                                       qint64(kSongs) * kPhones))
+            break;
     }
 }
 

@@ -12,9 +12,13 @@
 #include "QVSFTPUpload.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +146,18 @@ void BM_ReportUploadBesideSftp(benchmark::State& state)
         largePeak = peakOfUploadInChild(large);
         ours = oursSeconds(large);
         theirs = sftpSeconds(sshd, large, knownHosts);
+        // Both uploads must have landed whole before the folder is emptied.
+        qint64 uploaded = 0, copied = 0;
+        QDirIterator walk(sshd.remoteRoot(), QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QFileInfo file(walk.next());
+            if (file.fileName() == QLatin1String("sftp_copy.zip"))
+                copied = file.size();
+            else
+                uploaded = std::max(uploaded, file.size());
+        }
+        if (!orbilo_bench::sameWork(state, "bytes uploaded, ours against sftp", uploaded, copied, size))
+            return;
         QDir(sshd.remoteRoot()).removeRecursively();
         QDir().mkpath(sshd.remoteRoot());
     }

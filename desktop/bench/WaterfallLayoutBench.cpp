@@ -1,7 +1,12 @@
-// A waterfall's layout of 10,000 items, offscreen, for each layout type
+// A waterfall's layout of 300,000 items, offscreen, for each layout type
 // (0 vertical, 1 horizontal), beside a bare QListView laying out the same
 // items at the same sizes in a window of the same size, in the same event
-// loop and the same run; and beside the waterfall's own layout of 1,000.
+// loop and the same run; and beside the waterfall's own layout of 30,000.
+// The counts are large enough for the layout to outweigh the event loop's
+// turns around it: at 10,000 and 1,000 the figures were a few milliseconds
+// and their ratios moved threefold from one run to the next. At a million
+// the items outgrow the processor's caches and even the bare pass costs
+// more per item, so the ratios would measure the memory, not the layout.
 //
 // Measured: from a reload of the items (strings, as the burst strip's media
 // IDs) to the completion of the layout on the main thread. Ours: the pass
@@ -12,9 +17,9 @@
 // itself out at its next turn, asking its delegate for each row's size).
 // The best of seven runs of each count. Beside them the pass's geometry
 // alone (the pure function over the same sizes).
-// Counters: view_ms_1000, view_ms_10000, list_ms_10000, list_ratio =
-// view_ms_10000 / list_ms_10000 (goal: at most 2), view_ratio (10,000 over
-// 1,000), pass_ms_1000, pass_ms_10000, pass_ratio.
+// Counters: view_ms_30000, view_ms_300000, list_ms_300000, list_ratio =
+// view_ms_300000 / list_ms_300000 (goal: at most 2), view_ratio (300,000
+// over 30,000), pass_ms_30000, pass_ms_300000, pass_ratio.
 #include "DCWaterfallView.h"
 #include "DCWaterfallViewController.h"
 #include "DCWaterfallViewLayoutOperation.h"
@@ -33,13 +38,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 7;
-constexpr int kSmall = 1'000;
-constexpr int kLarge = 10'000;
+constexpr int kSmall = 30'000;
+constexpr int kLarge = 300'000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -179,13 +185,14 @@ void BM_WaterfallLayout(benchmark::State& state)
     }
     // The least of the runs: the machine's other work only ever adds.
     const auto least = [](const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); };
-    state.counters["view_ms_1000"] = least(viewSmall);
-    state.counters["view_ms_10000"] = least(viewLarge);
+    const std::string smallCount = std::to_string(kSmall), largeCount = std::to_string(kLarge);
+    state.counters["view_ms_" + smallCount] = least(viewSmall);
+    state.counters["view_ms_" + largeCount] = least(viewLarge);
     state.counters["view_ratio"] = least(viewLarge) / least(viewSmall);
-    state.counters["list_ms_10000"] = least(listLarge);
+    state.counters["list_ms_" + largeCount] = least(listLarge);
     state.counters["list_ratio"] = least(viewLarge) / least(listLarge);
-    state.counters["pass_ms_1000"] = least(passSmall);
-    state.counters["pass_ms_10000"] = least(passLarge);
+    state.counters["pass_ms_" + smallCount] = least(passSmall);
+    state.counters["pass_ms_" + largeCount] = least(passLarge);
     state.counters["pass_ratio"] = least(passLarge) / least(passSmall);
 }
 

@@ -127,8 +127,6 @@ void engineRefreshStorage(const PCSyncDevicePtr& phone)
         phone->updateDeviceStorage();
 }
 
-constexpr std::chrono::milliseconds engineSettleDelay{200};
-
 // The bar shows whole percents and the number of waiting tasks. A file that
 // changes neither would repaint the same bar at the price of a trip to the
 // main thread, which on a task of many small files costs more than the
@@ -542,10 +540,10 @@ void IndicatorOp::setProcess(qint32 type, float progress)
     if (!text.isNull())
         text = QStringLiteral("%1 %2% %3").arg(text, QString::number(100.0 * fraction, 'f', 0), waitingText);
 
+    // No pause for the window at the end of a task: the bar paints a
+    // report of its end at once, and paints again before it goes.
     if (m_bar)
         m_bar->progressing(fraction, text);
-    if (fraction >= 1.0)
-        OBLClock::current()->sleepFor(engineSettleDelay);
     PCLogControl::outputLog("%s", qPrintable(text));
 }
 
@@ -707,7 +705,6 @@ bool IndicatorOp::_sendMedia(const QVariantMap& task)
     sentRows.flush();
     engineRefreshStorage(phone);
     const QStringList updatedEvents = engineEventBookkeeping(true, task, phone);
-    OBLClock::current()->sleepFor(engineSettleDelay);
     _sendMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), updatedEvents}}, task);
     return true;
 }
@@ -757,7 +754,6 @@ bool IndicatorOp::_removeMedia(const QVariantMap& task)
                                            {QStringLiteral("title"), engineText("Removing_Content")}});
     }
     const QStringList updatedEvents = engineEventBookkeeping(false, task, phone);
-    OBLClock::current()->sleepFor(engineSettleDelay);
     _removeMediaFinished({{PCDeviceTaskKey::userData, userData}, {QStringLiteral("updatedEvents"), updatedEvents}},
                          task);
     return true;

@@ -3,7 +3,6 @@
 #include "IndicatorOp.h"
 
 #include "DCError.h"
-#include "OBLClock.h"
 #include "OBLLocalization.h"
 #include "PCCoreDataMgr.h"
 #include "PCDevice.h"
@@ -15,7 +14,6 @@
 #include "PCPlaylistTransferSteps.h"
 #include "PCSyncDevice.h"
 
-#include <chrono>
 
 namespace {
 
@@ -154,7 +152,6 @@ bool IndicatorOp::_removePlaylist(const QVariantMap& task)
                                          OBLLocalization::localizedString(QStringLiteral("Removing_Content"), {},
                                                                           QStringLiteral(""))));
     }
-    OBLClock::current()->sleepFor(std::chrono::milliseconds(200));
 
     const QVariant userData = task.value(PCDeviceTaskKey::userData);
     QVariantMap result;

@@ -20,13 +20,11 @@
 #include "PCSyncDevice.h"
 #include "VLResultSet.h"
 
-#include "OBLClock.h"
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
 #include "PCLogControl.h"
 
-#include <chrono>
 
 namespace {
 
@@ -48,11 +46,6 @@ QString sendingTitle()
 QString removingTitle()
 {
     return OBLLocalization::localizedString(QStringLiteral("Removing_Content"));
-}
-
-void pauseAfterTask()
-{
-    OBLClock::current()->sleepFor(std::chrono::milliseconds(200));
 }
 
 // The database the phone's sync engine holds, else the manager's for it.
@@ -193,7 +186,6 @@ void PCDeviceTask::sendDeviceThread(const QVariantMap& task)
             phone->updateDeviceStorage();
         if (!isCancel())
             postNotification(progressUpdate(count, count, sendingTitle()));
-        pauseAfterTask();
     }
     OBLMainThread::async([self = shared_from_this(), result] { self->sendMediaFinished(result); });
     threadEnded("PCDeviceTask: sendDeviceThread");
@@ -238,7 +230,6 @@ void PCDeviceTask::removeDeviceThread(const QVariantMap& task)
             phone->updateDeviceStorage();
         if (!isCancel())
             postNotification(progressUpdate(count, count, removingTitle()));
-        pauseAfterTask();
     }
     OBLMainThread::async([self = shared_from_this(), result] { self->removeMediaFinished(result); });
     threadEnded("PCDeviceTask: removeMediaFinished");
@@ -362,7 +353,6 @@ void PCDeviceTask::removeDevicePlaylistThread(const QVariantMap& task)
         phone->updateDeviceStorage();
     if (!cancelled())
         postNotification(progressUpdate(count, count, removingTitle()));
-    pauseAfterTask();
 
     // Removal errors stop the work but are never reported.
     const QVariant userData = task.value(PCDeviceTaskKey::userData);

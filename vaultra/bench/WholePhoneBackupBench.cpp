@@ -8,9 +8,12 @@
 // contacts' update-time list and getRawContacts by 20, getAllSMSMessages,
 // and the device's reads of the files. Counters per part: items/s or MB/s
 // each way and "<part>_ratio" = bare seconds / backup seconds (the goal is
-// at least 0.7 for each), and the whole backup's seconds.
+// at least 0.7 for each), and the whole backup's seconds. The file part's
+// two sides take turns going first, and each must have brought every file
+// whole, else the case fails.
 #include "BREFileBackup.h"
 #include "BackupDefaults.h"
+#include "BenchMain.h"
 #include "BenchBareContacts.h"
 #include "BenchPhoneFiles.h"
 #include "ContactIO.h"
@@ -38,12 +41,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include <unistd.h>
 
@@ -168,7 +173,21 @@ double bareMessages(DCDevice& device)
     return secondsSince(start);
 }
 
-double bareFiles(WholePhone& phone, const QString& scratch)
+// The files below folder (every depth) and their bytes.
+std::pair<qint64, qint64> filesBelow(const QString& folder)
+{
+    qint64 count = 0, bytes = 0;
+    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QFileInfo file(walk.next());
+        ++count;
+        bytes += file.size();
+    }
+    return {count, bytes};
+}
+
+// The files the bare reads fetched are counted before they go.
+double bareFiles(WholePhone& phone, const QString& scratch, std::pair<qint64, qint64>* fetched)
 {
     const QString folder = scratch + QStringLiteral("/bare");
     QDir().mkpath(folder);
@@ -177,6 +196,7 @@ double bareFiles(WholePhone& phone, const QString& scratch)
     for (const QString& path : std::as_const(phone.phonePaths))
         phone.device->getFile(folder + QStringLiteral("/%1").arg(index++), path, nullptr);
     const double seconds = secondsSince(start);
+    *fetched = filesBelow(folder);
     QDir(folder).removeRecursively();
     return seconds;
 }
@@ -202,14 +222,19 @@ double categoryBackup(WholePhone& phone, long* items)
     return seconds;
 }
 
-double filesBackup(WholePhone& phone)
+// The phone's files the backup holds are counted once it ended.
+double filesBackup(WholePhone& phone, std::pair<qint64, qint64>* held)
 {
-    QDir(SyncDirectory::syncUUIDDirectory(phone.device->deviceUUID()) + QStringLiteral("/File")).removeRecursively();
+    const QString folder = SyncDirectory::syncUUIDDirectory(phone.device->deviceUUID()) + QStringLiteral("/File");
+    QDir(folder).removeRecursively();
     const auto start = Clock::now();
     SyncFileOperation operation(phone.device->deviceUUID(), phone.device, true,
                                 {0, SyncDirectory::syncDirectory(), false, false, 1U});
     operation.mainFunction(operation);
-    return secondsSince(start);
+    const double seconds = secondsSince(start);
+    // The backup keeps each file's bytes under a name of its own.
+    *held = filesBelow(folder + QStringLiteral("/files"));
+    return seconds;
 }
 
 void BM_WholePhoneFirstBackup(benchmark::State& state)
@@ -224,6 +249,7 @@ void BM_WholePhoneFirstBackup(benchmark::State& state)
     double messageSeconds = 0, bareMessageSeconds = 0;
     double fileSeconds = 0, bareFileSeconds = 0;
     long contactItems = 0, messageItems = 0;
+    int turn = 0;
     for (auto _ : state) {
         // Each part starts with no dirty pages of the one before, as the
         // file backup's own benchmark does: the disk's write-back of the
@@ -237,10 +263,22 @@ void BM_WholePhoneFirstBackup(benchmark::State& state)
         bareMessageSeconds += bareMessages(*phone.device);
         ::sync();
         messageSeconds += categoryBackup<MessageIO, MessageSyncPhone, MessageSyncMac>(phone, &messageItems);
-        ::sync();
-        bareFileSeconds += bareFiles(phone, scratch.path());
-        ::sync();
-        fileSeconds += filesBackup(phone);
+        // The file part's two sides take turns going first, so that neither
+        // always meets the page cache the other left.
+        std::pair<qint64, qint64> fetched, held;
+        for (int side = 0; side < 2; ++side) {
+            ::sync();
+            if ((side + turn) % 2 == 0)
+                bareFileSeconds += bareFiles(phone, scratch.path(), &fetched);
+            else
+                fileSeconds += filesBackup(phone, &held);
+        }
+        ++turn;
+        const qint64 files = phone.phonePaths.size();
+        if (!orbilo_bench::sameWork(state, "phone files, backed up against read bare", held.first, fetched.first, files)
+            || !orbilo_bench::sameWork(state, "bytes of the phone's files, backed up against read bare", held.second,
+                                       fetched.second, phone.bytes))
+            return;
     }
     const double n = double(state.iterations());
     const double megabytes = double(phone.bytes) / (1024.0 * 1024.0);

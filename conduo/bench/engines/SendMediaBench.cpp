@@ -24,7 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -35,6 +38,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -216,6 +220,22 @@ void settleDisk(const QString& folder)
     ::close(fd);
 }
 
+// The files named in names below folder (every depth) and their bytes, any
+// below skipped left out.
+std::pair<qint64, qint64> placedFiles(const QString& folder, const QString& skipped, const QSet<QString>& names)
+{
+    qint64 count = 0, bytes = 0;
+    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QFileInfo file(walk.next());
+        if (!names.contains(file.fileName()) || file.absoluteFilePath().startsWith(skipped + u'/'))
+            continue;
+        ++count;
+        bytes += file.size();
+    }
+    return {count, bytes};
+}
+
 // Sends every file with sendMedia and then with the raw copy (the order
 // alternating per file, so both meet the same state of the disk); fills the
 // counters. With settle, the disk is settled (untimed) before each transfer.
@@ -268,6 +288,24 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
         state.counters["requests_per_file"] =
             double(phone->device.frontRequests().size() - requestsBefore) / double(files.size());
     }
+    // Both ways must have placed every file whole: a file sent twice
+    // replaces its first copy.
+    QSet<QString> names;
+    qint64 expectedBytes = 0;
+    for (const QString& file : files) {
+        const QFileInfo source(file);
+        if (!names.contains(source.fileName()))
+            expectedBytes += source.size();
+        names.insert(source.fileName());
+    }
+    const QString phoneRoot = QString::fromStdString(phone->runner.phoneRoot());
+    const auto sent = placedFiles(phoneRoot, QFileInfo(rawFolder).absoluteFilePath(), names);
+    const auto copied = placedFiles(rawFolder, QStringLiteral("/nonexistent"), names);
+    if (!orbilo_bench::sameWork(state, "files on the phone, sendMedia against the raw copy", sent.first, copied.first,
+                                qint64(names.size()))
+        || !orbilo_bench::sameWork(state, "bytes on the phone, sendMedia against the raw copy", sent.second,
+                                   copied.second, expectedBytes))
+        return;
     state.counters["desktop_peak_MB"] = double(ownPeakKilobytes()) / 1024.0;
     state.counters["desktop_peak_growth_MB"] = double(ownPeakKilobytes() - peakBefore) / 1024.0;
     state.counters["phone_peak_MB"] = double(phone->runner.peakKilobytes()) / 1024.0;

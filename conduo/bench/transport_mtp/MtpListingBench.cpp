@@ -93,6 +93,11 @@ void BM_MtpListing(benchmark::State& state)
         walkEntries += plainWalk(*p.session, p.storage);
         walkSeconds += conduo_bench::secondsSince(start);
     }
+    // Every run of both sides must have listed every entry of the phone.
+    const long expected = p.entries * long(state.iterations());
+    if (!orbilo_bench::sameWork(state, "entries listed, the device against the walk", deviceEntries, walkEntries,
+                                expected))
+        return;
     const double deviceRate = deviceEntries / deviceSeconds;
     const double walkRate = walkEntries / walkSeconds;
     state.counters["device entries/s"] = deviceRate;

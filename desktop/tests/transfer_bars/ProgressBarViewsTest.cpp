@@ -3,6 +3,7 @@
 // button, the tool tip, the progress window's percentage.
 #include "BarsTestSupport.h"
 #include "HubrixConstants.h"
+#include "IndicatorPaintLog.h"
 #include "OBLLocalization.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,42 @@ TEST_F(desktopTransferBarsTest, progressFromATaskThreadIsClampedAndANullTitleKee
         EXPECT_EQ(bar->titleField()->text(), c.shownTitle);
         EXPECT_EQ(bar->titleField()->toolTipString(), c.shownTitle);
     }
+}
+
+TEST_F(desktopTransferBarsTest, aBarLetGoRightAfterItsLastReportHasPaintedThatReportFirst)
+{
+    QWidget* stripView = strip->view();
+    stripView->resize(400, 60);
+    stripView->show();
+    // Painted only once the window is on screen.
+    ASSERT_TRUE(spinUntil([&] { return stripView->windowHandle() && stripView->windowHandle()->isExposed(); }));
+    struct Case
+    {
+        const char* name;
+        double last;
+    };
+    const Case cases[] = {
+        {"a task that ended", 1.0},
+        {"a task stopped halfway", 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bar = commonBar(*strip, QStringLiteral("send"));
+        ASSERT_TRUE(spinUntil([&] { return bar->progressIndicator()->isVisible(); }));
+        IndicatorPaintLog paints;
+        // Both hops are queued before the main thread turns once, as when a
+        // task ends at once after its last report: no deferred paint can
+        // come between them.
+        std::thread task([&] {
+            bar->progressing(0.25, QStringLiteral("a.mp3"));
+            bar->progressing(c.last, QString());
+            bar->finishProgress();
+        });
+        task.join();
+        ASSERT_TRUE(spinUntil([&] { return !paints.lastPaintedWhenHidden().isEmpty(); }));
+        EXPECT_EQ(paints.lastPaintedWhenHidden(), QList<double>{c.last});
+    }
+    stripView->hide();
 }
 
 TEST_F(desktopTransferBarsTest, blockRunsAtOnceWhenBreakingElseOnceTheBarShowsItsEndOrIsLetGo)

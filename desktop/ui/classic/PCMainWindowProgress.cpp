@@ -223,6 +223,10 @@ void PCMainWindow::removeProgressBar()
         closeMultTaskMessageBox();
     PCLogControl::outputLog("ProgressBarFinished:%s", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)));
     if (m_progressBarWindow) {
+        // The task's last report has set the bar but its paint may still be
+        // pending: the window shows where the task ended before it closes.
+        if (QWidget* bar = m_progressBarWindow->window(); bar && bar->isVisible())
+            bar->repaint();
         m_progressBarWindow->close();
         m_progressBarWindow.reset();
     }

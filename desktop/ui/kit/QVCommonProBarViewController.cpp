@@ -126,6 +126,12 @@ void QVCommonProBarViewController::setProgress(double progress)
     setShownFraction(m_progressIndicator->doubleValue());
 }
 
+void QVCommonProBarViewController::paintNow()
+{
+    if (isViewLoaded() && view()->isVisible())
+        view()->repaint();
+}
+
 void QVCommonProBarViewController::enableStopButnWhenUserCancel()
 {
     view();
@@ -160,6 +166,10 @@ void QVCommonProBarViewController::progressing(double progress, const QString& t
         if (hasTitle)
             bar->showTitle(bar->title());
         bar->setProgressFromNumber(float(shown));
+        // A task's end is painted now: the next task's first report, or the
+        // bar's going, may follow before Qt's deferred paint would run.
+        if (shown >= 1.0)
+            bar->paintNow();
     };
     // Never waits for the main thread.
     if (OBLMainThread::isMainThread())
@@ -177,6 +187,10 @@ void QVCommonProBarViewController::finishProgress()
         const auto bar = weakBar.lock();
         if (!bar)
             return;
+        // The last report queued before this one has set the bar, but its
+        // paint waits behind every other queued event: paint it before the
+        // delegate takes the bar away, so the window shows where it ended.
+        static_cast<QVCommonProBarViewController*>(bar.get())->paintNow();
         const auto delegate = bar->progressDelegate();
         if (delegate && delegate->answers(QVProcBarDelegate::Method::finishProgress))
             delegate->finishProgress(bar);

@@ -33,8 +33,11 @@ public:
     void enableStopButnWhenUserCancel();
 
     void start(const QString& title) override;
+    // A report of the end (1.0) is painted at once on the main thread.
     void progressing(double progress, const QString& title) override;
-    // The delegate's finishProgress with the bar, on the main thread.
+    // The delegate's finishProgress with the bar, on the main thread, once
+    // the bar has painted what it shows: a task needs no pause for the
+    // window to draw its end.
     void finishProgress() override;
     // Breaking: finishProgress and the block at once. Otherwise first waits
     // until the indicator shows 1.0 (set progress 1 before), the bar was let
@@ -55,6 +58,8 @@ protected:
 
 private:
     void layOut();
+    // Main thread: paints the shown view at once (a visible view only).
+    void paintNow();
     // The view shows the title; the bar's title is left as it is.
     void showTitle(const QString& title);
 
