@@ -31,7 +31,16 @@ inline QString PCJoinPath(const QString& folder, const QString& name)
         tail = tail.mid(1);
     if (tail.isEmpty())
         return folder;
-    return folder.endsWith(u'/') ? folder + tail.toString() : folder + u'/' + tail.toString();
+    // Sized once: a library's walk keeps every path it joins, and a text
+    // grown by appending keeps the spare room of its growth.
+    const bool slash = !folder.endsWith(u'/');
+    QString joined;
+    joined.reserve(folder.size() + (slash ? 1 : 0) + tail.size());
+    joined.append(folder);
+    if (slash)
+        joined.append(u'/');
+    joined.append(tail);
+    return joined;
 }
 
 // The last component ("c.mp3" of "/a/b/c.mp3"), a trailing "/" ignored.

@@ -3,7 +3,8 @@
 // same run. The records: 10 % in bursts of five (cover third), 2 % in
 // old-form highlight videos (shot still, still, video), the rest plain
 // photos, in name order, across 20 folders. Counters: ours_ms and bare_ms
-// (thread CPU time per pass) and cost_ratio = ours / bare (goal: at most 3).
+// (thread CPU time per pass) and cost_ratio = ours / bare; the count has a
+// goal at 10,000, 40,000 and 160,000 paths, so that it stays linear.
 #include "BenchMain.h"
 #include "OBLLocalTime.h"
 #include "PCContentsArray.h"
@@ -133,10 +134,11 @@ void BM_PhotoCount(benchmark::State& state)
             benchmark::DoNotOptimize(sorted.data());
         });
         report(state, ours, bare);
+        state.counters["ours_us_per_path"] = ours * 1e6 / double(paths.size());
     }
     state.counters["entries"] = double(newEntries + oldEntries);
 }
-BENCHMARK(BM_PhotoCount)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhotoCount)->Arg(10'000)->Arg(40'000)->Arg(160'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -639,10 +639,13 @@ QList<PCMediaFilePtr> PCCoreDataMgr::internalFetchAllMediaFiles(const PCContextP
     if (!db)
         return files;
     // One statement reads the rows whole: the same copies as resolving each
-    // object ID, without a second query per record.
+    // object ID, without a second query per record. A scan holds every
+    // record of the library at once: the texts many records share (folder,
+    // class, album, artist...) are held once, not once per record.
     auto rows = db->executeQuery(sql, arguments);
+    VLTextCache texts;
     while (rows && rows->next())
-        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows)));
+        files.append(PCMediaFile::initByDBFields(PCDBFile::readRow(*rows, PCDBFile::Dates::Local, &texts)));
     return files;
 }
 

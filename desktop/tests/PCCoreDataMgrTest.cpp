@@ -767,3 +767,24 @@ TEST_F(desktopPCCoreDataMgr, fourWritersAndAMainThreadReader)
 }
 
 } // namespace
+
+// A scan holds every record of the library at once: the texts records have
+// in common are held once, not once per record.
+TEST_F(desktopPCCoreDataMgr, recordsFetchedTogetherShareTheirCommonTexts)
+{
+    const auto mgr = store();
+    for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
+        ASSERT_TRUE(mgr->addMediaFile(nullptr, writeFile(QLatin1String(name)), QString::fromLatin1(name),
+                                      QStringLiteral("parent"), QStringLiteral("root")));
+    ASSERT_TRUE(mgr->save(nullptr, nullptr));
+    const QList<PCMediaFilePtr> records = mgr->fetchAllMediaFiles(nullptr, P());
+    ASSERT_EQ(records.size(), 3);
+    for (const PCMediaFilePtr& record : records) {
+        SCOPED_TRACE(record->mediaID().value_or(QString()).toStdString());
+        ASSERT_TRUE(record->mediaParentID() && record->mediaRootID() && record->mediaClass());
+        EXPECT_TRUE(record->mediaParentID()->isSharedWith(*records.first()->mediaParentID()));
+        EXPECT_TRUE(record->mediaRootID()->isSharedWith(*records.first()->mediaRootID()));
+        EXPECT_TRUE(record->mediaClass()->isSharedWith(*records.first()->mediaClass()));
+        EXPECT_EQ(*record->mediaParentID(), QStringLiteral("parent"));
+    }
+}

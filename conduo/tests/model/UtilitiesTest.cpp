@@ -1,12 +1,14 @@
 // The framework's small utilities: file types by extension, percent
 // escaping of every byte, the surrogate-pair repair, the version number,
-// the libmtp log level and the file manager with its errno map.
+// the libmtp log level, the file manager with its errno map, and joined
+// paths.
 #include "CFileManager.h"
 #include "DCError.h"
 #include "DCLogCapture.h"
 #include "NSString_FileType.h"
 #include "NSString_MyURLUtilities.h"
 #include "NSXMLDocument_Surrogate.h"
+#include "PCMediaPath.h"
 #include "VersionComparator.h"
 #include "libMTPLogLevel.h"
 
@@ -120,6 +122,33 @@ TEST(conduoUtilities, theRepairPassesOverWhatIsNoPairAndAlwaysEnds)
     OBLError error;
     EXPECT_FALSE(documentWithSurrogateData("<r>&#55357;</r>", &error));
     EXPECT_TRUE(isErrorSet(error));
+}
+
+// A library's walk keeps every path it joins: a joined path holds one "/"
+// between its parts and no spare room.
+TEST(conduoUtilities, joinedPathsHaveOneSlashAndNoSpareRoom)
+{
+    const struct
+    {
+        const char* folder;
+        const char* name;
+        const char* joined;
+        bool made; // not one of the parts handed back
+    } cases[] = {
+        {"/home/u/Music/Some folder of songs", "A song with a long name.mp3",
+         "/home/u/Music/Some folder of songs/A song with a long name.mp3", true},
+        {"/home/u/Music/", "//song.mp3", "/home/u/Music/song.mp3", true},
+        {"", "song.mp3", "song.mp3", false},
+        {"/home/u/Music", "/", "/home/u/Music", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joined);
+        const QString joined = PCJoinPath(QString::fromUtf8(c.folder), QString::fromUtf8(c.name));
+        EXPECT_EQ(joined, QString::fromUtf8(c.joined));
+        if (c.made) {
+            EXPECT_EQ(joined.capacity(), joined.size());
+        }
+    }
 }
 
 TEST(conduoUtilities, versionNumbersWeighTheLastComponentOnceAndTheOthers5000Times)

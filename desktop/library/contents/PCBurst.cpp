@@ -77,8 +77,5 @@ QString PCBurstName::description() const
 
 void PCBurstName::removeFakeBurst(QList<std::shared_ptr<PCBurstName>>& records)
 {
-    for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        if (records.at(i)->count() < 2)
-            records.removeAt(i);
-    }
+    records.removeIf([](const std::shared_ptr<PCBurstName>& record) { return record->count() < 2; });
 }

@@ -87,3 +87,103 @@ TEST(desktopBurstName, fakeBurstsAreThoseCountedOnce)
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first()->description(), QStringLiteral("burstName:IMAG3 count:3"));
 }
+
+namespace {
+
+// A library of mixed entries, the same every run: bursts over two folders
+// (some shots alone, some names in small letters), old-form groups with a
+// video, without one or with two, shots standing in for the group before
+// them, a folder whose name holds the highlight mark, new-form stills
+// sharing or missing their video, and paths given twice.
+QStringList mixedLibrary(const QString& videos, int count)
+{
+    QStringList paths;
+    for (int i = 0; paths.size() < count; ++i) {
+        const QString folder = i % 7 == 0 ? QStringLiteral("/x_quova/F%1").arg(i % 3) : QStringLiteral("/p/F%1").arg(i % 3);
+        const QString number = QStringLiteral("%1").arg(i / 10, 4, 10, QLatin1Char('0'));
+        switch (i % 10) {
+        case 0:
+            paths << folder + "/IMAG" + number + "_BURST001.jpg" << folder + "/imag" + number + "_burst002_cover.jpg";
+            break;
+        case 1:
+            paths << folder + "/IMAG" + number + "_SELFIE001.jpg";
+            break;
+        case 2:
+            paths << folder + "/IMAG" + number + "_QUOVA0001_SHOT.jpg" << folder + "/IMAG" + number + "_QUOVA0002.jpg";
+            if (i % 3 != 0)
+                paths << folder + "/IMAG" + number + "_QUOVAVIDEO.mp4";
+            if (i % 4 == 0)
+                paths << folder.toUpper() + "/IMAG" + number + "_QUOVAVIDEO.MP4";
+            break;
+        case 3:
+            paths << folder + "/imag" + number + "_quova0003.jpg" << folder + "/IMAG" + number + "_QUOVA_SHOT.jpg";
+            break;
+        case 4:
+            paths << QStringLiteral("/n%1/QUOVA_0005.jpg").arg(i % 5);
+            if (i % 3 == 0)
+                paths << videos + "/QUOVA_0005.mp4";
+            break;
+        case 5:
+            paths << QStringLiteral("/n/quova_%1.jpg").arg(i) << videos + "/QUOVA_0006.mp4";
+            break;
+        case 6:
+            paths << folder + "/IMAG" + number + "_BURST003.jpg";
+            break;
+        case 7:
+            if (!paths.isEmpty())
+                paths << paths.at(i % paths.size());
+            break;
+        default:
+            paths << folder + QStringLiteral("/plain%1.jpg").arg(i);
+            break;
+        }
+    }
+    paths.resize(count);
+    return paths;
+}
+
+} // namespace
+
+// The counts of a mixed library, and the groups they report, stay what they
+// have been, however the lists are split between new and existing.
+TEST_F(PhotoCountTest, countsOfAMixedLibraryStayAsTheyWere)
+{
+    struct Case
+    {
+        int size;
+        int insertedEvery; // every n-th path is new; the rest were there
+        qint64 inserted;
+        qint64 existed;
+        qint64 bursts; // shots in bursts × 100000 + bursts
+        qsizetype pairedShots;
+        qsizetype pairedStills;
+    };
+    const Case cases[] = {
+        {40, 1, 26, 0, 12 * 100000 + 7, 3, 3},
+        {40, 3, 14, 12, 12 * 100000 + 7, 3, 3},
+        {400, 2, 146, 112, 112 * 100000 + 59, 31, 26},
+        {3000, 5, 495, 1434, 829 * 100000 + 443, 241, 207},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " paths, every " << c.insertedEvery << " new");
+        const QStringList paths = mixedLibrary(m_dir.path(), c.size);
+        QStringList inserted, existed;
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            (i % c.insertedEvery == 0 ? inserted : existed).append(paths.at(i));
+        qint64 newEntries = -1;
+        qint64 oldEntries = -1;
+        PCContentsArray::getPhotoCount(inserted, existed, newEntries, oldEntries);
+        EXPECT_EQ(newEntries, c.inserted);
+        EXPECT_EQ(oldEntries, c.existed);
+
+        PCContentsArray::BurstNames bursts;
+        QStringList quovaNames, newQuovaNames;
+        EXPECT_EQ(PCContentsArray::getPhotoCountPaths(paths, bursts, quovaNames, newQuovaNames), c.inserted + c.existed);
+        qint64 shotsInBursts = 0;
+        for (const auto& burst : std::as_const(bursts))
+            shotsInBursts += qint64(burst->count());
+        EXPECT_EQ(shotsInBursts * 100000 + bursts.size(), c.bursts);
+        EXPECT_EQ(quovaNames.size(), c.pairedShots);
+        EXPECT_EQ(newQuovaNames.size(), c.pairedStills);
+    }
+}
