@@ -37,6 +37,74 @@ protected:
 
 } // namespace
 
+TEST_F(FilesPage, aFolderThePhoneIsSlowToListLeavesTheWindowServingEvents)
+{
+    const auto held = session->holdListingsOf(dcim);
+    ASSERT_TRUE(show(1));
+    QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(
+        QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil,QVVP_L2,512,") +
+        QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(QStringLiteral("/DCIM")));
+    ASSERT_TRUE(page->setViewPath());
+
+    // While the phone has not answered, the main thread serves what is queued.
+    bool served = false;
+    int answeredWhenServed = -1;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            served = true;
+            answeredWhenServed = session->listingsAnswered();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(pumpUntil([&] { return served; }));
+    EXPECT_EQ(answeredWhenServed, 0);
+    EXPECT_TRUE(page->isListing());
+    EXPECT_EQ(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+
+    session->releaseListings();
+    waitForListing();
+    EXPECT_EQ(session->listingsAnswered(), 1);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("IMG_1.jpg")});
+    EXPECT_EQ(page->rootItem()->nodePath(), QStringLiteral("/DCIM"));
+    EXPECT_NE(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+}
+
+TEST_F(FilesPage, onlyTheFolderAskedForLastIsShownAndAGonePageHearsNothing)
+{
+    ASSERT_TRUE(show(1));
+    {
+        const auto held = session->holdListingsOf(dcim);
+        QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(
+            QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil,QVVP_L2,512,") +
+            QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(QStringLiteral("/DCIM")));
+        ASSERT_TRUE(page->setViewPath());
+        // The user moves on to the top before the phone answers for DCIM.
+        QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil"));
+        ASSERT_TRUE(page->setViewPath());
+    }
+    waitForListing();
+    EXPECT_EQ(page->rootItem()->nodePath(), QStringLiteral("/"));
+    EXPECT_EQ(names().size(), 5);
+
+    // A page that goes while its listing is outstanding: the answer is dropped.
+    auto gone = OBLViewController::make<QVFilesViewController>();
+    gone->view();
+    const auto held = session->holdListingsOf(music);
+    auto folder = std::make_shared<FilesTreeItem>();
+    folder->setNodePath(QStringLiteral("/music"));
+    folder->setIsFolder(true);
+    folder->setStorageType(1);
+    gone->setRootItem(folder);
+    ASSERT_TRUE(gone->isListing());
+    ASSERT_TRUE(pumpUntil([&] { return session->listingsArrived() == 1; }));
+    session->releaseListings();
+    gone.reset();
+    OBLMainThread::runPending();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->listingsAnswered(), 1);
+    EXPECT_EQ(names().size(), 5);
+}
+
 TEST_F(FilesPage, theTopFolderIsAllFilesAndSizeOrDateSortsListFoldersFirst)
 {
     ASSERT_TRUE(show(1));
@@ -83,6 +151,7 @@ TEST_F(FilesPage, theTopFolderIsAllFilesAndSizeOrDateSortsListFoldersFirst)
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath(), before);
     page->openAction(page->rootArray().at(rowOf(QStringLiteral("DCIM"))));
     ASSERT_TRUE(pumpUntil([&] { return page->labelRootName()->text() == QStringLiteral("DCIM"); }));
+    waitForListing();
     EXPECT_EQ(names(), QStringList{QStringLiteral("IMG_1.jpg")});
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->level2Keys(), QStringList{QStringLiteral("512")});
 
