@@ -1,6 +1,7 @@
 #include "FilesFolderLister.h"
 
 #include "DCError.h"
+#include "FilesOperationRecords.h"
 #include "OBLOperationQueue.h"
 #include "PCFileAttr.h"
 #include "PCLogControl.h"
@@ -48,6 +49,49 @@ void FilesFolderLister::list(const FilesTreeItemPtr& folder, std::function<void(
                 folder->setListedNodes(*listed);
             if (done)
                 done(listed.has_value());
+        });
+    });
+}
+
+void FilesFolderLister::rename(const FilesTreeItemPtr& item, const QString& newName,
+                               std::function<void(Renamed outcome)> done)
+{
+    const QString oldPath = item->nodePath();
+    const QString newPath = FilesOperationRecords::joinPath(FilesOperationRecords::parentPath(oldPath), newName);
+    const bool isFolder = item->isFolder();
+    const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
+    ++m_outstanding;
+    m_worker->addOperation([this, engine, item, oldPath, newPath, newName, isFolder, done = std::move(done)] {
+        bool isDir = false;
+        OBLError error;
+        const bool exists = engine->isItemExist(newPath, &isDir, &error);
+        if (isErrorSet(error))
+            PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", newPath.toUtf8().constData(),
+                                    errorDescription(error).toUtf8().constData());
+        // An item of either kind in the way: the phone would refuse a file
+        // over a folder (or the reverse) without a word, or move the item
+        // into the folder.
+        const bool itself = newPath != oldPath && newPath.compare(oldPath, Qt::CaseInsensitive) == 0;
+        Renamed outcome = Renamed::Done;
+        if (exists && !itself) {
+            outcome = Renamed::Taken;
+        } else {
+            OBLError renameError;
+            if (!engine->renameItem(oldPath, newName, isFolder, &renameError)) {
+                PCLogControl::outputLog("Rename %s to %s failed. error[%s]", oldPath.toUtf8().constData(),
+                                        newName.toUtf8().constData(),
+                                        errorDescription(renameError).toUtf8().constData());
+                outcome = Renamed::Failed;
+            }
+        }
+        m_hops.later([this, item, newName, newPath, outcome, done] {
+            --m_outstanding;
+            if (outcome == Renamed::Done) {
+                item->setName(newName);
+                item->setNodePath(newPath);
+            }
+            if (done)
+                done(outcome);
         });
     });
 }

@@ -2,7 +2,7 @@
 // Lists a phone folder for a Files page on a worker of its own and hands
 // the children to the main thread: a page never waits for the phone's
 // answer (a phone that fails a call pauses before it answers again).
-// Listings run one at a time in the order asked. The lister belongs to one
+// Listings (and renames) run one at a time in the order asked. The lister belongs to one
 // page: destroying it drops the answers not yet delivered and joins the
 // worker, so no answer reaches a page that has gone.
 #include "FilesTreeItem.h"
@@ -26,7 +26,15 @@ public:
     // unlisted (false). A file, or a folder listed already, answers true at
     // once.
     void list(const FilesTreeItemPtr& folder, std::function<void(bool listed)> done);
-    // Listings asked for whose answer has not been delivered.
+    // How a rename ended: done on the phone (the item renamed too), refused
+    // because another item of either kind has the name, or failed.
+    enum class Renamed { Done, Taken, Failed };
+    // Main thread. The name check and the rename on the phone run on the
+    // worker, behind the listings asked for; done(outcome) runs on the main
+    // thread. A name differing only in case from the item's own may be the
+    // item itself on a storage that ignores case: not taken.
+    void rename(const FilesTreeItemPtr& item, const QString& newName, std::function<void(Renamed outcome)> done);
+    // Listings and renames asked for whose answer has not been delivered.
     int outstanding() const { return m_outstanding; }
 
 private:

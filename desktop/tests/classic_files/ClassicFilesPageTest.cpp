@@ -340,6 +340,7 @@ TEST_F(ClassicFilesPage, renamesToForbiddenNamesAreRefusedWithABox)
         presenter->answer(c.message, 1);
         const size_t before = presenter->requests().size();
         browser()->setObjectValue(c.name, QStringLiteral("name"), itemNamed(c.item));
+        waitForListing();
         ASSERT_EQ(presenter->requests().size(), before + 1) << c.name.toStdString();
         EXPECT_EQ(presenter->requests().back().title, c.title) << c.name.toStdString();
         EXPECT_EQ(presenter->requests().back().text, c.message) << c.name.toStdString();
@@ -347,6 +348,7 @@ TEST_F(ClassicFilesPage, renamesToForbiddenNamesAreRefusedWithABox)
     }
     // A hyphen and a space are fine.
     browser()->setObjectValue(QStringLiteral("my-notes 1.txt"), QStringLiteral("name"), itemNamed("c.txt"));
+    waitForListing();
     EXPECT_TRUE(exists(internal, "my-notes 1.txt"));
     EXPECT_TRUE(itemNamed("my-notes 1.txt"));
 }
@@ -786,6 +788,7 @@ TEST_F(ClassicFilesPage, theMenuF2ReturnAndASecondClickRenameFilesAndFoldersOnTh
             way.open();
             ASSERT_TRUE(outline()->isEditing());
             ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), renamed));
+            waitForListing();
             EXPECT_TRUE(exists(internal, renamed));
             EXPECT_FALSE(exists(internal, *item));
             EXPECT_EQ(outline()->allSelectedItems().size(), 1);

@@ -78,13 +78,13 @@ protected:
         waitForListing();
         return page->browserViewController();
     }
-    // The browser lists folders on a worker: waits for the answer to be shown.
+    // The browser lists folders and renames on a worker: waits for the answers.
     void waitForListing()
     {
         OBLMainThread::runPending();
         QCoreApplication::processEvents();
         if (browser()) {
-            ASSERT_TRUE(pumpUntil([&] { return !browser()->isListing(); }));
+            ASSERT_TRUE(pumpUntil([&] { return !browser()->isWaitingForPhone(); }));
         }
     }
     PCFilesBrowserViewController* browser() const { return page->browserViewController(); }

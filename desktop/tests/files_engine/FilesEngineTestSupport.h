@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -145,8 +146,17 @@ public:
             ++m_answered;
         return listed;
     }
+    int setFileName(MtpObject* object, const QString& newName) override
+    {
+        ++renames;
+        if (OBLMainThread::isMainThread())
+            ++renamesOnMainThread;
+        return InMemoryMtpSession::setFileName(object, newName);
+    }
     std::function<void()> afterSendFile;
     std::function<void()> afterGetFile;
+    std::atomic<int> renames{0};
+    std::atomic<int> renamesOnMainThread{0};
 
 private:
     mutable std::mutex m_listingLock;

@@ -181,7 +181,21 @@ TEST_F(FilesPage, threeNewFoldersTakeTheNameThenSuffixesAndTheLastIsEdited)
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the typed name on its next turn.
     EXPECT_TRUE(pumpUntil([&] { return session->objectAt(internal, QStringLiteral("DCIM/Trips")).has_value(); }));
+    waitForListing();
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("Trips")});
+}
+
+TEST_F(FilesPage, aRenameAsksThePhoneOffTheMainThreadAndTheListFollowsItsAnswer)
+{
+    ASSERT_TRUE(show(1));
+    page->setObjectValue(QStringLiteral("d.txt"), QStringLiteral("name"), page->rootArray().at(rowOf(QStringLiteral("c.txt"))));
+    waitForListing();
+    EXPECT_EQ(session->renames.load(), 1);
+    EXPECT_EQ(session->renamesOnMainThread.load(), 0);
+    EXPECT_TRUE(exists(internal, QStringLiteral("d.txt")));
+    EXPECT_TRUE(names().contains(QStringLiteral("d.txt")));
+    EXPECT_FALSE(names().contains(QStringLiteral("c.txt")));
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("d.txt")});
 }
 
 TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
@@ -222,6 +236,7 @@ TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
         const size_t asked = presenter->requests().size();
         const FilesTreeItemPtr item = page->rootArray().at(rowOf(c.item));
         page->setObjectValue(c.typed, QStringLiteral("name"), item);
+        waitForListing();
         const auto requests = presenter->requests();
         if (c.title.isEmpty()) {
             EXPECT_EQ(requests.size(), asked);

@@ -75,12 +75,12 @@ protected:
         waitForListing();
         return shown;
     }
-    // The page lists folders on a worker: waits for the answer to be shown.
+    // The page lists folders and renames on a worker: waits for the answers.
     void waitForListing()
     {
         OBLMainThread::runPending();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(pumpUntil([&] { return !page->isListing(); }));
+        ASSERT_TRUE(pumpUntil([&] { return !page->isWaitingForPhone(); }));
     }
 
     FilesOutlineView* outline() const { return page->deviceFilesOutlineView(); }

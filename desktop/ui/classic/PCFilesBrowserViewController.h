@@ -86,6 +86,8 @@ public:
     void refreshRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
     // A folder's listing is awaited.
     bool isListing() const { return m_listingItem != nullptr; }
+    // A listing or a rename is awaited from the phone.
+    bool isWaitingForPhone() const { return isListing() || m_lister.outstanding() > 0; }
     QString rootPath() const { return m_rootItem ? m_rootItem->nodePath() : QString(); }
     void rearrangeItems();
     void sortDescriptorsDidChange(int column, Qt::SortOrder order);
@@ -214,6 +216,8 @@ private:
     int m_leftScroll = 0;
     QStringList m_illegalCharactorArray;
     OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
+    // The list after an item's rename: sorted again, the item selected.
+    void showRenamed(const FilesTreeItemPtr& item);
     // The folder whose listing is awaited.
     FilesTreeItemPtr m_listingItem;
     FilesFolderLister m_lister;

@@ -6,8 +6,8 @@
 // catches an SD card that went away before any command runs on it.
 //
 // The editing commands (new folder, rename, delete, cut, copy, paste, drags
-// in and out) hand their lists to the file engine; new folder and rename
-// wait for it. One page serves the whole Files area. Main thread only, but
+// in and out) hand their lists to the file engine; new folder waits for it,
+// a rename runs on the page's worker. One page serves the whole Files area. Main thread only, but
 // for the storage-lost flow's background step.
 #include "FilesFolderLister.h"
 #include "FilesOutlineView.h"
@@ -89,6 +89,8 @@ public:
     void setRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
     // A folder's listing is awaited.
     bool isListing() const { return m_listingItem != nullptr; }
+    // A listing or a rename is awaited from the phone.
+    bool isWaitingForPhone() const { return isListing() || m_lister.outstanding() > 0; }
     void rearrangeItems();
     // A header click: the list sorted by that column.
     void sortDescriptorsDidChange(int column, Qt::SortOrder order);
@@ -207,6 +209,8 @@ private:
     std::thread m_storageFlow;
     std::atomic<bool> m_storageFlowDone{true};
     QList<OBLNotificationCenter::ObserverId> m_observers;
+    // The list after an item's rename: sorted again, the item selected.
+    void showRenamed(const FilesTreeItemPtr& item);
     // The folder whose listing is awaited.
     FilesTreeItemPtr m_listingItem;
     FilesFolderLister m_lister;
