@@ -95,3 +95,17 @@ void FilesFolderLister::rename(const FilesTreeItemPtr& item, const QString& newN
         });
     });
 }
+
+void FilesFolderLister::run(std::function<void()> work, std::function<void()> done)
+{
+    ++m_outstanding;
+    m_worker->addOperation([this, work = std::move(work), done = std::move(done)] {
+        if (work)
+            work();
+        m_hops.later([this, done] {
+            --m_outstanding;
+            if (done)
+                done();
+        });
+    });
+}

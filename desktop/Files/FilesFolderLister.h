@@ -34,7 +34,10 @@ public:
     // thread. A name differing only in case from the item's own may be the
     // item itself on a storage that ignores case: not taken.
     void rename(const FilesTreeItemPtr& item, const QString& newName, std::function<void(Renamed outcome)> done);
-    // Listings and renames asked for whose answer has not been delivered.
+    // Main thread: other phone work of the page (a new folder), on the
+    // worker behind what was asked before; then done on the main thread.
+    void run(std::function<void()> work, std::function<void()> done);
+    // Listings, renames and work asked for whose answer has not been delivered.
     int outstanding() const { return m_outstanding; }
 
 private:

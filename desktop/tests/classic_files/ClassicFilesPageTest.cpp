@@ -173,6 +173,10 @@ TEST_F(ClassicFilesPage, aNewFolderTakesTheFirstFreeNumberAndOpensForEditing)
     session->addFolder(internal, InMemoryMtpSession::root, name + " 1");
     showFiles();
     page->onAddFolderAction();
+    waitForListing();
+    // The name's search and the folder's making asked the phone off the main thread.
+    EXPECT_EQ(session->foldersMade.load(), 1);
+    EXPECT_EQ(session->foldersMadeOnMainThread.load(), 0);
     EXPECT_TRUE(exists(internal, name + " 2"));
     ASSERT_EQ(outline()->allSelectedItems().size(), 1);
     EXPECT_EQ(outline()->allSelectedItems().first()->name(), name + " 2");

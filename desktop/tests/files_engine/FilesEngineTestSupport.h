@@ -153,10 +153,20 @@ public:
             ++renamesOnMainThread;
         return InMemoryMtpSession::setFileName(object, newName);
     }
+    quint32 createFolder(const QString& name, quint32 parentId, quint32 storageId) override
+    {
+        ++foldersMade;
+        if (OBLMainThread::isMainThread())
+            ++foldersMadeOnMainThread;
+        return InMemoryMtpSession::createFolder(name, parentId, storageId);
+    }
     std::function<void()> afterSendFile;
     std::function<void()> afterGetFile;
+    // The phone's renames and new folders, and those asked on the main thread.
     std::atomic<int> renames{0};
     std::atomic<int> renamesOnMainThread{0};
+    std::atomic<int> foldersMade{0};
+    std::atomic<int> foldersMadeOnMainThread{0};
 
 private:
     mutable std::mutex m_listingLock;

@@ -78,9 +78,10 @@ TEST_F(FilesPage, onlyTheFolderAskedForLastIsShownAndAGonePageHearsNothing)
             QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil,QVVP_L2,512,") +
             QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(QStringLiteral("/DCIM")));
         ASSERT_TRUE(page->setViewPath());
-        // The user moves on to the top before the phone answers for DCIM.
-        QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil"));
-        ASSERT_TRUE(page->setViewPath());
+        // The user moves on to the top before the phone answers for DCIM
+        // (the phone is not asked on the main thread meanwhile: the held
+        // listing keeps the phone's connection).
+        page->setDeviceRootItem(QStringLiteral("/"));
     }
     waitForListing();
     EXPECT_EQ(page->rootItem()->nodePath(), QStringLiteral("/"));

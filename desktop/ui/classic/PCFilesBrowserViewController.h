@@ -216,6 +216,16 @@ private:
     int m_leftScroll = 0;
     QStringList m_illegalCharactorArray;
     OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
+    // A free path in the folder for the name, asking the phone (any
+    // thread); taken when every name tried was.
+    struct FreeName
+    {
+        std::optional<QString> path;
+        bool taken = false;
+        QString baseName;
+    };
+    static FreeName freeNodePath(const QString& folderPath, const QString& name, bool isFolder);
+    void showNoFreeNameBox(const QString& baseName);
     // The list after an item's rename: sorted again, the item selected.
     void showRenamed(const FilesTreeItemPtr& item);
     // The folder whose listing is awaited.
