@@ -4,7 +4,8 @@
 // and forward history of the folders opened and the file operations (new
 // folder, rename, delete, cut, copy, paste, drags in and out) prepared here
 // and carried out by the engine. The files page owns it as a child page.
-// Main thread only.
+// Main thread only; what asks the phone (listings, rename, new folder) runs
+// on the browser's own worker and hands its answer back.
 #include "FilesFolderLister.h"
 #include "FilesOutlineView.h"
 #include "FilesOutlineViewDelegate.h"
