@@ -22,6 +22,8 @@
 #include "WSZeltoCheckIn.h"
 #include "WSZeltoPlatformInfo.h"
 #include "DCHTTPCarrier.h"
+#include "DCMainThreadCalls.h"
+#include "OBLMainThread.h"
 
 #include "OBLClock.h"
 #include "PCLogControl.h"
@@ -33,6 +35,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QUuid>
+#include <chrono>
+#include <memory>
+#include <mutex>
 
 const QString DCDevice::fixup2Path = QStringLiteral("PlatformService/getApkVersion");
 
@@ -284,8 +289,52 @@ bool DCDevice::repair(const QString& pathWithQuery, OBLError* error)
     return fixup(error);
 }
 
+namespace {
+
+std::mutex mainThreadCallsLock;
+std::shared_ptr<const DCMainThreadCalls::Handler> mainThreadCallsHandler;
+
+std::shared_ptr<const DCMainThreadCalls::Handler> currentMainThreadCallsHandler()
+{
+    const std::scoped_lock lock(mainThreadCallsLock);
+    return mainThreadCallsHandler;
+}
+
+qint64 steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void DCMainThreadCalls::setHandler(Handler handler)
+{
+    auto shared = handler ? std::make_shared<const Handler>(std::move(handler)) : nullptr;
+    const std::scoped_lock lock(mainThreadCallsLock);
+    mainThreadCallsHandler = std::move(shared);
+}
+
+DCMainThreadCalls::Watch::Watch(const QString& path)
+{
+    if (currentMainThreadCallsHandler() && OBLMainThread::isMainThread()) {
+        m_path = path;
+        m_startNanoseconds = steadyNanoseconds();
+    }
+}
+
+DCMainThreadCalls::Watch::~Watch()
+{
+    if (m_startNanoseconds < 0)
+        return;
+    if (const auto handler = currentMainThreadCallsHandler())
+        (*handler)((steadyNanoseconds() - m_startNanoseconds) / 1000000, m_path);
+}
+
 QByteArray DCDevice::send(Road road, const DCServiceRequest& request, OBLError* error)
 {
+    // The main thread should never wait for the phone: such a call is told.
+    const DCMainThreadCalls::Watch mainThreadCall(request.path);
     const quint32 timeout = request.timeout ? request.timeout : defaultTimeout;
     const QString pathWithQuery = request.params.isNull() ? request.path : request.path + u'?' + request.params;
     clearError(error);

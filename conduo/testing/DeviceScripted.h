@@ -59,6 +59,8 @@
     X(bool, getDeviceStorageInfos, (), (), nullptr, ())                                                    \
     X(std::optional<QList<PCDeviceStorageInfoPtr>>, deviceStorageInfos, (), (), nullptr, ())               \
     X(PCDeviceStorageInfoPtr, currentStorage, (), (), nullptr, ())                                         \
+    X(QList<PCDeviceMediaStorageInfoPtr>, deviceMediaInfos, (const QString& storageKey), (storageKey),      \
+      nullptr, (storageKey))                                                                               \
     X(std::optional<QStringList>, processNeedToClose, (), (), nullptr, ())                                 \
     X(bool, closeProcess, (const QStringList& names, int timeout), (text(names), text(timeout)), nullptr,  \
       (names, timeout))                                                                                    \

@@ -83,10 +83,16 @@ std::optional<FilesTreeItemList>& FilesTreeItem::getNodes()
                                 itemText(errorDescription(error)).constData());
         return m_subNodes;
     }
+    setListedNodes(*listed);
+    return m_subNodes;
+}
+
+void FilesTreeItem::setListedNodes(const QList<PCFileAttrPtr>& listed)
+{
     FilesTreeItemList children;
-    children.reserve(listed->size());
+    children.reserve(listed.size());
     const FilesTreeItemPtr self = shared_from_this();
-    for (const PCFileAttrPtr& attr : *listed) {
+    for (const PCFileAttrPtr& attr : listed) {
         if (!attr)
             continue;
         FilesTreeItemPtr child = initWithFileAttr(*attr, self);
@@ -96,7 +102,6 @@ std::optional<FilesTreeItemList>& FilesTreeItem::getNodes()
         children.append(std::move(child));
     }
     m_subNodes = std::move(children);
-    return m_subNodes;
 }
 
 int FilesTreeItem::numberOfSubNodes()

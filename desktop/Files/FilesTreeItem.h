@@ -61,6 +61,9 @@ public:
     // The children, listed from the phone on the first call; none for a
     // file, and none (listed again next time) when the listing fails.
     std::optional<FilesTreeItemList>& getNodes();
+    // The children made from a listing of this folder taken elsewhere (a
+    // page's worker), in place of what was loaded.
+    void setListedNodes(const QList<std::shared_ptr<PCFileAttr>>& listed);
     // -1 for a file; 0 when the listing failed.
     int numberOfSubNodes();
     FilesTreeItemPtr subNodeAtIndex(int index);

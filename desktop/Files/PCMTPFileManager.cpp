@@ -257,11 +257,16 @@ QString PCMTPFileManager::loadStorage() const
 
 QString PCMTPFileManager::getStorage() const
 {
+    return getStorage(loadStorage());
+}
+
+QString PCMTPFileManager::getStorage(const QString& chosen) const
+{
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const PCDevicePtr device = phone ? phone->device() : nullptr;
     if (!device || !device->available())
         return {};
-    const QString selected = loadStorage();
+    const QString& selected = chosen;
     if (selected == kInternalStorage)
         return selected;
     if (selected == kExternalStorage && device->deviceStorageInfos().value_or(QList<PCDeviceStorageInfoPtr>{}).size() > 1)
@@ -296,6 +301,15 @@ std::optional<QList<PCFileAttrPtr>> PCMTPFileManager::getItemsInFolder(const QSt
     if (path.isNull() || !device)
         return std::nullopt;
     return device->fmGetItemsInFolder(path, getStorage(), error);
+}
+
+std::optional<QList<PCFileAttrPtr>> PCMTPFileManager::getItemsInFolder(const QString& path, const QString& chosenStorage,
+                                                                       OBLError* error)
+{
+    const PCDevicePtr device = usableDevice();
+    if (path.isNull() || !device)
+        return std::nullopt;
+    return device->fmGetItemsInFolder(path, getStorage(chosenStorage), error);
 }
 
 bool PCMTPFileManager::isItemExist(const QString& path, bool* isDir, OBLError* error)

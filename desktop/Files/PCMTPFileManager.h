@@ -76,6 +76,9 @@ public:
     QString loadStorage() const;
     // The storage type for device calls; empty without a usable phone.
     QString getStorage() const;
+    // The same for a load storage read earlier ("internalStorage",
+    // "externalStorage" or empty), whatever the engine was told since.
+    QString getStorage(const QString& chosen) const;
 
     virtual bool isRunning() const { return m_isRunning.load(); }
     void setIsRunning(bool running) { m_isRunning.store(running); }
@@ -90,6 +93,9 @@ public:
 
     // Synchronous pass-throughs on the current storage.
     std::optional<QList<PCFileAttrPtr>> getItemsInFolder(const QString& path, OBLError* error);
+    // Any thread: a listing on the load storage chosen when it was asked for.
+    std::optional<QList<PCFileAttrPtr>> getItemsInFolder(const QString& path, const QString& chosenStorage,
+                                                         OBLError* error);
     bool isItemExist(const QString& path, bool* isDir, OBLError* error);
     PCFileAttrPtr createFolder(const QString& path, OBLError* error);
     bool renameItem(const QString& path, const QString& newName, bool isDir, OBLError* error);

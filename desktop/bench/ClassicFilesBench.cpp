@@ -119,7 +119,7 @@ Figures ours(bench::Window& window)
     page->activate();
     PCFilesBrowserViewController* browser = page->browserViewController();
     FilesOutlineView* outline = browser->deviceFilesOutlineView();
-    spinUntil([&] { return outline->isVisible(); });
+    spinUntil([&] { return outline->isVisible() && !browser->isListing(); });
     FilesTreeItemPtr big;
     for (const FilesTreeItemPtr& item : browser->rootArray()) {
         if (item->name() == QLatin1String("Big"))
@@ -128,7 +128,11 @@ Figures ours(bench::Window& window)
     bench::PaintWatch paints(outline, true);
     const auto start = Clock::now();
     browser->openAction(big);
-    spinUntil([&] { return paints.paints > 0; });
+    // The folder is listed on the page's worker: shown once the rows that
+    // came with its answer are painted.
+    spinUntil([&] { return !browser->isListing(); });
+    const int paintsBeforeRows = paints.paints;
+    spinUntil([&] { return paints.paints > paintsBeforeRows; });
     figures.shown = msSince(start);
     figures.rows = outline->filesModel()->rowCount();
 

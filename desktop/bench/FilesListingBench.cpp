@@ -131,7 +131,11 @@ Figures ours(bench::Window& window)
     bench::PaintWatch paints(outline, true);
     const auto start = Clock::now();
     page->setViewPath();
-    spinUntil([&] { return paints.paints > 0; });
+    // The folder is listed on the page's worker: shown once the rows that
+    // came with its answer are painted.
+    spinUntil([&] { return !page->isListing(); });
+    const int paintsBeforeRows = paints.paints;
+    spinUntil([&] { return paints.paints > paintsBeforeRows; });
     figures.shown = msSince(start);
     figures.rows = outline->filesModel()->rowCount();
 

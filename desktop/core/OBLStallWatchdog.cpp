@@ -1,5 +1,7 @@
 #include "OBLStallWatchdog.h"
 
+#include "DCMainThreadCalls.h"
+
 #include "OBLClock.h"
 
 #include <QCoreApplication>
@@ -78,12 +80,22 @@ OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path) : m_r
         if (size > 0)
             (void)!::write(fd, line, size_t(size));
     });
+    // So is a call to the phone's service on the main thread, which waits
+    // for its answer: "phonecall <ms> <monotonic ms at its start> <path>".
+    DCMainThreadCalls::setHandler([fd = m_fd](qint64 milliseconds, const QString& path) {
+        const QByteArray line = QByteArrayLiteral("phonecall ") + QByteArray::number(milliseconds) + ' ' +
+                                QByteArray::number(qint64(monotonicMilliseconds() - milliseconds)) + ' ' +
+                                path.toUtf8().replace(' ', "%20").replace('\n', "%0A") + '\n';
+        (void)!::write(fd, line.constData(), size_t(line.size()));
+    });
 }
 
 OBLStallWatchdog::~OBLStallWatchdog()
 {
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
         OBLClock::setMainThreadSleepHandler({});
+        DCMainThreadCalls::setHandler({});
+    }
     {
         const std::scoped_lock lock(m_state->lock);
         m_state->stopping = true;

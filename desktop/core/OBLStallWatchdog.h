@@ -13,8 +13,9 @@
 // goes to "<file>.stacks" every quarter second of a stall (SIGPROF), for the
 // one who looks for its cause. A sleep of the clock on the main thread
 // (OBLClock's main-thread sleep handler) adds "sleep <ms> <monotonic ms at
-// its start>", whatever its length. The watchdog's thread is joined by its
-// destructor.
+// its start>", whatever its length, and a call to the phone's service on the
+// main thread "phonecall <ms> <monotonic ms at its start> <service path>".
+// The watchdog's thread is joined by its destructor.
 #include <QString>
 
 #include <condition_variable>

@@ -558,10 +558,16 @@ void PCDeviceMgr::deviceMount(const PCSyncDevicePtr& phone)
             PCLogControl::outputLog("deviceMount: device has no default storage");
         }
         device->deviceMounted();
-        if (device->available())
-            hop([this, phone] { mountFinished(phone); });
-        else
+        if (device->available()) {
+            // The storage choice is read from the sync database and the
+            // category sizes walk the phone's folders: both here, on the
+            // connection's worker, so that the main thread only files them.
+            database->updateSyncDeviceStorage(*phone);
+            const std::array<quint64, 7> measured = phone->measureCategorySizes();
+            hop([this, phone, measured] { mountFinished(phone, measured); });
+        } else {
             interrupted();
+        }
     } else {
         interrupted();
     }
@@ -597,11 +603,9 @@ void PCDeviceMgr::connectConflict(const PCSyncDevicePtr& phone, PCDevice& device
     }
 }
 
-void PCDeviceMgr::mountFinished(const PCSyncDevicePtr& phone)
+void PCDeviceMgr::mountFinished(const PCSyncDevicePtr& phone, const std::array<quint64, 7>& measured)
 {
-    if (const auto database = phone->deviceOperation()->deviceSyncDatabase())
-        database->updateSyncDeviceStorage(*phone);
-    phone->updateStorageInfomation();
+    phone->updateStorageInfomation(measured);
     checkStoragePhone();
     phone->setDeviceState(3);
     refreshDeviceDesc(*phone);

@@ -154,7 +154,8 @@ private:
     // Stops the transfer runner's task when it is this phone's (or its phone
     // is not known); a task for another phone goes on.
     static void stopTaskOf(const PCSyncDevicePtr& phone);
-    void mountFinished(const PCSyncDevicePtr& phone);
+    // Main thread: files what the mount's worker measured.
+    void mountFinished(const PCSyncDevicePtr& phone, const std::array<quint64, 7>& measured);
     // Codes 36, 37, 46: the applications that hold the phone, or none known.
     void connectConflict(const PCSyncDevicePtr& phone, PCDevice& device, bool markConflict);
     // Worker steps.

@@ -139,7 +139,7 @@ std::shared_ptr<PCDeviceStorageInfo> PCSyncDevice::currentDeviceStorage() const
     return nullptr;
 }
 
-void PCSyncDevice::updateStorageInfomation()
+void PCSyncDevice::updateStorageInfomation(const std::optional<std::array<quint64, 7>>& measured)
 {
     const PCDevicePtr phoneDevice = device();
     const PCDeviceStorageInfoPtr defaultStorage = phoneDevice ? phoneDevice->defaultStorage() : nullptr;
@@ -178,7 +178,7 @@ void PCSyncDevice::updateStorageInfomation()
         return;
     const quint64 freeSize = deviceFreeSize();
     const quint64 totalSize = deviceTotalSize();
-    const std::array<quint64, 7> measured = measuredCategorySizes();
+    const std::array<quint64, 7> sizes = measured ? *measured : measuredCategorySizes(deviceStorage());
     for (const PCDeviceMediaDataPtr& row : m_deviceMediaDataArray) {
         const qint32 type = row->storageType();
         if (isPimRow(type)) {
@@ -202,7 +202,7 @@ void PCSyncDevice::updateStorageInfomation()
             }
             if (!deviceAvailable())
                 return;
-            row->setStorageSize(measured[size_t(type)]);
+            row->setStorageSize(sizes[size_t(type)]);
             row->refreshSyncDateDescriptor();
             if (type == 1) {
                 row->setSyncEnabled(deviceM3U());
@@ -215,7 +215,18 @@ void PCSyncDevice::updateStorageInfomation()
     }
 }
 
-std::array<quint64, 7> PCSyncDevice::measuredCategorySizes() const
+std::array<quint64, 7> PCSyncDevice::measureCategorySizes() const
+{
+    // The storage updateStorageInfomation keeps: the chosen one while the
+    // phone offers it, else the phone's default.
+    const PCDevicePtr phoneDevice = device();
+    const PCDeviceStorageInfoPtr defaultStorage = phoneDevice ? phoneDevice->defaultStorage() : nullptr;
+    if (!defaultStorage)
+        return {};
+    return measuredCategorySizes(currentDeviceStorage() ? deviceStorage() : defaultStorage->storageType());
+}
+
+std::array<quint64, 7> PCSyncDevice::measuredCategorySizes(const QString& storage) const
 {
     // What each category's files take on the storage in use, as the phone
     // reports them: giving every category the whole storage's size would
@@ -224,7 +235,7 @@ std::array<quint64, 7> PCSyncDevice::measuredCategorySizes() const
     const PCDevicePtr phoneDevice = device();
     if (!phoneDevice || !phoneDevice->available())
         return sizes;
-    for (const PCDeviceMediaStorageInfoPtr& info : phoneDevice->deviceMediaInfos(deviceStorage())) {
+    for (const PCDeviceMediaStorageInfoPtr& info : phoneDevice->deviceMediaInfos(storage)) {
         if (info && info->storageType() >= 1 && info->storageType() <= 6)
             sizes[size_t(info->storageType())] = info->storageSize();
     }

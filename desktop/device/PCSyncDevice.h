@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class PCDevice;
 class PCDeviceStorageInfo;
@@ -197,7 +198,13 @@ public:
     std::shared_ptr<PCDeviceStorageInfo> currentDeviceStorage() const;
 
     // Storage figures and all six rows, at mount and after a storage change.
-    void updateStorageInfomation();
+    // The media rows take the category sizes given, measured beforehand off
+    // the main thread (measureCategorySizes); without them they are measured
+    // here, which asks the phone.
+    void updateStorageInfomation(const std::optional<std::array<quint64, 7>>& measured = std::nullopt);
+    // What each category takes on the storage updateStorageInfomation will
+    // settle on, by storage type 1 to 6; asks the phone, so a worker's call.
+    std::array<quint64, 7> measureCategorySizes() const;
     // The sizes only, around sends, removals and synchronisations.
     void updateDeviceStorage();
     // Every row's sync text refreshed and the row disabled (the ready step).
@@ -229,7 +236,7 @@ public:
 private:
     void syncEnded(const QString& notificationName, const std::shared_ptr<PCSyncDeviceRecord>& record);
     // By storage type 1 to 6 (index 0 unused); all 0 without a usable device.
-    std::array<quint64, 7> measuredCategorySizes() const;
+    std::array<quint64, 7> measuredCategorySizes(const QString& storage) const;
     bool deviceAvailable() const;
 
     mutable std::mutex m_lock;

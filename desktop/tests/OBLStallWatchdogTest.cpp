@@ -6,6 +6,7 @@
 #include "OBLStallWatchdog.h"
 
 #include "OBLClock.h"
+#include "DCMainThreadCalls.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -167,4 +168,35 @@ TEST(OBLStallWatchdogTest, aSleepOfTheClockOnTheMainThreadIsLoggedAndOneElsewher
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("sleep "), 1);
+}
+
+TEST(OBLStallWatchdogTest, aPhoneCallOnTheMainThreadIsLoggedWithItsPathAndOneElsewhereIsNot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("stalls.log"));
+    const long long before = OBLStallWatchdog::monotonicMilliseconds();
+    {
+        OBLStallWatchdog watchdog(QCoreApplication::instance(), log);
+        ASSERT_TRUE(watchdog.isRunning());
+        std::thread([] { const DCMainThreadCalls::Watch call(QStringLiteral("FileService/getFSStats")); }).join();
+        const DCMainThreadCalls::Watch call(QStringLiteral("FileService/list Files"));
+    }
+    const long long after = OBLStallWatchdog::monotonicMilliseconds();
+    // The watchdog gone, a call is not told.
+    { const DCMainThreadCalls::Watch call(QStringLiteral("FileService/rename")); }
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QList<QByteArray>> calls;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("phonecall "))
+            calls.append(line.split(' '));
+    }
+    ASSERT_EQ(calls.size(), 1);
+    // One field per item: a space in the path does not split it.
+    ASSERT_EQ(calls.first().size(), 4);
+    EXPECT_GE(calls.first()[1].toLongLong(), 0);
+    EXPECT_GE(calls.first()[2].toLongLong(), before);
+    EXPECT_LE(calls.first()[2].toLongLong(), after);
+    EXPECT_EQ(calls.first()[3], "FileService/list%20Files");
 }

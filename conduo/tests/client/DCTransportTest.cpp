@@ -5,6 +5,7 @@
 #include "DCError.h"
 #include "DCHTTPCarrier.h"
 #include "DCLogCapture.h"
+#include "DCMainThreadCalls.h"
 #include "DCStubServer.h"
 #include "DCTestDevice.h"
 
@@ -120,6 +121,30 @@ TEST_F(conduoTransport, aGetCarriesItsTwoHeadersBesideTheCallersOwn)
     EXPECT_EQ(request.header("Host"), QByteArray("127.0.0.1:") + QByteArray::number(stub.port()));
     EXPECT_TRUE(request.header("Expect").isNull());
     EXPECT_TRUE(request.body.isEmpty());
+}
+
+TEST_F(conduoTransport, aCallTheMainThreadWaitsForIsToldWithItsPathAndAWorkersIsNot)
+{
+    std::mutex lock;
+    QStringList told;
+    DCMainThreadCalls::setHandler([&](qint64 milliseconds, const QString& path) {
+        const std::scoped_lock locked(lock);
+        told.append(path + (milliseconds >= 0 ? QString() : QStringLiteral(" (negative length)")));
+    });
+    stub.enqueue(DCStubReply::ok("<r/>"));
+    stub.enqueue(DCStubReply::ok("<r/>"));
+    stub.enqueue(DCStubReply::ok("<r/>"));
+    OBLError error;
+    EXPECT_EQ(device->getResource("FileService/listFiles", {}, {}, 0, &error), "<r/>");
+    std::thread([&] {
+        OBLError workerError;
+        EXPECT_EQ(device->getResource("FileService/getFSStats", {}, {}, 0, &workerError), "<r/>");
+    }).join();
+    DCMainThreadCalls::setHandler({});
+    // Once the handler is cleared, nothing more is told.
+    EXPECT_EQ(device->getResource("FileService/rename", {}, {}, 0, &error), "<r/>");
+    const std::scoped_lock locked(lock);
+    EXPECT_EQ(told, QStringList{"FileService/listFiles"});
 }
 
 TEST_F(conduoTransport, aPostSendsItsBodyAndContentTypeAfterTheCallersHeaders)

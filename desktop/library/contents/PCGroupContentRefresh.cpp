@@ -28,8 +28,8 @@ namespace {
 const QString kRefreshSongClass = QStringLiteral("object.item.audioItem.musicTrack");
 const QString kRefreshPhotoClass = QStringLiteral("object.item.imageItem.photo");
 const QString kRefreshVideoClass = QStringLiteral("object.item.videoItem.movie");
-constexpr int kMusicCollection = 0;
-constexpr int kGalleryCollection = 1;
+constexpr int kRefreshMusicCollection = 0;
+constexpr int kRefreshGalleryCollection = 1;
 
 using MediaList = QList<PCMediaFilePtr>;
 
@@ -162,7 +162,7 @@ void PCGroupContent::refreshGroup()
         qint64 plays = 0;
         qint64 duration = 0;
         for (const PCMusicPlaylistIDs& entry : database->fetchMusicPlaylistIDsWithPlaylistID(m_groupUUID)) {
-            const PCMediaFilePtr song = collection->getMediaFromCollection(entry.musicID(), kMusicCollection);
+            const PCMediaFilePtr song = collection->getMediaFromCollection(entry.musicID(), kRefreshMusicCollection);
             if (!song)
                 continue;
             ++count;
@@ -344,7 +344,7 @@ void PCGroupContent::refreshGroupPlayCount()
         qint64 plays = 0;
         for (const PCMusicPlaylistIDs& entry :
              PCMediaDatabase::sharedPCMediaDatabase()->fetchMusicPlaylistIDsWithPlaylistID(m_groupUUID)) {
-            if (const PCMediaFilePtr song = collection->getMediaFromCollection(entry.musicID(), kMusicCollection))
+            if (const PCMediaFilePtr song = collection->getMediaFromCollection(entry.musicID(), kRefreshMusicCollection))
                 plays += song->mediaPlayFrequency().value_or(0);
         }
         m_groupPlayCounts = plays;
@@ -490,7 +490,7 @@ void PCGroupContent::refreshGroupMapStatusWithType(qint64)
         const auto collection = PCMediaCollection::sharedPCMediaCollection();
         walk(PCMediaDatabase::sharedPCMediaDatabase()->fetchPhotoAlbumIDsWithAlbumID(m_groupUUID),
              [&](const PCPhotoAlbumIDs& entry) -> std::optional<qint64> {
-                 const PCMediaFilePtr item = collection->getMediaFromCollection(entry.photoID(), kGalleryCollection);
+                 const PCMediaFilePtr item = collection->getMediaFromCollection(entry.photoID(), kRefreshGalleryCollection);
                  if (!item)
                      return std::nullopt;
                  return mediaStatus(item);

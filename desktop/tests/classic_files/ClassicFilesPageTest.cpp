@@ -61,6 +61,39 @@ protected:
 
 } // namespace
 
+TEST_F(ClassicFilesPage, aFolderThePhoneIsSlowToListLeavesTheWindowServingEvents)
+{
+    showFiles();
+    ASSERT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
+    const auto held = session->holdListingsOf(folderA);
+    browser()->openAction(itemNamed("A"));
+
+    // While the phone has not answered, the main thread serves what is
+    // queued, and the list still shows the folder the user opened it from.
+    bool served = false;
+    int answeredWhenServed = -1;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            served = true;
+            answeredWhenServed = session->listingsAnswered();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(pumpUntil([&] { return served; }));
+    EXPECT_EQ(answeredWhenServed, 0);
+    EXPECT_TRUE(browser()->isListing());
+    EXPECT_EQ(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
+
+    session->releaseListings();
+    waitForListing();
+    EXPECT_EQ(session->listingsAnswered(), 1);
+    EXPECT_EQ(browser()->rootPath(), QStringLiteral("/A"));
+    EXPECT_EQ(names(), QStringList{"B"});
+    EXPECT_FALSE(browser()->isCovered());
+    EXPECT_NE(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+}
+
 TEST_F(ClassicFilesPage, openingBackAndForwardPostTheButtonStatesAndDriveTheBackButton)
 {
     ButtonStates states;
@@ -70,31 +103,39 @@ TEST_F(ClassicFilesPage, openingBackAndForwardPostTheButtonStatesAndDriveTheBack
     EXPECT_FALSE(page->backButton()->isEnabled());
 
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     EXPECT_EQ(states.take(), (QList<int>{0, 3}));
     EXPECT_EQ(names(), QStringList{"B"});
     EXPECT_TRUE(page->backButton()->isEnabled());
     browser()->openAction(itemNamed("B"));
+    waitForListing();
     EXPECT_EQ(states.take(), QList<int>{3});
     EXPECT_TRUE(names().isEmpty());
 
     page->onBackAction();
+    waitForListing();
     EXPECT_EQ(states.take(), QList<int>{2});
     EXPECT_EQ(browser()->rootPath(), "/A");
     page->onBackAction();
+    waitForListing();
     EXPECT_EQ(states.take(), QList<int>{1});
     EXPECT_EQ(browser()->rootPath(), "/");
     EXPECT_FALSE(page->backButton()->isEnabled());
     browser()->forward();
+    waitForListing();
     EXPECT_EQ(states.take(), QList<int>{0});
     EXPECT_EQ(browser()->rootPath(), "/A");
     browser()->forward();
+    waitForListing();
     EXPECT_EQ(states.take(), QList<int>{3});
     EXPECT_EQ(browser()->rootPath(), "/A/B");
 
     // A file does not open; opening after Back clears the forward history.
     page->onBackAction();
+    waitForListing();
     states.take();
     browser()->openAction(itemNamed("B"));
+    waitForListing();
     EXPECT_EQ(states.take(), QList<int>{3});
     EXPECT_EQ(browser()->forwardStack().count(), 0u);
 }
@@ -132,6 +173,10 @@ TEST_F(ClassicFilesPage, aNewFolderTakesTheFirstFreeNumberAndOpensForEditing)
     session->addFolder(internal, InMemoryMtpSession::root, name + " 1");
     showFiles();
     page->onAddFolderAction();
+    waitForListing();
+    // The name's search and the folder's making asked the phone off the main thread.
+    EXPECT_EQ(session->foldersMade.load(), 1);
+    EXPECT_EQ(session->foldersMadeOnMainThread.load(), 0);
     EXPECT_TRUE(exists(internal, name + " 2"));
     ASSERT_EQ(outline()->allSelectedItems().size(), 1);
     EXPECT_EQ(outline()->allSelectedItems().first()->name(), name + " 2");
@@ -166,6 +211,7 @@ TEST_F(ClassicFilesPage, cutThenPasteMovesOnceAndEmptiesOurClipboard)
     select({"c.txt"});
     browser()->cutAction();
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     browser()->pasteAction();
     ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, 0));
     EXPECT_TRUE(exists(internal, "A/c.txt"));
@@ -225,6 +271,7 @@ TEST_F(ClassicFilesPage, aCutMovesOnlyWhatItPutOnTheClipboardAndAnythingElsePast
         }
 
         browser()->openAction(itemNamed("A"));
+        waitForListing();
         browser()->pasteAction();
         ASSERT_NO_FATAL_FAILURE(waitForRequest(updates, n));
         EXPECT_EQ(engine->fileOp(), c.moves ? 2 : 3);
@@ -236,6 +283,7 @@ TEST_F(ClassicFilesPage, aCutMovesOnlyWhatItPutOnTheClipboardAndAnythingElsePast
         EXPECT_EQ(bytesAt(internal, QStringLiteral("A/") + song), songPasted ? QByteArray("song") : QByteArray());
         EXPECT_EQ(bytesAt(internal, QStringLiteral("A/") + cut), songPasted ? QByteArray() : QByteArray("cut"));
         browser()->back();
+        waitForListing();
     }
 }
 
@@ -243,6 +291,7 @@ TEST_F(ClassicFilesPage, clipboardNamesThatWouldLeaveTheFolderAreRefused)
 {
     showFiles();
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     const struct
     {
         const char* name;
@@ -295,6 +344,7 @@ TEST_F(ClassicFilesPage, renamesToForbiddenNamesAreRefusedWithABox)
         presenter->answer(c.message, 1);
         const size_t before = presenter->requests().size();
         browser()->setObjectValue(c.name, QStringLiteral("name"), itemNamed(c.item));
+        waitForListing();
         ASSERT_EQ(presenter->requests().size(), before + 1) << c.name.toStdString();
         EXPECT_EQ(presenter->requests().back().title, c.title) << c.name.toStdString();
         EXPECT_EQ(presenter->requests().back().text, c.message) << c.name.toStdString();
@@ -302,6 +352,7 @@ TEST_F(ClassicFilesPage, renamesToForbiddenNamesAreRefusedWithABox)
     }
     // A hyphen and a space are fine.
     browser()->setObjectValue(QStringLiteral("my-notes 1.txt"), QStringLiteral("name"), itemNamed("c.txt"));
+    waitForListing();
     EXPECT_TRUE(exists(internal, "my-notes 1.txt"));
     EXPECT_TRUE(itemNamed("my-notes 1.txt"));
 }
@@ -358,6 +409,7 @@ TEST_F(ClassicFilesPage, aDropOfTwoComputerFilesBetweenRowsCopiesThemIntoTheShow
     filesengine::ViewUpdates updates;
     showFiles();
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     QMimeData data;
     data.setUrls(urls);
     // Below the only row: no row under the drop.
@@ -400,6 +452,7 @@ TEST_F(ClassicFilesPage, anotherProgramsClipboardTextSurvivesTheBrowser)
 
     QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
     page->activate();
+    waitForListing();
     page->deactivate();
     browser()->pasteAction();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("from another program"));
@@ -419,6 +472,7 @@ TEST_F(ClassicFilesPage, aStorageSwitchStoresTheChoiceWithOneBackStep)
     const int steps = back->groupCount();
 
     page->SDAction();
+    waitForListing();
     back->endUndoGrouping();
     EXPECT_EQ(OBLUserDefaults::objectForKey(key).toInt(), 2);
     EXPECT_EQ(back->groupCount(), steps + 1);
@@ -426,10 +480,12 @@ TEST_F(ClassicFilesPage, aStorageSwitchStoresTheChoiceWithOneBackStep)
     EXPECT_EQ(page->SDButn()->attributedTitle().text, page->SDButn()->checkedString().text);
     // The same switch again records nothing.
     page->SDAction();
+    waitForListing();
     back->endUndoGrouping();
     EXPECT_EQ(back->groupCount(), steps + 1);
 
     back->undo();
+    waitForListing();
     EXPECT_EQ(OBLUserDefaults::objectForKey(key).toInt(), 1);
     EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
 }
@@ -442,6 +498,7 @@ TEST_F(ClassicFilesPage, switchingOffBrowsingShowsTheSyncSettingsAndBackReturns)
     EXPECT_FALSE(page->toolbarControlsShown());
     PCNavigationCenter::sharedPCNavigationCenter()->endUndoGrouping();
     PCNavigationCenter::sharedPCNavigationCenter()->undo();
+    waitForListing();
     EXPECT_EQ(page->activeViewController(), page->browserViewController());
     EXPECT_TRUE(page->toolbarControlsShown());
 
@@ -483,6 +540,7 @@ TEST_F(ClassicFilesPage, theSettingsSwitchShowsTheFilesSyncSettingsPageWhichHear
     page->syncSettingButn()->click();
     EXPECT_EQ(page->activeViewController(), settings);
     back->undo();
+    waitForListing();
     EXPECT_FALSE(ownStepRan);
     EXPECT_EQ(page->activeViewController(), page->browserViewController());
 }
@@ -506,6 +564,7 @@ TEST_F(ClassicFilesPage, progressAndSyncReachThePageWhileItIsShownOnly)
     EXPECT_FALSE(browser()->isCovered());
     // Shown again, it hears them again.
     page->activate();
+    waitForListing();
     centre->post(QStringLiteral("PCDeviceSyncStartNotification"));
     OBLMainThread::runPending();
     EXPECT_TRUE(browser()->isCovered());
@@ -584,6 +643,7 @@ TEST_F(ClassicFilesPage, aFolderThatCannotBeListedSaysWhyInsteadOfShowingAnEmpty
 {
     showFiles();
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     ASSERT_EQ(names(), QStringList{"B"});
     EXPECT_FALSE(browser()->isCovered());
 
@@ -601,13 +661,15 @@ TEST_F(ClassicFilesPage, aFolderThatCannotBeListedSaysWhyInsteadOfShowingAnEmpty
              EXPECT_TRUE(device->fmRemoveItem(std::make_shared<FileProcessInfo>(QStringLiteral("/mnt/sdcard/A"), QString(), true),
                                               QStringLiteral("internalStorage"), nullptr, &error));
              browser()->updateCurrentItem();
+             waitForListing();
          },
          "Files_CannotList_Gone", {}},
-        {"back at the root", [&] { page->onBackAction(); }, nullptr, {"a.txt", "c.txt"}},
+        {"back at the root", [&] { page->onBackAction(); waitForListing(); }, nullptr, {"a.txt", "c.txt"}},
         {"the phone gone",
          [&] {
              PCDeviceMgr::sharedPCDeviceMgr()->setPhoneDeviceArray({});
              browser()->updateCurrentItem();
+             waitForListing();
          },
          "Files_CannotList_NoPhone", {}},
     };
@@ -730,6 +792,7 @@ TEST_F(ClassicFilesPage, theMenuF2ReturnAndASecondClickRenameFilesAndFoldersOnTh
             way.open();
             ASSERT_TRUE(outline()->isEditing());
             ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), renamed));
+            waitForListing();
             EXPECT_TRUE(exists(internal, renamed));
             EXPECT_FALSE(exists(internal, *item));
             EXPECT_EQ(outline()->allSelectedItems().size(), 1);
@@ -785,11 +848,13 @@ TEST_F(ClassicFilesPage, backIsDrawnDarkOnlyWhereItCanBeUsed)
     showFiles();
     const int atTop = darkest();
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     ASSERT_TRUE(page->backButton()->isEnabled());
     const int inside = darkest();
     EXPECT_LT(inside, 100) << "Back is not drawn dark inside a folder";
     EXPECT_GT(atTop, inside + 60) << "Back looks the same at the top, where it cannot be used";
     page->onBackAction();
+    waitForListing();
     EXPECT_EQ(darkest(), atTop);
 }
 
@@ -800,14 +865,17 @@ TEST_F(ClassicFilesPage, aTabEnteredAgainShowsTheFolderItLeftWithItsHistory)
     ButtonStates states;
     showFiles();
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     states.take();
     page->deactivate();
     page->activate();
+    waitForListing();
     EXPECT_EQ(browser()->rootPath(), QStringLiteral("/A"));
     EXPECT_EQ(names(), QStringList{"B"});
     EXPECT_EQ(states.take(), (QList<int>{0, 3}));
     EXPECT_TRUE(page->backButton()->isEnabled());
     page->onBackAction();
+    waitForListing();
     EXPECT_EQ(browser()->rootPath(), QStringLiteral("/"));
     EXPECT_EQ(names(), (QStringList{"A", "a.txt", "c.txt"}));
 
@@ -815,6 +883,8 @@ TEST_F(ClassicFilesPage, aTabEnteredAgainShowsTheFolderItLeftWithItsHistory)
     // Entered again without being left (a click on the tab it shows): the
     // top, as before.
     browser()->openAction(itemNamed("A"));
+    waitForListing();
     page->activate();
+    waitForListing();
     EXPECT_EQ(browser()->rootPath(), QStringLiteral("/"));
 }

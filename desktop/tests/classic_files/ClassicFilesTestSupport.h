@@ -75,7 +75,17 @@ protected:
         page->setEnableFilesBrowser(true);
         page->restoreView();
         page->activate();
+        waitForListing();
         return page->browserViewController();
+    }
+    // The browser lists folders and renames on a worker: waits for the answers.
+    void waitForListing()
+    {
+        OBLMainThread::runPending();
+        QCoreApplication::processEvents();
+        if (browser()) {
+            ASSERT_TRUE(pumpUntil([&] { return !browser()->isWaitingForPhone(); }));
+        }
     }
     PCFilesBrowserViewController* browser() const { return page->browserViewController(); }
     FilesOutlineView* outline() const { return browser()->deviceFilesOutlineView(); }
@@ -109,8 +119,7 @@ protected:
             const auto task = engine->fileTaskOp();
             return task && task->isFinished() && !engine->isRunning() && updates.posts().size() > before;
         }));
-        OBLMainThread::runPending();
-        QCoreApplication::processEvents();
+        waitForListing();
     }
 
     std::shared_ptr<PCFilesViewController> page;

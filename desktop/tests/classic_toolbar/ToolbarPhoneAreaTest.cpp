@@ -74,6 +74,27 @@ TEST_F(ToolbarPhoneAreaTest, aMountShowsTheStorageFiguresAndReachesTheWindow)
     EXPECT_EQ(window.mounted, QStringList{QStringLiteral("PHONE-A")});
 }
 
+TEST_F(ToolbarPhoneAreaTest, theStorageFiguresAreReadOffTheMainThreadAndShownWhenTheyArrive)
+{
+    const auto phone = makePhone(QStringLiteral("PHONE-A"), 64424509440ULL, 21474836480ULL);
+    connect(phone);
+    toolbar->updateDevice();
+    // The toolbar shows what it had until the phone answers.
+    EXPECT_EQ(toolbar->deviceStorageTitle(), QStringLiteral("20 GB free of 60 GB"));
+    toolbar->waitForMountWork();
+    settle();
+    EXPECT_EQ(toolbar->deviceStorageTitle(), QStringLiteral("20 GB free of 60 GB"));
+    int reads = 0;
+    for (const DeviceCall& call : devices.first()->script().callLog()) {
+        if (call.operation != u"updateDeviceStorageSize")
+            continue;
+        ++reads;
+        EXPECT_NE(call.thread, std::this_thread::get_id()) << "read on the main thread";
+    }
+    // At least the mount's reading and the one asked for now.
+    EXPECT_GE(reads, 2);
+}
+
 TEST_F(ToolbarPhoneAreaTest, aPhoneThatLearnsItsUUIDWhenReadyStaysTheActiveOne)
 {
     const auto phone = makePhone(QStringLiteral("PHONE-A"));

@@ -155,6 +155,28 @@ TEST_F(desktopDeviceMgr, readyPhoneGetsItsSyncDatabaseAndPlainName)
     EXPECT_EQ(PCMTPFileManager::sharedPCMTPFileManager()->syncDevice(), phone);
 }
 
+TEST_F(desktopDeviceMgr, mountMeasuresThePhoneOffTheMainThread)
+{
+    // Measuring what each category takes walks the phone's folders: the
+    // main thread must keep serving the window meanwhile.
+    const auto device = makePhone("U");
+    detect(device);
+    status(device, true);
+    const QStringList heard = eventsAfter(7);
+    ASSERT_TRUE(heard.contains("deviceMounted(U)")) << qPrintable(heard.join(" "));
+    QList<DeviceCall> measured;
+    for (const DeviceCall& call : device->script().callLog()) {
+        if (call.operation == u"deviceMediaInfos")
+            measured.append(call);
+    }
+    ASSERT_FALSE(measured.isEmpty());
+    for (const DeviceCall& call : std::as_const(measured)) {
+        SCOPED_TRACE(qPrintable(call.text()));
+        EXPECT_EQ(call.arguments, QStringList{"internalStorage"});
+        EXPECT_NE(call.thread, std::this_thread::get_id());
+    }
+}
+
 TEST_F(desktopDeviceMgr, phoneWhoseUUIDTheSyncDatabaseRefusesStopsAtDetection)
 {
     for (const QString& uuid : {QStringLiteral("../x"), QStringLiteral("a/b")}) {

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -97,8 +99,82 @@ public:
             afterGetFile();
         return result;
     }
+    // A phone slow to list one folder: listings of it asked off the main
+    // thread wait until the answer goes; each listing of it answered (on
+    // any thread) is counted. The hold ends when the answer goes out of
+    // scope, so that a failed case never leaves a listing waiting.
+    [[nodiscard]] std::shared_ptr<void> holdListingsOf(quint32 parentId)
+    {
+        {
+            const std::scoped_lock lock(m_listingLock);
+            m_heldParent = parentId;
+            m_held = true;
+            m_arrived = 0;
+            m_answered = 0;
+        }
+        return std::shared_ptr<void>(nullptr, [this](void*) { releaseListings(); });
+    }
+    void releaseListings()
+    {
+        const std::scoped_lock lock(m_listingLock);
+        m_held = false;
+        m_listingReleased.notify_all();
+    }
+    // Listings of the held folder that reached the phone off the main thread.
+    int listingsArrived() const
+    {
+        const std::scoped_lock lock(m_listingLock);
+        return m_arrived;
+    }
+    int listingsAnswered() const
+    {
+        const std::scoped_lock lock(m_listingLock);
+        return m_answered;
+    }
+    std::optional<QList<MtpObject>> filesAndFolders(quint32 storageId, quint32 parentId) override
+    {
+        {
+            std::unique_lock lock(m_listingLock);
+            if (parentId == m_heldParent && !OBLMainThread::isMainThread()) {
+                ++m_arrived;
+                m_listingReleased.wait(lock, [&] { return !m_held; });
+            }
+        }
+        std::optional<QList<MtpObject>> listed = InMemoryMtpSession::filesAndFolders(storageId, parentId);
+        const std::scoped_lock lock(m_listingLock);
+        if (parentId == m_heldParent)
+            ++m_answered;
+        return listed;
+    }
+    int setFileName(MtpObject* object, const QString& newName) override
+    {
+        ++renames;
+        if (OBLMainThread::isMainThread())
+            ++renamesOnMainThread;
+        return InMemoryMtpSession::setFileName(object, newName);
+    }
+    quint32 createFolder(const QString& name, quint32 parentId, quint32 storageId) override
+    {
+        ++foldersMade;
+        if (OBLMainThread::isMainThread())
+            ++foldersMadeOnMainThread;
+        return InMemoryMtpSession::createFolder(name, parentId, storageId);
+    }
     std::function<void()> afterSendFile;
     std::function<void()> afterGetFile;
+    // The phone's renames and new folders, and those asked on the main thread.
+    std::atomic<int> renames{0};
+    std::atomic<int> renamesOnMainThread{0};
+    std::atomic<int> foldersMade{0};
+    std::atomic<int> foldersMadeOnMainThread{0};
+
+private:
+    mutable std::mutex m_listingLock;
+    std::condition_variable m_listingReleased;
+    std::optional<quint32> m_heldParent;
+    bool m_held = false;
+    int m_arrived = 0;
+    int m_answered = 0;
 };
 
 class FilesEngineTest : public testing::Test

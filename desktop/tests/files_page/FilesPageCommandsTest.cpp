@@ -299,6 +299,7 @@ TEST_F(FilesPageCommands, theMenuF2ReturnAndASecondClickRenameOnThePhone)
             way.open();
             ASSERT_TRUE(outline()->isEditing());
             ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), renamed));
+            waitForListing();
             EXPECT_TRUE(exists(internal, renamed));
             EXPECT_FALSE(exists(internal, *item));
             EXPECT_TRUE(names().contains(renamed));
@@ -362,6 +363,7 @@ TEST_F(FilesPageCommands, aRenameThatCannotBeDoneSaysWhyAndChangesNothing)
         editor->selectAll();
         editor->del();
         ASSERT_NO_FATAL_FAILURE(filesnames::typeName(outline(), QString::fromLatin1(c.name)));
+        waitForListing();
         ASSERT_EQ(presenter->requests().size(), asked + (c.title ? 1 : 0));
         if (c.title) {
             EXPECT_EQ(presenter->requests().back().title, QString::fromLatin1(c.title));

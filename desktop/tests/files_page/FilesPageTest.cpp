@@ -37,6 +37,75 @@ protected:
 
 } // namespace
 
+TEST_F(FilesPage, aFolderThePhoneIsSlowToListLeavesTheWindowServingEvents)
+{
+    const auto held = session->holdListingsOf(dcim);
+    ASSERT_TRUE(show(1));
+    QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(
+        QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil,QVVP_L2,512,") +
+        QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(QStringLiteral("/DCIM")));
+    ASSERT_TRUE(page->setViewPath());
+
+    // While the phone has not answered, the main thread serves what is queued.
+    bool served = false;
+    int answeredWhenServed = -1;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            served = true;
+            answeredWhenServed = session->listingsAnswered();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(pumpUntil([&] { return served; }));
+    EXPECT_EQ(answeredWhenServed, 0);
+    EXPECT_TRUE(page->isListing());
+    EXPECT_EQ(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+
+    session->releaseListings();
+    waitForListing();
+    EXPECT_EQ(session->listingsAnswered(), 1);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("IMG_1.jpg")});
+    EXPECT_EQ(page->rootItem()->nodePath(), QStringLiteral("/DCIM"));
+    EXPECT_NE(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+}
+
+TEST_F(FilesPage, onlyTheFolderAskedForLastIsShownAndAGonePageHearsNothing)
+{
+    ASSERT_TRUE(show(1));
+    {
+        const auto held = session->holdListingsOf(dcim);
+        QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(
+            QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil,QVVP_L2,512,") +
+            QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(QStringLiteral("/DCIM")));
+        ASSERT_TRUE(page->setViewPath());
+        // The user moves on to the top before the phone answers for DCIM
+        // (the phone is not asked on the main thread meanwhile: the held
+        // listing keeps the phone's connection).
+        page->setDeviceRootItem(QStringLiteral("/"));
+    }
+    waitForListing();
+    EXPECT_EQ(page->rootItem()->nodePath(), QStringLiteral("/"));
+    EXPECT_EQ(names().size(), 5);
+
+    // A page that goes while its listing is outstanding: the answer is dropped.
+    auto gone = OBLViewController::make<QVFilesViewController>();
+    gone->view();
+    const auto held = session->holdListingsOf(music);
+    auto folder = std::make_shared<FilesTreeItem>();
+    folder->setNodePath(QStringLiteral("/music"));
+    folder->setIsFolder(true);
+    folder->setStorageType(1);
+    gone->setRootItem(folder);
+    ASSERT_TRUE(gone->isListing());
+    ASSERT_TRUE(pumpUntil([&] { return session->listingsArrived() == 1; }));
+    session->releaseListings();
+    gone.reset();
+    OBLMainThread::runPending();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session->listingsAnswered(), 1);
+    EXPECT_EQ(names().size(), 5);
+}
+
 TEST_F(FilesPage, theTopFolderIsAllFilesAndSizeOrDateSortsListFoldersFirst)
 {
     ASSERT_TRUE(show(1));
@@ -83,6 +152,7 @@ TEST_F(FilesPage, theTopFolderIsAllFilesAndSizeOrDateSortsListFoldersFirst)
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->currentViewPath(), before);
     page->openAction(page->rootArray().at(rowOf(QStringLiteral("DCIM"))));
     ASSERT_TRUE(pumpUntil([&] { return page->labelRootName()->text() == QStringLiteral("DCIM"); }));
+    waitForListing();
     EXPECT_EQ(names(), QStringList{QStringLiteral("IMG_1.jpg")});
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->level2Keys(), QStringList{QStringLiteral("512")});
 
@@ -112,7 +182,21 @@ TEST_F(FilesPage, threeNewFoldersTakeTheNameThenSuffixesAndTheLastIsEdited)
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the typed name on its next turn.
     EXPECT_TRUE(pumpUntil([&] { return session->objectAt(internal, QStringLiteral("DCIM/Trips")).has_value(); }));
+    waitForListing();
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("Trips")});
+}
+
+TEST_F(FilesPage, aRenameAsksThePhoneOffTheMainThreadAndTheListFollowsItsAnswer)
+{
+    ASSERT_TRUE(show(1));
+    page->setObjectValue(QStringLiteral("d.txt"), QStringLiteral("name"), page->rootArray().at(rowOf(QStringLiteral("c.txt"))));
+    waitForListing();
+    EXPECT_EQ(session->renames.load(), 1);
+    EXPECT_EQ(session->renamesOnMainThread.load(), 0);
+    EXPECT_TRUE(exists(internal, QStringLiteral("d.txt")));
+    EXPECT_TRUE(names().contains(QStringLiteral("d.txt")));
+    EXPECT_FALSE(names().contains(QStringLiteral("c.txt")));
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("d.txt")});
 }
 
 TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
@@ -153,6 +237,7 @@ TEST_F(FilesPage, renamesRefuseForbiddenCharactersAndTakenNames)
         const size_t asked = presenter->requests().size();
         const FilesTreeItemPtr item = page->rootArray().at(rowOf(c.item));
         page->setObjectValue(c.typed, QStringLiteral("name"), item);
+        waitForListing();
         const auto requests = presenter->requests();
         if (c.title.isEmpty()) {
             EXPECT_EQ(requests.size(), asked);

@@ -71,7 +71,16 @@ protected:
             path += QStringLiteral(",QVVP_L2,512,") + QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(folder);
         QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(path);
         page->setStorageType(storage);
-        return page->setViewPath();
+        const bool shown = page->setViewPath();
+        waitForListing();
+        return shown;
+    }
+    // The page lists folders and renames on a worker: waits for the answers.
+    void waitForListing()
+    {
+        OBLMainThread::runPending();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pumpUntil([&] { return !page->isWaitingForPhone(); }));
     }
 
     FilesOutlineView* outline() const { return page->deviceFilesOutlineView(); }
@@ -112,8 +121,7 @@ protected:
             const auto task = engine->fileTaskOp();
             return task && task->isFinished() && !engine->isRunning() && updates.posts().size() > viewUpdatesBefore;
         }));
-        OBLMainThread::runPending();
-        QCoreApplication::processEvents();
+        waitForListing();
     }
 
     std::shared_ptr<QVFilesViewController> page;

@@ -103,6 +103,25 @@ inline qint64 longestStall(const QString& stallLog, qint64 from, qint64 to)
     return longest;
 }
 
+// The calls to the phone's service the main thread made between two
+// moments of the monotonic clock, as "<service path> <ms>", in order.
+inline QStringList phoneCallsOnMainThread(const QString& stallLog, qint64 from, qint64 to)
+{
+    QFile log(stallLog);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList calls;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 4 || fields[0] != "phonecall")
+            continue;
+        const qint64 start = fields[2].toLongLong();
+        if (start >= from && start <= to)
+            calls.append(QString::fromUtf8(fields[3]) + u' ' + QString::fromLatin1(fields[1]));
+    }
+    return calls;
+}
+
 // One job of a journey: its screenshot and the main thread's stalls while
 // it ran. The limit holds on a quiet machine; elsewhere the stall is only
 // reported.
@@ -129,6 +148,12 @@ public:
         std::printf("journey job %s: %lld ms, longest main-thread stall %lld ms%s\n", qPrintable(m_name),
                     static_cast<long long>(monotonicMilliseconds() - m_start), static_cast<long long>(longest),
                     quiet ? "" : " (loaded machine: not checked)");
+        // A call to the phone on the main thread is a fault whatever its
+        // length; those not yet moved to a worker are told, not failed.
+        const QStringList calls = phoneCallsOnMainThread(m_stallLog, m_start, monotonicMilliseconds());
+        std::printf("journey job %s: %lld phone-service calls on the main thread%s%s\n", qPrintable(m_name),
+                    static_cast<long long>(calls.size()), calls.isEmpty() ? "" : ": ",
+                    qPrintable(calls.join(QStringLiteral(", "))));
         std::fflush(stdout);
         if (quiet) {
             EXPECT_LE(longest, stallLimit) << "the main thread stalled during " << m_name.toStdString()

@@ -130,8 +130,19 @@ bool PCFilesBrowserViewController::checkFileNameAvailable(const QString& name) c
 std::optional<QString> PCFilesBrowserViewController::getNewNodePath(const QString& folderPath,
                                                                     const std::optional<QString>& name, bool isFolder)
 {
-    const QString base = joinPath(folderPath, name ? *name : opsText("Files_Menu_NewFolderName"));
+    const FreeName free = freeNodePath(folderPath, name ? *name : opsText("Files_Menu_NewFolderName"), isFolder);
+    if (free.taken)
+        showNoFreeNameBox(free.baseName);
+    return free.path;
+}
+
+PCFilesBrowserViewController::FreeName PCFilesBrowserViewController::freeNodePath(const QString& folderPath,
+                                                                                const QString& name, bool isFolder)
+{
+    FreeName free;
+    const QString base = joinPath(folderPath, name);
     const QString baseName = lastComponent(base);
+    free.baseName = baseName;
     const qsizetype dot = baseName.lastIndexOf(u'.');
     const bool hasExtension = baseName.contains(u'.');
     const QString extension = dot >= 0 ? baseName.mid(dot + 1) : QString();
@@ -148,19 +159,26 @@ std::optional<QString> PCFilesBrowserViewController::getNewNodePath(const QStrin
         if (isErrorSet(error)) {
             PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", logText(candidate).constData(),
                                     logText(errorDescription(error)).constData());
-            return std::nullopt;
+            return free;
         }
-        if (!exists || isDir != isFolder)
-            return candidate;
+        if (!exists || isDir != isFolder) {
+            free.path = candidate;
+            return free;
+        }
     }
     // Every name tried is taken: the search ends rather than asking the
     // phone for ever.
     PCLogControl::outputLog("Files: no free name for %s after %d tries", logText(base).constData(), maxFreeNameTries);
+    free.taken = true;
+    return free;
+}
+
+void PCFilesBrowserViewController::showNoFreeNameBox(const QString& baseName)
+{
     const QString message = opsText("Files_NoFreeName", "There is no free name left for %@.")
                                 .replace(QStringLiteral("%@"), baseName);
     QVMessageBox::sharedQVMessageBox()->messageBox(opsText("Unable_file_operation"), QVMessageBox::StyleOK, message,
                                                    message);
-    return std::nullopt;
 }
 
 // --- new folder and rename
@@ -169,27 +187,49 @@ void PCFilesBrowserViewController::addNewFolderAction()
 {
     if (!m_rootItem)
         return;
-    FilesOutlineView* outline = deviceFilesOutlineView();
-    outline->endEditing();
-    const std::optional<QString> path = getNewNodePath(m_rootItem->nodePath(), std::nullopt, true);
-    OBLError error;
-    const PCFileAttrPtr created = path ? PCMTPFileManager::sharedPCMTPFileManager()->createFolder(*path, &error)
-                                       : nullptr;
-    if (!created) {
-        PCLogControl::outputLog("Add new Folder [%s] in [%s] failed.", logText(path.value_or(QString())).constData(),
-                                logText(m_rootItem->nodePath()).constData());
-        return;
-    }
-    FilesTreeItemPtr item = FilesTreeItem::initWithFileAttr(*created, m_rootItem);
-    m_rootItem->addChild(item, int(rootArray().size()));
-    rearrangeItems();
-    outline->filesModel()->setItems(&rootArray());
-    const int row = int(rootArray().indexOf(item));
-    const QModelIndex name = outline->filesModel()->index(row, FilesOutlineModel::NameColumn);
-    outline->selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
-    outline->selectRowIndexes({row}, false);
-    outline->scrollTo(name);
-    outline->edit(name);
+    deviceFilesOutlineView()->endEditing();
+    // The free name's search and the folder's making ask the phone: on the
+    // page's worker, the new row opened for typing when they are done.
+    struct Made
+    {
+        FreeName free;
+        PCFileAttrPtr created;
+    };
+    auto made = std::make_shared<Made>();
+    const FilesTreeItemPtr folder = m_rootItem;
+    const QString folderPath = folder->nodePath();
+    const QString name = opsText("Files_Menu_NewFolderName");
+    m_lister.run(
+        [made, folderPath, name] {
+            made->free = freeNodePath(folderPath, name, true);
+            OBLError error;
+            if (made->free.path)
+                made->created = PCMTPFileManager::sharedPCMTPFileManager()->createFolder(*made->free.path, &error);
+        },
+        [this, made, folder] {
+            if (made->free.taken)
+                showNoFreeNameBox(made->free.baseName);
+            if (!made->created) {
+                PCLogControl::outputLog("Add new Folder [%s] in [%s] failed.",
+                                        logText(made->free.path.value_or(QString())).constData(),
+                                        logText(folder->nodePath()).constData());
+                return;
+            }
+            // The user has moved on to another folder: it is listed anew there.
+            if (folder != m_rootItem)
+                return;
+            FilesOutlineView* outline = deviceFilesOutlineView();
+            FilesTreeItemPtr item = FilesTreeItem::initWithFileAttr(*made->created, m_rootItem);
+            m_rootItem->addChild(item, int(rootArray().size()));
+            rearrangeItems();
+            outline->filesModel()->setItems(&rootArray());
+            const int row = int(rootArray().indexOf(item));
+            const QModelIndex index = outline->filesModel()->index(row, FilesOutlineModel::NameColumn);
+            outline->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            outline->selectRowIndexes({row}, false);
+            outline->scrollTo(index);
+            outline->edit(index);
+        });
 }
 
 void PCFilesBrowserViewController::showRenameBox(bool isFolder, const QString& message)
@@ -215,36 +255,26 @@ void PCFilesBrowserViewController::setObjectValue(const QString& value, const QS
             return;
         }
         if (!value.isEmpty()) {
-            const QString newPath = joinPath(parentPath(item->nodePath()), value);
-            const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
-            bool isDir = false;
-            OBLError error;
-            const bool exists = engine->isItemExist(newPath, &isDir, &error);
-            if (isErrorSet(error))
-                PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", logText(newPath).constData(),
-                                        logText(errorDescription(error)).constData());
-            // An item of either kind is in the way: the phone would refuse
-            // a file over a folder (or the reverse) without a word, or move
-            // the item into the folder. A name that differs only in case
-            // may be the item itself on a storage that ignores case.
-            const bool itself =
-                newPath != item->nodePath() && newPath.compare(item->nodePath(), Qt::CaseInsensitive) == 0;
-            if (exists && !itself) {
-                showRenameBox(item->isFolder(),
-                              opsText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
-                                  .replace(QStringLiteral("%@"), value));
-                return;
-            }
-            OBLError renameError;
-            if (!engine->renameItem(item->nodePath(), value, item->isFolder(), &renameError)) {
-                PCLogControl::outputLog("Rename %s to %s failed. error[%s]", logText(item->nodePath()).constData(),
-                                        logText(value).constData(), logText(errorDescription(renameError)).constData());
-                return;
-            }
-            item->setName(value);
-            item->setNodePath(newPath);
+            // The check and the rename ask the phone: on the page's worker,
+            // the list updated (or the box shown) when they are done.
+            m_lister.rename(item, value, [this, item, value](FilesFolderLister::Renamed outcome) {
+                if (outcome == FilesFolderLister::Renamed::Taken) {
+                    showRenameBox(item->isFolder(),
+                                  opsText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
+                                      .replace(QStringLiteral("%@"), value));
+                    return;
+                }
+                if (outcome == FilesFolderLister::Renamed::Done)
+                    showRenamed(item);
+            });
+            return;
         }
     }
+    showRenamed(item);
+}
+
+void PCFilesBrowserViewController::showRenamed(const FilesTreeItemPtr& item)
+{
     const QString path = item->nodePath();
     rearrangeItems();
     m_deviceFilesOutlineView->filesModel()->reload();

@@ -136,15 +136,27 @@ bool PCFilesBrowserViewController::resumeLeftFolder()
     if (left.isEmpty() || left != placeKey() || !m_rootItem || m_rootItem->nodePath() == u'/')
         return false;
     const int scrolled = m_leftScroll;
-    refreshRootItem(m_rootItem);
-    // A folder gone meanwhile (or a phone that does not answer) sends the
-    // user to the top, as a first visit does.
-    if (!m_listingFailure.isEmpty())
-        return false;
-    postButtonState(m_backStack.count() > 0 ? BackPossible : BackNotPossible);
-    postButtonState(m_forwardStack.count() > 0 ? ForwardPossible : ForwardNotPossible);
-    m_deviceFilesOutlineView->verticalScrollBar()->setValue(scrolled);
+    refreshRootItem(m_rootItem, [this, scrolled] {
+        // A folder gone meanwhile (or a phone that does not answer) sends
+        // the user to the top, as a first visit does.
+        if (!m_listingFailure.isEmpty()) {
+            startAtTop();
+            return;
+        }
+        postButtonState(m_backStack.count() > 0 ? BackPossible : BackNotPossible);
+        postButtonState(m_forwardStack.count() > 0 ? ForwardPossible : ForwardNotPossible);
+        m_deviceFilesOutlineView->verticalScrollBar()->setValue(scrolled);
+    });
     return true;
+}
+
+void PCFilesBrowserViewController::startAtTop()
+{
+    setDeviceRootItem();
+    m_backStack.clear();
+    postButtonState(BackNotPossible);
+    m_forwardStack.clear();
+    postButtonState(ForwardNotPossible);
 }
 
 void PCFilesBrowserViewController::activate()
@@ -153,13 +165,8 @@ void PCFilesBrowserViewController::activate()
     PCMediaViewController::activate();
     // Back on the tab with the same phone and storage, the user finds the
     // folder they left, where they had scrolled to, with its history.
-    if (!resumeLeftFolder()) {
-        setDeviceRootItem();
-        m_backStack.clear();
-        postButtonState(BackNotPossible);
-        m_forwardStack.clear();
-        postButtonState(ForwardNotPossible);
-    }
+    if (!resumeLeftFolder())
+        startAtTop();
     if (!m_viewUpdateObserver)
         m_viewUpdateObserver = OBLNotificationCenter::defaultCenter()->addObserver(
             QString::fromLatin1(PC_NOTIFICATION_FILES_VIEW_UPDATE),
@@ -220,23 +227,36 @@ void PCFilesBrowserViewController::setDeviceRootItem()
     setRootItem(root);
 }
 
-void PCFilesBrowserViewController::setRootItem(const FilesTreeItemPtr& item)
+void PCFilesBrowserViewController::setRootItem(const FilesTreeItemPtr& item, std::function<void()> shown)
 {
     view();
     m_deviceFilesOutlineView->endEditing();
-    m_rootItem = item;
-    if (!m_rootItem->getNodes()) {
-        PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");
-        // An empty list would read as an empty folder: the user is told why
-        // nothing is listed instead.
-        m_listingFailure = listingFailureReason(m_rootItem);
-    } else {
-        m_listingFailure.clear();
-    }
-    rearrangeItems();
-    m_deviceFilesOutlineView->filesModel()->setItems(&rootArray());
-    m_deviceFilesOutlineView->clearSelection();
-    applyCover();
+    if (!item)
+        return;
+    m_listingItem = item;
+    m_deviceFilesOutlineView->viewport()->setCursor(Qt::BusyCursor);
+    m_lister.list(item, [this, item, shown = std::move(shown)](bool listed) {
+        // A folder asked for later has taken this one's place.
+        if (m_listingItem != item)
+            return;
+        m_listingItem.reset();
+        m_deviceFilesOutlineView->viewport()->unsetCursor();
+        m_rootItem = item;
+        if (!listed) {
+            PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");
+            // An empty list would read as an empty folder: the user is told
+            // why nothing is listed instead.
+            m_listingFailure = listingFailureReason(m_rootItem);
+        } else {
+            m_listingFailure.clear();
+        }
+        rearrangeItems();
+        m_deviceFilesOutlineView->filesModel()->setItems(&rootArray());
+        m_deviceFilesOutlineView->clearSelection();
+        applyCover();
+        if (shown)
+            shown();
+    });
 }
 
 QString PCFilesBrowserViewController::listingFailureReason(const FilesTreeItemPtr& folder) const
@@ -258,7 +278,7 @@ QString PCFilesBrowserViewController::listingFailureReason(const FilesTreeItemPt
     return browserText("Files_CannotList_NoAnswer", "The phone did not list this folder. Try again later.");
 }
 
-void PCFilesBrowserViewController::refreshRootItem(const FilesTreeItemPtr& item)
+void PCFilesBrowserViewController::refreshRootItem(const FilesTreeItemPtr& item, std::function<void()> shown)
 {
     if (!item)
         return;
@@ -266,7 +286,7 @@ void PCFilesBrowserViewController::refreshRootItem(const FilesTreeItemPtr& item)
     fresh->setName(item->name());
     fresh->setNodePath(item->nodePath());
     fresh->setIsFolder(true);
-    setRootItem(fresh);
+    setRootItem(fresh, std::move(shown));
 }
 
 void PCFilesBrowserViewController::rearrangeItems()
@@ -344,43 +364,52 @@ void PCFilesBrowserViewController::forward()
 
 // --- refresh and covers
 
-void PCFilesBrowserViewController::updateCurrentItem()
+void PCFilesBrowserViewController::updateCurrentItem(std::function<void()> shown)
 {
     view();
-    if (!m_rootItem)
+    if (!m_rootItem) {
+        if (shown)
+            shown();
         return;
+    }
     QScrollBar* bar = m_deviceFilesOutlineView->verticalScrollBar();
     const int offset = bar->value();
-    refreshRootItem(m_rootItem);
-    bar->setValue(std::min(offset, bar->maximum()));
+    refreshRootItem(m_rootItem, [bar = QPointer<QScrollBar>(bar), offset, shown = std::move(shown)] {
+        if (bar)
+            bar->setValue(std::min(offset, bar->maximum()));
+        if (shown)
+            shown();
+    });
 }
 
 void PCFilesBrowserViewController::updateFilesBrowser(const OBLNotification& notification)
 {
     view();
-    updateCurrentItem();
     QList<std::shared_ptr<FileProcessInfo>> records;
     if (const auto* list = std::any_cast<QList<std::shared_ptr<FileProcessInfo>>>(&notification.object()))
         records = *list;
-    // The engine reports destinations with the storage's mount point.
-    const QString mount = mountPoint();
-    QList<int> rows;
-    for (const auto& record : std::as_const(records)) {
-        if (!record)
-            continue;
-        QString destination = record->dstPath();
-        if (!mount.isEmpty() && destination.startsWith(mount + u'/'))
-            destination = destination.mid(mount.size());
-        for (int row = 0; row < rootArray().size(); ++row) {
-            if (rootArray().at(row)->nodePath() == destination && !rows.contains(row))
-                rows.append(row);
+    // What the operation wrote is selected in the list as listed anew.
+    updateCurrentItem([this, records] {
+        // The engine reports destinations with the storage's mount point.
+        const QString mount = mountPoint();
+        QList<int> rows;
+        for (const auto& record : std::as_const(records)) {
+            if (!record)
+                continue;
+            QString destination = record->dstPath();
+            if (!mount.isEmpty() && destination.startsWith(mount + u'/'))
+                destination = destination.mid(mount.size());
+            for (int row = 0; row < rootArray().size(); ++row) {
+                if (rootArray().at(row)->nodePath() == destination && !rows.contains(row))
+                    rows.append(row);
+            }
         }
-    }
-    if (!rows.isEmpty()) {
-        m_deviceFilesOutlineView->selectRowIndexes(rows, false);
-        m_deviceFilesOutlineView->scrollTo(m_deviceFilesOutlineView->filesModel()->index(rows.last(), 0));
-    }
-    m_deviceFilesOutlineView->setFocus();
+        if (!rows.isEmpty()) {
+            m_deviceFilesOutlineView->selectRowIndexes(rows, false);
+            m_deviceFilesOutlineView->scrollTo(m_deviceFilesOutlineView->filesModel()->index(rows.last(), 0));
+        }
+        m_deviceFilesOutlineView->setFocus();
+    });
 }
 
 void PCFilesBrowserViewController::updateNoAvailableView(bool cover)

@@ -4,7 +4,9 @@
 // and forward history of the folders opened and the file operations (new
 // folder, rename, delete, cut, copy, paste, drags in and out) prepared here
 // and carried out by the engine. The files page owns it as a child page.
-// Main thread only.
+// Main thread only; what asks the phone (listings, rename, new folder) runs
+// on the browser's own worker and hands its answer back.
+#include "FilesFolderLister.h"
 #include "FilesOutlineView.h"
 #include "FilesOutlineViewDelegate.h"
 #include "FilesPasteboard.h"
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,9 +78,17 @@ public:
     // Library items dropped on the window are not for the phone's files.
     bool acceptDrop() override { return false; }
 
+    // The folder is listed on the page's worker; the list keeps the folder
+    // shown so far, under a busy cursor, until the answer comes, then shows
+    // the new rows (or why there are none) and runs shown (for what depends
+    // on them). Only the folder asked for last is shown.
     void setDeviceRootItem();
-    void setRootItem(const FilesTreeItemPtr& item);
-    void refreshRootItem(const FilesTreeItemPtr& item);
+    void setRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
+    void refreshRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
+    // A folder's listing is awaited.
+    bool isListing() const { return m_listingItem != nullptr; }
+    // A listing or a rename is awaited from the phone.
+    bool isWaitingForPhone() const { return isListing() || m_lister.outstanding() > 0; }
     QString rootPath() const { return m_rootItem ? m_rootItem->nodePath() : QString(); }
     void rearrangeItems();
     void sortDescriptorsDidChange(int column, Qt::SortOrder order);
@@ -88,7 +99,9 @@ public:
     void back();
     void forward();
 
-    void updateCurrentItem();
+    // The folder shown listed again, its scroll kept; shown runs once the
+    // new rows are in (at once when nothing is shown).
+    void updateCurrentItem(std::function<void()> shown = {});
     void updateFilesBrowser(const OBLNotification& notification);
     void updateNoAvailableView(bool cover);
     void progressBarStart();
@@ -160,6 +173,8 @@ private:
     // entered again on the same place shows the folder it showed.
     QString placeKey() const;
     bool resumeLeftFolder();
+    // The storage's top, with no history: a first visit.
+    void startAtTop();
     // What the user is told when a folder cannot be listed, from what
     // stands in the way: no usable phone, no such storage, the folder gone.
     QString listingFailureReason(const FilesTreeItemPtr& folder) const;
@@ -202,4 +217,19 @@ private:
     int m_leftScroll = 0;
     QStringList m_illegalCharactorArray;
     OBLNotificationCenter::ObserverId m_viewUpdateObserver = 0;
+    // A free path in the folder for the name, asking the phone (any
+    // thread); taken when every name tried was.
+    struct FreeName
+    {
+        std::optional<QString> path;
+        bool taken = false;
+        QString baseName;
+    };
+    static FreeName freeNodePath(const QString& folderPath, const QString& name, bool isFolder);
+    void showNoFreeNameBox(const QString& baseName);
+    // The list after an item's rename: sorted again, the item selected.
+    void showRenamed(const FilesTreeItemPtr& item);
+    // The folder whose listing is awaited.
+    FilesTreeItemPtr m_listingItem;
+    FilesFolderLister m_lister;
 };

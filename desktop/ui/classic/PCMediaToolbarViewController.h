@@ -173,6 +173,8 @@ public:
     void updateDeviceButn(const PCSyncDevicePtr& device);
     // The name button shows the phone's description (and follows it).
     void bindDevice(const PCSyncDevicePtr& device);
+    // The storage figures are read from the phone on the toolbar's worker
+    // (waitForMountWork waits for them too) and shown when they arrive.
     void updateDeviceMediaInfo();
     void showDeviceStorageView();
     void hiddenDeviceStorageView();
@@ -255,8 +257,13 @@ public:
     bool isMonitoringAutoImport() const { return m_isMonitoringAutoImport.load(); }
     // Ends the folder watch and waits for it (the window's quit calls it).
     void stopMonitoringAutoImport();
-    // Waits for the mount's on-phone state work queued so far.
+    // Tests: waits for the mount's on-phone state work queued so far and
+    // for the storage figures it leads to, running the main thread's hops.
     void waitForMountWork();
+    // On the toolbar's worker: the phone asked for its storages' sizes, and
+    // the figures of the storage in use filed with the phone; then shown
+    // runs on the main thread, unless the toolbar has gone.
+    void readStorageFigures(const PCSyncDevicePtr& phone, std::function<void()> shown);
 
 protected:
     std::unique_ptr<QWidget> loadView() override;

@@ -317,24 +317,40 @@ void PCMediaToolbarViewController::updateDeviceMediaInfo()
     const PCDevicePtr device = phone ? phone->device() : nullptr;
     if (!device || !device->available())
         return;
-    device->updateDeviceStorageSize();
-    if (phone->deviceStorage().isEmpty()) {
-        setDeviceStorageTitle(QString());
-        return;
-    }
-    for (const PCDeviceStorageInfoPtr& storage : device->storageInfoList()) {
-        if (storage && storage->storageType() == phone->deviceStorage()) {
-            phone->setDeviceTotalSize(storage->storageSize());
-            phone->setDeviceFreeSize(storage->freeSize());
-            break;
+    readStorageFigures(phone, [this, phone] {
+        if (phone->deviceStorage().isEmpty()) {
+            setDeviceStorageTitle(QString());
+            return;
         }
-    }
-    m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
-    m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
-    setDeviceStorageTitle(storageFigures(m_availableSize, m_totalSize));
-    // The figures (free and total), in one fixed form for whoever follows a run in the log.
-    PCLogControl::outputLog("PCMediaToolbarViewController storage[%.2f/%.2f GB] name[%s]", double(m_availableSize),
-                            double(m_totalSize), qPrintable(m_deviceNameTitle));
+        m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
+        m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
+        setDeviceStorageTitle(storageFigures(m_availableSize, m_totalSize));
+        // The figures (free and total), in one fixed form for whoever follows a run in the log.
+        PCLogControl::outputLog("PCMediaToolbarViewController storage[%.2f/%.2f GB] name[%s]", double(m_availableSize),
+                                double(m_totalSize), qPrintable(m_deviceNameTitle));
+    });
+}
+
+void PCMediaToolbarViewController::readStorageFigures(const PCSyncDevicePtr& phone, std::function<void()> shown)
+{
+    if (!m_mountQueue)
+        m_mountQueue = std::make_unique<OBLOperationQueue>(QStringLiteral("PCMediaToolbarViewController mount"));
+    const OBLMainThreadHops hops = m_deviceHops;
+    m_mountQueue->addOperation([hops, phone, shown = std::move(shown)] {
+        if (const PCDevicePtr device = phone->device(); device && device->available()) {
+            device->updateDeviceStorageSize();
+            const QString inUse = phone->deviceStorage();
+            for (const PCDeviceStorageInfoPtr& storage : device->storageInfoList()) {
+                if (!inUse.isEmpty() && storage && storage->storageType() == inUse) {
+                    phone->setDeviceTotalSize(storage->storageSize());
+                    phone->setDeviceFreeSize(storage->freeSize());
+                    break;
+                }
+            }
+        }
+        // Bound to the toolbar: dropped once it is gone.
+        hops.onMainThread(shown);
+    });
 }
 
 void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
@@ -355,8 +371,14 @@ void PCMediaToolbarViewController::deviceMounted(const PCSyncDevicePtr& device)
 
 void PCMediaToolbarViewController::waitForMountWork()
 {
-    if (m_mountQueue)
+    // The mount's work hands on to the storage figures' reading, queued from
+    // the main thread's part: the main thread's hops run between the waits.
+    while (m_mountQueue) {
         m_mountQueue->waitUntilAllOperationsAreFinished();
+        OBLMainThread::runPending();
+        if (m_mountQueue->operationCount() == 0)
+            break;
+    }
 }
 
 void PCMediaToolbarViewController::deviceMounted_New(const PCSyncDevicePtr& device)

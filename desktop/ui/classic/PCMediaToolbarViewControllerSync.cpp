@@ -373,18 +373,12 @@ void PCMediaToolbarViewController::updateDevice()
     const PCDevicePtr device = phone ? phone->device() : nullptr;
     if (!device || phone->deviceStorage().isEmpty() || !device->available())
         return;
-    device->updateDeviceStorageSize();
-    for (const PCDeviceStorageInfoPtr& storage : device->storageInfoList()) {
-        if (storage && storage->storageType() == phone->deviceStorage()) {
-            phone->setDeviceFreeSize(storage->freeSize());
-            phone->setDeviceTotalSize(storage->storageSize());
-            break;
-        }
-    }
-    PCLogControl::outputLog("OBLDevice.DeviceFreeSize:%llu", static_cast<unsigned long long>(phone->deviceFreeSize()));
-    m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
-    m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
-    setDeviceStorageTitle(OBLSizeText::freeOfTotal(phone->deviceFreeSize(), phone->deviceTotalSize()));
+    readStorageFigures(phone, [this, phone] {
+        PCLogControl::outputLog("OBLDevice.DeviceFreeSize:%llu", static_cast<unsigned long long>(phone->deviceFreeSize()));
+        m_totalSize = float(double(phone->deviceTotalSize()) / double(1ULL << 30));
+        m_availableSize = float(double(phone->deviceFreeSize()) / double(1ULL << 30));
+        setDeviceStorageTitle(OBLSizeText::freeOfTotal(phone->deviceFreeSize(), phone->deviceTotalSize()));
+    });
 }
 
 // ---- backup and restore ------------------------------------------------------------

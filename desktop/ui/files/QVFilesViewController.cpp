@@ -264,7 +264,7 @@ void QVFilesViewController::setViewPath(const FilesTreeItemPtr& folder)
     });
 }
 
-void QVFilesViewController::setDeviceRootItem(const QString& path)
+void QVFilesViewController::setDeviceRootItem(const QString& path, std::function<void()> shown)
 {
     view();
     QString title = path.section(u'/', -1);
@@ -282,10 +282,10 @@ void QVFilesViewController::setDeviceRootItem(const QString& path)
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     if (phone && !phone->deviceStorage().isEmpty())
         root->setStorageType(m_storageType);
-    setRootItem(root);
+    setRootItem(root, std::move(shown));
 }
 
-void QVFilesViewController::refreshRootItem(const FilesTreeItemPtr& item)
+void QVFilesViewController::refreshRootItem(const FilesTreeItemPtr& item, std::function<void()> shown)
 {
     if (!item)
         return;
@@ -296,19 +296,32 @@ void QVFilesViewController::refreshRootItem(const FilesTreeItemPtr& item)
     // The storage is kept: a fresh listing of this folder must not read
     // whichever storage the engine was told about last.
     root->setStorageType(item->storageType());
-    setRootItem(root);
+    setRootItem(root, std::move(shown));
 }
 
-void QVFilesViewController::setRootItem(const FilesTreeItemPtr& item)
+void QVFilesViewController::setRootItem(const FilesTreeItemPtr& item, std::function<void()> shown)
 {
     view();
     m_deviceFilesOutlineView->endEditing();
-    m_rootItem = item;
-    if (!m_rootItem->getNodes())
-        PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");
-    rearrangeItems();
-    m_deviceFilesOutlineView->filesModel()->setItems(&rootArray());
-    m_deviceFilesOutlineView->clearSelection();
+    if (!item)
+        return;
+    m_listingItem = item;
+    m_deviceFilesOutlineView->viewport()->setCursor(Qt::BusyCursor);
+    m_lister.list(item, [this, item, shown = std::move(shown)](bool listed) {
+        // A folder asked for later has taken this one's place.
+        if (m_listingItem != item)
+            return;
+        m_listingItem.reset();
+        m_deviceFilesOutlineView->viewport()->unsetCursor();
+        m_rootItem = item;
+        if (!listed)
+            PCLogControl::outputLog("Cannot open subnodes. getNodes failed.");
+        rearrangeItems();
+        m_deviceFilesOutlineView->filesModel()->setItems(&rootArray());
+        m_deviceFilesOutlineView->clearSelection();
+        if (shown)
+            shown();
+    });
 }
 
 void QVFilesViewController::rearrangeItems()
@@ -362,25 +375,27 @@ void QVFilesViewController::openAction(const FilesTreeItemPtr& given)
 void QVFilesViewController::updateFilesBrowser(const OBLNotification& notification)
 {
     view();
-    updateCurrentItem();
     QList<FileProcessInfoPtr> records;
     if (const auto* list = std::any_cast<QList<FileProcessInfoPtr>>(&notification.object()))
         records = *list;
-    QList<int> rows;
-    for (const FileProcessInfoPtr& record : std::as_const(records)) {
-        if (!record)
-            continue;
-        for (int row = 0; row < rootArray().size(); ++row) {
-            if (rootArray().at(row)->nodePath() == record->dstPath() && !rows.contains(row))
-                rows.append(row);
+    // What the operation wrote is selected in the list as listed anew.
+    updateCurrentItem([this, records] {
+        QList<int> rows;
+        for (const FileProcessInfoPtr& record : std::as_const(records)) {
+            if (!record)
+                continue;
+            for (int row = 0; row < rootArray().size(); ++row) {
+                if (rootArray().at(row)->nodePath() == record->dstPath() && !rows.contains(row))
+                    rows.append(row);
+            }
         }
-    }
-    if (!rows.isEmpty())
-        m_deviceFilesOutlineView->selectRowIndexes(rows, false);
-    m_deviceFilesOutlineView->setFocus();
+        if (!rows.isEmpty())
+            m_deviceFilesOutlineView->selectRowIndexes(rows, false);
+        m_deviceFilesOutlineView->setFocus();
+    });
 }
 
-void QVFilesViewController::updateCurrentItem()
+void QVFilesViewController::updateCurrentItem(std::function<void()> shown)
 {
     view();
     QScrollBar* bar = m_deviceFilesOutlineView->verticalScrollBar();
@@ -389,12 +404,19 @@ void QVFilesViewController::updateCurrentItem()
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const PCDevicePtr device = phone ? phone->device() : nullptr;
     if (!device || !device->available() || device->getExistStorage().value_or(QList<PCDeviceStorageInfoPtr>()).isEmpty()
-        || !m_rootItem)
+        || !m_rootItem) {
+        if (shown)
+            shown();
         return;
-    refreshRootItem(m_rootItem);
-    // The old offset, clamped to what the new list allows; a list scrolled
-    // to its end stays there.
-    bar->setValue(atEnd ? bar->maximum() : std::min(offset, bar->maximum()));
+    }
+    refreshRootItem(m_rootItem, [bar = QPointer<QScrollBar>(bar), offset, atEnd, shown = std::move(shown)] {
+        // The old offset, clamped to what the new list allows; a list
+        // scrolled to its end stays there.
+        if (bar)
+            bar->setValue(atEnd ? bar->maximum() : std::min(offset, bar->maximum()));
+        if (shown)
+            shown();
+    });
 }
 
 // --- selection and keys

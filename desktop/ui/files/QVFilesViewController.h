@@ -6,9 +6,10 @@
 // catches an SD card that went away before any command runs on it.
 //
 // The editing commands (new folder, rename, delete, cut, copy, paste, drags
-// in and out) hand their lists to the file engine; new folder and rename
-// wait for it. One page serves the whole Files area. Main thread only, but
+// in and out) hand their lists to the file engine; new folder waits for it,
+// a rename runs on the page's worker. One page serves the whole Files area. Main thread only, but
 // for the storage-lost flow's background step.
+#include "FilesFolderLister.h"
 #include "FilesOutlineView.h"
 #include "FilesOutlineViewDelegate.h"
 #include "FilesPasteboard.h"
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -70,15 +72,25 @@ public:
     void notifySyncFinished(const OBLNotification& notification) override;
 
     void updateFilesBrowser(const OBLNotification& notification);
-    void updateCurrentItem();
+    // The folder shown listed again, its scroll kept; shown runs once the
+    // new rows are in (at once when there is nothing to list).
+    void updateCurrentItem(std::function<void()> shown = {});
     void startProgressBar();
     void endProgressBar();
     void closeWaitingWindow();
     void loadWaitingWindowInFileNotification();
 
-    void setDeviceRootItem(const QString& path);
-    void refreshRootItem(const FilesTreeItemPtr& item);
-    void setRootItem(const FilesTreeItemPtr& item);
+    // The folder is listed on the page's worker; the list keeps the folder
+    // shown so far, under a busy cursor, until the answer comes, then shows
+    // the new rows and runs shown (for what depends on them). Only the
+    // folder asked for last is shown.
+    void setDeviceRootItem(const QString& path, std::function<void()> shown = {});
+    void refreshRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
+    void setRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
+    // A folder's listing is awaited.
+    bool isListing() const { return m_listingItem != nullptr; }
+    // A listing or a rename is awaited from the phone.
+    bool isWaitingForPhone() const { return isListing() || m_lister.outstanding() > 0; }
     void rearrangeItems();
     // A header click: the list sorted by that column.
     void sortDescriptorsDidChange(int column, Qt::SortOrder order);
@@ -197,5 +209,10 @@ private:
     std::thread m_storageFlow;
     std::atomic<bool> m_storageFlowDone{true};
     QList<OBLNotificationCenter::ObserverId> m_observers;
+    // The list after an item's rename: sorted again, the item selected.
+    void showRenamed(const FilesTreeItemPtr& item);
+    // The folder whose listing is awaited.
+    FilesTreeItemPtr m_listingItem;
+    FilesFolderLister m_lister;
     OBLMainThreadHops m_hops;
 };

@@ -157,37 +157,26 @@ void QVFilesViewController::setObjectValue(const QString& value, const QString& 
             return;
         }
         if (!value.isEmpty()) {
-            const QString newPath = joinPath(parentPath(item->nodePath()), value);
-            const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
-            bool isDir = false;
-            OBLError error;
-            const bool exists = engine->isItemExist(newPath, &isDir, &error);
-            if (isErrorSet(error))
-                PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", editText(newPath).constData(),
-                                        editText(errorDescription(error)).constData());
-            // An item of either kind is in the way: the phone would refuse
-            // a file over a folder (or the reverse) without a word, or move
-            // the item into the folder. A name that differs only in case
-            // may be the item itself on a storage that ignores case.
-            const bool itself =
-                newPath != item->nodePath() && newPath.compare(item->nodePath(), Qt::CaseInsensitive) == 0;
-            if (exists && !itself) {
-                showRenameBox(item->isFolder(),
-                              filesEditingText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
-                                  .replace(QStringLiteral("%@"), value));
-                return;
-            }
-            OBLError renameError;
-            if (!engine->renameItem(item->nodePath(), value, item->isFolder(), &renameError)) {
-                PCLogControl::outputLog("Rename %s to %s failed. error[%s]", editText(item->nodePath()).constData(),
-                                        editText(value).constData(),
-                                        editText(errorDescription(renameError)).constData());
-                return;
-            }
-            item->setName(value);
-            item->setNodePath(newPath);
+            // The check and the rename ask the phone: on the page's worker,
+            // the list updated (or the box shown) when they are done.
+            m_lister.rename(item, value, [this, item, value](FilesFolderLister::Renamed outcome) {
+                if (outcome == FilesFolderLister::Renamed::Taken) {
+                    showRenameBox(item->isFolder(),
+                                  filesEditingText("IDS_RenameExistName", "The name %@ is already taken. Please choose a different name.")
+                                      .replace(QStringLiteral("%@"), value));
+                    return;
+                }
+                if (outcome == FilesFolderLister::Renamed::Done)
+                    showRenamed(item);
+            });
+            return;
         }
     }
+    showRenamed(item);
+}
+
+void QVFilesViewController::showRenamed(const FilesTreeItemPtr& item)
+{
     const QString path = item->nodePath();
     rearrangeItems();
     m_deviceFilesOutlineView->filesModel()->reload();
