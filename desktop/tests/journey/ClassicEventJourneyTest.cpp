@@ -192,7 +192,9 @@ TEST_F(ClassicEventJourney, anEventsPhotoSendsTheWholeEventAndTwoSyncsBringNoneO
             xdotool({"mousemove", QString::number(kWindow.right() - 20), QString::number(kWindow.bottom() - 20)});
             const qsizetype queueDone = waitForAfter(run, "PCDeviceTask: taskQueueFinish", sending, 180000);
             ASSERT_GE(queueDone, 0) << run.tail();
-            ASSERT_GE(waitForAfter(run, "method:progressBarFinished , taskArr:(())", queueDone, 60000), 0)
+            // The window's end of the progress and the queue's end are told
+            // on two threads, in either order.
+            ASSERT_GE(waitForAfter(run, "method:progressBarFinished , taskArr:(())", sending, 60000), 0)
                 << run.tail();
             shown = false;
             waitForScreen(

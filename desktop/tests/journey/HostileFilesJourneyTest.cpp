@@ -111,12 +111,16 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
         // is what shows of it.
         bool shown = false;
         std::optional<QRect> title;
+        // Read where the box stands, over the window's middle: each reading
+        // of the whole window takes long on a loaded machine, and the guard
+        // against a hang is no deadline for the box.
+        const QRect boxPlace(kWindow.left() + 200, kWindow.top() + 150, 800, 400);
         const QImage screen = waitForScreen(
             [&](const QImage& image) {
-                title = findTextOnScreen(image, kWindow, QStringLiteral("These files are not in the library"));
+                title = findTextOnScreen(image, boxPlace, QStringLiteral("These files are not in the library"));
                 return title.has_value();
             },
-            60000, &shown);
+            300000, &shown);
         job.keep(screen);
         ASSERT_TRUE(shown) << "the box does not show; kept in " << job.screenshotPath().toStdString();
         EXPECT_TRUE(orbiloRuns()) << tail(run);

@@ -15,7 +15,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace journey;
 
@@ -226,13 +228,40 @@ QStringList chromiumBookmarks(const QString& file)
     return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// A part of the screen as the recogniser reads it best: in grey, the band
+// of a selected row (white words on its deep blue) turned into black words
+// on white, and twice the size, for the window's small type.
+QImage forReading(const QImage& screen, const QRect& area)
+{
+    const QImage colour = screen.copy(area).convertToFormat(QImage::Format_RGB32);
+    QImage part = colour.convertToFormat(QImage::Format_Grayscale8);
+    const auto selectionBlue = [](QRgb pixel) {
+        return std::abs(qRed(pixel) - 21) + std::abs(qGreen(pixel) - 117) + std::abs(qBlue(pixel) - 152) < 60;
+    };
+    for (int y = 0; y < part.height(); ++y) {
+        int first = -1, last = -1, count = 0;
+        for (int x = 0; x < colour.width(); ++x) {
+            if (selectionBlue(colour.pixel(x, y))) {
+                first = first < 0 ? x : first;
+                last = x;
+                ++count;
+            }
+        }
+        if (count < 40)
+            continue;
+        // The band's blue becomes the page's white, its white words black.
+        uchar* line = part.scanLine(y);
+        for (int x = first; x <= last; ++x)
+            line[x] = selectionBlue(colour.pixel(x, y)) ? uchar(255) : uchar(255 - line[x]);
+    }
+    return part.scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // The words on a part of the screen, read as a user reads them.
 QString textOn(const QImage& screen, const QRect& area, const QString& scratch)
 {
     const QString png = scratch + QStringLiteral("/ocr.png");
-    // Twice the size: the recogniser reads the window's small type better so.
-    const QImage part = screen.copy(area);
-    if (!part.scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(png))
+    if (!forReading(screen, area).save(png))
         return {};
     QByteArray out;
     runTool(QStringLiteral("tesseract"), {png, "stdout"}, &out);
@@ -245,8 +274,7 @@ QString textOn(const QImage& screen, const QRect& area, const QString& scratch)
 QPoint findWord(const QImage& screen, const QRect& area, const QString& word, const QString& scratch)
 {
     const QString png = scratch + QStringLiteral("/ocr-find.png");
-    const QImage part = screen.copy(area);
-    if (!part.scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(png))
+    if (!forReading(screen, area).save(png))
         return {};
     QByteArray out;
     runTool(QStringLiteral("tesseract"), {png, "stdout", "tsv"}, &out);
