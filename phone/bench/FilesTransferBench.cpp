@@ -221,7 +221,8 @@ private:
     }
 
     // Socket to pipe to file, the bytes never in this process's memory; the
-    // pipe as large as the raw peer's piece, as far as the system allows.
+    // pipe as large as the raw peer's piece, as far as the system allows, and
+    // the file's room reserved first, as the length is known.
     bool storeByKernel(int fd)
     {
         int pipeEnds[2];
@@ -230,6 +231,8 @@ private:
         ::fcntl(pipeEnds[1], F_SETPIPE_SZ, int(kPiece));
         const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         bool ok = file >= 0;
+        if (ok)
+            ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(size));
         for (size_t left = size; ok && left > 0;) {
             const ssize_t received = ::splice(fd, nullptr, pipeEnds[1], nullptr, std::min(left, kPiece),
                                               SPLICE_F_MOVE | SPLICE_F_MORE);
