@@ -2,9 +2,8 @@
 
 #include "PCLogControl.h"
 
-#include "OBLMainThread.h"
-
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QPalette>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -111,10 +110,13 @@ void afterBackendStart(std::function<void()> work)
     backend.state = BackendStart::Starting;
     const std::function<void()> start = backend.start ? backend.start : std::function<void()>(startGStreamer);
     // The global pool is drained before the application ends, so the start
-    // never outlives it; without an application nothing waits for it.
+    // never outlives it. The hand-back goes through the application's own
+    // queue: it must arrive even when work queued for the main thread is
+    // dropped (as between test cases), or no port would ever get a player.
     QThreadPool::globalInstance()->start([start] {
         start();
-        OBLMainThread::async(backendStarted);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, backendStarted, Qt::QueuedConnection);
     });
 }
 
