@@ -320,6 +320,14 @@ bool PCMTPFileManager::isItemExist(const QString& path, bool* isDir, OBLError* e
     return device->fmIsItemExist(path, isDir, getStorage(), error);
 }
 
+bool PCMTPFileManager::isItemExist(const QString& path, const QString& chosenStorage, bool* isDir, OBLError* error)
+{
+    const PCDevicePtr device = usableDevice();
+    if (path.isNull() || !device)
+        return false;
+    return device->fmIsItemExist(path, isDir, getStorage(chosenStorage), error);
+}
+
 PCFileAttrPtr PCMTPFileManager::createFolder(const QString& path, OBLError* error)
 {
     const PCDevicePtr device = usableDevice();

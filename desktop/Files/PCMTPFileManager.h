@@ -97,6 +97,9 @@ public:
     std::optional<QList<PCFileAttrPtr>> getItemsInFolder(const QString& path, const QString& chosenStorage,
                                                          OBLError* error);
     bool isItemExist(const QString& path, bool* isDir, OBLError* error);
+    // As above, on the storage chosen when the check was asked for (a worker
+    // runs it while the page may tell the engine of another storage).
+    bool isItemExist(const QString& path, const QString& chosenStorage, bool* isDir, OBLError* error);
     PCFileAttrPtr createFolder(const QString& path, OBLError* error);
     bool renameItem(const QString& path, const QString& newName, bool isDir, OBLError* error);
     // Files (foldersCount false) or folders (true) below the folder, recursively.
