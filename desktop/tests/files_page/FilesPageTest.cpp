@@ -195,6 +195,10 @@ TEST_F(FilesPage, threeNewFoldersTakeTheNameThenSuffixesAndTheLastIsEdited)
     const QString base = tr("Files_Menu_NewFolderName");
     for (int i = 0; i < 3; ++i)
         page->addNewFolderAction();
+    waitForListing();
+    // The names' search and the folders' making asked the phone off the main thread.
+    EXPECT_EQ(session->foldersMade.load(), 3);
+    EXPECT_EQ(session->foldersMadeOnMainThread.load(), 0);
     for (const QString& name : {base, base + QStringLiteral("_1"), base + QStringLiteral("_2")}) {
         EXPECT_TRUE(session->objectAt(internal, QStringLiteral("DCIM/") + name).has_value()) << name.toStdString();
         EXPECT_GE(rowOf(name), 0) << name.toStdString();
