@@ -217,6 +217,14 @@ bool QVFilesViewController::setViewPath()
     const QStringList keys = paths->level2Keys();
     const qsizetype at = keys.indexOf(filesPathKey);
     const QString folder = at >= 0 ? paths->level2Values().value(at) : QStringLiteral("/");
+    // Without a phone to ask, the folder is not there, and the caller hears
+    // so at once, as before.
+    if (!phoneUsable()) {
+        if (!paths->inUndoRedo())
+            paths->handleErrorViewPathForLevel0forKeys(paths->level0Keys(), paths->level0Values(), paths->level1Keys(),
+                                                       paths->level1Values(), {}, {}, QVViewPathMgr::Completion());
+        return false;
+    }
     const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
     engine->setLoadStorage(m_storageType);
     const QString chosenStorage = engine->loadStorage();
