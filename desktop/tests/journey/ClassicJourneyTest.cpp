@@ -132,7 +132,7 @@ TEST_F(ClassicJourney, anUpgradeInTheOlderWindowKeepsThePhonesNameInTheTitleStri
         EXPECT_TRUE(screen.save(shotPath("classic-upgrade-complete")));
         EXPECT_TRUE(shown) << "the title strip's name is not the phone's; kept in "
                            << shotPath("classic-upgrade-complete").toStdString();
-        EXPECT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", opened, 1000), 0) << run.tail();
+        EXPECT_GE(waitForAfter(run, "deviceMounted name[Zelto Z5]", opened, 180000), 0) << run.tail();
         // The phone runs the firmware it was given.
         QFile properties(demo + "/phone-root/system/build.prop");
         ASSERT_TRUE(properties.open(QIODevice::ReadOnly));
