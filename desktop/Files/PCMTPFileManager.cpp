@@ -1,5 +1,7 @@
 #include "PCMTPFileManager.h"
 
+#include "OBLOperationQueue.h"
+
 #include "DCError.h"
 #include "FileOp.h"
 #include "HubrixNotifications.h"
@@ -201,8 +203,17 @@ quint64 deviceFileSize(PCDevice& device, const QString& path)
 
 } // namespace
 
-PCMTPFileManager::PCMTPFileManager() = default;
-PCMTPFileManager::~PCMTPFileManager() = default;
+PCMTPFileManager::PCMTPFileManager()
+    : m_countWorker(std::make_unique<OBLOperationQueue>(QStringLiteral("Files count")))
+{
+    m_countWorker->setMaxConcurrentOperationCount(1);
+}
+
+PCMTPFileManager::~PCMTPFileManager()
+{
+    m_countWorker->cancelAllOperations();
+    m_countWorker.reset();
+}
 
 std::shared_ptr<PCMTPFileManager> PCMTPFileManager::sharedPCMTPFileManager()
 {
@@ -230,12 +241,15 @@ int PCMTPFileManager::processItems(int fileOp, const std::optional<QList<FilePro
         m_fileOp = fileOp;
         m_filesArray = *files;
         m_startPending = true;
+        // The last request's task is not this one's while its items are
+        // counted.
+        m_fileTaskOp.reset();
     }
     m_isCancel.store(false);
-    const std::weak_ptr<PCMTPFileManager> weak = weak_from_this();
-    OBLMainThread::async([weak] {
-        if (const auto engine = weak.lock())
-            engine->startProgressBar();
+    // The engine is not held here: it joins this worker when it goes.
+    m_countWorker->addOperation([this, fileOp, files = *files] {
+        const quint64 fileCount = countForTitle(*this, fileOp, files);
+        m_countHops.later([this, fileCount] { startProgressBar(fileCount); });
     });
     return ProcessAccepted;
 }
@@ -320,6 +334,14 @@ bool PCMTPFileManager::isItemExist(const QString& path, bool* isDir, OBLError* e
     return device->fmIsItemExist(path, isDir, getStorage(), error);
 }
 
+bool PCMTPFileManager::isItemExist(const QString& path, const QString& chosenStorage, bool* isDir, OBLError* error)
+{
+    const PCDevicePtr device = usableDevice();
+    if (path.isNull() || !device)
+        return false;
+    return device->fmIsItemExist(path, isDir, getStorage(chosenStorage), error);
+}
+
 PCFileAttrPtr PCMTPFileManager::createFolder(const QString& path, OBLError* error)
 {
     const PCDevicePtr device = usableDevice();
@@ -357,16 +379,8 @@ double PCMTPFileManager::getSizeCountUnderFolder(const QString& path, bool isInD
 
 // --- The task -----------------------------------------------------------------
 
-void PCMTPFileManager::startProgressBar()
+quint64 PCMTPFileManager::countForTitle(PCMTPFileManager& engine, int fileOp, const QList<FileProcessInfoPtr>& files)
 {
-    int fileOp = 0;
-    QList<FileProcessInfoPtr> files;
-    {
-        const std::scoped_lock lock(m_lock);
-        m_fileTaskOp.reset();
-        fileOp = m_fileOp;
-        files = m_filesArray;
-    }
     quint64 fileCount = 0;
     for (const FileProcessInfoPtr& item : files) {
         if (!item)
@@ -374,9 +388,20 @@ void PCMTPFileManager::startProgressBar()
         if (fileCount > 1)
             break;
         if (item->isDir())
-            fileCount += getItemsCountUnderFolder(item->srcPath(), false, fileOp != FileOpSendToDevice);
+            fileCount += engine.getItemsCountUnderFolder(item->srcPath(), false, fileOp != FileOpSendToDevice);
         else
             ++fileCount;
+    }
+    return fileCount;
+}
+
+void PCMTPFileManager::startProgressBar(quint64 fileCount)
+{
+    int fileOp = 0;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_fileTaskOp.reset();
+        fileOp = m_fileOp;
     }
     static const struct
     {

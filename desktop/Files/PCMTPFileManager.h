@@ -8,6 +8,7 @@
 // phone's place.
 #include "FileOperationDelegate.h"
 #include "FileProcessInfo.h"
+#include "OBLMainThread.h"
 #include "PCFileAttr.h"
 
 #include <QList>
@@ -22,6 +23,7 @@
 
 class FileOp;
 class OBLError;
+class OBLOperationQueue;
 class PCDevice;
 class PCSyncDevice;
 
@@ -97,6 +99,9 @@ public:
     std::optional<QList<PCFileAttrPtr>> getItemsInFolder(const QString& path, const QString& chosenStorage,
                                                          OBLError* error);
     bool isItemExist(const QString& path, bool* isDir, OBLError* error);
+    // As above, on the storage chosen when the check was asked for (a worker
+    // runs it while the page may tell the engine of another storage).
+    bool isItemExist(const QString& path, const QString& chosenStorage, bool* isDir, OBLError* error);
     PCFileAttrPtr createFolder(const QString& path, OBLError* error);
     bool renameItem(const QString& path, const QString& newName, bool isDir, OBLError* error);
     // Files (foldersCount false) or folders (true) below the folder, recursively.
@@ -117,7 +122,10 @@ public:
     RequestTally tallyRequest(const QList<FileProcessInfoPtr>& files) const;
 
     // Task side: main thread for the bar, the task's thread for the worker.
-    void startProgressBar();
+    // The bar's title counts the items of the request (up to two), which
+    // walks the folders on the phone: on the engine's counting worker.
+    static quint64 countForTitle(PCMTPFileManager& engine, int fileOp, const QList<FileProcessInfoPtr>& files);
+    void startProgressBar(quint64 fileCount);
     void updateProgressBar();
     virtual void fileTaskThread(FileOp& task);
 
@@ -191,4 +199,8 @@ private:
     QList<NestedSwap> m_nestedSwaps;
     QList<FileProcessInfoPtr> m_wholeProcess;
     std::shared_ptr<PCSyncDevice> m_syncDevice;
+    // Ended (before the hops go) with the engine: a count still running
+    // hands its answer through them.
+    std::unique_ptr<OBLOperationQueue> m_countWorker;
+    OBLMainThreadHops m_countHops;
 };

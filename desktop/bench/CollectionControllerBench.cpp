@@ -1,5 +1,5 @@
 // The grid page's controller over 100,000 photos beside a bare QListView on
-// a QStandardItemModel of the same rows, in the same run, offscreen.
+// a table model of the same rows, in the same run, offscreen.
 //
 // The controller side is a page as the gallery builds one: a data source of
 // the bench's own whose query runs on its worker queue and keeps the
@@ -7,7 +7,11 @@
 // configuration whose item view controllers draw a thumbnail square and the
 // name, and the collection view's lazy fetch and reuse pool. The baseline is
 // a QListView in the same icon layout (same cell size, uniform sizes) over a
-// QStandardItemModel holding each record's name and the record itself.
+// QAbstractTableModel that answers from a list of the rows a query kept (the
+// records in the query's order, the name as each row's text): what an
+// engineer would write for a grid of a long list. A second baseline, a
+// QStandardItemModel holding an item per record, is measured too
+// (item_*_ratio): it pays for 100,000 items and so flatters the page.
 //
 // Measured on each side, from the same records already in memory:
 // - build: from the query (the model's fill for the baseline) to the first
@@ -20,8 +24,8 @@
 //   thread, during the build and during the scroll, with the main thread's
 //   own CPU time within that gap (*_stall_cpu_ms: on a loaded machine the
 //   rest of a gap is waiting to be scheduled).
-// Counters: build_ratio, scroll_ratio, memory_ratio (controller / baseline;
-// goals 1.0, 3.0, 1.5), stall_ms (the controller's longest; goal 50), and
+// Counters: build_ratio, scroll_ratio, memory_ratio (controller / the table
+// model's baseline; goals 1.0, 3.0, 1.5), stall_ms (the controller's longest; goal 50), and
 // each side's figures. build_cpu_ratio and scroll_cpu_ratio compare the
 // process's CPU time over the same spans, which a loaded machine disturbs
 // less than wall time.
@@ -33,6 +37,7 @@
 #include "QVCollectionViewController.h"
 
 #include <QFile>
+#include <QAbstractTableModel>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
@@ -182,6 +187,31 @@ public:
     {
         static_cast<PhotoCell*>(controller)->showRecord(item.value<PCMediaFilePtr>());
     }
+};
+
+// The baseline's model: the rows the query kept, in its order, each row's
+// text the record's name.
+class RecordTableModel : public QAbstractTableModel
+{
+public:
+    explicit RecordTableModel(QList<PCMediaFilePtr> rows) : m_rows(std::move(rows)) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const PCMediaFilePtr& record = m_rows[index.row()];
+        if (role == Qt::DisplayRole)
+            return record->mediaName().value_or(QString());
+        if (role == Qt::UserRole + 1)
+            return QVariant::fromValue(record);
+        return {};
+    }
+
+private:
+    const QList<PCMediaFilePtr> m_rows;
 };
 
 // The longest gap between two fires of a 1-ms timer: how long the main
@@ -375,7 +405,9 @@ Figures runController(const QList<PCMediaFilePtr>& records)
     return figures;
 }
 
-Figures runBaseline(const QList<PCMediaFilePtr>& records)
+// The bare view over a table model of the records, or (itemModel) over a
+// QStandardItemModel with an item per record.
+Figures runBaseline(const QList<PCMediaFilePtr>& records, bool itemModel)
 {
     Window window(kWindow);
     malloc_trim(0);
@@ -387,15 +419,28 @@ Figures runBaseline(const QList<PCMediaFilePtr>& records)
     {
         const Clock::time_point built = Clock::now();
         const double builtCpu = processCpuSeconds();
-        auto model = std::make_unique<QStandardItemModel>();
-        QList<QStandardItem*> rows;
-        rows.reserve(records.size());
-        for (const PCMediaFilePtr& record : records) {
-            auto* item = new QStandardItem(record->mediaName().value_or(QString()));
-            item->setData(QVariant::fromValue(record), Qt::UserRole + 1);
-            rows.append(item);
+        std::unique_ptr<QAbstractItemModel> model;
+        if (itemModel) {
+            auto items = std::make_unique<QStandardItemModel>();
+            QList<QStandardItem*> rows;
+            rows.reserve(records.size());
+            for (const PCMediaFilePtr& record : records) {
+                auto* item = new QStandardItem(record->mediaName().value_or(QString()));
+                item->setData(QVariant::fromValue(record), Qt::UserRole + 1);
+                rows.append(item);
+            }
+            items->invisibleRootItem()->appendRows(rows);
+            model = std::move(items);
+        } else {
+            // The query's own list of the rows it kept (the search filter is
+            // empty, as on the page: every record), not the records' list
+            // shared.
+            QList<PCMediaFilePtr> kept;
+            kept.reserve(records.size());
+            for (const PCMediaFilePtr& record : records)
+                kept.append(record);
+            model = std::make_unique<RecordTableModel>(std::move(kept));
         }
-        model->invisibleRootItem()->appendRows(rows);
         auto* list = new QListView;
         list->setViewMode(QListView::IconMode);
         list->setMovement(QListView::Static);
@@ -415,9 +460,10 @@ Figures runBaseline(const QList<PCMediaFilePtr>& records)
 void BM_CollectionController(benchmark::State& state)
 {
     static const QList<PCMediaFilePtr> records = makeRecords();
-    Figures controller, baseline;
+    Figures controller, baseline, items;
     for (auto _ : state) {
-        baseline = runBaseline(records);
+        baseline = runBaseline(records, false);
+        items = runBaseline(records, true);
         controller = runController(records);
     }
     state.counters["build_ratio"] = controller.build / baseline.build;
@@ -425,6 +471,9 @@ void BM_CollectionController(benchmark::State& state)
     state.counters["build_cpu_ratio"] = controller.buildCpu / baseline.buildCpu;
     state.counters["scroll_cpu_ratio"] = controller.scrollCpu / baseline.scrollCpu;
     state.counters["memory_ratio"] = controller.memoryKiB / std::max(1.0, baseline.memoryKiB);
+    state.counters["item_build_ratio"] = controller.build / items.build;
+    state.counters["item_scroll_ratio"] = controller.scroll / items.scroll;
+    state.counters["item_memory_ratio"] = controller.memoryKiB / std::max(1.0, items.memoryKiB);
     state.counters["stall_ms"] = std::max(controller.buildStall.wallMs, controller.scrollStall.wallMs);
     state.counters["build_stall_ms"] = controller.buildStall.wallMs;
     state.counters["build_stall_cpu_ms"] = controller.buildStall.cpuMs;
@@ -442,8 +491,10 @@ void BM_CollectionController(benchmark::State& state)
     state.counters["base_steps"] = baseline.steps;
     state.counters["rows"] = controller.rows;
     state.counters["base_rows"] = baseline.rows;
-    orbilo_bench::sameWork(state, "rows laid out, the grid page against the bare view", controller.rows, baseline.rows,
-                           kItems);
+    if (orbilo_bench::sameWork(state, "rows laid out, the grid page against the bare view", controller.rows,
+                               baseline.rows, kItems))
+        orbilo_bench::sameWork(state, "rows laid out, the grid page against the item model's view", controller.rows,
+                               items.rows, kItems);
 }
 
 BENCHMARK(BM_CollectionController)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,9 +2,13 @@
 // photos, copied from tiny fixtures) in 200 folders, below one music and one
 // gallery library folder. In the same run, beside it, the bare work any
 // importer does on that tree: a walk, TagLib's tags and audio properties for
-// songs, libexif's EXIF block for photos. Counters:
-//   import_files/s, bare_files/s, ratio = import / bare (goal: 0.3 or more),
-//   ratio_with_writes counting the drain of the photo thumbnails' queue too;
+// songs, libexif's EXIF block and a thumbnail for photos (a scaled decode,
+// the crop to a 160 × 160 square, a JPEG file of its own), as the import
+// makes one for each. Counters:
+//   import_files/s, bare_files/s, ratio = bare / import, each side whole:
+//   the import with the drain of the photo thumbnails' queue, the bare pass
+//   with its thumbnails (goal: 0.4 or more); read_ratio the same without
+//   either side's thumbnails;
 //   refresh_records/s for a refresh that finds nothing changed;
 //   peak RSS (MB) after the bare pass, the import and the refresh.
 // ORBILO_SCAN_BENCH_FILES sets another size (rounded to the 200 folders).
@@ -24,6 +28,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <libexif/exif-data.h>
@@ -122,6 +128,27 @@ int bareScan()
     return read;
 }
 
+// Each photo's thumbnail as a plain program makes it, in a file of its own;
+// the number made.
+int bareThumbnails()
+{
+    const QString target = benchFolder().filePath(QStringLiteral("bare-thumbnails"));
+    QDir().mkpath(target);
+    int made = 0;
+    QDirIterator walk(galleryRoot(), QDir::Files, QDirIterator::Subdirectories);
+    for (int number = 0; walk.hasNext(); ++number) {
+        QImageReader reader(walk.next());
+        const QSize size = reader.size();
+        if (size.isValid())
+            reader.setScaledSize(size.scaled(QSize(160, 160), Qt::KeepAspectRatioByExpanding));
+        const QImage scaled = reader.read().scaled(QSize(160, 160), Qt::KeepAspectRatioByExpanding,
+                                                   Qt::SmoothTransformation);
+        const QImage thumbnail = scaled.copy((scaled.width() - 160) / 2, (scaled.height() - 160) / 2, 160, 160);
+        made += thumbnail.save(target + QStringLiteral("/%1.jpg").arg(number), "JPEG") ? 1 : 0;
+    }
+    return made;
+}
+
 void runTask(const std::shared_ptr<PCMediaTask>& task)
 {
     {
@@ -150,7 +177,10 @@ void BM_ImportLibrary(benchmark::State& state)
     for (auto _ : state) {
         const auto bareStart = std::chrono::steady_clock::now();
         const int bareRead = bareScan();
+        const auto bareReadEnd = std::chrono::steady_clock::now();
+        const int bareMade = bareThumbnails();
         const double bareSeconds = seconds(std::chrono::steady_clock::now() - bareStart);
+        const double bareReadSeconds = seconds(bareReadEnd - bareStart);
         state.counters["bare_peak_rss_MB"] = peakRssMB();
 
         const auto importStart = std::chrono::steady_clock::now();
@@ -173,12 +203,17 @@ void BM_ImportLibrary(benchmark::State& state)
             state.SkipWithError("the library was not read whole, or the refresh changed it");
             return;
         }
+        if (!orbilo_bench::workDone(state, bareMade == int(files) / 2, "a bare thumbnail was not made"))
+            return;
         const double importSeconds = seconds(imported - importStart);
         state.SetIterationTime(importSeconds);
         state.counters["bare_files/s"] = files / bareSeconds;
         state.counters["import_files/s"] = files / importSeconds;
-        state.counters["ratio"] = bareSeconds / importSeconds;
-        state.counters["ratio_with_writes"] = bareSeconds / seconds(written - importStart);
+        state.counters["read_ratio"] = bareReadSeconds / importSeconds;
+        state.counters["ratio_with_writes"] = bareReadSeconds / seconds(written - importStart);
+        state.counters["ratio"] = bareSeconds / seconds(written - importStart);
+        state.counters["writes_s"] = seconds(written - imported);
+        state.counters["bare_thumbnails_s"] = bareSeconds - bareReadSeconds;
         state.counters["refresh_records/s"] = files / refreshSeconds;
     }
 }

@@ -5,11 +5,14 @@
 // Our figure includes everything a library scan waits for: the file's
 // attributes, the thumbnail check or the song's 160 × 160 thumbnail, the
 // record. A photo's thumbnail is made and written on the thumbnail cache's
-// queue; draining that queue is timed apart, and ratio_with_writes counts it
-// as ours too. For photos a third figure,
-// floor_files/s with ratio_to_floor, measures the thumbnail alone done
-// directly with Qt (a scaled decode, the crop, a JPEG file), the work no
-// metadata baseline does.
+// queue; draining that queue is timed apart (read_ratio leaves it out,
+// ratio_with_writes counts it as ours). For photos a third figure,
+// floor_files/s with ratio_to_floor, measures the thumbnail alone as a plain
+// program makes it with libexif and Qt (the EXIF block's own thumbnail when
+// the photo has one, else a scaled decode; the crop, a JPEG file), the work
+// no metadata baseline does. A photo's ratio is of the whole job on each side:
+// the bare reads and that thumbnail ÷ our reads and the drain of the
+// queue. A song's ratio is of the reads.
 #include "BenchMain.h"
 #include "MediaFixtures.h"
 
@@ -125,9 +128,18 @@ int bareLibexif(const QString& path)
 
 int thumbnailFloor(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setScaledSize(QSize(213, 160));
-    const QImage scaled = reader.read().scaled(QSize(160, 160), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage picture;
+    if (ExifData* exif = exif_data_new_from_file(QFile::encodeName(path).constData())) {
+        if (exif->data && exif->size > 0)
+            picture = QImage::fromData(exif->data, int(exif->size));
+        exif_data_unref(exif);
+    }
+    if (picture.isNull()) {
+        QImageReader reader(path);
+        reader.setScaledSize(QSize(213, 160));
+        picture = reader.read();
+    }
+    const QImage scaled = picture.scaled(QSize(160, 160), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QImage thumbnail = scaled.copy((scaled.width() - 160) / 2, 0, 160, 160);
     const QString target = corpusFolder().filePath(QStringLiteral("floor.jpg"));
     return thumbnail.save(target, "JPEG") ? 1 : 0;
@@ -178,8 +190,10 @@ void compare(benchmark::State& state, const QStringList& paths, Bare bare, int (
     state.SetItemsProcessed(int64_t(files));
     state.counters["ours_files/s"] = files / oursTotal;
     state.counters["bare_files/s"] = files / bareTotal;
-    state.counters["ratio"] = bareTotal / oursTotal;
+    state.counters["read_ratio"] = bareTotal / oursTotal;
     state.counters["ratio_with_writes"] = bareTotal / (oursTotal + writesTotal);
+    state.counters["writes_ms"] = writesTotal * 1000 / double(state.iterations());
+    state.counters["ratio"] = floor ? (bareTotal + floorTotal) / (oursTotal + writesTotal) : bareTotal / oursTotal;
     if (floor) {
         state.counters["floor_files/s"] = files / floorTotal;
         state.counters["ratio_to_floor"] = floorTotal / oursTotal;

@@ -8,10 +8,14 @@
 //
 // Our side is the songs page as the music page shows it: the shared page in
 // a window, the tab bar holding the shared library lists, loadContentViews
-// starting the query. The baseline is one SELECT of the same rows (title,
-// album, artist and the time text) into a QStandardItemModel behind a
-// QSortFilterProxyModel sorting case-insensitively, shown in a QTableView
-// sorted by title as the songs page is at first.
+// starting the query. The baseline is a QAbstractTableModel over the rows of
+// one SELECT (title, album, artist and the time text) sorted by the query
+// itself, case-insensitively as the page sorts (a collation of the model's
+// own), shown in a QTableView sorted by title as the songs page is at first;
+// a click on a header runs the SELECT again in that column's order. A second
+// baseline, the same rows in a QStandardItemModel behind a
+// QSortFilterProxyModel, is measured too ("proxy_ratio"): its 600,000 items
+// and its sort in the proxy make it the easier one to beat.
 //
 // Measured on each side:
 // - shown: from loadContentViews (the SELECT for the baseline) to the first
@@ -23,8 +27,8 @@
 // else running (query_ms), and the album and artist lists' builds with a
 // handler (as their pages ask them) from the start to the first and last
 // partial publication and to the end. And the fill of the store (fill_ms).
-// Counters: ratio = bare / ours over shown + sort (goal >= 0.5), and each
-// side's figures.
+// Counters: ratio = the table model's / ours over shown + sort (goal >= 0.5),
+// proxy_ratio the same for the proxy's, and each side's figures.
 #include "BenchMain.h"
 #include "BenchWindow.h"
 #include "MusicBenchLibrary.h"
@@ -37,6 +41,8 @@
 #include "QVSongViewController.h"
 #include "QVTableView.h"
 
+#include <QAbstractTableModel>
+#include <QAnyStringView>
 #include <QFile>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -56,6 +62,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -166,7 +173,150 @@ QString artistShown(QTableView* view, int row)
     return view->model()->index(row, kArtistColumn).data().toString().toCaseFolded();
 }
 
-Figures runBaseline(const QString& storeFile)
+// The song rows of the store, read by one SELECT in the order of one of the
+// table's columns, compared case-insensitively as the page compares them.
+class SongTableModel : public QAbstractTableModel
+{
+public:
+    explicit SongTableModel(const QString& storeFile)
+    {
+        sqlite3_open_v2(storeFile.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_create_collation_v2(m_db, "FOLDED", SQLITE_UTF8, nullptr, &compareFolded, nullptr);
+        select(kTitleColumn, Qt::AscendingOrder);
+    }
+    ~SongTableModel() override { sqlite3_close_v2(m_db); }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= m_rows.size())
+            return {};
+        const Row& row = m_rows[size_t(index.row())];
+        switch (index.column()) {
+        case kTitleColumn:
+            return row.title;
+        case kTitleColumn + 1:
+            return row.album;
+        case kArtistColumn:
+            return row.artist;
+        case kArtistColumn + 1:
+            return row.time;
+        default:
+            return {};
+        }
+    }
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column == m_column && order == m_order)
+            return;
+        beginResetModel();
+        select(column, order);
+        endResetModel();
+    }
+
+private:
+    static constexpr int kTitleColumn = 2;
+    struct Row
+    {
+        QString title;
+        QString album;
+        QString artist;
+        QString time;
+    };
+
+    static int compareFolded(void*, int leftSize, const void* left, int rightSize, const void* right)
+    {
+        return QAnyStringView::compare(QUtf8StringView(static_cast<const char*>(left), leftSize),
+                                       QUtf8StringView(static_cast<const char*>(right), rightSize),
+                                       Qt::CaseInsensitive);
+    }
+
+    void select(int column, Qt::SortOrder order)
+    {
+        static const char* const orderBy[] = {"rowid",
+                                              "rowid",
+                                              "mediaName COLLATE FOLDED",
+                                              "mediaAlbum COLLATE FOLDED",
+                                              "mediaArtist COLLATE FOLDED",
+                                              "mediaDuration"};
+        m_column = column;
+        m_order = order;
+        m_rows.clear();
+        const QByteArray sql = QByteArrayLiteral("SELECT mediaName, mediaAlbum, mediaArtist, mediaDuration FROM MediaFile "
+                                                 "WHERE mediaClass = ? AND mediaRootID NOT LIKE ? ORDER BY ")
+            + orderBy[column >= 0 && column < 6 ? column : 0] + (order == Qt::AscendingOrder ? " ASC" : " DESC");
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr);
+        const QByteArray songClass = kSongClass.toUtf8();
+        const QByteArray deleted = ('%' + PCCoreDataMgr::softDeleteMark).toUtf8();
+        sqlite3_bind_text(statement, 1, songClass.constData(), int(songClass.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, deleted.constData(), int(deleted.size()), SQLITE_STATIC);
+        const auto text = [statement](int at) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, at)),
+                                     sqlite3_column_bytes(statement, at));
+        };
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const qint64 seconds = std::llround(sqlite3_column_double(statement, 3) / 1000.0);
+            m_rows.push_back({text(0), text(1), text(2), QString::asprintf("%lld:%02lld", seconds / 60, seconds % 60)});
+        }
+        sqlite3_finalize(statement);
+    }
+
+    sqlite3* m_db = nullptr;
+    std::vector<Row> m_rows;
+    int m_column = -1;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+};
+
+// The bare table in the window as both baselines show it, sorted by title.
+QTableView* bareTable(QAbstractItemModel* model)
+{
+    auto* table = new QTableView;
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(30);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setShowGrid(false);
+    table->setModel(model);
+    table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    return table;
+}
+
+// Shows the bare table, clicks the artist header; the figures of both.
+void showAndSort(Window& window, QTableView* table, Clock::time_point started, qint64 before, Figures& figures)
+{
+    PaintWatch watch(table);
+    window.layout()->addWidget(table);
+    spinUntil([&] { return watch.paints > 0; });
+    figures.shownMs = msSince(started);
+    figures.rows = table->model()->rowCount();
+
+    figures.sortMs = clickArtistHeader(table, watch);
+    figures.firstArtist = artistShown(table, 0);
+    figures.lastArtist = artistShown(table, figures.rows - 1);
+    figures.memoryKiB = double(residentKiB() - before);
+}
+
+Figures runTableBaseline(const QString& storeFile)
+{
+    Window window(kWindow);
+    malloc_trim(0);
+    Figures figures;
+    const qint64 before = residentKiB();
+    {
+        const Clock::time_point started = Clock::now();
+        SongTableModel model(storeFile);
+        QTableView* table = bareTable(&model);
+        showAndSort(window, table, started, before, figures);
+        delete table;
+    }
+    malloc_trim(0);
+    return figures;
+}
+
+Figures runProxyBaseline(const QString& storeFile)
 {
     Window window(kWindow);
     malloc_trim(0);
@@ -202,25 +352,8 @@ Figures runBaseline(const QString& storeFile)
         QSortFilterProxyModel proxy;
         proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
         proxy.setSourceModel(model.get());
-        auto* table = new QTableView;
-        table->verticalHeader()->hide();
-        table->verticalHeader()->setDefaultSectionSize(30);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        table->setShowGrid(false);
-        table->setModel(&proxy);
-        table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
-        table->setSortingEnabled(true);
-        PaintWatch watch(table);
-        window.layout()->addWidget(table);
-        spinUntil([&] { return watch.paints > 0; });
-        figures.shownMs = msSince(started);
-        figures.rows = proxy.rowCount();
-
-        figures.sortMs = clickArtistHeader(table, watch);
-        figures.firstArtist = artistShown(table, 0);
-        figures.lastArtist = artistShown(table, figures.rows - 1);
-        figures.memoryKiB = double(residentKiB() - before);
+        QTableView* table = bareTable(&proxy);
+        showAndSort(window, table, started, before, figures);
         delete table;
     }
     malloc_trim(0);
@@ -325,11 +458,12 @@ void BM_MusicSongs(benchmark::State& state)
     QVMainViewController::sharedQVMainViewController()->setLeftOrTopVC(tabBar);
     const auto lists = tabBar->universalDS();
 
-    Figures ours, bare;
+    Figures ours, bare, proxy;
     double queryMs = 0;
     GroupFigures albums, artists;
     for (auto _ : state) {
-        bare = runBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath());
+        bare = runTableBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath());
+        proxy = runProxyBaseline(PCCoreDataMgr::sharedPCCoreDataMgr()->storePath());
         lists->clearAllContents();
         ours = runSongsPage();
         queryMs = runSongQuery(*lists);
@@ -340,6 +474,9 @@ void BM_MusicSongs(benchmark::State& state)
     state.counters["ratio"] = (bare.shownMs + bare.sortMs) / (ours.shownMs + ours.sortMs);
     state.counters["shown_ratio"] = bare.shownMs / ours.shownMs;
     state.counters["sort_ratio"] = bare.sortMs / ours.sortMs;
+    state.counters["proxy_ratio"] = (proxy.shownMs + proxy.sortMs) / (ours.shownMs + ours.sortMs);
+    state.counters["proxy_shown_ms"] = proxy.shownMs;
+    state.counters["proxy_sort_ms"] = proxy.sortMs;
     state.counters["shown_ms"] = ours.shownMs;
     state.counters["base_shown_ms"] = bare.shownMs;
     state.counters["sort_ms"] = ours.sortMs;
@@ -361,9 +498,13 @@ void BM_MusicSongs(benchmark::State& state)
     state.counters["base_rows"] = bare.rows;
     // Both tables end on the same artists (1 when they do).
     state.counters["same_order"] = ours.firstArtist == bare.firstArtist && ours.lastArtist == bare.lastArtist;
-    if (orbilo_bench::sameWork(state, "songs shown, the page against the bare table", ours.rows, bare.rows, kSongs))
-        orbilo_bench::workDone(state, ours.firstArtist == bare.firstArtist && ours.lastArtist == bare.lastArtist,
-                               "the page sorted as the bare table did");
+    if (orbilo_bench::sameWork(state, "songs shown, the page against the bare table", ours.rows, bare.rows, kSongs)
+        && orbilo_bench::sameWork(state, "songs shown, the page against the proxy's table", ours.rows, proxy.rows,
+                                  kSongs)
+        && orbilo_bench::workDone(state, ours.firstArtist == bare.firstArtist && ours.lastArtist == bare.lastArtist,
+                                  "the page sorted as the bare table did"))
+        orbilo_bench::workDone(state, ours.firstArtist == proxy.firstArtist && ours.lastArtist == proxy.lastArtist,
+                               "the page sorted as the proxy's table did");
 
     QVMainViewController::sharedQVMainViewController()->setLeftOrTopVC(nullptr);
     QVMainViewController::setMonitorsDevicesOnLoad(true);

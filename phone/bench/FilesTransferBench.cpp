@@ -8,9 +8,12 @@
 //   or sending such a file with read(2), in the raw peer's piece size
 //   ("write_ratio_file", "read_ratio_file"). What the service costs beyond
 //   the file system's own work shows against this one.
-// - down only, the kernel's copy: a peer that sends that file with
-//   sendfile(2) ("read_ratio_sendfile"), the fastest a program can move a
-//   file into this kind of socket.
+// - the kernel's copy: up, a peer that stores the bytes in that file with
+//   splice(2) through a pipe ("write_ratio_splice"), down, one that sends
+//   that file with sendfile(2) ("read_ratio_sendfile"): the fastest a
+//   program can move bytes between this kind of socket and a file, and what
+//   the service, which moves a body without copying it through user space
+//   either way, is held to.
 // The raw copy is not the same job as sending a file: its peer sends one
 // 1 MiB buffer again and again, which stays in the processor's cache, while
 // a file's bytes come from memory (the page cache) once each. Its ratio
@@ -43,6 +46,7 @@
 #include <mutex>
 #include <string>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -90,6 +94,13 @@ bool writeFileAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// The size of the file at `path`, 0 when there is none.
+size_t storedBytes(const std::string& path)
+{
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 ? size_t(status.st_size) : 0;
+}
+
 // Writes back what is dirty on the file system of `folder`.
 void settle(const std::string& folder)
 {
@@ -122,8 +133,9 @@ std::string readHead(int fd)
 
 // The baselines' peer. After one mode byte it moves `size` bytes:
 // "w" swallows them and "r" sends them, from memory (the raw copy); "W"
-// writes them into `path` and "R" sends that file (the file copy); "S"
-// sends that file with sendfile(2). Up,
+// writes them into `path` and "R" sends that file (the file copy); "P"
+// stores them in `path` with splice(2) and "S" sends that file with
+// sendfile(2) (the kernel's copy). Up,
 // it answers one byte once every byte is in. It keeps the CPU time of each
 // transfer it served.
 class RawPeer {
@@ -180,6 +192,8 @@ private:
                     }
                 } else if (mode == 'W' && store(fd, buffer)) {
                     writeAll(fd, "k", 1);
+                } else if (mode == 'P' && storeByKernel(fd)) {
+                    writeAll(fd, "k", 1);
                 } else if (mode == 'R') {
                     sendFile(fd, buffer);
                 } else if (mode == 'S') {
@@ -204,6 +218,35 @@ private:
             left -= ok ? size_t(received) : 0;
         }
         return ::close(file) == 0 && ok;
+    }
+
+    // Socket to pipe to file, the bytes never in this process's memory; the
+    // pipe as large as the raw peer's piece, as far as the system allows, and
+    // the file's room reserved first, as the length is known.
+    bool storeByKernel(int fd)
+    {
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return false;
+        ::fcntl(pipeEnds[1], F_SETPIPE_SZ, int(kPiece));
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = file >= 0;
+        if (ok)
+            ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(size));
+        for (size_t left = size; ok && left > 0;) {
+            const ssize_t received = ::splice(fd, nullptr, pipeEnds[1], nullptr, std::min(left, kPiece),
+                                              SPLICE_F_MOVE | SPLICE_F_MORE);
+            ok = received > 0;
+            for (ssize_t inPipe = ok ? received : 0; ok && inPipe > 0;) {
+                const ssize_t written = ::splice(pipeEnds[0], nullptr, file, nullptr, size_t(inPipe), SPLICE_F_MOVE);
+                ok = written > 0;
+                inPipe -= ok ? written : 0;
+            }
+            left -= ok ? size_t(received) : 0;
+        }
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return file >= 0 && ::close(file) == 0 && ok;
     }
 
     void sendFile(int fd, std::vector<char>& buffer)
@@ -277,11 +320,13 @@ void BM_FileTransfer(benchmark::State& state)
         return;
     }
     const std::string rawName = tervane_test::uniqueSocketName();
-    RawPeer raw(rawName, size, host.phoneRoot() + "/storage/emulated/0/baseline.bin");
+    const std::string baseline = host.phoneRoot() + "/storage/emulated/0/baseline.bin";
+    RawPeer raw(rawName, size, baseline);
     std::vector<char> buffer(kPiece, 'b');
     double upSeconds = 0, downSeconds = 0, rawUpSeconds = 0, rawDownSeconds = 0;
-    double fileUpSeconds = 0, fileDownSeconds = 0, kernelDownSeconds = 0;
-    double upCpu = 0, downCpu = 0, fileUpCpu = 0, fileDownCpu = 0, kernelDownCpu = 0;
+    double fileUpSeconds = 0, fileDownSeconds = 0, kernelUpSeconds = 0, kernelDownSeconds = 0;
+    double upCpu = 0, downCpu = 0, fileUpCpu = 0, fileDownCpu = 0, kernelUpCpu = 0, kernelDownCpu = 0;
+    bool sameBytes = true;
     const long idleKilobytes = tervane_bench::residentKilobytes(host.pid());
     const bool peakReset = tervane_bench::resetPeak(host.pid());
     for (auto _ : state) {
@@ -299,6 +344,7 @@ void BM_FileTransfer(benchmark::State& state)
         upSeconds += seconds(start);
         upCpu += tervane_bench::cpuSeconds(host.pid()) - cpu;
         ::close(fd);
+        sameBytes = sameBytes && storedBytes(host.phoneRoot() + "/storage/emulated/0/big.bin") == size;
         // The same bytes up into memory and into a file.
         settle(host.phoneRoot());
         const double rawUp = upRaw(rawName, 'w', size, buffer);
@@ -306,6 +352,11 @@ void BM_FileTransfer(benchmark::State& state)
         settle(host.phoneRoot());
         const double fileUp = upRaw(rawName, 'W', size, buffer);
         fileUpCpu += raw.nextCpuSeconds();
+        sameBytes = sameBytes && storedBytes(baseline) == size;
+        settle(host.phoneRoot());
+        const double kernelUp = upRaw(rawName, 'P', size, buffer);
+        kernelUpCpu += raw.nextCpuSeconds();
+        sameBytes = sameBytes && storedBytes(baseline) == size;
         // Down through the service.
         settle(host.phoneRoot());
         fd = connectTo(host.socketName());
@@ -326,19 +377,22 @@ void BM_FileTransfer(benchmark::State& state)
         settle(host.phoneRoot());
         const double kernelDown = downRaw(rawName, 'S', size, buffer);
         kernelDownCpu += raw.nextCpuSeconds();
-        if (!ok || rawUp < 0 || fileUp < 0 || rawDown < 0 || fileDown < 0 || kernelDown < 0) {
+        if (!ok || rawUp < 0 || fileUp < 0 || kernelUp < 0 || rawDown < 0 || fileDown < 0 || kernelDown < 0) {
             state.SkipWithError("a transfer failed");
             break;
         }
         rawUpSeconds += rawUp;
         fileUpSeconds += fileUp;
+        kernelUpSeconds += kernelUp;
         rawDownSeconds += rawDown;
         fileDownSeconds += fileDown;
         kernelDownSeconds += kernelDown;
         state.SetIterationTime(upSeconds + downSeconds);
     }
+    if (!orbilo_bench::workDone(state, sameBytes, "a stored file is not the size sent"))
+        return;
     const double megabytes = double(size) * double(state.iterations()) / double(1 << 20);
-    if (upSeconds > 0 && downSeconds > 0 && rawUpSeconds > 0 && rawDownSeconds > 0 && fileUpSeconds > 0
+    if (kernelUpSeconds > 0 && upSeconds > 0 && downSeconds > 0 && rawUpSeconds > 0 && rawDownSeconds > 0 && fileUpSeconds > 0
         && fileDownSeconds > 0 && kernelDownSeconds > 0) {
         state.counters["write_MB_per_s"] = megabytes / upSeconds;
         state.counters["read_MB_per_s"] = megabytes / downSeconds;
@@ -350,6 +404,8 @@ void BM_FileTransfer(benchmark::State& state)
         state.counters["read_ratio"] = rawDownSeconds / downSeconds;
         state.counters["write_ratio_file"] = fileUpSeconds / upSeconds;
         state.counters["read_ratio_file"] = fileDownSeconds / downSeconds;
+        state.counters["splice_up_MB_per_s"] = megabytes / kernelUpSeconds;
+        state.counters["write_ratio_splice"] = kernelUpSeconds / upSeconds;
         state.counters["sendfile_down_MB_per_s"] = megabytes / kernelDownSeconds;
         state.counters["read_ratio_sendfile"] = kernelDownSeconds / downSeconds;
     }
@@ -358,6 +414,7 @@ void BM_FileTransfer(benchmark::State& state)
     state.counters["host_cpu_s_per_GiB_read"] = downCpu / gibibytes;
     state.counters["file_cpu_s_per_GiB_write"] = fileUpCpu / gibibytes;
     state.counters["file_cpu_s_per_GiB_read"] = fileDownCpu / gibibytes;
+    state.counters["splice_cpu_s_per_GiB_write"] = kernelUpCpu / gibibytes;
     state.counters["sendfile_cpu_s_per_GiB_read"] = kernelDownCpu / gibibytes;
     state.counters["host_peak_kB"] = double(peakKilobytes(host.pid()));
     state.counters["host_idle_kB"] = double(idleKilobytes);

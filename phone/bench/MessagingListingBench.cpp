@@ -1,6 +1,10 @@
 // Listing 10,000 call-log records and 10,000 text messages through
 // tervane-host, each beside the same rows read straight from the provider's
-// SQLite database in this process (records/s, "ratio" = service / direct),
+// SQLite database in this process with bare sqlite3 calls, every column of
+// every row as text (records/s, "ratio" = service / bare SQLite), and beside
+// the same rows through this process's own content resolver
+// ("resolver_ratio" = service / resolver: what the provider layer costs is
+// inside both of those sides, so it never shows there),
 // and the host's peak memory (VmHWM) after the large listing beside its peak
 // after listing 100 rows of the same table ("memory_ratio" = large / small):
 // a listing that streams keeps that ratio near 1.
@@ -18,6 +22,8 @@
 #include <zuza/system/PhoneRoot.h>
 
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -56,8 +62,33 @@ size_t listDirect(const zuza::net::Uri& uri)
     return rows;
 }
 
+// Every column of every row of `table`, read as text straight from the
+// provider's database file.
+size_t listBare(const std::string& database, const char* table)
+{
+    sqlite3* db = nullptr;
+    size_t rows = 0;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int column = 0; column < columns; ++column)
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                ++rows;
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 struct Table {
     const char* uri;
+    const char* database;  // below the phone root
+    const char* table;
     const char* target;
     const char* item;  // what one listed record starts with
     zuza::content::ContentValues (*row)(long index);
@@ -122,26 +153,32 @@ void listTable(benchmark::State& state, const Table& table)
         state.SkipWithError("the table could not be filled");
         return;
     }
-    double serviceSeconds = 0, directSeconds = 0;
+    const std::string database = host.phoneRoot() + table.database;
+    double serviceSeconds = 0, directSeconds = 0, resolverSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         const size_t served = listThroughHost(host.socketName(), table.target, table.item);
         serviceSeconds += seconds(start);
         start = Clock::now();
-        const size_t direct = listDirect(uri);
+        const size_t direct = listBare(database, table.table);
         directSeconds += seconds(start);
-        if (served != size_t(rows) || direct != size_t(rows)) {
-            state.SkipWithError("the listing is incomplete");
+        start = Clock::now();
+        const size_t resolved = listDirect(uri);
+        resolverSeconds += seconds(start);
+        if (!orbilo_bench::sameWork(state, "records, the service against bare SQLite", served, direct, size_t(rows))
+            || !orbilo_bench::sameWork(state, "records, the service against the resolver", served, resolved,
+                                       size_t(rows)))
             break;
-        }
         state.SetIterationTime(serviceSeconds);
     }
     const long largePeak = peakKilobytes(host.pid());
     const double records = double(rows) * double(state.iterations());
-    if (serviceSeconds > 0 && directSeconds > 0) {
+    if (serviceSeconds > 0 && directSeconds > 0 && resolverSeconds > 0) {
         state.counters["service_records_per_s"] = records / serviceSeconds;
         state.counters["direct_records_per_s"] = records / directSeconds;
+        state.counters["resolver_records_per_s"] = records / resolverSeconds;
         state.counters["ratio"] = directSeconds / serviceSeconds;
+        state.counters["resolver_ratio"] = resolverSeconds / serviceSeconds;
     }
     state.counters["host_peak_kb"] = double(largePeak);
     state.counters["host_peak_kb_100_rows"] = double(smallPeak);
@@ -153,13 +190,14 @@ void listTable(benchmark::State& state, const Table& table)
 
 void BM_ListCallLog(benchmark::State& state)
 {
-    listTable(state, {"content://call_log/calls", "/CalllogService/getAllCalls", "<CallLogRecord>", &callRow});
+    listTable(state, {"content://call_log/calls", "/data/databases/call_log/calllog.db", "calls",
+                      "/CalllogService/getAllCalls", "<CallLogRecord>", &callRow});
 }
 
 void BM_ListMessages(benchmark::State& state)
 {
-    listTable(state, {"content://sms", "/MessageService/getAllSMSMessages", "<item xsi:type=\"SMSMessage\">",
-                      &messageRow});
+    listTable(state, {"content://sms", "/data/databases/sms/mmssms.db", "sms", "/MessageService/getAllSMSMessages",
+                      "<item xsi:type=\"SMSMessage\">", &messageRow});
 }
 
 BENCHMARK(BM_ListCallLog)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

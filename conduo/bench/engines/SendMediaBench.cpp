@@ -1,13 +1,17 @@
 // sendMedia onto the emulated phone over the service road (a folder device
 // attached to tervane-host, its file primitives the file service's HTTP
-// operations), beside a raw copy of the same bytes over one loopback TCP
-// socket into files on the same disk, in the same run:
+// operations), beside two raw copies of the same bytes over one loopback TCP
+// socket into files on the same disk, in the same run: the kernel's copy
+// (sendfile(2) from the file, splice(2) from the socket into the file through
+// a pipe, the bytes never in user space, as the phone's file service moves a
+// body) and the plain one (read and send, recv and QFile::write):
 // - BM_SendMediaPictures: 1,000 small pictures (ORBILO_BENCH_PICTURES,
 //   ORBILO_BENCH_PICTURE_KB, default 16 KiB each);
 // - BM_SendMediaLargeFile: one file of ORBILO_BENCH_FILE_MB (default 1024),
 //   sent twice (the second time replacing the first copy).
-// Counters: files/s and MB/s each way, "ratio" = raw seconds / sendMedia
-// seconds (1 = as fast as the raw copy), the requests each file cost, and the
+// Counters: files/s and MB/s each way, "ratio" = the kernel's copy's seconds
+// / sendMedia seconds (1 = as fast as the kernel's copy), "plain_ratio" the
+// same against the plain copy, the requests each file cost, and the
 // peak memory of this process
 // (the desktop, with the folder device's loopback front in it) and of the
 // phone.
@@ -34,9 +38,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <cstdlib>
@@ -63,13 +69,15 @@ void resetOwnPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The baseline: files framed as (name length, name, size, bytes) over one
-// loopback TCP connection, each written into a file of the target folder in
-// 10 MiB blocks; a one-byte answer after each file.
+// The baselines: files framed as (name length, name, size, bytes) over one
+// loopback TCP connection, each written into a file of the target folder; a
+// one-byte answer after each file. Plain, in 10 MiB blocks through a buffer
+// each way; by the kernel, with sendfile(2) out of the file and splice(2)
+// from the socket through a pipe into the file.
 class RawCopy
 {
 public:
-    explicit RawCopy(const QString& targetFolder) : m_target(targetFolder)
+    RawCopy(const QString& targetFolder, bool byKernel) : m_target(targetFolder), m_byKernel(byKernel)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -105,8 +113,16 @@ public:
             || !sendAll(m_fd, name.constData(), name.size())
             || !sendAll(m_fd, reinterpret_cast<const char*>(&size), sizeof size))
             return false;
+        if (m_byKernel) {
+            off_t offset = 0;
+            while (quint64(offset) < size) {
+                if (::sendfile(m_fd, from.handle(), &offset, size_t(std::min<quint64>(size - quint64(offset), block)))
+                    <= 0)
+                    return false;
+            }
+        }
         m_buffer.resize(qsizetype(std::min<quint64>(size, block)));
-        for (quint64 sent = 0; sent < size;) {
+        for (quint64 sent = m_byKernel ? size : 0; sent < size;) {
             const qint64 read = from.read(m_buffer.data(), m_buffer.size());
             if (read <= 0 || !sendAll(m_fd, m_buffer.constData(), size_t(read)))
                 return false;
@@ -133,6 +149,14 @@ private:
                 break;
             QFile to(m_target + u'/' + QFile::decodeName(name));
             bool ok = to.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            if (m_byKernel) {
+                ok = ok && spliceInto(fd, to.handle(), size);
+                to.close();
+                const char done = ok ? 1 : 0;
+                if (!ok || !sendAll(fd, &done, 1))
+                    break;
+                continue;
+            }
             buffer.resize(qsizetype(std::min<quint64>(size, block)));
             for (quint64 got = 0; got < size;) {
                 const ssize_t received = ::recv(fd, buffer.data(), size_t(std::min<quint64>(size - got, block)), 0);
@@ -151,7 +175,33 @@ private:
         ::close(fd);
     }
 
+    // size bytes from the socket into the file through a pipe as large as a
+    // block, as far as the system allows.
+    static bool spliceInto(int socket, int file, quint64 size)
+    {
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return false;
+        ::fcntl(pipeEnds[1], F_SETPIPE_SZ, int(block));
+        bool ok = true;
+        for (quint64 left = size; ok && left > 0;) {
+            const ssize_t received = ::splice(socket, nullptr, pipeEnds[1], nullptr,
+                                              size_t(std::min<quint64>(left, block)), SPLICE_F_MOVE | SPLICE_F_MORE);
+            ok = received > 0;
+            for (ssize_t inPipe = ok ? received : 0; ok && inPipe > 0;) {
+                const ssize_t written = ::splice(pipeEnds[0], nullptr, file, nullptr, size_t(inPipe), SPLICE_F_MOVE);
+                ok = written > 0;
+                inPipe -= ok ? written : 0;
+            }
+            left -= ok ? quint64(received) : 0;
+        }
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return ok;
+    }
+
     QString m_target;
+    bool m_byKernel = false;
     int m_listen = -1;
     int m_fd = -1;
     std::thread m_sink;
@@ -221,14 +271,17 @@ void settleDisk(const QString& folder)
 }
 
 // The files named in names below folder (every depth) and their bytes, any
-// below skipped left out.
-std::pair<qint64, qint64> placedFiles(const QString& folder, const QString& skipped, const QSet<QString>& names)
+// below the skipped folders left out.
+std::pair<qint64, qint64> placedFiles(const QString& folder, const QStringList& skipped, const QSet<QString>& names)
 {
     qint64 count = 0, bytes = 0;
     QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QFileInfo file(walk.next());
-        if (!names.contains(file.fileName()) || file.absoluteFilePath().startsWith(skipped + u'/'))
+        const QString path = file.absoluteFilePath();
+        if (!names.contains(file.fileName())
+            || std::any_of(skipped.begin(), skipped.end(),
+                           [&path](const QString& folder) { return path.startsWith(folder + u'/'); }))
             continue;
         ++count;
         bytes += file.size();
@@ -236,8 +289,8 @@ std::pair<qint64, qint64> placedFiles(const QString& folder, const QString& skip
     return {count, bytes};
 }
 
-// Sends every file with sendMedia and then with the raw copy (the order
-// alternating per file, so both meet the same state of the disk); fills the
+// Sends every file with sendMedia and with both raw copies (the order turning
+// per file, so that each meets the same states of the disk); fills the
 // counters. With settle, the disk is settled (untimed) before each transfer.
 void run(benchmark::State& state, const QStringList& files, qint64 bytes, const QString& album, bool settle)
 {
@@ -247,8 +300,11 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
         return;
     }
     const QString rawFolder = QString::fromStdString(phone->runner.hostPath("/storage/emulated/0/RawCopy"));
+    const QString kernelFolder = QString::fromStdString(phone->runner.hostPath("/storage/emulated/0/KernelCopy"));
     QDir().mkpath(rawFolder);
-    RawCopy raw(rawFolder);
+    QDir().mkpath(kernelFolder);
+    RawCopy raw(rawFolder, false);
+    RawCopy kernel(kernelFolder, true);
     resetOwnPeak();
     const long peakBefore = ownPeakKilobytes();
     const qsizetype requestsBefore = phone->device.frontRequests().size();
@@ -256,12 +312,14 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
     for (auto _ : state) {
         double sendSeconds = 0;
         double rawSeconds = 0;
+        double kernelSeconds = 0;
         for (qsizetype i = 0; i < files.size(); ++i) {
-            for (int way = 0; way < 2; ++way) {
+            for (int way = 0; way < 3; ++way) {
                 if (settle)
                     settleDisk(rawFolder);
                 const auto start = Clock::now();
-                if ((way + i) % 2 == 0) {
+                const qsizetype turn = (way + i) % 3;
+                if (turn == 0) {
                     OBLError error;
                     if (!phone->device.sendMedia(galleryRecord(files[i], album), internalStorageKey, nullptr,
                                                  &error)) {
@@ -269,6 +327,12 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
                         return;
                     }
                     sendSeconds += secondsSince(start);
+                } else if (turn == 1) {
+                    if (!kernel.copy(files[i])) {
+                        state.SkipWithError("the kernel's copy failed");
+                        return;
+                    }
+                    kernelSeconds += secondsSince(start);
                 } else {
                     if (!raw.copy(files[i])) {
                         state.SkipWithError("the raw copy failed");
@@ -284,11 +348,14 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
         state.counters["MBps"] = megabytes / sendSeconds;
         state.counters["raw_files_per_s"] = double(files.size()) / rawSeconds;
         state.counters["raw_MBps"] = megabytes / rawSeconds;
-        state.counters["ratio"] = rawSeconds / sendSeconds;
+        state.counters["kernel_files_per_s"] = double(files.size()) / kernelSeconds;
+        state.counters["kernel_MBps"] = megabytes / kernelSeconds;
+        state.counters["ratio"] = kernelSeconds / sendSeconds;
+        state.counters["plain_ratio"] = rawSeconds / sendSeconds;
         state.counters["requests_per_file"] =
             double(phone->device.frontRequests().size() - requestsBefore) / double(files.size());
     }
-    // Both ways must have placed every file whole: a file sent twice
+    // Every way must have placed every file whole: a file sent twice
     // replaces its first copy.
     QSet<QString> names;
     qint64 expectedBytes = 0;
@@ -299,12 +366,19 @@ void run(benchmark::State& state, const QStringList& files, qint64 bytes, const 
         names.insert(source.fileName());
     }
     const QString phoneRoot = QString::fromStdString(phone->runner.phoneRoot());
-    const auto sent = placedFiles(phoneRoot, QFileInfo(rawFolder).absoluteFilePath(), names);
-    const auto copied = placedFiles(rawFolder, QStringLiteral("/nonexistent"), names);
+    const QString rawRoot = QFileInfo(rawFolder).absoluteFilePath();
+    const QString kernelRoot = QFileInfo(kernelFolder).absoluteFilePath();
+    const auto sent = placedFiles(phoneRoot, {rawRoot, kernelRoot}, names);
+    const auto inKernelFolder = placedFiles(kernelFolder, {}, names);
+    const auto copied = placedFiles(rawFolder, {}, names);
     if (!orbilo_bench::sameWork(state, "files on the phone, sendMedia against the raw copy", sent.first, copied.first,
                                 qint64(names.size()))
         || !orbilo_bench::sameWork(state, "bytes on the phone, sendMedia against the raw copy", sent.second,
-                                   copied.second, expectedBytes))
+                                   copied.second, expectedBytes)
+        || !orbilo_bench::sameWork(state, "files on the phone, sendMedia against the kernel's copy", sent.first,
+                                   inKernelFolder.first, qint64(names.size()))
+        || !orbilo_bench::sameWork(state, "bytes on the phone, sendMedia against the kernel's copy", sent.second,
+                                   inKernelFolder.second, expectedBytes))
         return;
     state.counters["desktop_peak_MB"] = double(ownPeakKilobytes()) / 1024.0;
     state.counters["desktop_peak_growth_MB"] = double(ownPeakKilobytes() - peakBefore) / 1024.0;

@@ -1,5 +1,7 @@
 #include "PCMediaOperation.h"
 
+#include "OBLOperationQueue.h"
+
 #include "OBLSingleton.h"
 #include "OBLTaskQueue.h"
 #include "PCLogControl.h"
@@ -8,13 +10,20 @@
 #include <QStandardPaths>
 
 PCMediaOperation::PCMediaOperation()
+    : m_dropWorker(std::make_unique<OBLOperationQueue>(QStringLiteral("Drop storage")))
 {
+    m_dropWorker->setMaxConcurrentOperationCount(1);
     // The queue asks the shared operations at the time, so a replaced one
     // (a test's double) is the one that rescans.
     OBLTaskQueue::setRescanLibrary([] { sharedPCMediaOperation()->refreshLibrary(); });
 }
 
-PCMediaOperation::~PCMediaOperation() = default;
+PCMediaOperation::~PCMediaOperation()
+{
+    // A refresh still running hands its answer through the hops.
+    m_dropWorker->cancelAllOperations();
+    m_dropWorker.reset();
+}
 
 std::shared_ptr<PCMediaOperation> PCMediaOperation::sharedPCMediaOperation()
 {

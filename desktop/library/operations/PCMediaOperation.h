@@ -19,10 +19,12 @@
 #include <optional>
 #include <variant>
 
+#include "OBLMainThread.h"
 #include "PCGracnoteTaskMgr.h"
 #include "PCMediaQuery.h"
 
 class OBLEvent;
+class OBLOperationQueue;
 class PCDeviceAudio;
 class PCDeviceMedia;
 class PCGroupContent;
@@ -91,6 +93,8 @@ public:
     PCMediaOperation& operator=(const PCMediaOperation&) = delete;
 
     static std::shared_ptr<PCMediaOperation> sharedPCMediaOperation();
+    // Drops whose phone storage figures are still awaited (main thread).
+    int dropsDeciding() const { return m_dropsDeciding.load(); }
 
     // Rescans the whole library: a refresh task on the application task
     // queue, behind whatever is queued. YES.
@@ -588,9 +592,13 @@ private:
 
     // The songs of music group descriptions (detail: within an artist or genre).
     static MediaFileList dragGroupSongs(const QVariantList& groups, bool detail);
-    // The cancel check and the free-space rule of drops onto the phone
-    // (the storage figures refreshed first or not); YES when the drop goes on.
-    bool dropFitsOnPhone(const PhonePtr& device, quint64 total, bool refreshStorage, const char* cancelLog);
+    // The cancel check and the free-space rule of drops onto the phone;
+    // send runs on the main thread when the drop goes on. The storage
+    // figures, when refreshed first, are asked of the phone on the drops'
+    // worker, so the drop is decided once they arrive.
+    void dropFitsOnPhone(const PhonePtr& device, quint64 total, bool refreshStorage, const char* cancelLog,
+                         std::function<void()> send);
+    std::atomic<int> m_dropsDeciding{0};
 
     // The phone of the selection senders: the listed phone of the UUID, or
     // without one the current connected phone; checked as every send is.
@@ -637,6 +645,10 @@ private:
     std::condition_variable m_condition;
     bool m_isCancel = false;
     bool m_isProcessing = false;
+    // The drops' storage refreshes, one at a time in the order of the drops;
+    // ended (before the hops go) with the object.
+    std::unique_ptr<OBLOperationQueue> m_dropWorker;
+    OBLMainThreadHops m_dropHops;
 };
 
 // The setting that bounds the processing waits (seconds).

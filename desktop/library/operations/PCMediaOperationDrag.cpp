@@ -81,20 +81,32 @@ quint64 dropSizeOfPath(const QString& path)
 
 } // namespace
 
-bool PCMediaOperation::dropFitsOnPhone(const PhonePtr& device, quint64 total, bool refreshStorage,
-                                       const char* cancelLog)
+void PCMediaOperation::dropFitsOnPhone(const PhonePtr& device, quint64 total, bool refreshStorage,
+                                       const char* cancelLog, std::function<void()> send)
 {
     if (isCancel()) {
         PCLogControl::outputLog("%s", cancelLog);
-        return false;
+        return;
     }
-    if (refreshStorage)
+    auto decide = [device, total, send = std::move(send)] {
+        if (device->deviceFreeSize() < total) {
+            showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
+            return;
+        }
+        send();
+    };
+    if (!refreshStorage) {
+        decide();
+        return;
+    }
+    ++m_dropsDeciding;
+    m_dropWorker->addOperation([this, device, decide = std::move(decide)] {
         device->updateDeviceStorage();
-    if (device->deviceFreeSize() < total) {
-        showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
-        return false;
-    }
-    return true;
+        m_dropHops.later([this, decide] {
+            --m_dropsDeciding;
+            decide();
+        });
+    });
 }
 
 void PCMediaOperation::dragMusicToDevicePlaylist(const std::optional<MediaFileList>& musics,
@@ -115,9 +127,9 @@ void PCMediaOperation::dragMusicToDevicePlaylist(const std::optional<MediaFileLi
         records.append(dropRecordOfLibraryFile(*file, MediaTypeMusic));
         total += quint64(std::max<qint64>(0, file->mediaSize().value_or(0)));
     }
-    if (!dropFitsOnPhone(device, total, true, "dragMusicToDevicePlaylist: user canceled!"))
-        return;
-    PCDeviceTask::sharedPCDeviceTask()->dragMusicToDevicePlaylist(device, records, playlistName);
+    dropFitsOnPhone(device, total, true, "dragMusicToDevicePlaylist: user canceled!", [device, records, playlistName] {
+        PCDeviceTask::sharedPCDeviceTask()->dragMusicToDevicePlaylist(device, records, playlistName);
+    });
 }
 
 PCMediaOperation::MediaFileList PCMediaOperation::dragGroupSongs(const QVariantList& groups, bool detail)
@@ -178,9 +190,11 @@ bool PCMediaOperation::dragGalleryFileToDeviceAlbum(const std::optional<MediaFil
         records.append(dropRecordOfLibraryFile(*file, MediaTypeGallery));
         total += quint64(std::max<qint64>(0, file->mediaSize().value_or(0)));
     }
-    if (!dropFitsOnPhone(device, total, true, "dragGalleryFileToDeviceAlbum: user canceled!"))
-        return false;
-    PCDeviceTask::sharedPCDeviceTask()->dragMediaToDeviceAlbum(device, albumPath, records, albumName);
+    dropFitsOnPhone(device, total, true, "dragGalleryFileToDeviceAlbum: user canceled!",
+                    [device, albumPath, records, albumName] {
+                        PCDeviceTask::sharedPCDeviceTask()->dragMediaToDeviceAlbum(device, albumPath, records,
+                                                                                   albumName);
+                    });
     return false;
 }
 
@@ -228,10 +242,10 @@ bool PCMediaOperation::dragSystemMusicToDevice(const std::optional<QStringList>&
         records.append(dropRecordOfPath(path, MediaTypeMusic));
         total += dropSizeOfPath(path);
     }
-    if (!dropFitsOnPhone(device, total, true, "dragSystemMusicToDevice: user canceled!"))
-        return false;
-    PCDeviceTask::sharedPCDeviceTask()->dragMusicToDevicePlaylist(device, records,
-                                                                  playlistName.isNull() ? QLatin1String("") : playlistName);
+    dropFitsOnPhone(device, total, true, "dragSystemMusicToDevice: user canceled!", [device, records, playlistName] {
+        PCDeviceTask::sharedPCDeviceTask()->dragMusicToDevicePlaylist(
+            device, records, playlistName.isNull() ? QLatin1String("") : playlistName);
+    });
     return false;
 }
 
@@ -252,15 +266,16 @@ bool PCMediaOperation::dragSystemGalleryToDevice(const std::optional<QStringList
         total += dropSizeOfPath(path);
     }
     // The last known free size: the phone's figures are not refreshed here.
-    if (!dropFitsOnPhone(device, total, false, "dragSystemGalleryToDevice: user canceled!"))
-        return false;
-    // The gallery folder is the device object's, spelt as it spells it.
-    const QString folder = albumPath.isEmpty() ? DragOp::deviceGalleryFolder(device) : albumPath;
-    const auto runner = PCDeviceTask::sharedPCDeviceTask();
-    if (!albumName.isEmpty())
-        runner->dragMediaToDeviceAlbum(device, folder, records, albumName);
-    else
-        runner->dragSystemFileToDeviceRootAlbum(device, folder, records, device->deviceName());
+    dropFitsOnPhone(device, total, false, "dragSystemGalleryToDevice: user canceled!",
+                    [device, records, albumPath, albumName] {
+                        // The gallery folder is the device object's, spelt as it spells it.
+                        const QString folder = albumPath.isEmpty() ? DragOp::deviceGalleryFolder(device) : albumPath;
+                        const auto runner = PCDeviceTask::sharedPCDeviceTask();
+                        if (!albumName.isEmpty())
+                            runner->dragMediaToDeviceAlbum(device, folder, records, albumName);
+                        else
+                            runner->dragSystemFileToDeviceRootAlbum(device, folder, records, device->deviceName());
+                    });
     return false;
 }
 

@@ -73,6 +73,18 @@ protected:
         return record(id);
     }
 
+    // The drops' storage figures come from the phone on a worker: turns the
+    // main thread until every drop asked for is decided.
+    void settle()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (operation->dropsDeciding() != 0 && std::chrono::steady_clock::now() < limit) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            OBLMainThread::runPending();
+        }
+        ASSERT_EQ(operation->dropsDeciding(), 0);
+    }
+
     std::shared_ptr<OBLTestGate> gate;
     std::shared_ptr<PCMediaOperation> operation;
 };
@@ -80,8 +92,10 @@ protected:
 TEST_F(DragEntryTest, aMissingSongListDoesNothingAnEmptyOneStillQueues)
 {
     operation->dragMusicToDevicePlaylist(std::nullopt, QStringLiteral("Road"));
+    settle();
     EXPECT_TRUE(queuedDrags().isEmpty());
     operation->dragMusicToDevicePlaylist(PCMediaOperation::MediaFileList(), QStringLiteral("Road"));
+    settle();
     const auto drags = queuedDrags();
     ASSERT_EQ(drags.size(), 1);
     EXPECT_EQ(drags.first()->dragType(), DragOp::KindMusicToDevicePlaylist);
@@ -103,10 +117,27 @@ TEST_F(DragEntryTest, freeSpaceEqualToTheSumIsEnoughOneByteLessIsNot)
         SCOPED_TRACE(c.freeSize);
         setFreeSize(c.freeSize);
         operation->dragMusicToDevicePlaylist(PCMediaOperation::MediaFileList{songA, songB}, QStringLiteral("Road"));
+        settle();
         EXPECT_EQ(queuedDrags().size(), c.queued ? 1 : 0);
     }
     EXPECT_EQ(shownKeys(), QStringList({text("DEVICE_NO_SPACE")}));
     EXPECT_EQ(queuedPaths(DragOpKey::Musics), QStringList({QStringLiteral("a.mp3"), QStringLiteral("Don't Stop.mp3")}));
+}
+
+TEST_F(DragEntryTest, theDropsStorageFiguresAreAskedOfThePhoneOffTheMainThread)
+{
+    device->script().clearCalls();
+    setFreeSize(300);
+    operation->dragMusicToDevicePlaylist(PCMediaOperation::MediaFileList{songA, songB}, QStringLiteral("Road"));
+    settle();
+    EXPECT_EQ(queuedDrags().size(), 1);
+    QList<DeviceCall> asked;
+    for (const DeviceCall& call : device->script().callLog()) {
+        if (call.operation == u"updateDeviceStorageSize")
+            asked.append(call);
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_NE(asked.first().thread, std::this_thread::get_id());
 }
 
 TEST_F(DragEntryTest, detailGroupsSelectByTheirOwnRuleAndUnknownOnesSelectNothing)
@@ -131,6 +162,7 @@ TEST_F(DragEntryTest, detailGroupsSelectByTheirOwnRuleAndUnknownOnesSelectNothin
                          {QStringLiteral("PC_Group_Extend"), QStringLiteral("Jazz")},
                          {QStringLiteral("PC_Group_ROOTID"), QStringLiteral("")}}},
             QStringLiteral("Road"));
+        settle();
         EXPECT_EQ(queuedPaths(DragOpKey::Musics), c.songs);
     }
 }
@@ -144,6 +176,7 @@ TEST_F(DragEntryTest, aLibraryAlbumDropIncludesPhotosMarkedRemoved)
     ASSERT_TRUE(PCCoreDataMgr::sharedPCCoreDataMgr()->save(nullptr, nullptr));
     operation->dragGalleryAlbumToDeviceAlbum({QVariantMap{{QStringLiteral("PC_Group_ID"), QStringLiteral("ALBUM-9")}}},
                                              kMount + QStringLiteral("/mobile/gallery/Nine"), QStringLiteral("Nine"));
+    settle();
     EXPECT_EQ(queuedPaths(DragOpKey::HostMedias), QStringList({QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")}));
 }
 
@@ -151,6 +184,7 @@ TEST_F(DragEntryTest, aCancelOfTheMediaOperationsOnlyLogs)
 {
     operation->setIsCancel(true);
     operation->dragMusicToDevicePlaylist(PCMediaOperation::MediaFileList{songA}, QStringLiteral("Road"));
+    settle();
     operation->dragSystemGalleryToDevice(QStringList{photo1->mediaPath().value()}, QString(), QString());
     operation->dragMediaFromDevice(QStringList{QStringLiteral("/sdcard/x.jpg")}, true, photoFolder, QString(), QString());
     operation->setIsCancel(false);

@@ -111,7 +111,9 @@ protected:
     {
         QElapsedTimer limit;
         limit.start();
-        while (OBLTaskQueue::sharedOBLTaskQueue()->operationCount() != 0) {
+        // A drop is queued once the phone's storage figures it waits for arrive.
+        while (OBLTaskQueue::sharedOBLTaskQueue()->operationCount() != 0
+               || PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() != 0) {
             if (limit.elapsed() > 60000)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

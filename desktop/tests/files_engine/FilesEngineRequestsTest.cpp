@@ -198,6 +198,9 @@ TEST_F(filesEngineRequests, deletesPostWithNothingAndSendsToTheComputerPostNothi
     const quint32 dcim = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("DCIM"));
     addFile(internal, dcim, QStringLiteral("a.jpg"), "a");
     addFile(internal, dcim, QStringLiteral("b.jpg"), "b");
+    const quint32 trip = session->addFolder(internal, InMemoryMtpSession::root, QStringLiteral("Trip"));
+    addFile(internal, trip, QStringLiteral("c.jpg"), "c");
+    addFile(internal, trip, QStringLiteral("d.jpg"), "d");
     ViewUpdates updates;
     const QString target = home->path() + QStringLiteral("/a.jpg");
 
@@ -208,6 +211,12 @@ TEST_F(filesEngineRequests, deletesPostWithNothingAndSendsToTheComputerPostNothi
     run(1, {item(QStringLiteral("/mnt/sdcard/DCIM/b.jpg"), {}, false, 3)});
     EXPECT_FALSE(exists(internal, QStringLiteral("DCIM/b.jpg")));
     EXPECT_EQ(updates.posts(), QList<QStringList>{QStringList{}});
+
+    // A folder's items are counted for the bar's title off the main thread.
+    const int onMainThread = session->listingsOnMainThread;
+    run(1, {item(QStringLiteral("/mnt/sdcard/Trip"), {}, true, 3)});
+    EXPECT_FALSE(exists(internal, QStringLiteral("Trip")));
+    EXPECT_EQ(session->listingsOnMainThread, onMainThread);
 }
 
 TEST_F(filesEngineRequests, theCardChosenFallsBackToThePhonesStorageOnceTheCardIsGone)

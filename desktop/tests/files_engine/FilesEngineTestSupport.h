@@ -140,6 +140,8 @@ public:
                 m_listingReleased.wait(lock, [&] { return !m_held; });
             }
         }
+        if (OBLMainThread::isMainThread())
+            ++listingsOnMainThread;
         std::optional<QList<MtpObject>> listed = InMemoryMtpSession::filesAndFolders(storageId, parentId);
         const std::scoped_lock lock(m_listingLock);
         if (parentId == m_heldParent)
@@ -167,6 +169,8 @@ public:
     std::atomic<int> renamesOnMainThread{0};
     std::atomic<int> foldersMade{0};
     std::atomic<int> foldersMadeOnMainThread{0};
+    // Folder listings of any folder asked on the main thread.
+    std::atomic<int> listingsOnMainThread{0};
 
 private:
     mutable std::mutex m_listingLock;

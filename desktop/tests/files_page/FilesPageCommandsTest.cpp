@@ -113,6 +113,7 @@ TEST_F(FilesPageCommands, aRemovedCardStopsTheCommandAndFallsBackToTheInternalSt
     ASSERT_TRUE(show(1));
     page->addNewFolderAction();
     EXPECT_EQ(presenter->requests().size(), asked);
+    waitForListing();
     EXPECT_TRUE(exists(internal, newFolder));
 }
 

@@ -69,6 +69,32 @@ TEST_F(FilesPage, aFolderThePhoneIsSlowToListLeavesTheWindowServingEvents)
     EXPECT_NE(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
 }
 
+TEST_F(FilesPage, whetherAFolderIsThereIsAskedOffTheMainThread)
+{
+    const quint32 albums = session->addFolder(internal, music, QStringLiteral("Albums"));
+    addFile(internal, albums, QStringLiteral("a.mp3"));
+    ASSERT_TRUE(show(1));
+    // The phone is slow to look through the music folder, where Albums is.
+    const auto held = session->holdListingsOf(music);
+    const int onMainThread = session->listingsOnMainThread;
+    QVViewPathMgr::sharedQVViewPathMgr()->initCurrentViewPath(
+        QStringLiteral("QVVP_L0,8,nil,QVVP_L1,8192,nil,QVVP_L2,512,") +
+        QVViewPathMgr::sharedQVViewPathMgr()->convertToViewPathValue(QStringLiteral("/music/Albums")));
+    ASSERT_TRUE(page->setViewPath());
+    ASSERT_TRUE(pumpUntil([&] { return session->listingsArrived() == 1; }));
+    bool served = false;
+    QMetaObject::invokeMethod(qApp, [&] { served = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(pumpUntil([&] { return served; }));
+    EXPECT_TRUE(page->isListing());
+    EXPECT_EQ(outline()->viewport()->cursor().shape(), Qt::BusyCursor);
+
+    session->releaseListings();
+    waitForListing();
+    EXPECT_EQ(session->listingsOnMainThread, onMainThread);
+    EXPECT_EQ(page->rootItem()->nodePath(), QStringLiteral("/music/Albums"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("a.mp3")});
+}
+
 TEST_F(FilesPage, onlyTheFolderAskedForLastIsShownAndAGonePageHearsNothing)
 {
     ASSERT_TRUE(show(1));
@@ -157,7 +183,8 @@ TEST_F(FilesPage, theTopFolderIsAllFilesAndSizeOrDateSortsListFoldersFirst)
     EXPECT_EQ(QVViewPathMgr::sharedQVViewPathMgr()->level2Keys(), QStringList{QStringLiteral("512")});
 
     // A folder that went away: back to the storage's top.
-    EXPECT_FALSE(show(1, QStringLiteral("/gone")));
+    // (the phone is asked on the page's worker, so the answer comes later).
+    show(1, QStringLiteral("/gone"));
     EXPECT_TRUE(pumpUntil([] { return QVViewPathMgr::sharedQVViewPathMgr()->level2Keys().isEmpty(); }));
     EXPECT_TRUE(pumpUntil([&] { return page->labelRootName()->text() == tr("Files_AllFiles"); }));
 }
@@ -168,6 +195,10 @@ TEST_F(FilesPage, threeNewFoldersTakeTheNameThenSuffixesAndTheLastIsEdited)
     const QString base = tr("Files_Menu_NewFolderName");
     for (int i = 0; i < 3; ++i)
         page->addNewFolderAction();
+    waitForListing();
+    // The names' search and the folders' making asked the phone off the main thread.
+    EXPECT_EQ(session->foldersMade.load(), 3);
+    EXPECT_EQ(session->foldersMadeOnMainThread.load(), 0);
     for (const QString& name : {base, base + QStringLiteral("_1"), base + QStringLiteral("_2")}) {
         EXPECT_TRUE(session->objectAt(internal, QStringLiteral("DCIM/") + name).has_value()) << name.toStdString();
         EXPECT_GE(rowOf(name), 0) << name.toStdString();

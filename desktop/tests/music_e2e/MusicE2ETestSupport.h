@@ -199,7 +199,11 @@ protected:
     // the main thread has run.
     static bool drain()
     {
-        if (!waitUntil([] { return OBLTaskQueue::sharedOBLTaskQueue()->operationCount() == 0; }))
+        // A drop is queued once the phone's storage figures it waits for arrive.
+        if (!waitUntil([] {
+                return PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() == 0
+                       && OBLTaskQueue::sharedOBLTaskQueue()->operationCount() == 0;
+            }))
             return false;
         drainMainThread();
         return true;

@@ -263,6 +263,8 @@ TEST_F(desktopSongActions, aPhonePlaylistJoinsARunningSend)
     const auto actions = PCSongTrasaction::sharedPCSongTrasaction();
     presenter->answerWindow(QStringLiteral("NEW_DEVICE_PLAYLIST"), typing(QStringLiteral("Gym")));
     actions->addToPhonePlaylist(PCSongTrasaction::kNewPhonePlaylistTag, QString(), {songInfos({songB}), false});
+    // The drop is queued once the phone's storage figures arrive.
+    ASSERT_TRUE(spinUntil([&] { return operation->dropsDeciding() == 0; }));
     int drags = 0;
     for (const auto& queued : OBLTaskQueue::sharedOBLTaskQueue()->operations()) {
         const auto task = std::dynamic_pointer_cast<QVOBLTask>(queued);

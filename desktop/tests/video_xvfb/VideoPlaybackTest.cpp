@@ -20,6 +20,9 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -87,6 +90,7 @@ protected:
     {
         page.reset();
         window.reset();
+        QVQtMoviePlayerPort::setBackendStart({});
         RoutingTest::TearDown();
     }
 
@@ -184,4 +188,52 @@ TEST_F(videoXvfb, theVideoPagePlaysThePictureAndLeavesAtTheEnd)
     // The page hears of the end queued, and the path is put in queued.
     routingtest::drainMainThread();
     EXPECT_EQ(recording->applied, QStringList{QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB")});
+}
+
+// The media framework's start (on a fresh home, GStreamer reads all its
+// plug-ins) held by the test: the page opens the video at once, the main
+// thread keeps serving events while the start runs, and the clip plays
+// once it is over.
+TEST_F(videoXvfb, theVideoPageOpensWhileTheMediaFrameworkStartsAndPlaysOnceItHas)
+{
+    QSemaphore started;
+    QSemaphore release;
+    std::atomic<bool> startedOnMainThread{false};
+    QThread* mainThread = QThread::currentThread();
+    QVQtMoviePlayerPort::setBackendStart([&] {
+        startedOnMainThread = QThread::currentThread() == mainThread;
+        started.release();
+        // Held on a worker only: on the main thread it would hang the test.
+        if (!startedOnMainThread)
+            release.tryAcquire(1, kGuardMs);
+    });
+
+    paths()->resetCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,NODE,4,ALB,1024,V1"), false);
+    page = OBLViewController::make<QVVideoDetailViewController>();
+    auto content = std::make_shared<PCGalleryContent>();
+    content->setGallaryID(clip);
+    content->setGalleryPath(clip);
+    content->setGalleryType(PCGalleryContent::TypeVideo);
+    page->loadContents({content}, 0);
+    auto* movie = dynamic_cast<QVQtMoviePlayerPort*>(page->movie());
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(started.tryAcquire(1, kGuardMs));
+    EXPECT_FALSE(startedOnMainThread) << "the media framework started on the main thread";
+
+    // The main thread serves a posted event while the start is held.
+    bool served = false;
+    QTimer::singleShot(0, [&] { served = true; });
+    while (!served)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(movie->hasPlayer());
+    EXPECT_LT(movie->loadState(), QVMoviePlayerPort::LoadedMedia);
+    // The picture is in the page's movie view already.
+    ASSERT_NE(movie->videoWidget(), nullptr);
+    EXPECT_EQ(movie->videoWidget()->parentWidget(), page->videoView());
+
+    QSignalSpy positions(movie, &QVMoviePlayerPort::positionChanged);
+    release.release();
+    ASSERT_TRUE(waitFor(positions, [&] { return movie->isPlaying() && movie->position() > 0.3; }));
+    EXPECT_TRUE(movie->hasPlayer());
+    EXPECT_NEAR(page->movieDuration(), 1.0, 0.15);
 }

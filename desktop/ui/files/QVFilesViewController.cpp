@@ -217,15 +217,48 @@ bool QVFilesViewController::setViewPath()
     const QStringList keys = paths->level2Keys();
     const qsizetype at = keys.indexOf(filesPathKey);
     const QString folder = at >= 0 ? paths->level2Values().value(at) : QStringLiteral("/");
+    // Without a phone to ask, the folder is not there, and the caller hears
+    // so at once, as before.
+    if (!phoneUsable()) {
+        if (!paths->inUndoRedo())
+            paths->handleErrorViewPathForLevel0forKeys(paths->level0Keys(), paths->level0Values(), paths->level1Keys(),
+                                                       paths->level1Values(), {}, {}, QVViewPathMgr::Completion());
+        return false;
+    }
     const auto engine = PCMTPFileManager::sharedPCMTPFileManager();
     engine->setLoadStorage(m_storageType);
-    bool isDir = false;
-    OBLError error;
-    const bool exists = engine->isItemExist(folder, &isDir, &error);
-    if (isErrorSet(error))
-        PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", pageText(folder).constData(),
-                                pageText(errorDescription(error)).constData());
-    if (exists && isDir && !isErrorSet(error)) {
+    const QString chosenStorage = engine->loadStorage();
+    // The phone is asked whether the folder is there on the page's worker;
+    // the list keeps what it shows, under a busy cursor, until it answers.
+    // Only the folder asked for last is acted on.
+    const quint64 check = ++m_pathChecks;
+    m_checkingPath = true;
+    m_deviceFilesOutlineView->viewport()->setCursor(Qt::BusyCursor);
+    auto answer = std::make_shared<std::pair<bool, bool>>(false, false);
+    m_lister.run(
+        [engine, folder, chosenStorage, answer] {
+            bool isDir = false;
+            OBLError error;
+            const bool exists = engine->isItemExist(folder, chosenStorage, &isDir, &error);
+            if (isErrorSet(error))
+                PCLogControl::outputLog("Cannot check the %s exist or not. [%s]", pageText(folder).constData(),
+                                        pageText(errorDescription(error)).constData());
+            *answer = {exists && !isErrorSet(error), isDir};
+        },
+        [this, check, folder, answer] {
+            if (check != m_pathChecks)
+                return;
+            m_checkingPath = false;
+            if (!m_listingItem)
+                m_deviceFilesOutlineView->viewport()->unsetCursor();
+            folderChecked(folder, answer->first && answer->second);
+        });
+    return true;
+}
+
+void QVFilesViewController::folderChecked(const QString& folder, bool isFolder)
+{
+    if (isFolder) {
         if (QVOBLTask::hasPhoneOp()) {
             showBusyView();
             setIsAddNewFolderEnable(false);
@@ -234,13 +267,14 @@ bool QVFilesViewController::setViewPath()
             setIsAddNewFolderEnable(true);
         }
         setDeviceRootItem(folder);
-        return true;
+        return;
     }
-    if (paths->inUndoRedo())
-        return false;
+    // A folder gone from the phone is left for the top of the window. The
+    // answer comes after an undo or redo has ended, so a folder gone that it
+    // stepped to is left the same way.
+    const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
     paths->handleErrorViewPathForLevel0forKeys(paths->level0Keys(), paths->level0Values(), paths->level1Keys(),
                                                paths->level1Values(), {}, {}, QVViewPathMgr::Completion());
-    return false;
 }
 
 void QVFilesViewController::setViewPath(const FilesTreeItemPtr& folder)
@@ -267,6 +301,9 @@ void QVFilesViewController::setViewPath(const FilesTreeItemPtr& folder)
 void QVFilesViewController::setDeviceRootItem(const QString& path, std::function<void()> shown)
 {
     view();
+    // A folder shown now is asked for after one whose check is outstanding.
+    ++m_pathChecks;
+    m_checkingPath = false;
     QString title = path.section(u'/', -1);
     QString name = title;
     if (title.isEmpty() || title == QStringLiteral("/")) {
@@ -403,20 +440,35 @@ void QVFilesViewController::updateCurrentItem(std::function<void()> shown)
     const bool atEnd = offset > 0 && offset == bar->maximum();
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const PCDevicePtr device = phone ? phone->device() : nullptr;
-    if (!device || !device->available() || device->getExistStorage().value_or(QList<PCDeviceStorageInfoPtr>()).isEmpty()
-        || !m_rootItem) {
+    if (!device || !device->available() || !m_rootItem) {
         if (shown)
             shown();
         return;
     }
-    refreshRootItem(m_rootItem, [bar = QPointer<QScrollBar>(bar), offset, atEnd, shown = std::move(shown)] {
-        // The old offset, clamped to what the new list allows; a list
-        // scrolled to its end stays there.
-        if (bar)
-            bar->setValue(atEnd ? bar->maximum() : std::min(offset, bar->maximum()));
-        if (shown)
-            shown();
-    });
+    // The phone's storage list is asked for on the page's worker; the folder
+    // shown then is listed anew when it answers, unless another has taken
+    // its place meanwhile.
+    auto hasStorage = std::make_shared<bool>(false);
+    const FilesTreeItemPtr shownRoot = m_rootItem;
+    m_lister.run(
+        [device, hasStorage] {
+            *hasStorage = !device->getExistStorage().value_or(QList<PCDeviceStorageInfoPtr>()).isEmpty();
+        },
+        [this, hasStorage, shownRoot, bar = QPointer<QScrollBar>(bar), offset, atEnd, shown = std::move(shown)] {
+            if (!*hasStorage || m_rootItem != shownRoot || m_listingItem || m_checkingPath) {
+                if (shown)
+                    shown();
+                return;
+            }
+            refreshRootItem(m_rootItem, [bar, offset, atEnd, shown] {
+                // The old offset, clamped to what the new list allows; a list
+                // scrolled to its end stays there.
+                if (bar)
+                    bar->setValue(atEnd ? bar->maximum() : std::min(offset, bar->maximum()));
+                if (shown)
+                    shown();
+            });
+        });
 }
 
 // --- selection and keys

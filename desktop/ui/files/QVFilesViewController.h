@@ -87,8 +87,9 @@ public:
     void setDeviceRootItem(const QString& path, std::function<void()> shown = {});
     void refreshRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
     void setRootItem(const FilesTreeItemPtr& item, std::function<void()> shown = {});
-    // A folder's listing is awaited.
-    bool isListing() const { return m_listingItem != nullptr; }
+    // A folder's listing, or the phone's word on whether the folder asked
+    // for is there, is awaited.
+    bool isListing() const { return m_listingItem != nullptr || m_checkingPath; }
     // A listing or a rename is awaited from the phone.
     bool isWaitingForPhone() const { return isListing() || m_lister.outstanding() > 0; }
     void rearrangeItems();
@@ -213,6 +214,11 @@ private:
     void showRenamed(const FilesTreeItemPtr& item);
     // The folder whose listing is awaited.
     FilesTreeItemPtr m_listingItem;
+    // The folder of the view path asked for last: whether it is there is
+    // being asked of the phone.
+    quint64 m_pathChecks = 0;
+    bool m_checkingPath = false;
+    void folderChecked(const QString& folder, bool isFolder);
     FilesFolderLister m_lister;
     OBLMainThreadHops m_hops;
 };

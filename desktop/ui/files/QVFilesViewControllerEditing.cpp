@@ -110,27 +110,50 @@ void QVFilesViewController::addNewFolderAction(QObject*)
     if (!m_rootItem)
         return;
     deviceFilesOutlineView()->endEditing();
-    const std::optional<QString> path = getNewNodePath(m_rootItem->nodePath(), std::nullopt, true);
-    OBLError error;
-    const PCFileAttrPtr created =
-        path ? PCMTPFileManager::sharedPCMTPFileManager()->createFolder(*path, &error) : nullptr;
-    if (!created) {
-        PCLogControl::outputLog("Add new Folder [%s] in [%s] failed.", editText(path.value_or(QString())).constData(),
-                                editText(m_rootItem->nodePath()).constData());
-        return;
-    }
-    FilesTreeItemPtr item = FilesTreeItem::initWithFileAttr(*created, m_rootItem);
-    item->setStorageType(m_rootItem->storageType());
-    m_rootItem->addChild(item, int(rootArray().size()));
-    rearrangeItems();
-    FilesOutlineView* outline = m_deviceFilesOutlineView;
-    outline->filesModel()->setItems(&rootArray());
-    const int row = int(rootArray().indexOf(item));
-    const QModelIndex name = outline->filesModel()->index(row, FilesOutlineModel::NameColumn);
-    outline->selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
-    outline->selectRowIndexes({row}, false);
-    outline->scrollTo(name);
-    outline->edit(name);
+    // The free name's search and the folder's making ask the phone: on the
+    // page's worker, the new row opened for typing when they are done.
+    struct Made
+    {
+        std::optional<QString> path;
+        PCFileAttrPtr created;
+    };
+    auto made = std::make_shared<Made>();
+    const FilesTreeItemPtr folder = m_rootItem;
+    const QString folderPath = folder->nodePath();
+    const QString name = filesEditingText("Files_Menu_NewFolderName");
+    m_lister.run(
+        [this, made, folderPath, name] {
+            made->path = getNewNodePath(folderPath, name, true);
+            OBLError error;
+            if (made->path)
+                made->created = PCMTPFileManager::sharedPCMTPFileManager()->createFolder(*made->path, &error);
+        },
+        [this, made, folder] {
+            if (!made->created) {
+                PCLogControl::outputLog("Add new Folder [%s] in [%s] failed.",
+                                        editText(made->path.value_or(QString())).constData(),
+                                        editText(folder->nodePath()).constData());
+                return;
+            }
+            // The user has moved on to another folder: it is listed anew there.
+            if (folder != m_rootItem)
+                return;
+            FilesOutlineView* outline = m_deviceFilesOutlineView;
+            // A new folder asked for while the last one's name was open for
+            // typing ends that typing first, as it did when asked.
+            outline->endEditing();
+            FilesTreeItemPtr item = FilesTreeItem::initWithFileAttr(*made->created, m_rootItem);
+            item->setStorageType(m_rootItem->storageType());
+            m_rootItem->addChild(item, int(rootArray().size()));
+            rearrangeItems();
+            outline->filesModel()->setItems(&rootArray());
+            const int row = int(rootArray().indexOf(item));
+            const QModelIndex index = outline->filesModel()->index(row, FilesOutlineModel::NameColumn);
+            outline->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            outline->selectRowIndexes({row}, false);
+            outline->scrollTo(index);
+            outline->edit(index);
+        });
 }
 
 void QVFilesViewController::showRenameBox(bool isFolder, const QString& message)

@@ -3,12 +3,17 @@
 #include "PCLogControl.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QPalette>
+#include <QThreadPool>
+#include <QVBoxLayout>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVideoWidget>
 
 #include <dlfcn.h>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -19,10 +24,12 @@ namespace {
 // fills it. Without that provider Qt lists no ALSA devices but still plays
 // through ALSA's default device. GStreamer is reached through the loader so
 // that nothing links it for this alone.
-void dropAlsaDeviceProviderOnAMockedBus()
+//
+// GStreamer's own start (its plug-in registry, read anew on a fresh home)
+// is the slow part of Qt's first player, and is the same whoever calls it
+// first: this worker does, so that Qt later finds it done.
+void startGStreamer()
 {
-    if (qEnvironmentVariableIsEmpty("UMOCKDEV_DIR"))
-        return;
     void* gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!gst) {
         PCLogControl::outputLog("movie player: GStreamer not found: %s", dlerror());
@@ -34,11 +41,15 @@ void dropAlsaDeviceProviderOnAMockedBus()
     using RemoveFeature = void (*)(void*, void*);
     using Unref = void (*)(void*);
     const auto initCheck = reinterpret_cast<InitCheck>(dlsym(gst, "gst_init_check"));
+    if (!initCheck || !initCheck(nullptr, nullptr, nullptr))
+        return;
+    if (qEnvironmentVariableIsEmpty("UMOCKDEV_DIR"))
+        return;
     const auto registryGet = reinterpret_cast<RegistryGet>(dlsym(gst, "gst_registry_get"));
     const auto lookupFeature = reinterpret_cast<LookupFeature>(dlsym(gst, "gst_registry_lookup_feature"));
     const auto removeFeature = reinterpret_cast<RemoveFeature>(dlsym(gst, "gst_registry_remove_feature"));
     const auto unref = reinterpret_cast<Unref>(dlsym(gst, "gst_object_unref"));
-    if (!initCheck || !registryGet || !lookupFeature || !removeFeature || !unref || !initCheck(nullptr, nullptr, nullptr))
+    if (!registryGet || !lookupFeature || !removeFeature || !unref)
         return;
     void* registry = registryGet();
     if (void* provider = lookupFeature(registry, "alsadeviceprovider")) {
@@ -56,21 +67,119 @@ void chooseMovieBackend()
     std::call_once(once, [] {
         if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", "gstreamer");
-        dropAlsaDeviceProviderOnAMockedBus();
+    });
+}
+
+// The media framework's start, once per process (main thread only). The
+// ports made while it runs wait here for their players.
+struct BackendStart
+{
+    enum State { NotStarted, Starting, Started };
+    State state = NotStarted;
+    std::function<void()> start;
+    std::vector<std::function<void()>> waiting;
+};
+
+BackendStart& backendStart()
+{
+    static BackendStart backend;
+    return backend;
+}
+
+void backendStarted()
+{
+    BackendStart& backend = backendStart();
+    backend.state = BackendStart::Started;
+    const std::vector<std::function<void()>> waiting = std::move(backend.waiting);
+    backend.waiting.clear();
+    for (const auto& work : waiting)
+        work();
+}
+
+// Runs work at once when the framework has started, else once it has.
+void afterBackendStart(std::function<void()> work)
+{
+    BackendStart& backend = backendStart();
+    if (backend.state == BackendStart::Started) {
+        work();
+        return;
+    }
+    backend.waiting.push_back(std::move(work));
+    if (backend.state == BackendStart::Starting)
+        return;
+    backend.state = BackendStart::Starting;
+    const std::function<void()> start = backend.start ? backend.start : std::function<void()>(startGStreamer);
+    // The global pool is drained before the application ends, so the start
+    // never outlives it. The hand-back goes through the application's own
+    // queue: it must arrive even when work queued for the main thread is
+    // dropped (as between test cases), or no port would ever get a player.
+    QThreadPool::globalInstance()->start([start] {
+        start();
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, backendStarted, Qt::QueuedConnection);
     });
 }
 
 } // namespace
 
+QVMoviePicture::QVMoviePicture()
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void QVMoviePicture::setAspectRatioMode(Qt::AspectRatioMode mode)
+{
+    m_mode = mode;
+    if (m_video)
+        m_video->setAspectRatioMode(mode);
+}
+
+QVideoWidget* QVMoviePicture::makeVideo()
+{
+    if (!m_video) {
+        m_video = new QVideoWidget(this);
+        m_video->setAspectRatioMode(m_mode);
+        // The pointer is the view's, through this picture.
+        m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_video->setFocusPolicy(Qt::NoFocus);
+        m_video->setContextMenuPolicy(Qt::NoContextMenu);
+        layout()->addWidget(m_video);
+    }
+    return m_video;
+}
+
 QVQtMoviePlayerPort::QVQtMoviePlayerPort()
 {
     chooseMovieBackend();
+    m_picture = new QVMoviePicture;
+    afterBackendStart([port = QPointer<QVQtMoviePlayerPort>(this)] {
+        if (port)
+            port->makePlayer();
+    });
+}
+
+void QVQtMoviePlayerPort::setBackendStart(std::function<void()> start)
+{
+    BackendStart& backend = backendStart();
+    backend.start = std::move(start);
+    if (backend.state == BackendStart::Started)
+        backend.state = BackendStart::NotStarted;
+}
+
+void QVQtMoviePlayerPort::makePlayer()
+{
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
+    m_audio->setMuted(m_muted);
+    m_audio->setVolume(float(m_volume));
     m_player->setAudioOutput(m_audio);
-    m_video = new QVideoWidget;
-    m_video->setAspectRatioMode(Qt::KeepAspectRatio);
-    m_player->setVideoOutput(m_video.data());
+    if (m_picture)
+        m_player->setVideoOutput(m_picture->makeVideo());
 
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { mediaStatusChanged(); });
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
@@ -85,58 +194,87 @@ QVQtMoviePlayerPort::QVQtMoviePlayerPort()
             [this](qint64 milliseconds) { emit positionChanged(double(milliseconds) / 1000.0); });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) { emit playingChanged(state == QMediaPlayer::PlayingState); });
+
+    if (m_path.isEmpty())
+        return;
+    m_player->setSource(QUrl::fromLocalFile(m_path));
+    if (m_pendingPosition > 0)
+        setPosition(m_pendingPosition);
+    if (m_wantsPlaying)
+        setRate(m_pendingRate);
 }
 
 QVQtMoviePlayerPort::~QVQtMoviePlayerPort()
 {
-    m_player->stop();
-    m_player->setVideoOutput(nullptr);
-    delete m_video.data();
+    if (m_player) {
+        m_player->stop();
+        m_player->setVideoOutput(nullptr);
+    }
+    delete m_picture.data();
 }
 
 void QVQtMoviePlayerPort::open(const QString& path)
 {
     m_path = path;
     m_state = LoadingMedia;
-    m_player->setSource(QUrl::fromLocalFile(path));
+    m_pendingPosition = 0;
+    m_wantsPlaying = false;
+    if (m_player)
+        m_player->setSource(QUrl::fromLocalFile(path));
 }
 
 void QVQtMoviePlayerPort::close()
 {
-    m_player->stop();
     m_path.clear();
     m_state = LoadingMedia;
+    m_pendingPosition = 0;
+    m_wantsPlaying = false;
+    if (!m_player)
+        return;
+    m_player->stop();
     m_player->setSource(QUrl());
 }
 
 double QVQtMoviePlayerPort::duration() const
 {
-    return double(m_player->duration()) / 1000.0;
+    return m_player ? double(m_player->duration()) / 1000.0 : 0.0;
 }
 
 double QVQtMoviePlayerPort::position() const
 {
-    return double(m_player->position()) / 1000.0;
+    return m_player ? double(m_player->position()) / 1000.0 : m_pendingPosition;
 }
 
 void QVQtMoviePlayerPort::setPosition(double seconds)
 {
+    if (!m_player) {
+        m_pendingPosition = qMax(0.0, seconds);
+        return;
+    }
     m_player->setPosition(qint64(seconds * 1000.0 + 0.5));
 }
 
 void QVQtMoviePlayerPort::play()
 {
+    if (!m_player) {
+        m_wantsPlaying = true;
+        return;
+    }
     m_player->play();
 }
 
 void QVQtMoviePlayerPort::pause()
 {
+    if (!m_player) {
+        m_wantsPlaying = false;
+        return;
+    }
     m_player->pause();
 }
 
 bool QVQtMoviePlayerPort::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 double QVQtMoviePlayerPort::rate() const
@@ -146,6 +284,12 @@ double QVQtMoviePlayerPort::rate() const
 
 void QVQtMoviePlayerPort::setRate(double rate)
 {
+    if (!m_player) {
+        m_wantsPlaying = rate > 0;
+        if (rate > 0)
+            m_pendingRate = rate;
+        return;
+    }
     if (rate <= 0) {
         m_player->pause();
         return;
@@ -157,32 +301,36 @@ void QVQtMoviePlayerPort::setRate(double rate)
 
 bool QVQtMoviePlayerPort::isMuted() const
 {
-    return m_audio->isMuted();
+    return m_audio ? m_audio->isMuted() : m_muted;
 }
 
 void QVQtMoviePlayerPort::setMuted(bool muted)
 {
-    m_audio->setMuted(muted);
+    m_muted = muted;
+    if (m_audio)
+        m_audio->setMuted(muted);
 }
 
 double QVQtMoviePlayerPort::volume() const
 {
-    return double(m_audio->volume());
+    return m_audio ? double(m_audio->volume()) : m_volume;
 }
 
 void QVQtMoviePlayerPort::setVolume(double volume)
 {
-    m_audio->setVolume(float(qBound(0.0, volume, 1.0)));
+    m_volume = qBound(0.0, volume, 1.0);
+    if (m_audio)
+        m_audio->setVolume(float(m_volume));
 }
 
 QWidget* QVQtMoviePlayerPort::videoWidget()
 {
-    return m_video.data();
+    return m_picture.data();
 }
 
 void QVQtMoviePlayerPort::mediaStatusChanged()
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || !m_player)
         return;
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:

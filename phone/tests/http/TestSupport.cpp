@@ -255,21 +255,38 @@ std::optional<HttpReply> RawClient::readReply(bool bodyless)
         return reply;
     }
     if (reply.headers["Transfer-Encoding"] == "chunked") {
+        // Read through a position in what is pending, cut off once a block
+        // has been read past: erasing each small chunk's bytes from the
+        // front would move the rest of the block every time, and the
+        // benchmarks that list through this client would count that against
+        // the service.
+        size_t at = 0;
         for (;;) {
             size_t sizeEnd;
-            while ((sizeEnd = pending.find("\r\n")) == std::string::npos) {
-                if (!fill())
+            while ((sizeEnd = pending.find("\r\n", at)) == std::string::npos) {
+                if (!fill()) {
+                    pending.erase(0, at);
                     return reply;
+                }
             }
-            const size_t size = std::stoul(pending.substr(0, sizeEnd), nullptr, 16);
-            pending.erase(0, sizeEnd + 2);
-            const std::string data = readSome(size + 2);
-            if (data.size() < size + 2)
-                return reply;
-            reply.body += data.substr(0, size);
+            const size_t size = std::stoul(pending.substr(at, sizeEnd - at), nullptr, 16);
+            at = sizeEnd + 2;
+            while (pending.size() < at + size + 2) {
+                if (!fill()) {
+                    pending.erase(0, pending.size());
+                    return reply;
+                }
+            }
+            reply.body.append(pending, at, size);
+            at += size + 2;
             if (size == 0) {
+                pending.erase(0, at);
                 reply.complete = true;
                 return reply;
+            }
+            if (at >= 65536) {
+                pending.erase(0, at);
+                at = 0;
             }
         }
     }

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
-#include <QVideoWidget>
 
 PCQTMovieView::PCQTMovieView(QWidget* parent)
     : QWidget(parent)
@@ -40,8 +39,7 @@ void PCQTMovieView::setMovie(QVMoviePlayerPort* movie)
         picture->setMouseTracking(true);
         picture->setFocusPolicy(Qt::NoFocus);
         picture->setContextMenuPolicy(Qt::NoContextMenu);
-        if (auto* video = qobject_cast<QVideoWidget*>(picture))
-            video->setAspectRatioMode(m_preservesAspectRatio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+        setPreservesAspectRatio(m_preservesAspectRatio);
         placePicture();
         picture->show();
     }
@@ -57,8 +55,9 @@ void PCQTMovieView::setFillColor(const QColor& color)
 void PCQTMovieView::setPreservesAspectRatio(bool preserves)
 {
     m_preservesAspectRatio = preserves;
-    if (auto* video = qobject_cast<QVideoWidget*>(m_picture.data()))
-        video->setAspectRatioMode(preserves ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    // A video widget's own property; a port may draw into any widget that has it.
+    if (m_picture && m_picture->metaObject()->indexOfProperty("aspectRatioMode") >= 0)
+        m_picture->setProperty("aspectRatioMode", int(preserves ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio));
 }
 
 void PCQTMovieView::mousePressEvent(QMouseEvent* event)
