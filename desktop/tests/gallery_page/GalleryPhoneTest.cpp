@@ -7,6 +7,8 @@
 
 #include "MediaSendTestSupport.h"
 #include "MessageBody.h"
+#include "OBLSpinUntil.h"
+#include "PCMediaOperation.h"
 #include "PCPopupMenu.h"
 #include "QVMainViewController.h"
 #include "QVOBLTask.h"
@@ -161,10 +163,17 @@ TEST_F(galleryPhone, aCancelledNewPhoneAlbumCopiesNothing)
     selectGroups({albumGroup(QStringLiteral("A"))});
     presenter->answer(QStringLiteral("NEW_DEVICE_ALBUM"), 0);
     copy->menu()->actions().first()->trigger();
+    // A drop is queued once the phone's storage figures came back from its
+    // worker: both counts wait for every drop to be decided.
+    const auto decided = [] {
+        return obltest::spinUntil([] { return PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() == 0; });
+    };
+    ASSERT_TRUE(decided());
     EXPECT_EQ(dragTasks(), 0);
 
     presenter->answerWindow(QStringLiteral("NEW_DEVICE_ALBUM"), typing(QStringLiteral("Trip")));
     page->addToPhoneAlbum(QVGalleryViewController::newPhoneAlbumTag, nullptr);
+    ASSERT_TRUE(decided());
     EXPECT_EQ(dragTasks(), 1);
 }
 

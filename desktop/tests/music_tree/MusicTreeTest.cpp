@@ -596,6 +596,8 @@ TEST_F(MusicTreeDropTest, dropsHandTheItemsToTheTargetPlaylist)
     // Library songs on a phone playlist: sent to the phone into it, by its
     // whole name.
     ASSERT_EQ(drop(*librarySong(), roadNode), Qt::CopyAction);
+    // Queued once the phone's storage figures came back from its worker.
+    ASSERT_TRUE(spinUntil([this] { return !queued<DragOp>().isEmpty(); }));
     drags = queued<DragOp>();
     ASSERT_EQ(drags.size(), 1);
     EXPECT_EQ(drags.first()->dragType(), DragOp::KindMusicToDevicePlaylist);
