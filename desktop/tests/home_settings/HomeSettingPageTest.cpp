@@ -223,6 +223,9 @@ TEST_F(homeSettingsPage, aServicePhoneListsBothStoragesAndSavesTheCard)
     serviceDatabase->insertDeviceSyncTable(*service);
 
     auto& shown = open();
+    // The save the opening asks for, and its notice, come first: counted
+    // after the choice, it would stand for the choice's own.
+    waitForSaves();
     EXPECT_EQ(shown.ddlStorage()->numberOfItems(), 2);
     EXPECT_TRUE(shown.ddlStorage()->isEnabled());
     EXPECT_EQ(shown.storageRecordOfItem(), (QList<int>{0, 1}));
