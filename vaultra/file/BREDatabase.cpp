@@ -165,8 +165,10 @@ bool BREDatabase::openDeviceDB()
 void BREDatabase::createMissingTables()
 {
     const std::pair<QString, const QString*> tables[] = {
-        {QStringLiteral("tDBVersion"), &createVersionTableSQL}, {QStringLiteral("tDBItemFile"), &createItemFileTableSQL},
-        {QStringLiteral("tDBJob"), &createJobTableSQL},         {QStringLiteral("tDBMedia"), &createMediaTableSQL},
+        {QStringLiteral("tDBVersion"), &createVersionTableSQL},
+        {QStringLiteral("tDBItemFile"), &createItemFileTableSQL},
+        {QStringLiteral("tDBJob"), &createJobTableSQL},
+        {QStringLiteral("tDBMedia"), &createMediaTableSQL},
         {QStringLiteral("tDBMMPFile"), &createMMPFileTableSQL},
     };
     QList<const std::pair<QString, const QString*>*> missing;
