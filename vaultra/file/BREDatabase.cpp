@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 const QString BREDatabase::createVersionTableSQL = QStringLiteral(
     "CREATE TABLE tDBVersion ( 'id' INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, 'verSN' VARCHAR(48) COLLATE NOCASE, "
     "'verDesc' VARCHAR(48) )");
@@ -156,12 +158,40 @@ bool BREDatabase::openDeviceDB()
     // Rollback journal: the file alone is the database (see the header).
     VLDatabase::executeStatements(QStringLiteral("PRAGMA journal_mode=DELETE"));
     setBusyTimeout(5000);
-    createVersionTable();
-    createItemFileTable();
-    createJobTable();
-    createMediaTable();
-    createMMPFileTable();
+    createMissingTables();
     return true;
+}
+
+void BREDatabase::createMissingTables()
+{
+    const std::pair<QString, const QString*> tables[] = {
+        {QStringLiteral("tDBVersion"), &createVersionTableSQL},
+        {QStringLiteral("tDBItemFile"), &createItemFileTableSQL},
+        {QStringLiteral("tDBJob"), &createJobTableSQL},
+        {QStringLiteral("tDBMedia"), &createMediaTableSQL},
+        {QStringLiteral("tDBMMPFile"), &createMMPFileTableSQL},
+    };
+    QList<const std::pair<QString, const QString*>*> missing;
+    for (const auto& table : tables) {
+        if (!VLDatabase::tableExists(table.first))
+            missing.append(&table);
+    }
+    // A fresh file gets its tables in one commit: every commit of the
+    // rollback journal flushes the disk several times, and on a busy disk a
+    // flush waits for what other programs have written, so a job's first
+    // open spent its time waiting for twenty of them. A file that has its
+    // tables takes no write lock at all.
+    if (missing.size() > 1 && VLDatabase::beginImmediateTransaction()) {
+        bool created = true;
+        for (const auto* table : std::as_const(missing))
+            created = VLDatabase::executeUpdate(*table->second) && created;
+        if (created && VLDatabase::commit())
+            return;
+        VLDatabase::rollback();
+    }
+    // One at a time, as many as can be made.
+    for (const auto* table : std::as_const(missing))
+        createTable(table->first, *table->second);
 }
 
 void BREDatabase::closeDatabase()

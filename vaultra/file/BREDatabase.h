@@ -117,6 +117,8 @@ public:
 private:
     BREDatabase(QString databasePath, QString deviceUUID);
     bool createTable(const QString& table, const QString& sql);
+    // The five tables, those missing made in one transaction when it can be had.
+    void createMissingTables();
 
     QString m_databasePath;
     QString m_deviceUUID;

@@ -29,6 +29,11 @@ namespace {
 const QString restorePhoneUUID = QStringLiteral("3e0a9c1b7d2f48e6a5b4c3d2e1f00a9b");
 const QString restoreOldMount = QStringLiteral("/sdcard");
 const QString restoreNewMount = QStringLiteral("/storage/emulated/0");
+// The phone's storage figures, its own: a storage given none is measured on
+// the machine's disk, whose free space other programs change as the test runs,
+// and a restore decides by them whether the phone has room.
+constexpr quint64 restorePhoneSize = 1ULL << 34;
+constexpr quint64 restorePhoneFree = 1ULL << 33;
 
 QByteArray restoreRead(const QString& path)
 {
@@ -76,7 +81,7 @@ protected:
         ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
         device = std::make_shared<FolderDevice>();
         device->setIdentity(restorePhoneUUID, "ZX8", "Restored phone");
-        device->setStorages({{internalStorageKey, restoreOldMount, phoneFolder()}});
+        device->setStorages({{internalStorageKey, restoreOldMount, phoneFolder(), restorePhoneSize, restorePhoneFree}});
         device->setIsRuv(false);
         device->setVeldraVersion("5.5");
         QString failure;
@@ -128,7 +133,7 @@ TEST_F(vaultraFileRestore, onlyTheLeadingVolumeMovesOntoTheNewMountPoint)
         {"/sdcard", "/data/sdcard/a.jpg", "/data/sdcard/a.jpg"},
         {"/storage/emulated/0", "/storage/emulated/0/a.jpg", "/storage/emulated/0/a.jpg"},
     };
-    device->setStorages({{internalStorageKey, restoreNewMount, phoneFolder()}});
+    device->setStorages({{internalStorageKey, restoreNewMount, phoneFolder(), restorePhoneSize, restorePhoneFree}});
     BREFileRestore worker(restorePhoneUUID, device);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -150,7 +155,7 @@ TEST_F(vaultraFileRestore, aRestoreOntoAnotherMountPointKeepsFolderNamesAndTheGa
     device->gallery().setMediaRows({{11, restoreOldMount + "/" + rip, "e-1", 1, 21, "image/jpeg"}});
     backUpAndWipe(BRE::fileKindFiles | BRE::fileKindPhotoEvent, QString());
 
-    device->setStorages({{internalStorageKey, restoreNewMount, phoneFolder()}});
+    device->setStorages({{internalStorageKey, restoreNewMount, phoneFolder(), restorePhoneSize, restorePhoneFree}});
     restore(BRE::fileKindFiles | BRE::fileKindPhotoEvent);
 
     EXPECT_EQ(restoreFilesBelow(phoneFolder()), QStringList{rip});

@@ -38,6 +38,11 @@ using namespace std::chrono_literals;
 const QString galleryPhoneUUID = QStringLiteral("6F1C2D3E-0000-4000-8000-00000000A11E");
 const QString galleryInternal = QStringLiteral("/storage/emulated/0");
 const QString galleryExternal = QStringLiteral("/storage/sdcard1");
+// The phone's storage figures, its own: a storage given none is measured on
+// the machine's disk, whose free space other programs change as the test runs,
+// and a restore decides by them whether the phone has room.
+constexpr quint64 gallerySize = 1ULL << 34;
+constexpr quint64 galleryFree = 1ULL << 33;
 
 class vaultraGallery : public OBLHomeTest
 {
@@ -49,8 +54,9 @@ protected:
         ASSERT_TRUE(home.mkpath("phone/internal") && home.mkpath("phone/card"));
         device = std::make_shared<FolderDevice>();
         device->setIdentity(galleryPhoneUUID, "ZX6", "Gallery phone");
-        device->setStorages({{internalStorageKey, galleryInternal, home.filePath("phone/internal")},
-                             {externalStorageKey, galleryExternal, home.filePath("phone/card")}});
+        device->setStorages(
+            {{internalStorageKey, galleryInternal, home.filePath("phone/internal"), gallerySize, galleryFree},
+             {externalStorageKey, galleryExternal, home.filePath("phone/card"), gallerySize, galleryFree}});
         device->setIsRuv(false);
         QString failure;
         ASSERT_TRUE(device->openFront(&failure)) << qPrintable(failure);
@@ -279,8 +285,9 @@ TEST_F(vaultraGallery, mediaRowsOfA55BackupGoBackWithTheRestoredPaths)
     ASSERT_TRUE(QDir(QDir(homePath()).filePath("phone/internal")).removeRecursively());
     ASSERT_TRUE(QDir(homePath()).mkpath("phone/internal"));
     const QString moved = QStringLiteral("/storage/emulated/10");
-    device->setStorages({{internalStorageKey, moved, QDir(homePath()).filePath("phone/internal")},
-                         {externalStorageKey, galleryExternal, QDir(homePath()).filePath("phone/card")}});
+    const QDir home(homePath());
+    device->setStorages({{internalStorageKey, moved, home.filePath("phone/internal"), gallerySize, galleryFree},
+                         {externalStorageKey, galleryExternal, home.filePath("phone/card"), gallerySize, galleryFree}});
     restore("5.5");
 
     EXPECT_EQ(galleryRead(phoneFile("DCIM/a.jpg")), "scanned and collected");

@@ -39,6 +39,20 @@ WSItemFile dbTestItem(const QString& path, quint64 size, quint64 type)
     return item;
 }
 
+// The file's change counter (header bytes 24-27): one more for every
+// transaction that wrote to it, each a commit with its flushes of the disk.
+quint32 dbTestCommits(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(28);
+    if (header.size() < 28)
+        return 0;
+    const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
+    return quint32(bytes[24]) << 24 | quint32(bytes[25]) << 16 | quint32(bytes[26]) << 8 | quint32(bytes[27]);
+}
+
 } // namespace
 
 class vaultraFileDatabase : public OBLHomeTest
@@ -184,6 +198,21 @@ TEST_F(vaultraFileDatabase, modifyJobRewritesOnlyTheMarker)
     EXPECT_FALSE(m_db->getJob(QStringLiteral("UUID-2")));
     ASSERT_TRUE(m_db->deleteJob(job.dbId()));
     EXPECT_FALSE(m_db->getJob(QStringLiteral("UUID-1")));
+}
+
+TEST_F(vaultraFileDatabase, aFreshFileGetsItsTablesInOneCommitAndAWholeOneNone)
+{
+    EXPECT_EQ(dbTestCommits(m_path), 1u) << "the five tables";
+    m_db.reset();
+    m_db = BREDatabase::initWithPath(m_path);
+    EXPECT_EQ(dbTestCommits(m_path), 1u) << "an open of a whole file";
+
+    // A file with one table gone gets it back.
+    ASSERT_TRUE(m_db->executeUpdate(QStringLiteral("DROP TABLE tDBMedia")));
+    m_db.reset();
+    m_db = BREDatabase::initWithPath(m_path);
+    EXPECT_TRUE(m_db->tableExists(QStringLiteral("tDBMedia")));
+    EXPECT_EQ(dbTestCommits(m_path), 3u);
 }
 
 TEST_F(vaultraFileDatabase, galleryRowsReplaceTheirIdOrPath)
