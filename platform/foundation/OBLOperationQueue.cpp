@@ -336,8 +336,29 @@ int OBLOperationQueue::operationCount() const
 
 void OBLOperationQueue::cancelAllOperations()
 {
-    for (const auto& operation : operations())
-        operation->cancel();
+    // Every operation is marked under the queue's lock before any is
+    // finished: cancelled one by one, an earlier one that gives up its lane
+    // would let a worker start a later one before its turn to be marked came.
+    std::vector<std::shared_ptr<OBLOperation>> unstarted;
+    {
+        const std::scoped_lock lock(d->mutex);
+        for (const auto& operation : d->running)
+            operation->d->cancelled.store(true);
+        for (const auto& queue : d->waiting) {
+            for (const auto& operation : queue) {
+                if (!operation->d->cancelled.exchange(true))
+                    unstarted.push_back(operation);
+            }
+        }
+    }
+    std::sort(unstarted.begin(), unstarted.end(),
+              [](const auto& a, const auto& b) { return a->d->sequence < b->d->sequence; });
+    // As a cancel of each: its dependents no longer wait for it, and it
+    // finishes here unrun (a worker that took it meanwhile skips main()).
+    for (const auto& operation : unstarted) {
+        operation->d->releaseDependents();
+        d->takeCancelled(operation->d.get());
+    }
 }
 
 void OBLOperationQueue::waitUntilAllOperationsAreFinished()

@@ -36,6 +36,8 @@ public:
     // Waiting and running operations, in the order they were added.
     std::vector<std::shared_ptr<OBLOperation>> operations() const;
     int operationCount() const;
+    // Cancels every waiting and running operation at once: none of them
+    // starts its work afterwards, even in a lane another one gave up.
     void cancelAllOperations();
 
     // Until nothing waits or runs, including operations that running ones

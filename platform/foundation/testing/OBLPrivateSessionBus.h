@@ -1,7 +1,7 @@
 #pragma once
 // A D-Bus session bus of the test's own: dbus-daemon prints its address and
-// runs until the object goes. address() is empty when it did not start.
-#include <QDeadlineTimer>
+// runs until the object goes. address() is empty when it did not start or
+// ended before it told its address.
 #include <QProcess>
 #include <QString>
 
@@ -12,12 +12,14 @@ public:
     {
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(10000))
+        // Waited for as events, not for a time: a loaded machine may take
+        // long to start it, and one that cannot start it fails at once.
+        if (!m_daemon.waitForStarted(-1))
             return;
-        QDeadlineTimer deadline(10000);
-        while (!m_daemon.canReadLine() && !deadline.hasExpired())
-            m_daemon.waitForReadyRead(100);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(-1)) {
+        }
+        if (m_daemon.canReadLine())
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
     ~OBLPrivateSessionBus()
     {

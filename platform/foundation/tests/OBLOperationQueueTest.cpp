@@ -68,6 +68,36 @@ TEST(foundationOBLOperationQueue, cancelBeforeAndWhileRunning)
     EXPECT_EQ(log.taken().back(), QStringLiteral("early done"));
 }
 
+// A stop of everything behind a running one that gives up its lane: the
+// lane freed while the first waiting one is being finished must not start
+// the next, which was cancelled with it.
+TEST(foundationOBLOperationQueue, cancelAllStartsNoneOfThemInALaneFreedMeanwhile)
+{
+    OBLOperationQueue queue(QStringLiteral("cancel all"));
+    queue.setMaxConcurrentOperationCount(1);
+    Gate gate;
+    queue.addOperation([&] { gate.pass(); });
+    gate.waitEntered();
+    Log log;
+    auto first = logged(log, QStringLiteral("first"));
+    auto second = logged(log, QStringLiteral("second"));
+    // Finished unrun on this thread while the stop goes on: the lane is let
+    // go here, and the worker runs whatever it may before the stop goes on.
+    first->setCompletionBlock([&] {
+        log.add(QStringLiteral("first done"));
+        gate.open();
+        queue.waitUntilAllOperationsAreFinished();
+    });
+    queue.addOperation(first);
+    queue.addOperation(second);
+
+    queue.cancelAllOperations();
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(second->isCancelled());
+    EXPECT_TRUE(second->isFinished());
+    EXPECT_EQ(log.taken(), (std::vector<QString>{QStringLiteral("first done"), QStringLiteral("second done")}));
+}
+
 TEST(foundationOBLOperationQueue, dependenciesOnFinishedAndCancelledAcrossQueues)
 {
     OBLOperationQueue first(QStringLiteral("first"));
