@@ -105,7 +105,8 @@ private:
 } // namespace
 
 QVMainViewController::QVMainViewController()
-    : DCSplitViewController(Vertical), m_storageWorker(std::make_unique<OBLOperationQueue>(QStringLiteral("Storage check")))
+    : DCSplitViewController(Vertical),
+      m_storageWorker(std::make_unique<OBLOperationQueue>(QStringLiteral("Storage check")))
 {
     m_storageWorker->setMaxConcurrentOperationCount(1);
     // Offsets start at 0; the window sets the top one. The view (and with
