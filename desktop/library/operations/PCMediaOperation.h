@@ -93,7 +93,8 @@ public:
     PCMediaOperation& operator=(const PCMediaOperation&) = delete;
 
     static std::shared_ptr<PCMediaOperation> sharedPCMediaOperation();
-    // Drops whose phone storage figures are still awaited (main thread).
+    // Drops and sends whose phone storage figures are still awaited (main
+    // thread): their box or task comes when the figures arrive.
     int dropsDeciding() const { return m_dropsDeciding.load(); }
 
     // Rescans the whole library: a refresh task on the application task
@@ -598,13 +599,19 @@ private:
     // worker, so the drop is decided once they arrive.
     void dropFitsOnPhone(const PhonePtr& device, quint64 total, bool refreshStorage, const char* cancelLog,
                          std::function<void()> send);
+    // Asks the phone for its storage figures on the drops' worker and runs
+    // then on the main thread once they are in: the main thread never waits
+    // for the phone to decide whether a send fits.
+    void afterStorageRefresh(const PhonePtr& device, std::function<void()> then);
     std::atomic<int> m_dropsDeciding{0};
 
     // The phone of the selection senders: the listed phone of the UUID, or
     // without one the current connected phone; checked as every send is.
     PhonePtr selectionDevice(const QString& deviceUUID, bool needsAvailableDevice);
-    // Storage refresh, log, free-space rule; YES when the send may go on.
-    bool selectionFits(const PhonePtr& device, quint64 total, qsizetype items, const char* logFormat);
+    // Storage refresh, log, free-space rule: send runs on the main thread
+    // when the send may go on, else the refusal box is shown.
+    void selectionFits(const PhonePtr& device, quint64 total, qsizetype items, const char* logFormat,
+                       std::function<void()> send);
 
     // The current connected phone with an available device object, else
     // the refusal box and null.

@@ -99,12 +99,17 @@ void PCMediaOperation::dropFitsOnPhone(const PhonePtr& device, quint64 total, bo
         decide();
         return;
     }
+    afterStorageRefresh(device, std::move(decide));
+}
+
+void PCMediaOperation::afterStorageRefresh(const PhonePtr& device, std::function<void()> then)
+{
     ++m_dropsDeciding;
-    m_dropWorker->addOperation([this, device, decide = std::move(decide)] {
+    m_dropWorker->addOperation([this, device, then = std::move(then)] {
         device->updateDeviceStorage();
-        m_dropHops.later([this, decide] {
+        m_dropHops.later([this, then] {
             --m_dropsDeciding;
-            decide();
+            then();
         });
     });
 }

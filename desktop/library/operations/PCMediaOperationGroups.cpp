@@ -169,41 +169,45 @@ void PCMediaOperation::finishGroupSend(const PhonePtr& device, const GroupCollec
     quint64 total = 0;
     for (const auto& [items, mediaType] : collection.itemGroups)
         total += groupSendMediaToDevice(items, database.get(), sendArray, allArray, mediaType);
-    const auto runner = PCDeviceTask::sharedPCDeviceTask();
     const bool hasRecords = !collection.itemGroups.isEmpty();
-
-    if (!collection.playlists.isEmpty()) {
-        // Playlists are measured by their files; other groups of the same
-        // request go on beside them, under one free-space rule for the sum.
-        if (hasRecords)
-            device->updateDeviceStorage();
-        const quint64 playlistTotal = calculatePlaylistFileSize(collection.playlists, device);
+    const QStringList playlists = collection.playlists;
+    const EventList events = collection.events;
+    const quint64 playlistTotal = playlists.isEmpty() ? 0 : calculatePlaylistFileSize(playlists, device);
+    auto decide = [device, playlists, events, sendArray, userData, total, playlistTotal, hasRecords] {
+        const auto runner = PCDeviceTask::sharedPCDeviceTask();
         const quint64 freeSize = device->deviceFreeSize();
-        PCLogControl::outputLog("runSyncPlaylistTask: freeSize=%llu, totalSIze=%llu",
-                                static_cast<unsigned long long>(freeSize),
-                                static_cast<unsigned long long>(playlistTotal + total));
-        if (playlistTotal + total > freeSize) {
-            showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
-            return;
+        if (!playlists.isEmpty()) {
+            // Playlists are measured by their files; other groups of the same
+            // request go on beside them, under one free-space rule for the sum.
+            PCLogControl::outputLog("runSyncPlaylistTask: freeSize=%llu, totalSIze=%llu",
+                                    static_cast<unsigned long long>(freeSize),
+                                    static_cast<unsigned long long>(playlistTotal + total));
+            if (playlistTotal + total > freeSize) {
+                showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
+                return;
+            }
+            runner->runSyncPlaylistTask(device, playlists, QVariant::fromValue(userData));
+            if (!hasRecords)
+                return;
+        } else {
+            PCLogControl::outputLog("OBL:sendMediaGroupToDevice:FreeSize:%llu TotalSize:%llu, items:%lld",
+                                    static_cast<unsigned long long>(freeSize), static_cast<unsigned long long>(total),
+                                    static_cast<long long>(sendArray.size()));
+            if (total > freeSize) {
+                showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
+                return;
+            }
         }
-        runner->runSyncPlaylistTask(device, collection.playlists, QVariant::fromValue(userData));
-        if (!hasRecords)
-            return;
-    } else {
-        device->updateDeviceStorage();
-        const quint64 freeSize = device->deviceFreeSize();
-        PCLogControl::outputLog("OBL:sendMediaGroupToDevice:FreeSize:%llu TotalSize:%llu, items:%lld",
-                                static_cast<unsigned long long>(freeSize), static_cast<unsigned long long>(total),
-                                static_cast<long long>(sendArray.size()));
-        if (total > freeSize) {
-            showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
-            return;
-        }
-    }
-    if (!collection.events.isEmpty())
-        runner->runSendMediaTask(device, collection.events, sendArray, userData);
+        if (!events.isEmpty())
+            runner->runSendMediaTask(device, events, sendArray, userData);
+        else
+            runner->runSendMediaTask(device, sendArray, userData);
+    };
+    // Playlists alone are judged by the figures the phone last gave.
+    if (!playlists.isEmpty() && !hasRecords)
+        decide();
     else
-        runner->runSendMediaTask(device, sendArray, userData);
+        afterStorageRefresh(device, std::move(decide));
 }
 
 void PCMediaOperation::finishGroupRemoval(const PhonePtr& device, const GroupCollection& collection,

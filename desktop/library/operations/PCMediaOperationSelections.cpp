@@ -77,17 +77,19 @@ PCMediaOperation::PhonePtr PCMediaOperation::selectionDevice(const QString& devi
     return isDeviceAvaliable(device) ? device : nullptr;
 }
 
-bool PCMediaOperation::selectionFits(const PhonePtr& device, quint64 total, qsizetype items, const char* logFormat)
+void PCMediaOperation::selectionFits(const PhonePtr& device, quint64 total, qsizetype items, const char* logFormat,
+                                     std::function<void()> send)
 {
-    device->updateDeviceStorage();
-    const quint64 freeSize = device->deviceFreeSize();
-    PCLogControl::outputLog(logFormat, static_cast<unsigned long long>(freeSize),
-                            static_cast<unsigned long long>(total), static_cast<long long>(items));
-    if (total > freeSize) {
-        showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
-        return false;
-    }
-    return true;
+    afterStorageRefresh(device, [device, total, items, logFormat, send = std::move(send)] {
+        const quint64 freeSize = device->deviceFreeSize();
+        PCLogControl::outputLog(logFormat, static_cast<unsigned long long>(freeSize),
+                                static_cast<unsigned long long>(total), static_cast<long long>(items));
+        if (total > freeSize) {
+            showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
+            return;
+        }
+        send();
+    });
 }
 
 void PCMediaOperation::sendGroupToDevice(const QVariantList& selection, const QString& deviceUUID,
@@ -125,8 +127,10 @@ void PCMediaOperation::sendMusicToDevice(const QVariantList& selection, const QS
         total += sendToDeviceWithMediaFile(collection->getMediaFromCollection(mediaID, 0), MediaTypeMusic, sendArray,
                                            nullptr, updateArray);
     }
-    if (selectionFits(device, total, sendArray.size(), "OBL:SendToPhone:FreeSize:%llu TotalSize:%llu, items:%lld"))
-        PCDeviceTask::sharedPCDeviceTask()->runSendMediaTask(device, sendArray, updateArray);
+    selectionFits(device, total, sendArray.size(), "OBL:SendToPhone:FreeSize:%llu TotalSize:%llu, items:%lld",
+                  [device, sendArray, updateArray] {
+                      PCDeviceTask::sharedPCDeviceTask()->runSendMediaTask(device, sendArray, updateArray);
+                  });
 }
 
 void PCMediaOperation::sendGalleryToDevice(const QVariantList& selection, const QString& deviceUUID)
@@ -139,8 +143,9 @@ void PCMediaOperation::sendGalleryToDevice(const QVariantList& selection, const 
     UserData updateArray;
     quint64 total = 0;
     sendGroupToDevice(selection, deviceUUID, sendArray, allArray, updateArray, total);
-    if (selectionFits(device, total, sendArray.size(), kSendToPhoneLog))
+    selectionFits(device, total, sendArray.size(), kSendToPhoneLog, [device, sendArray, updateArray] {
         PCDeviceTask::sharedPCDeviceTask()->runSendMediaTask(device, sendArray, updateArray);
+    });
 }
 
 void PCMediaOperation::sendMusicGroupToDevice(const QVariantList& selection, const QString& deviceUUID)
@@ -186,23 +191,26 @@ void PCMediaOperation::sendMusicGroupToDevice(const QVariantList& selection, con
         }
         total += sendToDeviceWithMediaFileArray(songs, MediaTypeMusic, sendArray, updateArray);
     }
-    const auto runner = PCDeviceTask::sharedPCDeviceTask();
     if (sendArray.isEmpty()) {
-        device->updateDeviceStorage();
-        PCLogControl::outputLog(kSendToPhoneLog, static_cast<unsigned long long>(device->deviceFreeSize()),
-                                static_cast<unsigned long long>(total), 0LL);
-        if (!playlists.isEmpty())
-            runner->runSyncPlaylistTask(device, playlists, QVariant::fromValue(updateArray));
+        afterStorageRefresh(device, [device, total, playlists, updateArray] {
+            PCLogControl::outputLog(kSendToPhoneLog, static_cast<unsigned long long>(device->deviceFreeSize()),
+                                    static_cast<unsigned long long>(total), 0LL);
+            if (!playlists.isEmpty())
+                PCDeviceTask::sharedPCDeviceTask()->runSyncPlaylistTask(device, playlists,
+                                                                        QVariant::fromValue(updateArray));
+        });
         return;
     }
     // Playlists chosen beside other groups go on too, measured together
     // with the songs.
     const quint64 playlistTotal = playlists.isEmpty() ? 0 : calculatePlaylistFileSize(playlists, device);
-    if (!selectionFits(device, total + playlistTotal, sendArray.size(), kSendToPhoneLog))
-        return;
-    runner->runSendMediaTask(device, sendArray, updateArray);
-    if (!playlists.isEmpty())
-        runner->runSyncPlaylistTask(device, playlists, QVariant::fromValue(updateArray));
+    selectionFits(device, total + playlistTotal, sendArray.size(), kSendToPhoneLog,
+                  [device, sendArray, updateArray, playlists] {
+                      const auto runner = PCDeviceTask::sharedPCDeviceTask();
+                      runner->runSendMediaTask(device, sendArray, updateArray);
+                      if (!playlists.isEmpty())
+                          runner->runSyncPlaylistTask(device, playlists, QVariant::fromValue(updateArray));
+                  });
 }
 
 void PCMediaOperation::sendGalleryAlbumGroupToDevice(const QVariantList& selection, const QString& deviceUUID)
@@ -225,8 +233,9 @@ void PCMediaOperation::sendGalleryAlbumGroupToDevice(const QVariantList& selecti
             total += sendToDeviceWithMediaFile(collection->getMediaFromCollection(member.photoID(), 1),
                                                MediaTypeGallery, sendArray, &allArray, updateArray);
     }
-    if (selectionFits(device, total, sendArray.size(), kSendToPhoneLog))
+    selectionFits(device, total, sendArray.size(), kSendToPhoneLog, [device, sendArray, updateArray] {
         PCDeviceTask::sharedPCDeviceTask()->runSendMediaTask(device, sendArray, updateArray);
+    });
 }
 
 void PCMediaOperation::sendGalleryTimeGroupToDevice(const QVariantMap& selection, const QString& deviceUUID)
@@ -249,6 +258,7 @@ void PCMediaOperation::sendGalleryTimeGroupToDevice(const QVariantMap& selection
         });
         events.append(event);
     }
-    if (selectionFits(device, total, sendArray.size(), kSendToPhoneLog))
+    selectionFits(device, total, sendArray.size(), kSendToPhoneLog, [device, events, sendArray, updateArray] {
         PCDeviceTask::sharedPCDeviceTask()->runSendMediaTask(device, events, sendArray, updateArray);
+    });
 }

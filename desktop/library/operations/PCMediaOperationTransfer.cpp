@@ -179,20 +179,21 @@ void PCMediaOperation::sendMediaToDevice(const QStringList& mediaIDs, int mediaT
             total += groupSendMediaToDevice(fetchOneByMediaID(mediaID), database.get(), sendArray, allArray,
                                             mediaType);
     }
-    device->updateDeviceStorage();
-    const quint64 freeSize = device->deviceFreeSize();
-    PCLogControl::outputLog("OBL:sendMediaToDevice:FreeSize:%llu TotalSize:%llu, items:%lld",
-                            static_cast<unsigned long long>(freeSize), static_cast<unsigned long long>(total),
-                            static_cast<long long>(sendArray.size()));
-    if (total > freeSize) {
-        showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
-        return;
-    }
-    const auto runner = PCDeviceTask::sharedPCDeviceTask();
-    if (!eventIds.isEmpty())
-        runner->runSendMediaTask(device, eventIds.first(), sendArray, allArray, userData);
-    else
-        runner->runSendMediaTask(device, sendArray, userData);
+    afterStorageRefresh(device, [device, total, sendArray, allArray, userData, eventIds] {
+        const quint64 freeSize = device->deviceFreeSize();
+        PCLogControl::outputLog("OBL:sendMediaToDevice:FreeSize:%llu TotalSize:%llu, items:%lld",
+                                static_cast<unsigned long long>(freeSize), static_cast<unsigned long long>(total),
+                                static_cast<long long>(sendArray.size()));
+        if (total > freeSize) {
+            showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
+            return;
+        }
+        const auto runner = PCDeviceTask::sharedPCDeviceTask();
+        if (!eventIds.isEmpty())
+            runner->runSendMediaTask(device, eventIds.first(), sendArray, allArray, userData);
+        else
+            runner->runSendMediaTask(device, sendArray, userData);
+    });
 }
 
 void PCMediaOperation::removeMediaFromDevice(const PCMediaFilePtr& mediaFile,
@@ -281,16 +282,17 @@ void PCMediaOperation::sendMusicToDevicePlaylist(const QStringList& musicIDs, co
         PCLogControl::outputLog("sendMusicToDevicePlaylist: user canceled!");
         return;
     }
-    device->updateDeviceStorage();
-    const quint64 freeSize = device->deviceFreeSize();
-    PCLogControl::outputLog("OBL:sendMusicToDevicePlaylist:FreeSize:%llu TotalSize:%llu",
-                            static_cast<unsigned long long>(freeSize), static_cast<unsigned long long>(total));
-    if (total > freeSize) {
-        showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
-        return;
-    }
-    PCDeviceTask::sharedPCDeviceTask()->runSyncMusicToPlaylistTask(device, musicIDs, playlistName, userData);
-    postMusicDirty();
+    afterStorageRefresh(device, [device, total, musicIDs, playlistName, userData] {
+        const quint64 freeSize = device->deviceFreeSize();
+        PCLogControl::outputLog("OBL:sendMusicToDevicePlaylist:FreeSize:%llu TotalSize:%llu",
+                                static_cast<unsigned long long>(freeSize), static_cast<unsigned long long>(total));
+        if (total > freeSize) {
+            showTransferBox("Unabletosendtophone", "DEVICE_NO_SPACE");
+            return;
+        }
+        PCDeviceTask::sharedPCDeviceTask()->runSyncMusicToPlaylistTask(device, musicIDs, playlistName, userData);
+        postMusicDirty();
+    });
 }
 
 void PCMediaOperation::removeMusicFromDevicePlaylist(const QStringList& musicIDs, const QString& playlistName,

@@ -14,6 +14,7 @@
 #include "PCDeviceTask.h"
 #include "PCGroupTileViewController.h"
 #include "LibraryCollections.h"
+#include "PCMediaOperation.h"
 #include "PCMediaSelectionCenter.h"
 #include "QVThumbnailCache.h"
 #include "VLResultSet.h"
@@ -85,7 +86,8 @@ protected:
     {
         const auto queue = OBLTaskQueue::sharedOBLTaskQueue();
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (queue->operationCount() != 0) {
+        // A send is queued once the phone's storage figures it waits for arrive.
+        while (queue->operationCount() != 0 || PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() != 0) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

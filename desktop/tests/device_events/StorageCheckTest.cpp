@@ -122,3 +122,49 @@ TEST_F(desktopDeviceEventsStorageCheck, sdCardGoneTable)
         EXPECT_TRUE(openWindowUUIDs().isEmpty());
     }
 }
+
+TEST_F(desktopDeviceEventsStorageCheck, thePhonesStorageListIsAskedOffTheMainThreadAndTheOperationGoesOnWhenItArrives)
+{
+    const QString sd = QStringLiteral("externalStorage");
+    const struct
+    {
+        const char* name;
+        QList<PCDeviceStorageInfoPtr> present;
+        bool goesOn;
+    } cases[] = {
+        {"the card there", {storage(sd), storage(QStringLiteral("internalStorage"))}, true},
+        {"no storage at all", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter = OBLScriptedPresenter::install();
+        Phone phone;
+        phone.list();
+        phone.phone->setDeviceStorage(sd);
+        phone.phone->setDeviceConnectState(2);
+        const auto gate = std::make_shared<DeviceGate>();
+        phone.device->script().add(
+            {.operation = QStringLiteral("getExistStorage"), .gate = gate, .answer = QVariant::fromValue(c.present)});
+        bool wentOn = false;
+        main->loadWaitWindowThen(100, 1, [&wentOn] { wentOn = true; });
+        // The phone holds its answer: the window goes on serving, and the
+        // operation waits for the answer.
+        ASSERT_TRUE(gate->waitForArrivals(1));
+        bool served = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&served] { served = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(pumpUntil([&served] { return served; }));
+        EXPECT_FALSE(wentOn);
+        EXPECT_EQ(main->storageChecksPending(), 1);
+        gate->open();
+        EXPECT_TRUE(pumpUntil([&] { return main->storageChecksPending() == 0; }));
+        EXPECT_EQ(wentOn, c.goesOn);
+        QList<DeviceCall> asked;
+        for (const DeviceCall& call : phone.device->script().callLog()) {
+            if (call.operation == u"getExistStorage")
+                asked.append(call);
+        }
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_NE(asked.first().thread, std::this_thread::get_id());
+        EXPECT_TRUE(boxes().isEmpty());
+    }
+}

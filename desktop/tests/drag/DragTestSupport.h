@@ -84,7 +84,8 @@ protected:
     bool drain()
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (queue->operationCount() != 0) {
+        // A send is queued once the phone's storage figures it waits for arrive.
+        while (queue->operationCount() != 0 || PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() != 0) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

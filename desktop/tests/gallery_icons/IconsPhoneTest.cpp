@@ -113,6 +113,10 @@ protected:
     // The one send handed over since the last call.
     HandOver takeSend()
     {
+        // The send goes once the phone's storages came back from the
+        // window's worker.
+        EXPECT_TRUE(obltest::spinUntil(
+            [] { return QVMainViewController::sharedQVMainViewController()->storageChecksPending() == 0; }));
         QVPVIconsViewController::waitForBackgroundWork();
         const QList<HandOver> handOvers = takeHandOvers();
         EXPECT_EQ(handOvers.size(), 1);
@@ -149,6 +153,8 @@ TEST_F(IconsPhoneTest, anEventPageWithoutItsEventKeySendsNothing)
 {
     QVViewPathMgr::sharedQVViewPathMgr()->resetCurrentViewPath(QStringLiteral("QVVP_L0,4,nil,QVVP_L1,1,nil"), false);
     page->galleryIconItemsAddToDevice(entries.at(2));
+    EXPECT_TRUE(obltest::spinUntil(
+        [] { return QVMainViewController::sharedQVMainViewController()->storageChecksPending() == 0; }));
     QVPVIconsViewController::waitForBackgroundWork();
     EXPECT_TRUE(takeHandOvers().isEmpty());
 }

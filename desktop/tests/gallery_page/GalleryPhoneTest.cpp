@@ -99,6 +99,10 @@ protected:
     // library files whose indicators it refreshes.
     std::pair<QStringList, QStringList> takeSend()
     {
+        // The send goes once the phone's storages came back from the
+        // window's worker.
+        EXPECT_TRUE(obltest::spinUntil(
+            [] { return QVMainViewController::sharedQVMainViewController()->storageChecksPending() == 0; }));
         QVGalleryViewController::waitForBackgroundWork();
         const QList<HandOver> handOvers = takeHandOvers();
         EXPECT_EQ(handOvers.size(), 1);

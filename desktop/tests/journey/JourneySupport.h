@@ -149,12 +149,14 @@ public:
                     static_cast<long long>(monotonicMilliseconds() - m_start), static_cast<long long>(longest),
                     quiet ? "" : " (loaded machine: not checked)");
         // A call to the phone on the main thread is a fault whatever its
-        // length; those not yet moved to a worker are told, not failed.
+        // length, and on any machine: the window waited for the phone.
         const QStringList calls = phoneCallsOnMainThread(m_stallLog, m_start, monotonicMilliseconds());
         std::printf("journey job %s: %lld phone-service calls on the main thread%s%s\n", qPrintable(m_name),
                     static_cast<long long>(calls.size()), calls.isEmpty() ? "" : ": ",
                     qPrintable(calls.join(QStringLiteral(", "))));
         std::fflush(stdout);
+        EXPECT_TRUE(calls.isEmpty()) << m_name.toStdString() << " called the phone's service on the main thread: "
+                                     << calls.join(QStringLiteral(", ")).toStdString();
         if (quiet) {
             EXPECT_LE(longest, stallLimit) << "the main thread stalled during " << m_name.toStdString()
                                             << "; kept in " << screenshotPath().toStdString();

@@ -9,6 +9,7 @@
 #include "IndicatorOp.h"
 #include "OBLLocalization.h"
 #include "OBLSingleton.h"
+#include "OBLSpinUntil.h"
 #include "OBLTaskQueue.h"
 #include "OBLTestGate.h"
 #include "PCDeviceMedia.h"
@@ -105,10 +106,18 @@ protected:
         return true;
     }
 
+    // A send is decided on the main thread once the phone's storage figures
+    // are in: its task or its box comes then.
+    void decided() const
+    {
+        EXPECT_TRUE(obltest::spinUntil([this] { return operation->dropsDeciding() == 0; }));
+    }
+
     // The tasks handed over since the last call, taken off the transfer
     // operation that waits behind the gate.
     QList<HandOver> takeHandOvers()
     {
+        decided();
         QList<HandOver> out;
         const auto op = PCDeviceTask::sharedPCDeviceTask()->deviceTaskOp()->op();
         if (!op || op == lastOp)
@@ -131,6 +140,7 @@ protected:
 
     QStringList boxes() const
     {
+        decided();
         QStringList out;
         for (const auto& request : presenter->requests())
             out.append(request.title + u'|' + request.key);

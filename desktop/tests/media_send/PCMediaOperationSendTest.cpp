@@ -221,3 +221,55 @@ TEST_F(desktopMediaSend, songsToAndFromAPhonePlaylist)
     EXPECT_EQ(handed[0].type, PCDeviceTaskTypeRemovePlaylist);
     EXPECT_EQ(log.count(QStringLiteral("removeMusicFromDevicePlaylist: cannot find Road in devicePlaylist")), 1);
 }
+
+TEST_F(desktopMediaSend, aSendIsDecidedWhenThePhonesStorageFiguresArriveWhileTheWindowServesEvents)
+{
+    // photo-2 (500 bytes) and song-b (200) are not on the phone.
+    const QVariantMap songB{{QStringLiteral("PC_Media_ID"), QStringLiteral("song-b")}};
+    const struct
+    {
+        const char* what;
+        std::function<void(PCMediaOperation&)> send;
+    } cases[] = {
+        {"items by their IDs",
+         [](PCMediaOperation& op) {
+             op.sendMediaToDevice({QStringLiteral("photo-2"), QStringLiteral("song-b")}, 2, QString(), {});
+         }},
+        {"a page's selection", [songB](PCMediaOperation& op) { op.sendMusicToDevice({songB}, QString()); }},
+        {"songs to a phone playlist",
+         [](PCMediaOperation& op) {
+             op.sendMusicToDevicePlaylist({QStringLiteral("song-b")}, QStringLiteral("Road"), QString(), {});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The figures are asked of the phone off the main thread...
+        device->script().clearCalls();
+        c.send(*operation);
+        ASSERT_EQ(takeHandOvers().size(), 1);
+        QList<DeviceCall> asked;
+        for (const DeviceCall& call : device->script().callLog()) {
+            if (call.operation == u"updateDeviceStorageSize")
+                asked.append(call);
+        }
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_NE(asked.first().thread, std::this_thread::get_id());
+
+        // ...and while the phone holds its answer, nothing is decided and
+        // the window goes on serving; the task comes with the answer.
+        const auto gate = std::make_shared<DeviceGate>();
+        device->script().add(DeviceScriptRow{
+            .operation = QStringLiteral("updateDeviceStorageSize"), .once = true, .gate = gate});
+        c.send(*operation);
+        ASSERT_TRUE(gate->waitForArrivals(1));
+        bool served = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&served] { served = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(obltest::spinUntil([&served] { return served; }));
+        EXPECT_EQ(operation->dropsDeciding(), 1);
+        EXPECT_EQ(PCDeviceTask::sharedPCDeviceTask()->deviceTaskOp()->op(), lastOp);
+        EXPECT_TRUE(presenter->requests().empty());
+        gate->open();
+        EXPECT_EQ(takeHandOvers().size(), 1);
+        EXPECT_TRUE(boxes().isEmpty());
+    }
+}

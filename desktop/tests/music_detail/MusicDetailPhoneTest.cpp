@@ -2,7 +2,9 @@
 // the whole selection it belongs to; rows map to the transfer's group codes.
 #include "MusicDetailTestSupport.h"
 
+#include "OBLSpinUntil.h"
 #include "PCMediaFields.h"
+#include "QVMainViewController.h"
 
 #include <QFileInfo>
 
@@ -37,6 +39,9 @@ protected:
         QVTableView* table = cell->tableView();
         const int column = int(QVMusicListTVDataSource::columnIdentifiers.indexOf(QStringLiteral("Indicator")));
         clickAt(table, table->visualRect(table->model()->index(row, column)).center());
+        // The songs are gathered once the phone's storages arrived.
+        EXPECT_TRUE(obltest::spinUntil(
+            [] { return QVMainViewController::sharedQVMainViewController()->storageChecksPending() == 0; }));
         page->backgroundQueue().waitUntilAllOperationsAreFinished();
     }
 };

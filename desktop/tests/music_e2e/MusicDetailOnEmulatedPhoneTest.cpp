@@ -164,6 +164,8 @@ TEST_F(musicDetailOnEmulatedPhone, anAlbumSentFromItsRowAndAPlaylistSentByNameSh
     // phone root, a localDevice row each.
     QVDeviceIndicatorImageView* indicator = row->indicatorImageView();
     QTest::mouseClick(indicator, Qt::LeftButton, {}, indicator->rect().center());
+    // The row's songs are gathered once the phone's storages arrived.
+    ASSERT_TRUE(drain());
     detail()->backgroundQueue().waitUntilAllOperationsAreFinished();
     ASSERT_TRUE(drain());
     EXPECT_EQ(localFileIDs(), duetIDs);
@@ -214,6 +216,8 @@ TEST_F(musicDetailOnEmulatedPhone, anAlbumSentFromItsRowAndAPlaylistSentByNameSh
     ASSERT_TRUE(waitUntil([&] { return statusesAre(row = firstRow(), 0, expected); }));
     indicator = row->indicatorImageView();
     QTest::mouseClick(indicator, Qt::LeftButton, {}, indicator->rect().center());
+    // The row's songs are gathered once the phone's storages arrived.
+    ASSERT_TRUE(drain());
     detail()->backgroundQueue().waitUntilAllOperationsAreFinished();
     ASSERT_TRUE(drain());
     auto recorded = database->executeQuery(QStringLiteral("SELECT playlistName FROM devicePlaylist WHERE id = ?"),

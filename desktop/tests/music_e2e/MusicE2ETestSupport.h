@@ -199,9 +199,11 @@ protected:
     // the main thread has run.
     static bool drain()
     {
-        // A drop is queued once the phone's storage figures it waits for arrive.
+        // A drop or send is queued once the phone's storage figures it waits
+        // for arrive, and a page's send goes once the phone's storages did.
         if (!waitUntil([] {
-                return PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() == 0
+                return QVMainViewController::sharedQVMainViewController()->storageChecksPending() == 0
+                       && PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() == 0
                        && OBLTaskQueue::sharedOBLTaskQueue()->operationCount() == 0;
             }))
             return false;

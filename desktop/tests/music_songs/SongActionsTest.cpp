@@ -258,6 +258,7 @@ TEST_F(desktopSongActions, aPhonePlaylistJoinsARunningSend)
 {
     // A send to the phone waits in the transfer queue: the playlist goes too.
     operation->sendMediaToDevice({QStringLiteral("song-b")}, PCMediaOperation::MediaTypeMusic, QString(), {});
+    ASSERT_TRUE(spinUntil([&] { return operation->dropsDeciding() == 0; }));
     ASSERT_TRUE(MessageBody::sharedMessageBody()->isTaskRun());
     ASSERT_TRUE(MessageBody::allowMultTaskRunPool());
     const auto actions = PCSongTrasaction::sharedPCSongTrasaction();

@@ -5,7 +5,9 @@
 // files dropped from the file manager.
 #include "SongsTestSupport.h"
 
+#include "OBLSpinUntil.h"
 #include "PCDeviceTask.h"
+#include "QVMainViewController.h"
 #include "QVMusicPasteboard.h"
 #include "QVSongDataSource.h"
 #include "QVSongUILogic.h"
@@ -90,6 +92,10 @@ protected:
     void clickIndicator(const QString& id)
     {
         logic->tableViewMouseDown(table, rowOf(id), indicatorColumn());
+        // The phone's storages are asked for on a worker; the songs are
+        // gathered once they arrive.
+        EXPECT_TRUE(obltest::spinUntil(
+            [] { return QVMainViewController::sharedQVMainViewController()->storageChecksPending() == 0; }));
         logic->backgroundQueue().waitUntilAllOperationsAreFinished();
     }
     bool key(int code)

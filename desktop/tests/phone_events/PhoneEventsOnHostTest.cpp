@@ -34,7 +34,9 @@ bool drainTasks()
 {
     QElapsedTimer limit;
     limit.start();
-    while (!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty()) {
+    // A send is queued once the phone's storage figures it waits for arrive.
+    while (!OBLTaskQueue::sharedOBLTaskQueue()->operations().empty()
+           || PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() != 0) {
         if (limit.elapsed() > 120000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -7,6 +7,7 @@
 // include it. Main thread, like the window's own singletons it stands for.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class DCSplitViewController;
@@ -44,6 +45,13 @@ public:
 
     // The main view: false when the wait window refuses the operation.
     virtual bool loadWaitWindow(int operation, int itemCount) = 0;
+    // The same check without the main thread waiting for the phone: then
+    // runs (main thread) when the operation may go on.
+    virtual void loadWaitWindowThen(int operation, int itemCount, std::function<void()> then)
+    {
+        if (loadWaitWindow(operation, itemCount))
+            then();
+    }
     // The tab bar's shared music list; null when the main view shows no tab bar.
     virtual std::shared_ptr<QVMusicUniversalDataSource> universalDS() = 0;
     // Ends the outline's search field's search.

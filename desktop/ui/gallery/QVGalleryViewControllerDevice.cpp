@@ -146,12 +146,10 @@ void QVGalleryViewController::transferGroups(const PCMediaOperation::GalleryGrou
     QList<int> selected = grid ? grid->selectionIndexes() : QList<int>();
     std::sort(selected.begin(), selected.end());
     const QPointer<QVGalleryViewController> page(this);
-    if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
-        return;
-    if (!page || !grid)
+    if (!grid)
         return;
     // The entries are read here, on the main thread, as they were when the
-    // indicator was clicked.
+    // indicator was clicked; they go once the phone's storages let them.
     PCMediaOperation::GalleryGroups groups;
     bool clickedIsSelected = false;
     const QVariantList shown = grid->contentArray();
@@ -170,15 +168,19 @@ void QVGalleryViewController::transferGroups(const PCMediaOperation::GalleryGrou
     if (!clickedIsSelected)
         groups = {clicked};
     const Transfer steps = transfer;
-    QVGalleryPageWork::run([groups, steps] {
-        const PCMediaOperation::UserData files = getUpdateArray(groups, steps.mapType);
-        if (steps.log)
-            PCLogControl::outputLog(steps.log, qPrintable(describe(groups)), qPrintable(describe(files)));
-        const auto operations = PCMediaOperation::sharedPCMediaOperation();
-        if (steps.send)
-            operations->sendGalleryGroupToDevice(groups, QString(), files, steps.groupType);
-        else
-            operations->removeGalleryGroupFromDevice(groups, QString(), files, steps.groupType);
+    QVPageShell::shared()->loadWaitWindowThen(transfer.operation, int(selected.size()), [page, groups, steps] {
+        if (!page)
+            return;
+        QVGalleryPageWork::run([groups, steps] {
+            const PCMediaOperation::UserData files = getUpdateArray(groups, steps.mapType);
+            if (steps.log)
+                PCLogControl::outputLog(steps.log, qPrintable(describe(groups)), qPrintable(describe(files)));
+            const auto operations = PCMediaOperation::sharedPCMediaOperation();
+            if (steps.send)
+                operations->sendGalleryGroupToDevice(groups, QString(), files, steps.groupType);
+            else
+                operations->removeGalleryGroupFromDevice(groups, QString(), files, steps.groupType);
+        });
     });
 }
 

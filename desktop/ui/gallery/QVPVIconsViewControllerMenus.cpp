@@ -129,12 +129,11 @@ void QVPVIconsViewController::transferIcons(const std::shared_ptr<QVPVMediaConte
     QList<int> selected = grid ? grid->selectionIndexes() : QList<int>();
     std::sort(selected.begin(), selected.end());
     const QPointer<QVPVIconsViewController> page(this);
-    if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
-        return;
-    if (!page || !grid)
+    if (!grid)
         return;
     // The entries are taken here, on the main thread, as the grid shows them
-    // when the indicator was clicked; the background only hands them on.
+    // when the indicator was clicked; the background only hands them on once
+    // the phone's storages let them go.
     QList<std::shared_ptr<QVPVMediaContent>> entries;
     bool clickedIsSelected = false;
     const QVariantList shown = grid->contentArray();
@@ -146,33 +145,37 @@ void QVPVIconsViewController::transferIcons(const std::shared_ptr<QVPVMediaConte
     }
     if (!clickedIsSelected)
         entries = {clicked};
-    QString eventID;
-    const bool eventPage = isEventPage();
-    if (eventPage) {
-        const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
-        const QStringList keys = paths->level1Keys();
-        const QStringList values = paths->level1Values();
-        const qsizetype at = keys.indexOf(iconsPageEventKey);
-        eventID = at >= 0 ? values.value(at) : QString();
-        // Without its event an event page sends and removes nothing.
-        if (eventID.isEmpty())
-            return;
-    }
     const bool send = transfer.send;
-    QVIconsPageWork::run([entries, eventPage, eventID, send] {
-        QStringList mediaIDs;
-        PCMediaOperation::UserData items;
-        for (const auto& entry : entries) {
-            mediaIDs.append(entry->contentUUIDsAry());
-            for (const std::shared_ptr<PCGalleryContent>& item : entry->transformToGalleryContent())
-                items.append(item);
+    QVPageShell::shared()->loadWaitWindowThen(transfer.operation, int(selected.size()), [page, entries, send] {
+        if (!page)
+            return;
+        QString eventID;
+        const bool eventPage = page->isEventPage();
+        if (eventPage) {
+            const auto paths = QVViewPathMgr::sharedQVViewPathMgr();
+            const QStringList keys = paths->level1Keys();
+            const QStringList values = paths->level1Values();
+            const qsizetype at = keys.indexOf(iconsPageEventKey);
+            eventID = at >= 0 ? values.value(at) : QString();
+            // Without its event an event page sends and removes nothing.
+            if (eventID.isEmpty())
+                return;
         }
-        const QStringList eventIDs = eventPage ? QStringList{eventID} : QStringList();
-        const auto operations = PCMediaOperation::sharedPCMediaOperation();
-        if (send)
-            operations->sendMediaToDevice(mediaIDs, iconsGalleryMediaType, QString(), items, eventIDs);
-        else
-            operations->removeMediaFromDevice(mediaIDs, QString(), items, eventIDs);
+        QVIconsPageWork::run([entries, eventPage, eventID, send] {
+            QStringList mediaIDs;
+            PCMediaOperation::UserData items;
+            for (const auto& entry : entries) {
+                mediaIDs.append(entry->contentUUIDsAry());
+                for (const std::shared_ptr<PCGalleryContent>& item : entry->transformToGalleryContent())
+                    items.append(item);
+            }
+            const QStringList eventIDs = eventPage ? QStringList{eventID} : QStringList();
+            const auto operations = PCMediaOperation::sharedPCMediaOperation();
+            if (send)
+                operations->sendMediaToDevice(mediaIDs, iconsGalleryMediaType, QString(), items, eventIDs);
+            else
+                operations->removeMediaFromDevice(mediaIDs, QString(), items, eventIDs);
+        });
     });
 }
 

@@ -131,31 +131,33 @@ void QVPhotoDetailViewController::sendOrRemove(bool send)
                                                        QVMessageBox::StyleOK, waiting, waiting);
         return;
     }
-    if (!QVPageShell::shared()->loadWaitWindow(send ? 100 : 101, 1))
-        return;
+    // What the page shows is taken at the click; it goes once the phone's
+    // storages let it.
     const std::shared_ptr<QVPVMediaContent> current = mediaContent();
-    if (!current)
-        return;
     const bool event = isEventDataSource();
     const QStringList keys = QVViewPathMgr::sharedQVViewPathMgr()->level1Keys();
     const QStringList values = QVViewPathMgr::sharedQVViewPathMgr()->level1Values();
-    QVPhotoDetailWork::run([current, event, keys, values, send] {
-        const QStringList mediaIDs = current->contentUUIDsAry();
-        PCMediaOperation::UserData userData;
-        for (const PCGalleryContentPtr& item : current->transformToGalleryContent())
-            userData.append(item);
-        QStringList eventIds;
-        if (event) {
-            const qsizetype at = keys.lastIndexOf(photodetail::eventKey);
-            if (at < 0 || at >= values.size())
-                return;
-            eventIds.append(values.at(at));
-        }
-        const auto operation = PCMediaOperation::sharedPCMediaOperation();
-        if (send)
-            operation->sendMediaToDevice(mediaIDs, 2, {}, userData, eventIds);
-        else
-            operation->removeMediaFromDevice(mediaIDs, {}, userData, eventIds);
+    QVPageShell::shared()->loadWaitWindowThen(send ? 100 : 101, 1, [current, event, keys, values, send] {
+        if (!current)
+            return;
+        QVPhotoDetailWork::run([current, event, keys, values, send] {
+            const QStringList mediaIDs = current->contentUUIDsAry();
+            PCMediaOperation::UserData userData;
+            for (const PCGalleryContentPtr& item : current->transformToGalleryContent())
+                userData.append(item);
+            QStringList eventIds;
+            if (event) {
+                const qsizetype at = keys.lastIndexOf(photodetail::eventKey);
+                if (at < 0 || at >= values.size())
+                    return;
+                eventIds.append(values.at(at));
+            }
+            const auto operation = PCMediaOperation::sharedPCMediaOperation();
+            if (send)
+                operation->sendMediaToDevice(mediaIDs, 2, {}, userData, eventIds);
+            else
+                operation->removeMediaFromDevice(mediaIDs, {}, userData, eventIds);
+        });
     });
 }
 

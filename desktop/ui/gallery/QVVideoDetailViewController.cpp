@@ -693,33 +693,35 @@ void QVVideoDetailViewController::transferToDevice(bool send)
     const QStringList keys = paths->level1Keys();
     const QStringList values = paths->level1Values();
     const bool timeline = keys.contains(videoPageEventKey);
-    if (!QVPageShell::shared()->loadWaitWindow(send ? 100 : 101, 1))
-        return;
+    // The shown video is taken at the click; it goes once the phone's
+    // storages let it.
     const std::shared_ptr<PCGalleryContent> item = shownItem();
-    if (!item)
-        return;
     QString eventID;
     if (timeline) {
         const qsizetype at = keys.lastIndexOf(videoPageEventKey);
         eventID = at < values.size() ? values.at(at) : QString();
     }
-    QVVideoPageWork::run([item, send, timeline, eventID] {
-        const PCMediaFilePtr record = videoPageRecord(item->gallaryID());
-        if (!record)
+    QVPageShell::shared()->loadWaitWindowThen(send ? 100 : 101, 1, [item, send, timeline, eventID] {
+        if (!item)
             return;
-        const std::shared_ptr<QVPVMediaContent> entry = entryOfShownVideo(item, record);
-        const QStringList mediaIDs = entry->contentUUIDsAry();
-        PCMediaOperation::UserData userData;
-        for (const std::shared_ptr<PCGalleryContent>& content : entry->transformToGalleryContent())
-            userData.append(content);
-        const auto operations = PCMediaOperation::sharedPCMediaOperation();
-        if (timeline && eventID.isEmpty())
-            return;
-        const QStringList eventIDs = timeline ? QStringList{eventID} : QStringList();
-        if (send)
-            operations->sendMediaToDevice(mediaIDs, 2, QString(), userData, eventIDs);
-        else
-            operations->removeMediaFromDevice(mediaIDs, QString(), userData, eventIDs);
+        QVVideoPageWork::run([item, send, timeline, eventID] {
+            const PCMediaFilePtr record = videoPageRecord(item->gallaryID());
+            if (!record)
+                return;
+            const std::shared_ptr<QVPVMediaContent> entry = entryOfShownVideo(item, record);
+            const QStringList mediaIDs = entry->contentUUIDsAry();
+            PCMediaOperation::UserData userData;
+            for (const std::shared_ptr<PCGalleryContent>& content : entry->transformToGalleryContent())
+                userData.append(content);
+            const auto operations = PCMediaOperation::sharedPCMediaOperation();
+            if (timeline && eventID.isEmpty())
+                return;
+            const QStringList eventIDs = timeline ? QStringList{eventID} : QStringList();
+            if (send)
+                operations->sendMediaToDevice(mediaIDs, 2, QString(), userData, eventIDs);
+            else
+                operations->removeMediaFromDevice(mediaIDs, QString(), userData, eventIDs);
+        });
     });
 }
 

@@ -214,5 +214,8 @@ private:
 
     quint64 m_playingObserver = 0;
     std::unique_ptr<OBLOperationQueue> m_backgroundQueue;
+    // Held while the page lives: a storage check that answers after the page
+    // went finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
     const OBLMainThreadHops m_hops;
 };

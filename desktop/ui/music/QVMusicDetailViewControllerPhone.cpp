@@ -209,45 +209,48 @@ void QVMusicDetailViewController::transferSongs(const PCMusicContentPtr& song, c
         if (!QVMusicPhoneRemoval::confirm(selected.contains(song->musicUUID()) ? selected.size() : 1))
             return;
     }
-    if (!QVPageShell::shared()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
-                                                                           int(center->selectedMediaCount())))
-        return;
-    if (!song || !group)
-        return;
-    m_backgroundQueue->addOperation([song, group, send] {
-        QStringList ids;
-        PCMusicContentList songs;
-        const QVariantMap selected = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDict();
-        // A click on a selected song takes the whole selection; on another
-        // song, that song alone.
-        if (!selected.isEmpty() && selected.contains(song->musicUUID())) {
-            for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
-                ids.append(it.key());
-                songs.append(PCMusicContent::initWithDic(it.value().toMap()));
-            }
-        } else {
-            ids = {song->musicUUID()};
-            songs = {song};
-        }
-        PCLogControl::outputLog(send ? "send to phone music meidaID:(%s)" : "remove from phone music meidaID:(%s)",
-                                qPrintable(song->musicUUID()));
-        const auto operation = PCMediaOperation::sharedPCMediaOperation();
-        if (group->groupType() == QVMusicGroupContent::TypePlaylist) {
-            const QVariant userData = QVariant::fromValue(songs);
-            if (send)
-                operation->sendMusicToDevicePlaylist(ids, group->musicPlaylist(), QString(), userData);
-            else
-                operation->removeMusicFromDevicePlaylist(ids, group->musicPlaylist(), QString(), userData);
-            return;
-        }
-        PCMediaOperation::UserData userData;
-        for (const PCMusicContentPtr& each : songs)
-            userData.append(each);
-        if (send)
-            operation->sendMediaToDevice(ids, PCMediaOperation::MediaTypeMusic, QString(), userData);
-        else
-            operation->removeMediaFromDevice(ids, QString(), userData);
-    });
+    QVPageShell::shared()->loadWaitWindowThen(
+        send ? kDetailSendOperation : kDetailRemoveOperation, int(center->selectedMediaCount()),
+        [this, alive = std::weak_ptr<int>(m_alive), song, group, send] {
+            if (!alive.lock() || !song || !group)
+                return;
+            m_backgroundQueue->addOperation([song, group, send] {
+                QStringList ids;
+                PCMusicContentList songs;
+                const QVariantMap selected =
+                    QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->getSelectionDict();
+                // A click on a selected song takes the whole selection; on
+                // another song, that song alone.
+                if (!selected.isEmpty() && selected.contains(song->musicUUID())) {
+                    for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+                        ids.append(it.key());
+                        songs.append(PCMusicContent::initWithDic(it.value().toMap()));
+                    }
+                } else {
+                    ids = {song->musicUUID()};
+                    songs = {song};
+                }
+                PCLogControl::outputLog(send ? "send to phone music meidaID:(%s)"
+                                             : "remove from phone music meidaID:(%s)",
+                                        qPrintable(song->musicUUID()));
+                const auto operation = PCMediaOperation::sharedPCMediaOperation();
+                if (group->groupType() == QVMusicGroupContent::TypePlaylist) {
+                    const QVariant userData = QVariant::fromValue(songs);
+                    if (send)
+                        operation->sendMusicToDevicePlaylist(ids, group->musicPlaylist(), QString(), userData);
+                    else
+                        operation->removeMusicFromDevicePlaylist(ids, group->musicPlaylist(), QString(), userData);
+                    return;
+                }
+                PCMediaOperation::UserData userData;
+                for (const PCMusicContentPtr& each : songs)
+                    userData.append(each);
+                if (send)
+                    operation->sendMediaToDevice(ids, PCMediaOperation::MediaTypeMusic, QString(), userData);
+                else
+                    operation->removeMediaFromDevice(ids, QString(), userData);
+            });
+        });
 }
 
 void QVMusicDetailViewController::albumItemAddToDevice(const QVMusicGroupContentPtr& group)
@@ -268,22 +271,28 @@ void QVMusicDetailViewController::transferGroup(const QVMusicGroupContentPtr& gr
     const PCMusicContentList songs = cell ? cell->songsArr() : PCMusicContentList();
     if (!send && !QVMusicPhoneRemoval::confirm(songs.size()))
         return;
-    if (!QVPageShell::shared()->loadWaitWindow(send ? kDetailSendOperation : kDetailRemoveOperation,
-                                                                           int(songs.size())))
-        return;
     const int kind = getDeviceIndictorOpTypeFromGroup(group->groupType());
-    m_backgroundQueue->addOperation([group, songs, send, kind] {
-        PCLogControl::outputLog(send ? "send to phone music groupUUUID:(%s)" : "remove from phone music groupUUUID:(%s)",
-                                qPrintable(group->uuid()));
-        PCMediaOperation::UserData userData;
-        for (const PCMusicContentPtr& song : songs)
-            userData.append(song);
-        const auto operation = PCMediaOperation::sharedPCMediaOperation();
-        if (send)
-            operation->sendMediaGroupToDevice(PCMediaOperation::MusicGroups{group}, QString(), userData, kind);
-        else
-            operation->removeMediaGroupFromDevice(PCMediaOperation::MusicGroups{group}, QString(), userData, kind);
-    });
+    QVPageShell::shared()->loadWaitWindowThen(
+        send ? kDetailSendOperation : kDetailRemoveOperation, int(songs.size()),
+        [this, alive = std::weak_ptr<int>(m_alive), group, songs, send, kind] {
+            if (!alive.lock())
+                return;
+            m_backgroundQueue->addOperation([group, songs, send, kind] {
+                PCLogControl::outputLog(send ? "send to phone music groupUUUID:(%s)"
+                                             : "remove from phone music groupUUUID:(%s)",
+                                        qPrintable(group->uuid()));
+                PCMediaOperation::UserData userData;
+                for (const PCMusicContentPtr& song : songs)
+                    userData.append(song);
+                const auto operation = PCMediaOperation::sharedPCMediaOperation();
+                if (send)
+                    operation->sendMediaGroupToDevice(PCMediaOperation::MusicGroups{group}, QString(), userData,
+                                                      kind);
+                else
+                    operation->removeMediaGroupFromDevice(PCMediaOperation::MusicGroups{group}, QString(), userData,
+                                                          kind);
+            });
+        });
 }
 
 int QVMusicDetailViewController::getDeviceIndictorOpTypeFromGroup(int groupType)

@@ -681,15 +681,13 @@ void QVMusicViewController::transferGroups(const QVMusicGroupContentPtr& clicked
         return;
     if (!page)
         return;
-    if (!QVPageShell::shared()->loadWaitWindow(transfer.operation, int(selected.size())))
-        return;
-    if (!page)
-        return;
-    // The tiles are read here, on the main thread, as they were clicked.
+    // The tiles are read here, on the main thread, as they were clicked; the
+    // send goes once the phone's storages let it.
+    const QVariantList shown = grid ? grid->contentArray() : QVariantList();
     QVMusicGroupList groups;
     bool clickedIsSelected = false;
     for (int index : selected) {
-        const auto group = grid->contentArray().value(index).value<QVMusicGroupContentPtr>();
+        const auto group = shown.value(index).value<QVMusicGroupContentPtr>();
         if (!group)
             continue;
         groups.append(group);
@@ -701,15 +699,21 @@ void QVMusicViewController::transferGroups(const QVMusicGroupContentPtr& clicked
     const int type = currentGroupType();
     const int kind = getDeviceIndictorOpTypeFromGroup(type);
     const Transfer steps = transfer;
-    QVMusicPageWork::run([groups, clickedID, type, kind, steps] {
-        PCLogControl::outputLog(steps.log, qPrintable(clickedID));
-        PCMediaOperation::UserData songs;
-        for (const std::shared_ptr<PCMediaFile>& song : songsOfGroups(type, groups, steps.mapStatus))
-            songs.append(song);
-        const auto operations = PCMediaOperation::sharedPCMediaOperation();
-        if (steps.send)
-            operations->sendMediaGroupToDevice(PCMediaOperation::MusicGroups(groups), QString(), songs, kind);
-        else
-            operations->removeMediaGroupFromDevice(PCMediaOperation::MusicGroups(groups), QString(), songs, kind);
+    QVPageShell::shared()->loadWaitWindowThen(transfer.operation, int(selected.size()), [page, groups, clickedID, type,
+                                                                                          kind, steps] {
+        if (!page)
+            return;
+        QVMusicPageWork::run([groups, clickedID, type, kind, steps] {
+            PCLogControl::outputLog(steps.log, qPrintable(clickedID));
+            PCMediaOperation::UserData songs;
+            for (const std::shared_ptr<PCMediaFile>& song : songsOfGroups(type, groups, steps.mapStatus))
+                songs.append(song);
+            const auto operations = PCMediaOperation::sharedPCMediaOperation();
+            if (steps.send)
+                operations->sendMediaGroupToDevice(PCMediaOperation::MusicGroups(groups), QString(), songs, kind);
+            else
+                operations->removeMediaGroupFromDevice(PCMediaOperation::MusicGroups(groups), QString(), songs,
+                                                       kind);
+        });
     });
 }

@@ -317,38 +317,46 @@ void QVSongUILogic::transfer(const PCMusicContentPtr& song, bool send)
         if (!QVMusicPhoneRemoval::confirm(selected.contains(song->musicUUID()) ? selected.size() : 1))
             return;
     }
-    if (!QVOBLTask::hasFisrtPhoneOp()) {
-        const auto count = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectedMediaCount();
-        if (!QVPageShell::shared()->loadWaitWindow(
-                send ? kSendOperation : kRemoveOperation, int(count)))
+    // Gathered on the background queue once the storage check lets it go.
+    const auto gather = [this, alive = std::weak_ptr<int>(m_alive), song, send] {
+        if (!alive.lock())
             return;
-    }
-    if (!song)
-        return;
-    m_backgroundQueue->addOperation([song, send] {
-        QStringList ids;
-        PCMediaOperation::UserData songs;
-        const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
-        QVariantMap selected;
-        center->doAction([&](QVMediaSelectionCenter& c) {
-            if (c.isMediaSelected())
-                selected = c.getSelectionDict();
-        });
-        // The selected songs go together when the clicked one is among
-        // them; otherwise the clicked one goes alone.
-        if (!selected.isEmpty() && selected.contains(song->musicUUID())) {
-            for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
-                ids.append(it.key());
-                songs.append(PCMusicContent::initWithDic(it.value().toMap()));
+        m_backgroundQueue->addOperation([song, send] {
+            QStringList ids;
+            PCMediaOperation::UserData songs;
+            const auto center = QVMediaSelectionCenter::sharedQVMediaSelectionCenter();
+            QVariantMap selected;
+            center->doAction([&](QVMediaSelectionCenter& c) {
+                if (c.isMediaSelected())
+                    selected = c.getSelectionDict();
+            });
+            // The selected songs go together when the clicked one is among
+            // them; otherwise the clicked one goes alone.
+            if (!selected.isEmpty() && selected.contains(song->musicUUID())) {
+                for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+                    ids.append(it.key());
+                    songs.append(PCMusicContent::initWithDic(it.value().toMap()));
+                }
+            } else {
+                ids = {song->musicUUID()};
+                songs = {song};
             }
-        } else {
-            ids = {song->musicUUID()};
-            songs = {song};
-        }
-        const auto operation = PCMediaOperation::sharedPCMediaOperation();
-        if (send)
-            operation->sendMediaToDevice(ids, PCMediaOperation::MediaTypeMusic, QString(), songs);
-        else
-            operation->removeMediaFromDevice(ids, QString(), songs);
-    });
+            const auto operation = PCMediaOperation::sharedPCMediaOperation();
+            if (send)
+                operation->sendMediaToDevice(ids, PCMediaOperation::MediaTypeMusic, QString(), songs);
+            else
+                operation->removeMediaFromDevice(ids, QString(), songs);
+        });
+    };
+    if (QVOBLTask::hasFisrtPhoneOp()) {
+        if (song)
+            gather();
+        return;
+    }
+    const auto count = QVMediaSelectionCenter::sharedQVMediaSelectionCenter()->selectedMediaCount();
+    QVPageShell::shared()->loadWaitWindowThen(send ? kSendOperation : kRemoveOperation, int(count),
+                                              [gather, song] {
+                                                  if (song)
+                                                      gather();
+                                              });
 }

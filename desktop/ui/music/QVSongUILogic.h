@@ -69,4 +69,7 @@ private:
     std::weak_ptr<QVSongDataSource> m_dataSource;
     PCMusicContentList m_songsArray;
     std::unique_ptr<OBLOperationQueue> m_backgroundQueue;
+    // Held while the logic lives: a storage check that answers after the
+    // page went finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 };

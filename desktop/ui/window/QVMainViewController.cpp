@@ -3,6 +3,8 @@
 // application's notifications handed down the tree.
 #include "QVMainViewController.h"
 
+#include "OBLOperationQueue.h"
+
 #include "DCCommonUtility.h"
 #include "HubrixNotifications.h"
 #include "OBLClock.h"
@@ -102,8 +104,11 @@ private:
 
 } // namespace
 
-QVMainViewController::QVMainViewController() : DCSplitViewController(Vertical)
+QVMainViewController::QVMainViewController()
+    : DCSplitViewController(Vertical),
+      m_storageWorker(std::make_unique<OBLOperationQueue>(QStringLiteral("Storage check")))
 {
+    m_storageWorker->setMaxConcurrentOperationCount(1);
     // Offsets start at 0; the window sets the top one. The view (and with
     // it the overlay) is made on first use, on the main thread.
     observeNotifications();
@@ -116,6 +121,9 @@ QVMainViewController::~QVMainViewController()
         m_closing = true;
     }
     m_syncWaitCv.notify_all();
+    // A check still asking the phone hands its answer through the hops.
+    m_storageWorker->cancelAllOperations();
+    m_storageWorker.reset();
     stopObserving();
     if (m_deviceMonitorThread.joinable())
         m_deviceMonitorThread.join();

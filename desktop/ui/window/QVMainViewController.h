@@ -10,9 +10,11 @@
 // in QVMainViewControllerDevice.cpp.
 #include "DCSplitViewController.h"
 #include "FOTADeviceMgr.h"
+#include "OBLMainThread.h"
 #include "PCDeviceDelegate.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -21,15 +23,20 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 class OBLNotification;
+class OBLOperationQueue;
+class PCDeviceStorageInfo;
 class PCDeviceOperationBackupDelegate;
 class QVBaseProcBarViewController;
 class QVMessageViewController;
 class QVWaitingViewController;
 class QWidget;
+
+using PCDeviceStorageInfoPtr = std::shared_ptr<PCDeviceStorageInfo>;
 
 class QVMainViewController : public DCSplitViewController, public PCDeviceDelegate, public FOTADeviceMgrDelegate
 {
@@ -115,6 +122,12 @@ public:
     // The storage check before sending to (100) or removing from (101) the
     // phone; true lets the caller go on.
     bool loadWaitWindow(int operation, int itmeCount);
+    // The same check with the phone's storage list asked for on a worker of
+    // this controller's: then runs on the main thread when the caller may go
+    // on, and the main thread never waits for the phone meanwhile.
+    void loadWaitWindowThen(int operation, int itemCount, std::function<void()> then);
+    // Storage checks whose phone answer is still awaited (main thread).
+    int storageChecksPending() const { return m_storageChecksPending; }
     void doCloseWaitingWindow();
     void updateAllMediasMapStatus();
 
@@ -185,4 +198,13 @@ private:
     void resetToHomeUnlessOnSummary();
     std::shared_ptr<QVBaseProcBarViewController> procBarVC() const;
     void updateSyncButnStateOff();
+    // The storage check's decision, on the storages the phone reported.
+    bool decideWaitWindow(const PCSyncDevicePtr& phone, const std::optional<QList<PCDeviceStorageInfoPtr>>& storages,
+                          int operation, int itemCount);
+
+    // The storage checks' phone questions, one at a time in the order asked;
+    // ended (before the hops go) with the controller.
+    std::unique_ptr<OBLOperationQueue> m_storageWorker;
+    int m_storageChecksPending = 0;
+    OBLMainThreadHops m_hops;
 };

@@ -27,6 +27,7 @@
 #include "OBLMainThread.h"
 #include "OBLNotification.h"
 #include "OBLNotificationCenter.h"
+#include "OBLOperationQueue.h"
 #include "OBLPresenter.h"
 #include "OBLUserDefaults.h"
 #include "PCDevice.h"
@@ -776,7 +777,33 @@ bool QVMainViewController::loadWaitWindow(int operation, int itmeCount)
 {
     const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
     const PCDevicePtr device = phone ? phone->device() : nullptr;
-    const auto storages = device ? device->getExistStorage() : std::nullopt;
+    return decideWaitWindow(phone, device ? device->getExistStorage() : std::nullopt, operation, itmeCount);
+}
+
+void QVMainViewController::loadWaitWindowThen(int operation, int itemCount, std::function<void()> then)
+{
+    const PCSyncDevicePtr phone = PCDeviceMgr::sharedPCDeviceMgr()->currentConnectedDevice();
+    const PCDevicePtr device = phone ? phone->device() : nullptr;
+    if (!device) {
+        if (decideWaitWindow(phone, std::nullopt, operation, itemCount))
+            then();
+        return;
+    }
+    ++m_storageChecksPending;
+    m_storageWorker->addOperation([this, phone, device, operation, itemCount, then = std::move(then)] {
+        auto storages = device->getExistStorage();
+        m_hops.later([this, phone, storages = std::move(storages), operation, itemCount, then] {
+            --m_storageChecksPending;
+            if (decideWaitWindow(phone, storages, operation, itemCount))
+                then();
+        });
+    });
+}
+
+bool QVMainViewController::decideWaitWindow(const PCSyncDevicePtr& phone,
+                                            const std::optional<QList<PCDeviceStorageInfoPtr>>& storages,
+                                            int operation, int itmeCount)
+{
     if (!storages || storages->isEmpty()) {
         PCLogControl::outputLog("loadWaitWindow: the phone reports no storage");
         return false;

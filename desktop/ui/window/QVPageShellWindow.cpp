@@ -51,6 +51,10 @@ public:
     {
         return QVMainViewController::sharedQVMainViewController()->loadWaitWindow(operation, itemCount);
     }
+    void loadWaitWindowThen(int operation, int itemCount, std::function<void()> then) override
+    {
+        QVMainViewController::sharedQVMainViewController()->loadWaitWindowThen(operation, itemCount, std::move(then));
+    }
     std::shared_ptr<QVMusicUniversalDataSource> universalDS() override
     {
         const auto main = QVMainViewController::sharedQVMainViewController();
