@@ -1,8 +1,10 @@
 #pragma once
 // Writers of the user's folders that work on a thread of their own (the
-// settings' writer): each registers how it is finished, and a test's
-// temporary home finishes every one that writes into it before its folder
-// is removed, so that no late write makes the folder again.
+// settings' writer, the movie player's start of GStreamer, which writes its
+// plug-in registry into the cache folder): each registers how it is
+// finished, and a test's temporary home finishes every one that writes into
+// it before its folder is removed, so that no late write makes the folder
+// again.
 #include <QString>
 
 class OBLHomeWriters

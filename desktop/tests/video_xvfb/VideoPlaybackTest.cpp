@@ -3,6 +3,8 @@
 // its end; the video page plays it in its movie view, whose screen is kept
 // beside the test program with a probe of the picture. Sound goes to ALSA's
 // null device through the home's asoundrc.
+#include "OBLHomeWriters.h"
+#include "OBLTemporaryHome.h"
 #include "QVMainViewController.h"
 #include "QVMediaRightOrBottomViewController.h"
 #include "QVMoviePlayerPort.h"
@@ -13,7 +15,9 @@
 #include "routing/RoutingTestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +30,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -236,4 +243,105 @@ TEST_F(videoXvfb, theVideoPageOpensWhileTheMediaFrameworkStartsAndPlaysOnceItHas
     ASSERT_TRUE(waitFor(positions, [&] { return movie->isPlaying() && movie->position() > 0.3; }));
     EXPECT_TRUE(movie->hasPlayer());
     EXPECT_NEAR(page->movieDuration(), 1.0, 0.15);
+}
+
+namespace {
+
+// A start held by the test, and two writers of the home around the port's
+// own: the gate, added after it (finished first), lets the start go on;
+// the probe, added before any port is made (finished last), sees whether
+// the start still runs once the port's writer is finished.
+struct HeldStart
+{
+    QSemaphore started;
+    QSemaphore gate;
+    QSemaphore ended;
+    std::atomic<bool> hasEnded{false};
+    std::optional<bool> endedAtProbe;
+};
+HeldStart* heldStart = nullptr;
+
+void openHeldStartGate(const QString&)
+{
+    if (heldStart)
+        heldStart->gate.release();
+}
+
+void probeHeldStart(const QString&)
+{
+    if (heldStart)
+        heldStart->endedAtProbe = heldStart->hasEnded.load();
+}
+
+[[maybe_unused]] const bool probeAdded = (OBLHomeWriters::add(&probeHeldStart), true);
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+class MediaFrameworkStartTest : public testing::Test
+{
+protected:
+    void SetUp() override { QVMoviePlayerPort::setFactory({}); }
+    void TearDown() override
+    {
+        heldStart = nullptr;
+        // The hand-back, before the application's own start is put back.
+        QCoreApplication::sendPostedEvents();
+        QVQtMoviePlayerPort::setBackendStart({});
+    }
+};
+
+} // namespace
+
+// GStreamer writes its plug-in registry into the cache folder while it
+// starts: a home that went while a start still ran was made again by it,
+// and a test's temporary folder was left behind. The start ends the moment
+// its gate opens, so it may end before the home's next writer even without
+// a wait for it: each round is a fresh start in a fresh home.
+TEST_F(MediaFrameworkStartTest, aHomeGoesOnlyOnceTheStartHasEnded)
+{
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::optional<OBLTemporaryHome> home;
+        home.emplace();
+        const QString folder = home->path();
+        const QString registry =
+            qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/gstreamer-1.0/registry.bin");
+        // Shared with the start: a case that stops early leaves it waiting.
+        const auto held = std::make_shared<HeldStart>();
+        heldStart = held.get();
+        QVQtMoviePlayerPort::setBackendStart([held, registry] {
+            held->started.release();
+            held->gate.tryAcquire(1, kGuardMs);
+            // Woken by the gate, this thread may take the main thread's
+            // core: it is handed back, as a slow start would.
+            QThread::yieldCurrentThread();
+            QDir().mkpath(QFileInfo(registry).path());
+            QFile file(registry);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("registry");
+            file.close();
+            held->hasEnded = true;
+            held->ended.release();
+        });
+        // No player is made at the hand-back once the port is gone.
+        QVMoviePlayerPort::create().reset();
+        OBLHomeWriters::add(&openHeldStartGate);
+        ASSERT_TRUE(held->started.tryAcquire(1, kGuardMs));
+
+        home.reset();
+        ASSERT_TRUE(held->ended.tryAcquire(1, kGuardMs));
+        heldStart = nullptr;
+        EXPECT_EQ(held->endedAtProbe, std::optional(true)) << "the home's writers were finished while the start ran";
+        EXPECT_FALSE(QFileInfo::exists(folder)) << filesBelow(folder).join(u' ').toStdString();
+        QDir(folder).removeRecursively();
+        // The hand-back ends this start: the next one is made anew.
+        QCoreApplication::sendPostedEvents();
+    }
 }

@@ -1,5 +1,6 @@
 #include "QVQtMoviePlayerPort.h"
 
+#include "OBLHomeWriters.h"
 #include "PCLogControl.h"
 
 #include <QAudioOutput>
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <QVideoWidget>
 
+#include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
 #include <vector>
@@ -96,6 +98,31 @@ void backendStarted()
         work();
 }
 
+// Whether the start's worker still runs, seen from any thread: GStreamer
+// writes its plug-in registry into the user's cache folder as it starts.
+struct StartInFlight
+{
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+StartInFlight& startInFlight()
+{
+    static StartInFlight inFlight;
+    return inFlight;
+}
+
+// The home's writer: returns once no start runs. GStreamer writes into the
+// cache folder GLib saw first in the process, which need not be below the
+// folder asked about, so any start in flight is waited for.
+void finishStart(const QString& /*folder*/)
+{
+    StartInFlight& inFlight = startInFlight();
+    std::unique_lock lock(inFlight.lock);
+    inFlight.ended.wait(lock, [&inFlight] { return inFlight.running == 0; });
+}
+
 // Runs work at once when the framework has started, else once it has.
 void afterBackendStart(std::function<void()> work)
 {
@@ -109,14 +136,25 @@ void afterBackendStart(std::function<void()> work)
         return;
     backend.state = BackendStart::Starting;
     const std::function<void()> start = backend.start ? backend.start : std::function<void()>(startGStreamer);
+    OBLHomeWriters::add(&finishStart);
+    {
+        const std::scoped_lock lock(startInFlight().lock);
+        ++startInFlight().running;
+    }
     // The global pool is drained before the application ends, so the start
     // never outlives it. The hand-back goes through the application's own
     // queue: it must arrive even when work queued for the main thread is
     // dropped (as between test cases), or no port would ever get a player.
+    // The hand-back is queued before the start counts as ended, so that it
+    // is waiting once the home's writers are finished.
     QThreadPool::globalInstance()->start([start] {
         start();
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, backendStarted, Qt::QueuedConnection);
+        StartInFlight& inFlight = startInFlight();
+        const std::scoped_lock lock(inFlight.lock);
+        --inFlight.running;
+        inFlight.ended.notify_all();
     });
 }
 

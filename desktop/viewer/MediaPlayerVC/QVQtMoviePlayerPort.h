@@ -9,6 +9,8 @@
 // a second on the main thread. That start runs once on a worker instead;
 // the ports made meanwhile show a black picture, keep what they are told
 // (file, sound, position, playing), and make their player once it is over.
+// GStreamer writes its registry into the cache folder as it starts: a
+// test's home waits for that start before it goes (OBLHomeWriters).
 #include "QVMoviePlayerPort.h"
 
 #include <QPointer>
