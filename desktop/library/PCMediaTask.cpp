@@ -428,6 +428,7 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
         m_importResult = std::make_shared<PCImportResult>();
     const auto self = selfPtr();
     OBLMainThread::async([self, result = m_tempImportResult] { self->refreshUI(result); });
+    restartMonitors();
     OBLMainThread::async([self, result = m_importResult] { self->taskFinished(result); });
     m_importResult->appendImportResult(*m_tempImportResult);
     showNotReadFiles(m_importResult->notReadFiles());
@@ -483,6 +484,17 @@ void PCMediaTask::taskFinished(const std::shared_ptr<PCImportResult>&)
         center->post(QString::fromLatin1(QV_NOTIFICATION_WATCHFOLDER_UPDATED));
         center->post(QString::fromLatin1(PC_NOTIFICATION_GALLERYREFRESHED));
         PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue()->notifyUIIfOperationsFinished();
+    } catch (const std::exception& e) {
+        PCLogControl::outputLog("PCMediaTask notify UI caused exception:%s", e.what());
+    }
+}
+
+void PCMediaTask::restartMonitors()
+{
+    // On the task's own thread, where the monitors were stopped: a restart
+    // joins the old streams' readers and watches every folder below the
+    // new ones anew, which the main thread must not wait for.
+    try {
         const auto monitor = PCMediaMonitor::sharedPCMediaMonitor();
         const auto importing = monitor->mediaMonitorTask(PCMediaMonitor::ImportingTask);
         const auto library = monitor->mediaMonitorTask(PCMediaMonitor::LibraryTask);

@@ -62,8 +62,11 @@ public:
 
     virtual void runMediaTask(const PCLibraryFolderList& folders);
     void taskStarted();
-    // Main thread, at the end of the run.
+    // Main thread, at the end of the run: the notifications of its end.
     void taskFinished(const std::shared_ptr<PCImportResult>& result);
+    // The task's thread, at the end of the run: the folder monitors stopped
+    // at its start are restarted (after an import) and resumed.
+    void restartMonitors();
     // The box that names the files the scan could not read (none: no box).
     static void showNotReadFiles(const QStringList& paths);
     // Main thread: posts the change notifications of the result.

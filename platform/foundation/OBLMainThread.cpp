@@ -153,6 +153,57 @@ bool wakeLocked(State& s)
     return true;
 }
 
+// What one pass over the queue serves. The event loop's wake serves only
+// what was queued before it was handled: work that workers keep queueing
+// meanwhile (a sync's progress, a finished import's hops, work that queues
+// more work) waits for the next wake, behind the input, paints and timers
+// that came in during the pass, so the window keeps answering however much
+// is queued. A hop still runs before any event posted after it was queued:
+// its wake is in Qt's queue from then on.
+enum class Served { queuedBeforeTheWake, all };
+
+void runQueued(Served served)
+{
+    State& s = state();
+    std::size_t left = 0;
+    if (served == Served::queuedBeforeTheWake) {
+        const std::scoped_lock lock(s.mutex);
+        left = s.queue.size();
+    }
+    for (;;) {
+        Item item;
+        {
+            const std::scoped_lock lock(s.mutex);
+            if (s.queue.empty())
+                return;
+            if (served == Served::queuedBeforeTheWake) {
+                if (left == 0) {
+                    wakeLocked(s); // the rest, on the next pass
+                    return;
+                }
+                --left;
+            }
+            item = std::move(s.queue.front());
+            s.queue.pop_front();
+            // Should this item run a nested event loop, the rest is served there.
+            if (!s.queue.empty())
+                wakeLocked(s);
+        }
+        if (item.blocking) {
+            const std::scoped_lock lock(item.blocking->mutex);
+            if (item.blocking->released)
+                continue;
+            item.blocking->started = true;
+        }
+        item.work();
+        if (item.blocking) {
+            const std::scoped_lock lock(item.blocking->mutex);
+            item.blocking->done = true;
+            item.blocking->cv.notify_all();
+        }
+    }
+}
+
 void Receiver::customEvent(QEvent* e)
 {
     bool wake = false;
@@ -166,7 +217,7 @@ void Receiver::customEvent(QEvent* e)
             s.wakePending = false;
     }
     if (wake)
-        OBLMainThread::runPending();
+        runQueued(Served::queuedBeforeTheWake);
 }
 
 } // namespace
@@ -212,32 +263,7 @@ bool OBLMainThread::sync(std::function<void()> work)
 
 void OBLMainThread::runPending()
 {
-    State& s = state();
-    for (;;) {
-        Item item;
-        {
-            const std::scoped_lock lock(s.mutex);
-            if (s.queue.empty())
-                return;
-            item = std::move(s.queue.front());
-            s.queue.pop_front();
-            // Should this item run a nested event loop, the rest is served there.
-            if (!s.queue.empty())
-                wakeLocked(s);
-        }
-        if (item.blocking) {
-            const std::scoped_lock lock(item.blocking->mutex);
-            if (item.blocking->released)
-                continue;
-            item.blocking->started = true;
-        }
-        item.work();
-        if (item.blocking) {
-            const std::scoped_lock lock(item.blocking->mutex);
-            item.blocking->done = true;
-            item.blocking->cv.notify_all();
-        }
-    }
+    runQueued(Served::all);
 }
 
 void OBLMainThread::beginQuit()

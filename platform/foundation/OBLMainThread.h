@@ -2,7 +2,9 @@
 // "Perform on the main thread": the main thread is the one that runs the
 // QCoreApplication. A hop is queued (async) or blocking (sync: the caller
 // waits; inline when already on the main thread). Queued work runs in the
-// order it was queued, also inside nested event loops (a modal box).
+// order it was queued, also inside nested event loops (a modal box); each
+// turn of the event loop runs what was queued before it, so that events
+// come in between work that keeps queueing work.
 //
 // Quit: once beginQuit() has run (the application's aboutToQuit does it),
 // blocking hops return false without running, those still waiting are
@@ -23,8 +25,9 @@ public:
     // True when the work ran; false after quit began or without an application.
     static bool sync(std::function<void()> work);
 
-    // Main thread only: runs the queued work now (the test clocks do this as
-    // they step; the event loop does it otherwise).
+    // Main thread only: runs all the queued work now, what it queues too
+    // (the test clocks do this as they step; the event loop serves it in
+    // turns otherwise).
     static void runPending();
 
     static void beginQuit();

@@ -439,3 +439,47 @@ TEST_F(ToolbarSyncTest, syncWhileASendRunsNamesWhatIsBeingSent)
     EXPECT_EQ(boxTitles(), QStringList{text("Unabletosync")});
     EXPECT_EQ(boxTexts(), QStringList{busy + QStringLiteral("\n\nSending \u201cbeach.jpg\u201d.")});
 }
+
+// A sync reports with every step: its line and the phone's name (in the
+// window's title button) are painted with the event loop's next turn, once
+// for many reports, never at once by each (a paint forced at once waits for
+// the X server).
+TEST_F(ToolbarSyncTest, aSyncsReportsArePaintedWithTheEventLoopsNextTurn)
+{
+    class PaintCount : public QObject
+    {
+    public:
+        explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    const auto phone = makePhone(QStringLiteral("PHONE-A"));
+    connect(phone);
+    phone->setDeviceState(4);
+    toolbar->syncStarted(phone->deviceUUID());
+    PCDeviceTitleButton title;
+    title.resize(200, 24);
+    title.show();
+    settle();
+    ASSERT_TRUE(toolbar->deviceSyncProressField()->isVisible());
+    PaintCount line(toolbar->deviceSyncProressField());
+    PaintCount name(&title);
+    for (int report = 0; report < 20; ++report) {
+        toolbar->syncProcessing(phone->deviceUUID());
+        title.setTitle(phone->deviceDesc());
+    }
+    EXPECT_EQ(line.paints, 0) << "the line was painted at once";
+    EXPECT_EQ(name.paints, 0) << "the name was painted at once";
+    settle();
+    for (const int paints : {line.paints, name.paints}) {
+        EXPECT_GE(paints, 1);
+        EXPECT_LT(paints, 20);
+    }
+}

@@ -2,7 +2,10 @@
 // changed, and what a cancelled import leaves.
 #include "LibraryScanTestSupport.h"
 #include "MediaFixtures.h"
+#include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
 #include "OBLScriptedPresenter.h"
+#include "OBLSingleton.h"
 #include "OBLSpinUntil.h"
 #include "PCCoreDataMgr.h"
 #include "PCImportResult.h"
@@ -21,8 +24,11 @@
 #include <QStandardPaths>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -327,4 +333,68 @@ TEST_F(ScanImportTest, filesThatCannotBeReadAreNamedAndTheOthersImported)
     EXPECT_EQ(requests.front().key, PCMediaTask::notReadMessageKey);
     EXPECT_TRUE(requests.front().text.contains(QStringLiteral("broken.m4a (%1)").arg(music())))
         << requests.front().text.toStdString();
+}
+
+// The folder monitors restart at an import's end on the import's own thread:
+// held there, the main thread goes on serving events, and the import's end
+// still reaches the pages and the monitors once the restart goes on.
+TEST_F(ScanImportTest, theMonitorsRestartAtAnImportsEndOffTheMainThread)
+{
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<bool> reached{false};
+        std::atomic<bool> onMainThread{false};
+    };
+    // The library's task, held at the gate while it restarts.
+    class HeldLibraryTask : public PCLibraryMonitorTask
+    {
+    public:
+        explicit HeldLibraryTask(Gate& gate) : m_gate(gate) {}
+        bool restartMonitor() override
+        {
+            if (OBLMainThread::isMainThread()) {
+                // Never held there: the case would wait for itself.
+                m_gate.onMainThread = true;
+            } else {
+                std::unique_lock lock(m_gate.mutex);
+                m_gate.reached = true;
+                m_gate.opened.wait(lock, [&] { return m_gate.open; });
+            }
+            m_gate.reached = true;
+            return PCLibraryMonitorTask::restartMonitor();
+        }
+
+    private:
+        Gate& m_gate;
+    };
+    makeTree();
+    Gate gate;
+    const auto library = std::make_shared<HeldLibraryTask>(gate);
+    OBLSingleton<PCMediaMonitor>::replace(std::make_shared<PCMediaMonitor>(QList<std::shared_ptr<PCMediaMonitorTask>>{
+        library, std::make_shared<PCImportingMonitorTask>(), std::make_shared<PCDocumentMonitorTask>()}));
+    PCMediaMonitor::sharedPCMediaMonitor()->setFolderRefresher([](const PCUpdatedWatchFolders&) {});
+    const auto monitorGoes = qScopeGuard([] { OBLSingleton<PCMediaMonitor>::reset(); });
+
+    OBLOperationQueue queue(QStringLiteral("held restart test"));
+    queue.addOperation(std::make_shared<PCImportMediaTask>(folders({{gallery(), 2}, {music(), 4}}, 1)));
+    EXPECT_TRUE(obltest::spinUntil([&] { return gate.reached.load(); }));
+    EXPECT_FALSE(gate.onMainThread.load()) << "the restart ran on the main thread";
+    // Held: an event posted now is served all the same.
+    bool served = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(&receiver, [&] { served = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(obltest::spinUntil([&] { return served; }));
+    {
+        const std::scoped_lock lock(gate.mutex);
+        gate.open = true;
+    }
+    gate.opened.notify_all();
+    queue.waitUntilAllOperationsAreFinished();
+    OBLMainThread::runPending();
+    EXPECT_TRUE(library->isOpen());
+    EXPECT_EQ(library->stopCounterRemained(), 0);
+    EXPECT_TRUE(mainThreadNotifications().endsWith("PC_NOTIFICATION_GALLERYREFRESHED"));
 }

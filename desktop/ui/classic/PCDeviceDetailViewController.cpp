@@ -514,7 +514,7 @@ void PCDeviceDetailViewController::syncProcessing()
     const qint64 progress = phone->syncProgress();
     phone->setDeviceDesc(syncingText(progress));
     m_deviceSyncProressField->setText(QString::asprintf("%lld%%", static_cast<long long>(progress)));
-    m_deviceSyncProressField->repaint();
+    m_deviceSyncProressField->update(); // with the event loop's next turn, as the toolbar's
     if (progress == 100)
         m_stopSyncingButn->setEnabled(false);
 }

@@ -252,8 +252,11 @@ void PCMediaToolbarViewController::stopSync()
 
 void PCMediaToolbarViewController::setProgressText(const QString& text)
 {
+    // Painted with the next turn of the event loop: a report comes with
+    // every step of a sync, and a paint forced at once waits for the X
+    // server each time.
     m_deviceSyncProressField->setText(text);
-    m_deviceSyncProressField->repaint();
+    m_deviceSyncProressField->update();
 }
 
 void PCMediaToolbarViewController::syncTransfer()

@@ -15,8 +15,10 @@ void PCStdTitleButton::setTitle(const QString& title)
     refreshAccessibleName();
     m_hoverString = PCAttributedTitle{title, hoverColor(), font(), m_alignment, false};
     m_normalString = PCAttributedTitle{title, m_normalColor, font(), m_alignment, false};
+    // Painted with the next turn of the event loop: a phone's name changes
+    // with every step of a sync, and a paint forced at once waits for the
+    // X server each time.
     showTitle(m_isHover ? m_hoverString : m_normalString);
-    repaint();
 }
 
 void PCStdTitleButton::showTitle(const PCAttributedTitle& title)

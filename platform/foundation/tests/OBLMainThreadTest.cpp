@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +58,36 @@ TEST(foundationOBLMainThread, queuedWorkIsServedInsideANestedLoop)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(order, (std::vector<int>{1, 4, 2, 3}));
+}
+
+TEST(foundationOBLMainThread, eventsPostedMeanwhileAreServedBetweenHopsThatKeepQueueingHops)
+{
+    // Each hop queues the next, as work reported faster than the main thread
+    // serves it does: the event posted after the first hops still comes in
+    // between, not once the whole chain has run; and the hop queued before
+    // the event still runs before it.
+    constexpr int chainLength = 2000;
+    int hops = 0;
+    int hopsWhenServed = -1;
+    std::vector<std::string> order;
+    std::function<void()> next = [&] {
+        if (++hops < chainLength)
+            OBLMainThread::async(next);
+    };
+    OBLMainThread::async([&] { order.push_back("hop"); });
+    OBLMainThread::async(next);
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver,
+        [&] {
+            order.push_back("event");
+            hopsWhenServed = hops;
+        },
+        Qt::QueuedConnection);
+    while (hops < chainLength || hopsWhenServed < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(order, (std::vector<std::string>{"hop", "event"}));
+    EXPECT_LT(hopsWhenServed, chainLength) << "the event waited for the whole chain";
 }
 
 TEST(foundationOBLMainThread, blockingHopIsReleasedAtQuitWhileMainJoinsItsWorker)
