@@ -426,6 +426,12 @@ void QVThumbnailCache::waitForRoom()
     });
 }
 
+int QVThumbnailCache::queuedWrites()
+{
+    const std::scoped_lock lock(m_holdMutex);
+    return m_queuedWrites;
+}
+
 void QVThumbnailCache::writeDropped()
 {
     {

@@ -142,6 +142,8 @@ public:
     };
     static constexpr int heldWriteLimit = 2000;
     static constexpr int writeQueueLimit = 256;
+    // Writes queued and not yet started.
+    int queuedWrites();
     [[nodiscard]] static WriteHold holdWrites();
 
     // What a load makes its picture from; by default the file of the ID's
