@@ -37,6 +37,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -419,8 +421,13 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     }
 
     // The closing steps run however the scan ended.
-    m_mediaFilesDict.clear();
+    m_mediaFilesDict = {};
     m_hasMediaIndex = false;
+#ifdef __GLIBC__
+    // What the scan freed (its index, the pages it read) goes back to the
+    // system before the events are made, rather than staying resident.
+    malloc_trim(0);
+#endif
     if (!m_tempImportResult)
         m_tempImportResult = std::make_shared<PCImportResult>();
     if (!m_importResult)

@@ -114,9 +114,9 @@ public:
     void prepareMediaFiles(const std::optional<VLPredicate>& predicate);
     void checkMediaCategory(const PCLibraryFolderList& folders, const PCContextPtr& threadContext);
     void checkLibraryFolder(const PCLibraryFolderPtr& folder, const PCContextPtr& threadContext);
-    void checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const PCLibraryFolderPtr& libraryFolder);
-    // The same over records handed over a page at a time: nextPage fills
-    // the list and answers false once none is left.
+    // The folder's records, handed over a page at a time (nextPage fills the
+    // list and answers false once none is left), against its files on disk.
+    // Every record is one the index holds.
     void checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>&)>& nextPage,
                          const PCLibraryFolderPtr& libraryFolder);
     void checkiTunesForFolder(const PCLibraryFolderPtr& folder);
@@ -169,6 +169,9 @@ public:
     {
         QString mediaID;
         bool softDeleted = false;
+        // The folder check that found the file unchanged (0: none), in
+        // place of a set of its own beside the index.
+        quint32 unchangedInCheck = 0;
     };
     // Path key to the record's entry.
     const QHash<QString, IndexedFile>& mediaFilesDict() const { return m_mediaFilesDict; }
@@ -237,6 +240,7 @@ private:
     // The largest record key when the index was made: the check's pages end
     // there, whatever the scan adds.
     qint64 m_indexUpToKey = 0;
+    quint32 m_lastCheck = 0;
     bool m_hasMediaIndex = false;
     bool m_transactionOpen = false;
     // Path key to the media ID the group's read-ahead used: the record gets

@@ -256,17 +256,6 @@ void PCMediaTask::checkLibraryFolder(const PCLibraryFolderPtr& folder, const PCC
     PCLogControl::outputLog("%s checkMediaCategory exit", name);
 }
 
-void PCMediaTask::checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const PCLibraryFolderPtr& libraryFolder)
-{
-    checkMediaFiles(
-        [mediaFiles, handed = false](QList<PCMediaFilePtr>& page) mutable {
-            page = handed ? QList<PCMediaFilePtr>() : mediaFiles;
-            handed = true;
-            return !page.isEmpty();
-        },
-        libraryFolder);
-}
-
 void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>&)>& nextPage,
                                   const PCLibraryFolderPtr& libraryFolder)
 {
@@ -277,10 +266,10 @@ void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>
     int updated = 0;
     beginTransaction();
     try {
-        QHash<QString, QString> fileIndex;
+        // The folder's files that match an unchanged record are marked in
+        // the index under this check's number.
+        const quint32 check = ++m_lastCheck;
         const QStringList& subPaths = libraryFolder->subPaths();
-        for (const QString& path : subPaths)
-            fileIndex.insert(PCMediaFile::pathKey(path), path);
 
         QList<PCMediaFilePtr> page;
         while (!isCancelled() && nextPage(page)) {
@@ -294,7 +283,9 @@ void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>
                 if (const auto modified = modificationMSecs(path, failure)) {
                     const std::optional<QDateTime> stored = record->mediaDate();
                     if (stored && std::abs(stored->toMSecsSinceEpoch() - *modified) <= 1) {
-                        fileIndex.remove(PCMediaFile::pathKey(path));
+                        const auto indexed = m_mediaFilesDict.find(PCMediaFile::pathKey(path));
+                        if (indexed != m_mediaFilesDict.end())
+                            indexed->unchangedInCheck = check;
                     } else {
                         const QString mediaID = record->mediaID().value_or(QString());
                         PCLogControl::outputLog("%s update media file:%s", name, qPrintable(path));
@@ -322,7 +313,8 @@ void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>
         // record, kept in the walk's order.
         QStringList remaining;
         for (const QString& path : subPaths) {
-            if (fileIndex.contains(PCMediaFile::pathKey(path)))
+            const auto indexed = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+            if (indexed == m_mediaFilesDict.cend() || indexed->unchangedInCheck != check)
                 remaining.append(path);
         }
         libraryFolder->setSubPaths(remaining);
