@@ -12,6 +12,11 @@
 //   refresh_records/s for a refresh that finds nothing changed;
 //   peak RSS (MB) after the bare pass, the import and the refresh.
 // ORBILO_SCAN_BENCH_FILES sets another size (rounded to the 200 folders).
+// Built as orbilo_library_scan_memory_bench (ORBILO_SCAN_BENCH_MEMORY), the
+// program runs BM_ScanMemory alone: the import of 80,000 files, thumbnails
+// written, then a refresh that finds nothing changed, each one's peak
+// resident memory on its own (import_peak_MB, refresh_peak_MB; goal: 150
+// or less, whatever the library's size).
 #include "BenchMain.h"
 #include "HubrixProgram.h"
 #include "MediaFixtures.h"
@@ -52,10 +57,16 @@ QTemporaryDir& benchFolder()
     return folder;
 }
 
+#ifdef ORBILO_SCAN_BENCH_MEMORY
+constexpr int defaultFileCount = 80000;
+#else
+constexpr int defaultFileCount = 20000;
+#endif
+
 int fileCount()
 {
     const int asked = qEnvironmentVariableIntValue("ORBILO_SCAN_BENCH_FILES");
-    return std::max(folderCount, (asked > 0 ? asked : 20000) / folderCount * folderCount);
+    return std::max(folderCount, (asked > 0 ? asked : defaultFileCount) / folderCount * folderCount);
 }
 
 QString musicRoot()
@@ -105,8 +116,29 @@ double peakRssMB()
     return double(usage.ru_maxrss) / 1024;
 }
 
+// The process's peak resident size (MB) since the last resetPeak, from
+// VmHWM; the whole run's peak when the kernel gives no reset.
+[[maybe_unused]] double peakSinceResetMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return peakRssMB();
+}
+
+// From here the peak counts anew: the one of the phase that follows alone.
+[[maybe_unused]] bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 // The walk and the reads any importer makes; the number of files read.
-int bareScan()
+[[maybe_unused]] int bareScan()
 {
     int read = 0;
     for (const QString& root : {musicRoot(), galleryRoot()}) {
@@ -130,7 +162,7 @@ int bareScan()
 
 // Each photo's thumbnail as a plain program makes it, in a file of its own;
 // the number made.
-int bareThumbnails()
+[[maybe_unused]] int bareThumbnails()
 {
     const QString target = benchFolder().filePath(QStringLiteral("bare-thumbnails"));
     QDir().mkpath(target);
@@ -165,7 +197,8 @@ PCLibraryFolderList libraryFolders(int taskType)
             PCLibraryFolder::createLibraryFolder(galleryRoot(), PCLibraryFolder::folderTypeGallery, taskType)};
 }
 
-void BM_ImportLibrary(benchmark::State& state)
+// The memory program leaves it out.
+[[maybe_unused]] void BM_ImportLibrary(benchmark::State& state)
 {
     static const bool made = makeLibrary();
     if (!made) {
@@ -217,7 +250,48 @@ void BM_ImportLibrary(benchmark::State& state)
         state.counters["refresh_records/s"] = files / refreshSeconds;
     }
 }
+// The import and the refresh alone, each one's peak from its start; only
+// the memory program runs it.
+[[maybe_unused]] void BM_ScanMemory(benchmark::State& state)
+{
+    static const bool made = makeLibrary();
+    if (!made) {
+        state.SkipWithError("cannot make the library");
+        return;
+    }
+    PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
+    const double files = fileCount();
+    for (auto _ : state) {
+        const bool reset = resetPeak();
+        const auto importStart = std::chrono::steady_clock::now();
+        auto import = std::make_shared<PCImportMediaTask>(libraryFolders(1));
+        runTask(import);
+        QVThumbnailCache::sharedQVThumbnailCache()->waitForWrites();
+        const double importSeconds = seconds(std::chrono::steady_clock::now() - importStart);
+        state.counters["import_peak_MB"] = peakSinceResetMB();
+        const qsizetype added = import->importResult()->musicResult().addedArray().size()
+                                + import->importResult()->galleryResult().addedArray().size();
+        import.reset();
+
+        resetPeak();
+        auto refresh = std::make_shared<PCRefreshMediaTask>(libraryFolders(2));
+        runTask(refresh);
+        state.counters["refresh_peak_MB"] = peakSinceResetMB();
+        state.counters["peak_reset"] = reset ? 1 : 0;
+        if (added != qsizetype(files) || refresh->importResult()->isChanged()) {
+            state.SkipWithError("the library was not read whole, or the refresh changed it");
+            return;
+        }
+        state.SetIterationTime(importSeconds);
+        state.counters["files"] = files;
+    }
+}
+
+#ifdef ORBILO_SCAN_BENCH_MEMORY
+BENCHMARK(BM_ScanMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+#else
 BENCHMARK(BM_ImportLibrary)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+#endif
 
 } // namespace
 

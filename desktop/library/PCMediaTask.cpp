@@ -37,6 +37,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -419,9 +421,13 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     }
 
     // The closing steps run however the scan ended.
-    m_mediaFilesDict.clear();
-    m_mediaFilesDictForCategory.clear();
+    m_mediaFilesDict = {};
     m_hasMediaIndex = false;
+#ifdef __GLIBC__
+    // What the scan freed (its index, the pages it read) goes back to the
+    // system before the events are made, rather than staying resident.
+    malloc_trim(0);
+#endif
     if (!m_tempImportResult)
         m_tempImportResult = std::make_shared<PCImportResult>();
     if (!m_importResult)
@@ -726,8 +732,8 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 break;
             if (belowThumbnails(path))
                 continue;
-            const PCMediaFilePtr stored = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
-            if (stored && (!PCCoreDataMgr::isMediaFileSoftDeleted(stored) || !folder->addSoftDelete()))
+            const auto stored = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+            if (stored != m_mediaFilesDict.cend() && (!stored->softDeleted || !folder->addSoftDelete()))
                 continue;
             if (groups.isEmpty() || groups.last().size() == importGroupSize)
                 groups.append(QStringList());
@@ -748,9 +754,9 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 const QString& path = group.at(i);
                 // A soft-deleted record comes back under its own ID, unless
                 // a monitor's import replaces it with a new one.
-                const PCMediaFilePtr stored = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
-                const QString mediaID = stored && !(m_isMonitorTask && folder->isImport())
-                                            ? stored->mediaID().value_or(QString())
+                const auto stored = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+                const QString mediaID = stored != m_mediaFilesDict.cend() && !(m_isMonitorTask && folder->isImport())
+                                            ? stored->mediaID
                                             : newIDs.at(i);
                 files.append({mediaID, path});
             }
@@ -761,8 +767,8 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         const auto dropUnusedReads = [this](const ScanGroupReader::Files& files) {
             QStringList unused;
             for (const auto& [mediaID, path] : files) {
-                const PCMediaFilePtr record = m_mediaFilesDict.value(PCMediaFile::pathKey(path));
-                if (!record || record->mediaID() != mediaID)
+                const auto record = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+                if (record == m_mediaFilesDict.cend() || record->mediaID != mediaID)
                     unused.append(mediaID);
             }
             if (!unused.isEmpty())
@@ -962,17 +968,7 @@ PCMediaFilePtr PCMediaTask::addFoundMedia(const QString& path, const PCContextPt
             return nullptr;
         }
     }
-    m_mediaFilesDict.insert(PCMediaFile::pathKey(record->mediaPath().value_or(path)), record);
-    QList<PCMediaFilePtr>& categoryList =
-        m_mediaFilesDictForCategory[libraryFolder->categoryID().value_or(QString())];
-    // Only a record that was stored before can be listed already.
-    const QString recordID = record->mediaID().value_or(QString());
-    const bool listed =
-        !isNew && std::any_of(categoryList.cbegin(), categoryList.cend(), [&recordID](const PCMediaFilePtr& r) {
-            return r->mediaID().value_or(QString()) == recordID;
-        });
-    if (!listed)
-        categoryList.append(record);
+    indexMediaFile(record, path);
     if (addToPhotoAlbum)
         libraryFolder->addToPhotoAlbum(*record, path);
     return record;
@@ -1010,10 +1006,25 @@ std::optional<QList<PCMediaFilePtr>> PCMediaTask::queryMediaFile(const PCContext
         PCLogControl::outputLog("%s queryMediaFile should not be here", qPrintable(m_taskName));
         return std::nullopt;
     }
-    const PCMediaFilePtr record = m_mediaFilesDict.value(PCMediaFile::pathKey(filePath));
-    if (!record)
+    const auto indexed = m_mediaFilesDict.constFind(PCMediaFile::pathKey(filePath));
+    if (indexed == m_mediaFilesDict.cend())
         return std::nullopt;
-    return QList<PCMediaFilePtr>{record};
+    // The index names the record; the store has the rest of it. Of records
+    // that share the path's key, the one the index names.
+    const QList<PCMediaFilePtr> stored = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchAllMediaFilesWithPath(filePath);
+    for (const PCMediaFilePtr& record : stored) {
+        if (record->mediaID().value_or(QString()) == indexed->mediaID)
+            return QList<PCMediaFilePtr>{record};
+    }
+    if (stored.isEmpty())
+        return std::nullopt;
+    return QList<PCMediaFilePtr>{stored.first()};
+}
+
+void PCMediaTask::indexMediaFile(const PCMediaFilePtr& record, const QString& path)
+{
+    m_mediaFilesDict.insert(PCMediaFile::pathKey(record->mediaPath().value_or(path)),
+                            {record->mediaID().value_or(QString()), PCCoreDataMgr::isMediaFileSoftDeleted(record)});
 }
 
 void PCMediaTask::queueLeftThumbnails(const PCLibraryFolderList& folders)
@@ -1021,17 +1032,26 @@ void PCMediaTask::queueLeftThumbnails(const PCLibraryFolderList& folders)
     // The reader makes pictures as it reads; records of older stores, and
     // ones whose read left the picture to be made, still say -1.
     const auto queue = PCMediaMovieThumbnailQueue::sharedPCMediaMovieThumbnailQueue();
+    const qint64 upToKey = PCCoreDataMgr::sharedPCCoreDataMgr()->largestMediaFileKey();
     QSet<QString> queued;
     for (const auto& folder : folders) {
+        if (isCancelled())
+            break;
         const QString categoryID = folder->categoryID().value_or(QString());
-        for (const PCMediaFilePtr& record : m_mediaFilesDictForCategory.value(categoryID)) {
-            const QString mediaID = record->mediaID().value_or(QString());
-            if (record->mediaThumbnail().value_or(0) != -1 || mediaID.isEmpty() || !record->mediaPath()
-                || queued.contains(mediaID))
-                continue;
-            queued.insert(mediaID);
-            queue->addLoadThumbnailOperation(mediaID, *record->mediaPath());
-        }
+        if (categoryID.isEmpty())
+            continue;
+        const VLPredicate left =
+            VLPredicate::andOf({VLPredicate::equal(QStringLiteral("mediaParentID"), categoryID),
+                                VLPredicate::equal(QStringLiteral("mediaThumbnail"), -1)});
+        forEachStoredPage(left, upToKey, [&](const QList<PCMediaFilePtr>& page) {
+            for (const PCMediaFilePtr& record : page) {
+                const QString mediaID = record->mediaID().value_or(QString());
+                if (mediaID.isEmpty() || !record->mediaPath() || queued.contains(mediaID))
+                    continue;
+                queued.insert(mediaID);
+                queue->addLoadThumbnailOperation(mediaID, *record->mediaPath());
+            }
+        });
     }
 }
 

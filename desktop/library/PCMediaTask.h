@@ -117,7 +117,11 @@ public:
     void prepareMediaFiles(const std::optional<VLPredicate>& predicate);
     void checkMediaCategory(const PCLibraryFolderList& folders, const PCContextPtr& threadContext);
     void checkLibraryFolder(const PCLibraryFolderPtr& folder, const PCContextPtr& threadContext);
-    void checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const PCLibraryFolderPtr& libraryFolder);
+    // The folder's records, handed over a page at a time (nextPage fills the
+    // list and answers false once none is left), against its files on disk.
+    // Every record is one the index holds.
+    void checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>&)>& nextPage,
+                         const PCLibraryFolderPtr& libraryFolder);
     void checkiTunesForFolder(const PCLibraryFolderPtr& folder);
     void removeMediaFromDatabase(const PCContextPtr& threadContext, const PCMediaFilePtr& mediaFile,
                                  const PCLibraryFolderPtr& libraryFolder, qint64 mediaType);
@@ -160,11 +164,20 @@ public:
     // Hands the folders' gathered records whose picture is still to be made
     // (-1) to the movie-thumbnail queue.
     void queueLeftThumbnails(const PCLibraryFolderList& folders);
-    const QHash<QString, PCMediaFilePtr>& mediaFilesDict() const { return m_mediaFilesDict; }
-    const QHash<QString, QList<PCMediaFilePtr>>& mediaFilesDictForCategory() const
+    // What the scan keeps of a stored record while it runs: enough to tell
+    // a known file from a new one. The records themselves are read from the
+    // store a page at a time, so that a scan's memory does not grow with
+    // the library.
+    struct IndexedFile
     {
-        return m_mediaFilesDictForCategory;
-    }
+        QString mediaID;
+        bool softDeleted = false;
+        // The folder check that found the file unchanged (0: none), in
+        // place of a set of its own beside the index.
+        quint32 unchangedInCheck = 0;
+    };
+    // Path key to the record's entry.
+    const QHash<QString, IndexedFile>& mediaFilesDict() const { return m_mediaFilesDict; }
     const QString& theCurrentFile() const { return m_theCurrentFile; }
     void setTheCurrentFile(const QString& path) { m_theCurrentFile = path; }
     std::shared_ptr<PCImportResult> importResult() const { return m_importResult; }
@@ -217,8 +230,20 @@ private:
     QList<PCMediaFilePtr> m_needRemoveUUID;
     std::shared_ptr<PCImportResult> m_tempImportResult;
     std::shared_ptr<PCImportResult> m_importResult;
-    QHash<QString, PCMediaFilePtr> m_mediaFilesDict;
-    QHash<QString, QList<PCMediaFilePtr>> m_mediaFilesDictForCategory;
+    void indexMediaFile(const PCMediaFilePtr& record, const QString& path);
+    // Every stored record the predicate matches with a key up to upToKey,
+    // a page at a time; false when cancelled on the way.
+    bool forEachStoredPage(const VLPredicate& predicate, qint64 upToKey,
+                           const std::function<void(const QList<PCMediaFilePtr>&)>& page);
+    // The pages of the records of a category that the index knew when the
+    // check began.
+    std::function<bool(QList<PCMediaFilePtr>&)> storedPages(const VLPredicate& predicate);
+
+    QHash<QString, IndexedFile> m_mediaFilesDict;
+    // The largest record key when the index was made: the check's pages end
+    // there, whatever the scan adds.
+    qint64 m_indexUpToKey = 0;
+    quint32 m_lastCheck = 0;
     bool m_hasMediaIndex = false;
     bool m_transactionOpen = false;
     // Path key to the media ID the group's read-ahead used: the record gets

@@ -78,6 +78,49 @@ void PCMediaTask::prepareMediaFiles(const PCLibraryFolderList&, qint64)
     prepareMediaFiles(std::nullopt);
 }
 
+bool PCMediaTask::forEachStoredPage(const VLPredicate& predicate, qint64 upToKey,
+                                    const std::function<void(const QList<PCMediaFilePtr>&)>& page)
+{
+    const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+    qint64 afterKey = 0;
+    while (!isCancelled()) {
+        // The page is read whole before it is handed on: what is done with
+        // its records (a removal, an update) takes the store's lock again.
+        QList<PCMediaFilePtr> records;
+        const int read = store->readMediaFieldsInKeyRange(
+            predicate, afterKey, upToKey, checkPageSize, afterKey, {}, [&records](PCMediaFields& fields) {
+                PCMediaFile::nameStoredFields(fields);
+                records.append(PCMediaFile::initByFields(fields));
+            });
+        if (!records.isEmpty())
+            page(records);
+        if (read < checkPageSize)
+            return true;
+    }
+    return false;
+}
+
+std::function<bool(QList<PCMediaFilePtr>&)> PCMediaTask::storedPages(const VLPredicate& predicate)
+{
+    // Only the records the index took: those whose file was there when the
+    // scan began.
+    return [this, predicate, afterKey = qint64(0), done = false](QList<PCMediaFilePtr>& page) mutable {
+        page.clear();
+        const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
+        while (page.isEmpty() && !done && !isCancelled()) {
+            const int read = store->readMediaFieldsInKeyRange(
+                predicate, afterKey, m_indexUpToKey, checkPageSize, afterKey, {}, [&](PCMediaFields& fields) {
+                    if (fields.mediaPath && m_mediaFilesDict.contains(PCMediaFile::pathKey(*fields.mediaPath))) {
+                        PCMediaFile::nameStoredFields(fields);
+                        page.append(PCMediaFile::initByFields(fields));
+                    }
+                });
+            done = read < checkPageSize;
+        }
+        return !page.isEmpty();
+    };
+}
+
 void PCMediaTask::prepareMediaFiles(const std::optional<VLPredicate>& predicate)
 {
     const QByteArray nameText = m_taskName.toUtf8();
@@ -85,60 +128,57 @@ void PCMediaTask::prepareMediaFiles(const std::optional<VLPredicate>& predicate)
     PCLogControl::outputLog("%s prepareMediaFiles predicate enter", name);
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const auto database = PCMediaDatabase::sharedPCMediaDatabase();
-    const QList<PCMediaFilePtr> records = store->fetchAllMediaFiles(nullptr, predicate.value_or(VLPredicate()));
     m_mediaFilesDict = {};
-    m_mediaFilesDictForCategory = {};
     m_hasMediaIndex = true;
+    m_indexUpToKey = store->largestMediaFileKey();
     QSet<QString> knownMediaIDs;
     bool removedAny = false;
-    bool complete = true;
-    for (const PCMediaFilePtr& record : records) {
-        if (isCancelled()) {
-            complete = false;
-            break;
-        }
-        const QString path = record->mediaPath().value_or(QString());
-        const QString mediaID = record->mediaID().value_or(QString());
-        if (!path.isEmpty() && QFileInfo::exists(path)) {
-            knownMediaIDs.insert(mediaID);
-            const QString parentID = record->mediaParentID().value_or(QString());
-            if (parentID.isEmpty())
+    qint64 count = 0;
+    const bool complete = forEachStoredPage(predicate.value_or(VLPredicate()), m_indexUpToKey,
+                                            [&](const QList<PCMediaFilePtr>& records) {
+        for (const PCMediaFilePtr& record : records) {
+            ++count;
+            const QString path = record->mediaPath().value_or(QString());
+            const QString mediaID = record->mediaID().value_or(QString());
+            if (!path.isEmpty() && QFileInfo::exists(path)) {
+                knownMediaIDs.insert(mediaID);
+                if (record->mediaParentID().value_or(QString()).isEmpty())
+                    continue;
+                indexMediaFile(record, path);
                 continue;
-            m_mediaFilesDict.insert(PCMediaFile::pathKey(path), record);
-            m_mediaFilesDictForCategory[parentID].append(record);
-            continue;
-        }
-        removedAny = true;
-        switch (record->mediaType().value_or(-1)) {
-        case 1:
-            m_tempImportResult->removeMedia(mediaID, 0);
-            store->deleteMediaFile(nullptr, record, false);
-            if (itemIsOftype(path, 1))
-                database->removeMusicPlaylistIDsWithMusicID(mediaID);
-            break;
-        case 2:
-            m_tempImportResult->removeMedia(mediaID, 3);
-            store->deleteMediaFile(nullptr, record, false, true);
-            if (itemIsOftype(path, 2))
+            }
+            removedAny = true;
+            switch (record->mediaType().value_or(-1)) {
+            case 1:
+                m_tempImportResult->removeMedia(mediaID, 0);
+                store->deleteMediaFile(nullptr, record, false);
+                if (itemIsOftype(path, 1))
+                    database->removeMusicPlaylistIDsWithMusicID(mediaID);
+                break;
+            case 2:
+                m_tempImportResult->removeMedia(mediaID, 3);
+                store->deleteMediaFile(nullptr, record, false, true);
+                if (itemIsOftype(path, 2))
+                    database->removePhotoAlbumIDsWithPhotoID(mediaID);
+                break;
+            case 0:
+                m_tempImportResult->removeMedia(mediaID, 2);
+                store->deleteMediaFile(nullptr, record, false);
                 database->removePhotoAlbumIDsWithPhotoID(mediaID);
-            break;
-        case 0:
-            m_tempImportResult->removeMedia(mediaID, 2);
-            store->deleteMediaFile(nullptr, record, false);
-            database->removePhotoAlbumIDsWithPhotoID(mediaID);
-            break;
-        default:
-            break;
+                break;
+            default:
+                break;
+            }
+            QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({mediaID});
         }
-        QVThumbnailCache::sharedQVThumbnailCache()->removeThumbnailByMediaUUIDs({mediaID});
-    }
+    });
     // The removals are the store's to keep: nothing later in a scan that
     // imports nothing would save them.
     if (removedAny)
         saveStore(true);
     if (complete)
         removeDanglingMemberships(knownMediaIDs);
-    PCLogControl::outputLog("%s prepareMediaFiles predicate exit %d", name, int(records.size()));
+    PCLogControl::outputLog("%s prepareMediaFiles predicate exit %d", name, int(count));
 }
 
 void PCMediaTask::removeDanglingMemberships(const QSet<QString>& knownMediaIDs)
@@ -208,15 +248,16 @@ void PCMediaTask::checkLibraryFolder(const PCLibraryFolderPtr& folder, const PCC
     const char* name = nameText.constData();
     PCLogControl::outputLog("%s checkMediaCategory:%s", name, qPrintable(folder->folderPath()));
     if (const auto& categoryID = folder->categoryID()) {
-        const QList<PCMediaFilePtr> records = m_mediaFilesDictForCategory.value(*categoryID);
-        PCLogControl::outputLog("%s checkMediaCategory:%d in db", name, int(records.size()));
-        checkMediaFiles(records, folder);
+        PCLogControl::outputLog("%s checkMediaCategory:%d in db", name,
+                                int(countOfCheckLibraryFolder(folder)));
+        checkMediaFiles(storedPages(VLPredicate::equal(QStringLiteral("mediaParentID"), *categoryID)), folder);
         checkiTunesForFolder(folder);
     }
     PCLogControl::outputLog("%s checkMediaCategory exit", name);
 }
 
-void PCMediaTask::checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const PCLibraryFolderPtr& libraryFolder)
+void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>&)>& nextPage,
+                                  const PCLibraryFolderPtr& libraryFolder)
 {
     const QByteArray nameText = m_taskName.toUtf8();
     const char* name = nameText.constData();
@@ -225,12 +266,14 @@ void PCMediaTask::checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const
     int updated = 0;
     beginTransaction();
     try {
-        QHash<QString, QString> fileIndex;
+        // The folder's files that match an unchanged record are marked in
+        // the index under this check's number.
+        const quint32 check = ++m_lastCheck;
         const QStringList& subPaths = libraryFolder->subPaths();
-        for (const QString& path : subPaths)
-            fileIndex.insert(PCMediaFile::pathKey(path), path);
 
-        for (const PCMediaFilePtr& record : mediaFiles) {
+        QList<PCMediaFilePtr> page;
+        while (!isCancelled() && nextPage(page)) {
+        for (const PCMediaFilePtr& record : std::as_const(page)) {
             if (isCancelled())
                 break;
             saveData(nullptr);
@@ -240,7 +283,9 @@ void PCMediaTask::checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const
                 if (const auto modified = modificationMSecs(path, failure)) {
                     const std::optional<QDateTime> stored = record->mediaDate();
                     if (stored && std::abs(stored->toMSecsSinceEpoch() - *modified) <= 1) {
-                        fileIndex.remove(PCMediaFile::pathKey(path));
+                        const auto indexed = m_mediaFilesDict.find(PCMediaFile::pathKey(path));
+                        if (indexed != m_mediaFilesDict.end())
+                            indexed->unchangedInCheck = check;
                     } else {
                         const QString mediaID = record->mediaID().value_or(QString());
                         PCLogControl::outputLog("%s update media file:%s", name, qPrintable(path));
@@ -263,11 +308,13 @@ void PCMediaTask::checkMediaFiles(const QList<PCMediaFilePtr>& mediaFiles, const
             ++m_theCurrentCount;
             notifyImportProgress(m_theCurrentCount, path);
         }
+        }
         // What is left: the media files on disk that match no unchanged
         // record, kept in the walk's order.
         QStringList remaining;
         for (const QString& path : subPaths) {
-            if (fileIndex.contains(PCMediaFile::pathKey(path)))
+            const auto indexed = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+            if (indexed == m_mediaFilesDict.cend() || indexed->unchangedInCheck != check)
                 remaining.append(path);
         }
         libraryFolder->setSubPaths(remaining);
@@ -292,13 +339,23 @@ void PCMediaTask::checkiTunesForFolder(const PCLibraryFolderPtr& folder)
     QString folderKey = PCMediaFile::pathKey(folder->folderPath());
     if (!folderKey.endsWith(QLatin1Char('/')))
         folderKey.append(QLatin1Char('/'));
-    QList<PCMediaFilePtr> inside;
-    for (const PCMediaFilePtr& record : m_mediaFilesDictForCategory.value(iTunesCategoryID)) {
-        if (PCMediaFile::pathKey(record->mediaPath().value_or(QString())).startsWith(folderKey))
-            inside.append(record);
-    }
-    PCLogControl::outputLog("%s checkiTunesForFolder:%d in db", name, int(inside.size()));
-    checkMediaFiles(inside, folder);
+    // The iTunes records below the folder, a page at a time.
+    qint64 inside = 0;
+    const auto iTunesPages = storedPages(VLPredicate::equal(QStringLiteral("mediaParentID"), iTunesCategoryID));
+    checkMediaFiles(
+        [&](QList<PCMediaFilePtr>& page) {
+            while (iTunesPages(page)) {
+                page.removeIf([&folderKey](const PCMediaFilePtr& record) {
+                    return !PCMediaFile::pathKey(record->mediaPath().value_or(QString())).startsWith(folderKey);
+                });
+                inside += page.size();
+                if (!page.isEmpty())
+                    return true;
+            }
+            return false;
+        },
+        folder);
+    PCLogControl::outputLog("%s checkiTunesForFolder:%d in db", name, int(inside));
     PCLogControl::outputLog("%s checkiTunesForFolder exit", name);
 }
 

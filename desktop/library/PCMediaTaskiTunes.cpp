@@ -359,11 +359,9 @@ void PCMediaTask::addPlaylist(const QString& playlistName, const QVariantMap& pl
 
                 // The index holds every record, those made earlier in this
                 // run included.
-                PCMediaFilePtr stored;
-                if (const auto indexed = queryMediaFile(threadContext, path); indexed && !indexed->isEmpty())
-                    stored = indexed->first();
-                if (stored && stored->mediaID()) {
-                    const QString mediaID = *stored->mediaID();
+                const auto stored = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+                if (stored != m_mediaFilesDict.cend() && !stored->mediaID.isEmpty()) {
+                    const QString mediaID = stored->mediaID;
                     listed.insert(mediaID);
                     if (!known.contains(mediaID)) {
                         addMember(mediaID);
@@ -420,7 +418,7 @@ void PCMediaTask::addPlaylist(const QString& playlistName, const QVariantMap& pl
                     store->insertMediaFile(threadContext, [&record](const PCDBFilePtr& stored, bool&) {
                         stored->setDataByMediaFile(record);
                     });
-                    m_mediaFilesDict.insert(PCMediaFile::pathKey(path), record);
+                    indexMediaFile(record, path);
                     if (cover) {
                         const QImage image = QImage::fromData(*cover);
                         if (!image.isNull())

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -355,4 +357,40 @@ TEST_F(thumbnailCache, cancelsReportOnlyToCustomAskersAndKeysLeave)
     EXPECT_TRUE(inMemory(QStringLiteral("second"), 1));
     EXPECT_TRUE(fileOf(QStringLiteral("second"), 1));
     EXPECT_TRUE(cache->dictForLoadThumbnailOp().isEmpty());
+}
+
+TEST_F(thumbnailCache, aWorkerThatQueuesFasterThanTheWriterWaitsForRoom)
+{
+    // The writer's first picture is made only once the worker has queued a
+    // whole queue's worth; from then on the worker outruns the writer, as a
+    // library scan's reader does, and has to wait for it.
+    constexpr int queued = 3 * QVThumbnailCache::writeQueueLimit;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int returned = 0;
+    int mostWaiting = 0;
+    std::atomic<int> made = 0;
+    const auto make = [&] {
+        if (made++ == 0) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return returned >= QVThumbnailCache::writeQueueLimit; });
+        }
+        return filled(qRgb(0, 0, 255), QSize(16, 16));
+    };
+    std::thread worker([&] {
+        for (int i = 0; i < queued; ++i) {
+            cache->addPendingThumbnail(make, QStringLiteral("ROOM-%1").arg(i), 1);
+            const int waiting = cache->queuedWrites();
+            const std::scoped_lock lock(mutex);
+            ++returned;
+            mostWaiting = std::max(mostWaiting, waiting);
+            changed.notify_all();
+        }
+    });
+    worker.join();
+    cache->waitForWrites();
+    EXPECT_EQ(made, queued);
+    EXPECT_LE(mostWaiting, QVThumbnailCache::writeQueueLimit);
+    EXPECT_EQ(cache->queuedWrites(), 0);
+    EXPECT_TRUE(QFileInfo::exists(QVThumbnailCache::thumbnailFilePathByMediaUUID(QStringLiteral("ROOM-0"), 1)));
 }

@@ -165,8 +165,10 @@ QVSaveThumbnailOp::QVSaveThumbnailOp(QVThumbnailCache& cache, QString mediaUUID,
 
 void QVSaveThumbnailOp::main()
 {
-    if (m_mediaUUID.isEmpty() || !m_image || isCancelled())
+    if (m_mediaUUID.isEmpty() || !m_image || isCancelled()) {
+        m_cache.writeDropped();
         return;
+    }
     m_cache.writeQueued(m_mediaUUID, m_type, m_image, m_generation);
 }
 

@@ -1,6 +1,7 @@
 #include "QVThumbnailCache.h"
 
 #include "NSImage_Utility.h"
+#include "OBLMainThread.h"
 #include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
 #include "QVLoadThumbnailOp.h"
@@ -239,6 +240,9 @@ bool QVThumbnailCache::queueEntry(const std::shared_ptr<Entry>& entry, const QSt
 {
     if (!namesAFile(mediaUUID))
         return false;
+    // A loaded picture comes from the load lane, which pages wait on.
+    if (!unchangedSince && !OBLMainThread::isMainThread())
+        waitForRoom();
     const QString key = entryKey(mediaUUID, type);
     uint64_t generation = 0;
     {
@@ -404,9 +408,37 @@ void QVThumbnailCache::waitForWrites()
 
 void QVThumbnailCache::waitWhileHeld()
 {
+    {
+        std::unique_lock lock(m_holdMutex);
+        m_holdEnded.wait(lock, [this] { return m_holds == 0 || m_queuedWrites > heldWriteLimit; });
+        --m_queuedWrites;
+    }
+    m_holdEnded.notify_all();
+}
+
+void QVThumbnailCache::waitForRoom()
+{
+    // While a hold lives the writer waits for more than heldWriteLimit, so
+    // that many must be let in.
     std::unique_lock lock(m_holdMutex);
-    m_holdEnded.wait(lock, [this] { return m_holds == 0 || m_queuedWrites > heldWriteLimit; });
-    --m_queuedWrites;
+    m_holdEnded.wait(lock, [this] {
+        return m_queuedWrites < (m_holds > 0 ? heldWriteLimit + 1 : writeQueueLimit);
+    });
+}
+
+int QVThumbnailCache::queuedWrites()
+{
+    const std::scoped_lock lock(m_holdMutex);
+    return m_queuedWrites;
+}
+
+void QVThumbnailCache::writeDropped()
+{
+    {
+        const std::scoped_lock lock(m_holdMutex);
+        --m_queuedWrites;
+    }
+    m_holdEnded.notify_all();
 }
 
 QVThumbnailCache::WriteHold QVThumbnailCache::holdWrites()

@@ -12,6 +12,9 @@
 // does not hold every thumbnail.
 // While an import holds the queue, queued thumbnails wait for its end: the
 // user sees the files arrive first and their thumbnails fill in after.
+// A worker that queues more than writeQueueLimit waits for room, so that a
+// reader faster than the writer (a library scan) does not pile up sources;
+// the main thread and the load lane never wait.
 #include "DCInMemStackCache.h"
 
 #include <QHash>
@@ -138,6 +141,9 @@ public:
         std::shared_ptr<QVThumbnailCache> m_cache;
     };
     static constexpr int heldWriteLimit = 2000;
+    static constexpr int writeQueueLimit = 256;
+    // Writes queued and not yet started.
+    int queuedWrites();
     [[nodiscard]] static WriteHold holdWrites();
 
     // What a load makes its picture from; by default the file of the ID's
@@ -189,6 +195,10 @@ private:
     void followCacheFolder();
     // Until no hold lives or too many writes wait.
     void waitWhileHeld();
+    // Until the queue has room for one more write (see writeQueueLimit).
+    void waitForRoom();
+    // A queued write that ends without its turn (its operation cancelled).
+    void writeDropped();
     // The picture in memory (when made already) or in its file; never makes
     // a pending one, which the load lane does instead.
     QImage cachedThumbnail(const QString& mediaUUID, int type);
