@@ -302,6 +302,13 @@ std::unique_ptr<SqliteConnection> openConnection(const Match& match, const std::
     sqlite3_limit(raw, SQLITE_LIMIT_SQL_LENGTH, kMaxStatementBytes);
     sqlite3_progress_handler(raw, kStepsPerCheck, checkProgress, &connection->guard);
     sqlite3_busy_timeout(raw, 10000);
+    // A commit is not flushed to the disk: the write-ahead log keeps the
+    // database whole through a crash of the process, and only the last
+    // commits before a crash of the whole system could be lost. A flush at
+    // every commit would make a request that records one row (a scanned
+    // file) wait for the disk to write out everything else that is dirty on
+    // it, a large upload just before it among others.
+    execute(raw, "PRAGMA synchronous=NORMAL");
     {
         std::lock_guard lock(schemaMutex());
         if (!preparedDatabases().count(path)) {
