@@ -809,7 +809,8 @@ QList<PCMediaFilePtr> PCCoreDataMgr::fetchMediaFileFields(const VLPredicate& pre
 }
 
 void PCCoreDataMgr::forEachMediaFileFields(const VLPredicate& predicate, const QStringList& keys,
-                                           const std::function<bool(const PCMediaFields&)>& visit)
+                                           const std::function<bool(const PCMediaFields&)>& visit,
+                                           bool withSoftDeleted)
 {
     const PCContextPtr context = contextForCurrentThread();
     if (!context || keys.isEmpty())
@@ -819,8 +820,9 @@ void PCCoreDataMgr::forEachMediaFileFields(const VLPredicate& predicate, const Q
         return;
     }
     QVariantList arguments;
-    const QString sql = selectSQL(QStringLiteral("id, ") + keys.join(u", "), getMediaFileCoumpoundPredicate(predicate), {},
-                                  0, 0, arguments);
+    const QString sql = selectSQL(QStringLiteral("id, ") + keys.join(u", "),
+                                  withSoftDeleted ? predicate : getMediaFileCoumpoundPredicate(predicate), {}, 0, 0,
+                                  arguments);
     if (sql.isEmpty())
         return;
     const QList<int> columns = PCDBFile::columnsOfFields(keys);

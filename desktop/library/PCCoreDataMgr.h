@@ -152,9 +152,10 @@ public:
     // The same records one at a time, as read, without a record object each:
     // visit answers whether to go on. Nothing is visited when a key is no
     // field. A page that only counts and sums a group's songs reads them this
-    // way (a genre can hold tens of thousands).
+    // way (a genre can hold tens of thousands). With withSoftDeleted, the
+    // soft-deleted records are visited too, as fetchAllMediaFiles gives them.
     void forEachMediaFileFields(const VLPredicate& predicate, const QStringList& keys,
-                                const std::function<bool(const PCMediaFields&)>& visit);
+                                const std::function<bool(const PCMediaFields&)>& visit, bool withSoftDeleted = false);
     // The matching records that are not soft-deleted, grouped by a text
     // field (an absent value and the empty text are one group, values
     // compared byte for byte), in no set order: per group how many records

@@ -146,8 +146,16 @@ void PCDatabaseOperation::multipleRemovePlaylistIDs(const QStringList& mediaIDs,
 int PCDatabaseOperation::getMediaFileStatus(const PCMediaFilePtr& mediaFile, const QString& mediaID,
                                             const QString& mediaPath, int mediaMapType)
 {
-    if (!mediaFile || mediaFile->mediaID().value_or(QString()).isEmpty() ||
-        mediaFile->mediaPath().value_or(QString()).isEmpty())
+    if (!mediaFile)
+        return -2;
+    return getMediaFileStatus(mediaFile->mediaID().value_or(QString()), mediaFile->mediaPath().value_or(QString()),
+                              mediaID, mediaPath, mediaMapType);
+}
+
+int PCDatabaseOperation::getMediaFileStatus(const QString& recordID, const QString& filePath, const QString& mediaID,
+                                            const QString& mediaPath, int mediaMapType)
+{
+    if (recordID.isEmpty() || filePath.isEmpty())
         return -2;
     const PCSyncDevicePtr phone = PCMapPool::usablePhone();
     if (!phone)
@@ -158,7 +166,6 @@ int PCDatabaseOperation::getMediaFileStatus(const PCMediaFilePtr& mediaFile, con
     const QString devicePath = pool->fetchLocalDeviceMediaPath(mediaID);
     const QString localPath = pool->fetchLocalMediaPath(mediaID);
 
-    const QString filePath = *mediaFile->mediaPath();
     // One stat for existence, size and date: the full pass of the state
     // pool asks this for every library item.
     struct stat attributes;

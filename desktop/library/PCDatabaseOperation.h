@@ -48,6 +48,11 @@ public:
     // 1 on the phone (not under a hidden folder), else 0.
     static int getMediaFileStatus(const PCMediaFilePtr& mediaFile, const QString& mediaID, const QString& mediaPath,
                                   int mediaMapType);
+    // The same for a record known by its ID and the path of its file (what
+    // the record itself gives), when no record copy is at hand: a pass over
+    // the whole library reads only those two fields.
+    static int getMediaFileStatus(const QString& recordID, const QString& filePath, const QString& mediaID,
+                                  const QString& mediaPath, int mediaMapType);
     // With a usable phone: the document's row takes the phone copy's date and
     // path when the phone copy is newer.
     static void checkDeviceDocumentFile(const QVariant& unused, const QString& localPath, const QString& devicePath);

@@ -18,7 +18,6 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,19 +35,11 @@ struct PairKey
     bool operator==(const PairKey& other) const { return a == other.a && b == other.b && c == other.c; }
 };
 
-struct PairKeyHash
-{
-    std::size_t operator()(const PairKey& key) const
-    {
-        std::size_t hash = std::hash<qint64>()(key.a);
-        hash ^= std::hash<qint64>()(key.b) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-        hash ^= std::hash<qint64>()(key.c) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-        return hash;
-    }
-};
-
 // Index of a list by a key; later records win, as the list's own finders
-// (which walk from the end) answer.
+// (which walk from the end) answer. The slots lie in one array, probed in
+// turn from the key's hash: a pass over many unchanged pairs looks up every
+// record, and a table of one allocation per record made the cost of each
+// look-up grow with the list (each a miss of the processor's caches).
 class PairIndex
 {
 public:
@@ -58,18 +49,60 @@ public:
         if (!list)
             return;
         const qint64 count = list->f_Count();
-        m_map.reserve(std::size_t(count));
-        for (qint64 i = 0; i < count; ++i)
-            m_map[keyOf(*list->f_GetBackByIndex(i))] = i;
+        // At most two thirds full, so that a probe ends soon.
+        std::size_t capacity = 16;
+        while (capacity < std::size_t(count) + std::size_t(count) / 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+        for (qint64 i = 0; i < count; ++i) {
+            const PairKey key = keyOf(*list->f_GetBackByIndex(i));
+            Slot* slot = &m_slots[hashOf(key) & m_mask];
+            while (slot->index >= 0 && !(slot->key == key))
+                slot = &m_slots[std::size_t(slot - m_slots.data() + 1) & m_mask];
+            slot->key = key;
+            slot->index = i;
+        }
     }
     qint64 find(const PairKey& key) const
     {
-        const auto it = m_map.find(key);
-        return it == m_map.end() ? -1 : it->second;
+        if (m_slots.empty())
+            return -1;
+        std::size_t at = hashOf(key) & m_mask;
+        while (m_slots[at].index >= 0) {
+            if (m_slots[at].key == key)
+                return m_slots[at].index;
+            at = (at + 1) & m_mask;
+        }
+        return -1;
     }
 
 private:
-    std::unordered_map<PairKey, qint64, PairKeyHash> m_map;
+    struct Slot
+    {
+        PairKey key;
+        qint64 index = -1;
+    };
+
+    // The key's words mixed so that the low bits (the slot) depend on all
+    // of them: IDs are often consecutive.
+    static std::size_t hashOf(const PairKey& key)
+    {
+        auto mix = [](quint64 value) {
+            value ^= value >> 30;
+            value *= 0xbf58476d1ce4e5b9ULL;
+            value ^= value >> 27;
+            value *= 0x94d049bb133111ebULL;
+            return value ^ (value >> 31);
+        };
+        quint64 hash = mix(quint64(key.a));
+        hash = mix(hash ^ quint64(key.b) ^ 0x9e3779b97f4a7c15ULL);
+        hash = mix(hash ^ quint64(key.c) ^ 0x632be59bd9b4e019ULL);
+        return std::size_t(hash);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
 };
 
 PairKey phoneKey(const QxBackItem& item)

@@ -106,6 +106,18 @@ TEST_F(desktopMapPool, fullPassBuildsEveryTableAndAnnouncesOnceOnTheMainThread)
     EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-a")), 1);
 }
 
+// A record in the library's bin still has its file and its phone copy: the
+// pass gives it its status as to any other record.
+TEST_F(desktopMapPool, fullPassGivesSoftDeletedRecordsTheirStatus)
+{
+    PCCoreDataMgr::sharedPCCoreDataMgr()->softDeleteMediaFile(songA);
+    PCCoreDataMgr::sharedPCCoreDataMgr()->softDeleteMediaFile(photo1);
+    pool()->updateAllMediasMapStatus();
+    EXPECT_EQ(pool()->fetchMusicMapStatus(QStringLiteral("song-a")), 1);
+    EXPECT_EQ(pool()->fetchGalleryMapStatus(QStringLiteral("photo-1")), 1);
+    EXPECT_EQ(pool()->fetchLocalDeviceMediaPath(QStringLiteral("song-a")), QStringLiteral("/sdcard/mobile/music/a.mp3"));
+}
+
 TEST_F(desktopMapPool, clearPostsOnlyForTablesThatExisted)
 {
     NotificationLog log;

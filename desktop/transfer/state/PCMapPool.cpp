@@ -294,8 +294,21 @@ void PCMapPool::updateAllMediasMapStatus()
 
     const auto store = PCCoreDataMgr::sharedPCCoreDataMgr();
     const auto statusesOf = [&](const VLPredicate& predicate, int mapType, const char* countLog) {
-        const QList<PCMediaFilePtr> items =
-            store->fetchAllMediaFiles(store->getManagedObjectContextForCurrentThread(), predicate);
+        // Only the two fields a status needs: a whole record copy of every
+        // item cost more than the statuses themselves.
+        struct Item
+        {
+            QString id;
+            QString path;
+        };
+        QList<Item> items;
+        store->forEachMediaFileFields(
+            predicate, {QStringLiteral("mediaID"), QStringLiteral("mediaPath")},
+            [&](const PCMediaFields& fields) {
+                items.append({fields.mediaID.value_or(QString()), fields.mediaPath.value_or(QString())});
+                return true;
+            },
+            true);
         PCLogControl::outputLog(countLog, long(items.size()));
         QHash<QString, int> statuses;
         statuses.reserve(items.size());
@@ -311,11 +324,10 @@ void PCMapPool::updateAllMediasMapStatus()
                     database->commit();
                 inTransaction = database->beginTransaction();
             }
-            const PCMediaFilePtr& item = items.at(i);
-            const QString id = item->mediaID().value_or(QString());
-            const int status = PCDatabaseOperation::getMediaFileStatus(item, id, item->mediaPath().value_or(QString()),
-                                                                       mapType);
-            statuses.insert(id, status == -2 ? 0 : status);
+            const Item& item = items.at(i);
+            const int status =
+                PCDatabaseOperation::getMediaFileStatus(item.id, item.path, item.id, item.path, mapType);
+            statuses.insert(item.id, status == -2 ? 0 : status);
         }
         if (inTransaction)
             database->commit();
