@@ -17,6 +17,7 @@
 #include "OBLUserDefaults.h"
 #include "PCContentViewItemPreview.h"
 #include "PCGalleryPhotoController.h"
+#include "PCMediaOperation.h"
 #include "PCMediaSelectionCenter.h"
 #include "QVThumbnailCache.h"
 
@@ -123,7 +124,8 @@ protected:
     {
         const auto queue = OBLTaskQueue::sharedOBLTaskQueue();
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (queue->operationCount() != 0) {
+        // A send is queued once the phone's storage figures it waits for arrive.
+        while (queue->operationCount() != 0 || PCMediaOperation::sharedPCMediaOperation()->dropsDeciding() != 0) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
