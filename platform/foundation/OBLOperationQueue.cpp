@@ -254,6 +254,11 @@ OBLOperationQueue::~OBLOperationQueue()
     d->close();
 }
 
+void OBLOperationQueue::stopForGood()
+{
+    d->close();
+}
+
 QString OBLOperationQueue::name() const
 {
     return d->name;

@@ -39,6 +39,10 @@ public:
     // Cancels every waiting and running operation at once: none of them
     // starts its work afterwards, even in a lane another one gave up.
     void cancelAllOperations();
+    // Stops the queue for good, as its destruction does: what waits finishes
+    // cancelled and unrun, what runs is waited for, the workers are joined,
+    // and an operation added afterwards finishes unrun at once.
+    void stopForGood();
 
     // Until nothing waits or runs, including operations that running ones
     // add meanwhile (or until the clock is interrupted). With a limit: false

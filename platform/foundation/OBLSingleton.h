@@ -67,7 +67,18 @@ public:
         // reach other shared objects.
     }
 
-    static void reset() { replace(nullptr); }
+    // A shared object that runs threads of its own (a queue's workers) stops
+    // them as the slot lets it go: a late reference elsewhere (an operation's
+    // end still on its way to the main thread) may keep the object itself a
+    // while longer, and its threads must not outlive the quit with it.
+    static void reset()
+    {
+        if constexpr (requires(T& object) { object.stopForGood(); }) {
+            if (const std::shared_ptr<T> object = existing())
+                object->stopForGood();
+        }
+        replace(nullptr);
+    }
 
 private:
     struct Slot

@@ -2,6 +2,7 @@
 // first; and the test kit gives each case its own home, settings and objects.
 #include "OBLClock.h"
 #include "OBLManualClock.h"
+#include "OBLOperationQueue.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
 
@@ -36,7 +37,42 @@ struct Second
 
 const char* const childVariable = "OBL_TEST_KIT_CHILD";
 
+struct SharedQueue : OBLOperationQueue
+{
+    SharedQueue() : OBLOperationQueue(QStringLiteral("OBLsharedqueue")) {}
+};
+
+// This process's threads of that name.
+int threadsNamed(const QString& name)
+{
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
+
+// At the quit an operation's end may still be on its way to the main thread,
+// holding its queue: the queue's worker, idle, must not outlive the quit.
+TEST(foundationOBLSingleton, aSharedQueueHeldPastTheQuitHasNoThreadLeftAndRunsNothingMore)
+{
+    const auto late = OBLSingleton<SharedQueue>::instance();
+    late->addOperation([] {});
+    late->waitUntilAllOperationsAreFinished();
+    ASSERT_EQ(threadsNamed(QStringLiteral("OBLsharedqueue")), 1); // idle, kept for the next operation
+
+    OBLSingletons::destroyAll();
+    EXPECT_EQ(threadsNamed(QStringLiteral("OBLsharedqueue")), 0);
+    bool ran = false;
+    const auto after = late->addOperation([&ran] { ran = true; });
+    late->waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(after->isFinished());
+    EXPECT_FALSE(ran);
+}
 
 TEST(foundationOBLSingleton, madeOnFirstUseReplacedAndDestroyedLastMadeFirst)
 {
