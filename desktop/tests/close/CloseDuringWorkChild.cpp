@@ -136,7 +136,11 @@ int main(int argc, char** argv)
     const int status = HubrixProgram::run(application);
     driver.stop();
 
-    std::printf("widgets left %lld\n", static_cast<long long>(QApplication::topLevelWidgets().size()));
+    const QWidgetList left = QApplication::topLevelWidgets();
+    std::printf("widgets left %lld\n", static_cast<long long>(left.size()));
+    // Each by its class, so that a failed run says what was left.
+    for (const QWidget* widget : left)
+        std::printf("left %s%s\n", widget->metaObject()->className(), widget->isVisible() ? " (shown)" : "");
     std::printf("threads %s\n", qPrintable(runningThreads().join(QLatin1Char(','))));
     std::fflush(stdout);
     return status;

@@ -283,6 +283,47 @@ TEST_F(thumbnailCache, syncAddLeavesNoOtherTypesFileOrEntry)
     EXPECT_TRUE(cache->thumbnailForMediaUUID(id, 1).isNull());
 }
 
+// The writer's thread runs at the lowest priority, which a busy machine
+// starves: a wait for the writes (the quit's) makes and writes what still
+// waits on the waiting thread. Here the writer is held inside the first
+// picture until the second is made, which only the waiting thread can do.
+TEST_F(thumbnailCache, aWaitForTheWritesMakesWhatWaitsOnItsOwnThread)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writerInside = false;
+    bool released = false;
+    std::thread::id madeOn;
+    ASSERT_TRUE(cache->addPendingThumbnail(
+        [&] {
+            std::unique_lock lock(mutex);
+            writerInside = true;
+            changed.notify_all();
+            // Guards against a hang only.
+            changed.wait_for(lock, guard, [&] { return released; });
+            return filled(qRgb(255, 0, 0));
+        },
+        QStringLiteral("busy"), 1));
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writerInside; });
+    }
+    ASSERT_TRUE(cache->addPendingThumbnail(
+        [&] {
+            const std::scoped_lock lock(mutex);
+            madeOn = std::this_thread::get_id();
+            released = true;
+            changed.notify_all();
+            return filled(qRgb(0, 255, 0));
+        },
+        QStringLiteral("waiting"), 1));
+
+    cache->waitForWrites();
+    EXPECT_EQ(madeOn, std::this_thread::get_id());
+    EXPECT_TRUE(fileOf(QStringLiteral("busy"), 1));
+    EXPECT_TRUE(fileOf(QStringLiteral("waiting"), 1));
+}
+
 // The asker's object lives on a worker thread with its own event loop and
 // the query is made there: the callback comes on that thread. The worker is
 // a std::thread that Qt adopts, so that its start and join order what it

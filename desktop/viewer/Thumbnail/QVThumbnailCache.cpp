@@ -197,6 +197,21 @@ public:
         return m_image;
     }
 
+    // The image, made here when it is not yet; nothing while another
+    // thread is making it (nor is that waited for).
+    std::optional<QImage> imageUnlessBeingMade()
+    {
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return std::nullopt;
+        if (!m_made) {
+            m_image = m_make();
+            m_make = nullptr;
+            m_made = true;
+        }
+        return m_image;
+    }
+
     // The image when it has been made; nothing is made or waited for.
     std::optional<QImage> madeImage()
     {
@@ -277,6 +292,12 @@ void QVThumbnailCache::writeQueued(const QString& mediaUUID, int type, const std
 {
     lowerThisThreadsPriority();
     waitWhileHeld();
+    writeEntry(mediaUUID, type, image, generation);
+}
+
+void QVThumbnailCache::writeEntry(const QString& mediaUUID, int type, const std::function<QImage()>& image,
+                                  uint64_t generation)
+{
     const QString key = entryKey(mediaUUID, type);
     const auto stale = [&] {
         const std::scoped_lock lock(m_mutex);
@@ -403,7 +424,51 @@ void QVThumbnailCache::removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs
 
 void QVThumbnailCache::waitForWrites()
 {
+    writeWaitingHere();
     m_writer->waitUntilAllOperationsAreFinished();
+}
+
+void QVThumbnailCache::writeWaitingHere()
+{
+    {
+        const std::scoped_lock lock(m_holdMutex);
+        if (m_holds > 0)
+            return;
+    }
+    struct Waiting
+    {
+        uint64_t generation;
+        QString key;
+        std::shared_ptr<Entry> entry;
+    };
+    std::vector<Waiting> waiting;
+    {
+        const std::scoped_lock lock(m_mutex);
+        waiting.reserve(std::size_t(m_entries.size()));
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+            waiting.push_back({m_generation.value(it.key()), it.key(), it.value()});
+    }
+    // In the order they were queued, as the writer takes them.
+    std::sort(waiting.begin(), waiting.end(),
+              [](const Waiting& a, const Waiting& b) { return a.generation < b.generation; });
+    for (const Waiting& write : waiting) {
+        {
+            // A hold taken meanwhile: its owner decides when the rest is made.
+            const std::scoped_lock lock(m_holdMutex);
+            if (m_holds > 0)
+                return;
+        }
+        const qsizetype separator = write.key.lastIndexOf(QLatin1Char('_'));
+        if (separator <= 0)
+            continue;
+        const QString mediaUUID = write.key.left(separator);
+        const int type = write.key.mid(separator + 1).toInt();
+        // One the writer is making is the writer's to write.
+        const std::optional<QImage> image = write.entry->imageUnlessBeingMade();
+        if (!image)
+            continue;
+        writeEntry(mediaUUID, type, [&image] { return *image; }, write.generation);
+    }
 }
 
 void QVThumbnailCache::waitWhileHeld()

@@ -81,7 +81,12 @@ public:
     bool insertThumbnailToCache(const QImage& image, const QString& mediaUUID, int type);
     // Removes their memory entries and deletes their files before returning.
     void removeThumbnailByMediaUUIDs(const QStringList& mediaUUIDs);
-    // Until the queued writes are done (after every hold has ended).
+    // Until the queued writes are done (after every hold has ended). The
+    // writer's thread runs at the lowest priority, so that it yields to all
+    // other work; a caller that waits for its writes (the quit, above all)
+    // would wait as long as a busy machine keeps it from the processor: so,
+    // unless a hold lives, the caller makes and writes what still waits
+    // itself, at its own priority, and the writer's turns find them written.
     void waitForWrites();
     // Cancels every pending thumbnail load and waits until the load lane is
     // idle; queued writes are not loads and go on. Callable on the main
@@ -190,6 +195,11 @@ private:
     void keepLoaded(const QImage& image, const QString& mediaUUID, int type, uint64_t generation, bool toFile);
     // The writer's turn of a queued picture; see QVSaveThumbnailOp.
     void writeQueued(const QString& mediaUUID, int type, const std::function<QImage()>& image, uint64_t generation);
+    // Makes and writes the picture unless a later add or removal of the key
+    // came since generation.
+    void writeEntry(const QString& mediaUUID, int type, const std::function<QImage()>& image, uint64_t generation);
+    // waitForWrites' part: what waits to be written, on the calling thread.
+    void writeWaitingHere();
     // Memory mirrors the files of one cache folder: once the folder is
     // another (a new home), what it held is dropped.
     void followCacheFolder();
