@@ -1,7 +1,8 @@
 // OBLMonitor: one per user's session, without windows. A second copy exits
 // at once with status 255: the first holds the session's lock
 // (OBLSessionLock), by which the desktop application also tells whether its
-// session's monitor runs and ends it.
+// session's monitor runs and ends it. A lock that cannot be written ends it
+// with status 1.
 #include "AdbRunner.h"
 #include "AppDelegate.h"
 #include "MonitorUSBScanner.h"
@@ -65,9 +66,18 @@ int main(int argc, char** argv)
 
     OBLSessionLock instance(OBLMonitorProgram::lockName);
     if (!instance.tryLock()) {
-        std::fprintf(stderr, "OBLMonitor: another OBLMonitor runs in this session (%s): this one leaves\n",
-                     qUtf8Printable(instance.fileName()));
-        return 255;
+        if (instance.error() == QLockFile::LockFailedError) {
+            std::fprintf(stderr, "OBLMonitor: another OBLMonitor runs in this session (%s): this one leaves\n",
+                         qUtf8Printable(instance.fileName()));
+            return 255;
+        }
+        // A lock file that could not be made or written (a full disk, a
+        // folder it may not write in) is no sign of another monitor.
+        std::fprintf(stderr, "OBLMonitor: the session's lock file %s could not be %s: this one leaves\n",
+                     qUtf8Printable(instance.fileName()),
+                     instance.error() == QLockFile::PermissionError ? "made in its folder"
+                                                                     : "written (is the disk full?)");
+        return 1;
     }
 
     QApplication application(argc, argv);

@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace monitortest;
 
 namespace {
@@ -120,6 +124,43 @@ TEST_F(monitorProgram, withoutARuntimeFolderItsLockIsInAPrivateFolderOfTheUsersS
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A lock file that cannot be written (the disk full: here a file size limit
+// of nothing) is told as such and ends the monitor with 1, never as another
+// monitor's; none is left behind, and the next monitor runs.
+TEST_F(monitorProgram, aLockThatCannotBeWrittenIsToldAsSuchAndNotAsAnotherMonitor)
+{
+    OBLPrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    const QString lock = OBLSessionLock::path(OBLMonitorProgram::lockName, environment);
+    QProcess full;
+    full.setProcessEnvironment(environment);
+    full.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit nothing{};
+        getrlimit(RLIMIT_FSIZE, &nothing);
+        nothing.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &nothing);
+    });
+    full.start(QStringLiteral(OBLMONITOR_PROGRAM), {});
+    ASSERT_TRUE(full.waitForFinished(60000));
+    const QString said = QString::fromUtf8(full.readAllStandardError());
+    EXPECT_EQ(full.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(full.exitCode(), 1) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be written"))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(lock)) << qPrintable(said);
+    EXPECT_FALSE(said.contains(QStringLiteral("another OBLMonitor"))) << qPrintable(said);
+    EXPECT_FALSE(QFileInfo::exists(lock));
+
+    QProcess next;
+    start(next);
+    ASSERT_TRUE(next.waitForStarted(30000));
+    ASSERT_TRUE(eventually([&] { return OBLSessionLock::holder(lock) == next.processId(); }, 120s));
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_EQ(next.exitCode(), 0);
 }
 
 // Two sessions of one user (another demo profile: its own runtime folder,

@@ -29,8 +29,12 @@ public:
     OBLSessionLock& operator=(const OBLSessionLock&) = delete;
 
     // Takes the lock, or one whose holder has gone, however old; false while
-    // a running program holds it. It is let go when the object goes.
+    // a running program holds it, or when the lock file cannot be made or
+    // written (error() tells which). It is let go when the object goes.
     bool tryLock();
+    // Why the last tryLock() failed: QLockFile::LockFailedError only when a
+    // running program holds the lock.
+    QLockFile::LockError error() const { return m_lock.error(); }
     QString fileName() const { return m_lock.fileName(); }
 
 private:

@@ -210,21 +210,10 @@ void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
         PCLogControl::outputLog("RUDURAppServiceBackupMCP failed:%s", qUtf8Printable(errorDescription(error)));
         return;
     }
-    QByteArray stored = blob;
-    if (isEncrypted) {
-        stored = AESEncryptWithPassphrase(blob, password);
-        if (stored.isEmpty())
-            return;
-    }
-    const QString workingPath = m_tempTargetFolder + u'/' + packageName;
-    QSaveFile file(workingPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size() || !file.commit()) {
-        PCLogControl::outputLog("backupMCPDatabase: the blob could not be written");
-        return;
-    }
     // The blob is committed like a copied file; its row keeps the plain size
     // so that a restore can cut the cipher's fill off again, and an existing
     // row is updated rather than doubled.
+    const QString workingPath = m_tempTargetFolder + u'/' + packageName;
     auto item = std::make_shared<WSItemFile>();
     item->setTempTargetPath(workingPath);
     item->setTargetPath(m_lastTargetFolder + u'/' + packageName);
@@ -241,6 +230,30 @@ void BREFile::backupMCPDatabase(bool isEncrypted, const QString& password)
         item->setTargetExisted(true);
     }
     m_fileArray.append(item);
+
+    QString failure;
+    QByteArray stored = blob;
+    if (isEncrypted) {
+        stored = AESEncryptWithPassphrase(blob, password);
+        if (stored.isEmpty())
+            failure = QStringLiteral("it does not encrypt");
+    }
+    if (failure.isEmpty()) {
+        QSaveFile file(workingPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size() || !file.commit())
+            failure = file.errorString();
+    }
+    if (failure.isEmpty())
+        return;
+    // Nothing stands in the working folder, so the commit leaves the row and
+    // the copy of the last backup as they are: a full disk costs the gallery
+    // this backup's blob, not the one it had, and says so.
+    QFile::remove(workingPath);
+    const QString reason = QStringLiteral("the gallery's collection data \"%1\" could not be stored: %2")
+                               .arg(packageName, failure);
+    PCLogControl::outputLog("backupMCPDatabase: %s", qUtf8Printable(reason));
+    const OBLError notStored(QStringLiteral("BREDomain"), 2, {{OBLError::localizedDescriptionKey, reason}});
+    reportFile(item, discription(QString(), workingPath, packageName), &notStored, false);
 }
 
 void BREFile::refuseGalleryBlob(const QString& storedName)

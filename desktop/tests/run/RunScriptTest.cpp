@@ -814,17 +814,40 @@ TEST_F(desktopRunScript, anAlbumOpensOnItsDetailPageWhoseIndicatorSendsItToThePh
         const QImage artists =
             waitForScreen([](const QImage& image) { return tilesShown(image) == 1; }, 60000, &shown);
         ASSERT_TRUE(shown) << "tiles: " << tilesShown(artists);
-        clickUntilScreen(
-            kGroupButton,
-            [&](const QImage& image) { return differs(image, artists, QRect(kAlbumsItem, QSize(36, 8))); }, &shown);
-        ASSERT_TRUE(shown) << "no grouping menu";
-        // The pointer leaves the grid, whose tile shows its play button under it.
-        ASSERT_TRUE(clickAt(kAlbumsItem));
-        ASSERT_TRUE(xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
-        QImage screen = waitForScreen(
-            [&](const QImage& image) { return differs(image, artists, kGroupTitle) && tilesShown(image) == 1; }, 60000,
-            &shown);
-        ASSERT_TRUE(shown) << "no albums grid";
+        // The grouping menu, then Albums. The first-run tip, up by now in
+        // most runs, takes the next click, the grouping button's; and the
+        // menu's Albums item lies over the artist's tile, which the grid may
+        // still paint anew after the grab above (its selection, a layout once
+        // its rows are read): a change there is taken for the menu, and the
+        // click meant for Albums lands on the tile. So the tip is closed
+        // first, and menu and item are tried again until the grouping
+        // button's title changes.
+        const auto albumsGrid = [&](const QImage& image) {
+            return differs(image, artists, kGroupTitle) && tilesShown(image) == 1;
+        };
+        QImage screen;
+        shown = false;
+        const QDeadlineTimer grouped(120000); // guards against a hang only
+        while (!shown && !grouped.hasExpired()) {
+            closeFirstRunTip();
+            bool menu = false;
+            clickUntilScreen(
+                kGroupButton,
+                [&](const QImage& image) { return differs(image, artists, QRect(kAlbumsItem, QSize(36, 8))); }, &menu);
+            if (!menu)
+                continue;
+            // The pointer leaves the grid, whose tile shows its play button under it.
+            ASSERT_TRUE(clickAt(kAlbumsItem));
+            ASSERT_TRUE(
+                xdotool({"mousemove", QString::number(kContent.right() - 10), QString::number(kContent.bottom() - 10)}));
+            screen = waitForScreen(albumsGrid, 15000, &shown);
+        }
+        if (!shown) {
+            const QString gridShot = shots + "/demo-album-grid.png";
+            EXPECT_TRUE((screen.isNull() ? grabScreen() : screen).save(gridShot));
+            EXPECT_TRUE(artists.save(shots + "/demo-album-artists.png"));
+            FAIL() << "no albums grid; kept in " << gridShot.toStdString();
+        }
         const QRect tile = tilesBounds(screen);
         ASSERT_GE(tile.width(), 100);
 

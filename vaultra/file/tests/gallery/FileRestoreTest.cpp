@@ -6,6 +6,7 @@
 #include "BREFileBackup.h"
 #include "BREFileRestore.h"
 #include "CryptKeyStore.h"
+#include "FileSizeLimit.h"
 #include "FolderDevice.h"
 #include "OBLError.h"
 #include "OBLTemporaryHome.h"
@@ -304,6 +305,36 @@ TEST_F(vaultraFileRestore, rowsThatLeaveTheBackupOrThePhoneAreRefusedAndTheOther
         // The run's work folder went with it.
         for (const QString& left : restoreFilesBelow(area))
             EXPECT_TRUE(left == "backup.db" || left.startsWith("files/")) << qPrintable(left);
+    }
+}
+
+// A disk that fills while a restore writes (here a file size limit below
+// the big file's size): the big file is reported and nothing of it reaches
+// the phone, the small one is restored whole.
+TEST_F(vaultraFileRestore, aFileTheDiskHasNoRoomForIsToldAndNothingOfItIsSent)
+{
+    QByteArray big(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 509);
+    const QByteArray small = "a small photo";
+    for (const char* passPhrase : {"", "protected"}) {
+        SCOPED_TRACE(*passPhrase ? "encrypted" : "plain");
+        QFile::remove(CryptKeyStore::masterKeySettingsPath());
+        QDir(SyncDirectory::syncDirectory()).removeRecursively();
+        ASSERT_TRUE(QDir(phoneFolder()).removeRecursively());
+        ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/big.jpg"), big));
+        ASSERT_TRUE(restoreWrite(QDir(phoneFolder()).filePath("DCIM/small.jpg"), small));
+        backUpAndWipe(BRE::fileKindFiles, QString::fromLatin1(passPhrase));
+
+        RestoreErrors errors;
+        {
+            const FileSizeLimit full(rlim_t(big.size() / 2));
+            ASSERT_TRUE(full.isSet());
+            restore(BRE::fileKindFiles, &errors, QString::fromLatin1(passPhrase));
+        }
+        EXPECT_EQ(errors.texts.size(), 1) << qPrintable(errors.texts.join(" | "));
+        EXPECT_EQ(restoreFilesBelow(phoneFolder()), QStringList{"DCIM/small.jpg"});
+        EXPECT_EQ(restoreRead(QDir(phoneFolder()).filePath("DCIM/small.jpg")), small);
     }
 }
 

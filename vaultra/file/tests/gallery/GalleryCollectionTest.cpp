@@ -3,11 +3,14 @@
 // media rows (UI 5.5), MMP rows (UI 6), their way back after a restore, and
 // the copy-in-progress notice on an injected clock.
 #include "BREDatabase.h"
+#include "BREDelegate.h"
 #include "BREFile.h"
 #include "BREFileBackup.h"
 #include "BREFileRestore.h"
 #include "DCStubServer.h"
+#include "FileSizeLimit.h"
 #include "FolderDevice.h"
+#include "OBLError.h"
 #include "OBLManualClock.h"
 #include "OBLSingleton.h"
 #include "OBLTemporaryHome.h"
@@ -43,6 +46,20 @@ const QString galleryExternal = QStringLiteral("/storage/sdcard1");
 // and a restore decides by them whether the phone has room.
 constexpr quint64 gallerySize = 1ULL << 34;
 constexpr quint64 galleryFree = 1ULL << 33;
+
+// The errors a job reports.
+class JobErrors : public BREDelegate
+{
+public:
+    bool answers(Method method) const override { return method == Method::ReportProgress; }
+    void reportProgress(const QString&, const WSItemFilePtr&, const QVariantMap&, const OBLError* error,
+                        bool) override
+    {
+        if (error)
+            texts.append(error->localizedDescription());
+    }
+    QStringList texts;
+};
 
 class vaultraGallery : public OBLHomeTest
 {
@@ -89,12 +106,13 @@ protected:
     }
 
     // A whole job of each kind, files and collection data, at the UI version.
-    void backUp(const QString& uiVersion, const QString& passPhrase = QString())
+    void backUp(const QString& uiVersion, const QString& passPhrase = QString(), BREDelegate* delegate = nullptr)
     {
         device->setVeldraVersion(uiVersion);
         BREFileBackup backup(galleryPhoneUUID, device);
         backup.setFileKind(BRE::fileKindFiles | BRE::fileKindPhotoEvent);
         backup.setPassPhrase(passPhrase);
+        backup.setDelegate(delegate);
         ASSERT_TRUE(backup.start());
     }
     void restore(const QString& uiVersion, const QString& passPhrase = QString())
@@ -368,6 +386,46 @@ TEST_F(vaultraGallery, theProviderBlobRoundTripsByteIdentical)
         const std::optional<QByteArray> sent = gallery().blob(test.sentAs);
         ASSERT_TRUE(sent.has_value());
         EXPECT_TRUE(*sent == blob) << sent->size();
+    }
+}
+
+// A disk that fills while the blob is stored: the backup says which data it
+// could not store and keeps the blob of the last backup, which a restore
+// sends; never a cut blob, nor none.
+TEST_F(vaultraGallery, aBlobTheDiskHasNoRoomForIsToldAndTheLastOneKept)
+{
+    const QString package = QStringLiteral("com.zelto.mediamanager.backup.MCPBackupAgent");
+    QByteArray last(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < last.size(); ++i)
+        last[i] = char(i * 13 + i / 251);
+    QByteArray now = last;
+    now.replace(0, 6, "change");
+    for (const char* passPhrase : {"", "qzv"}) {
+        SCOPED_TRACE(*passPhrase ? "encrypted" : "plain");
+        QDir(SyncDirectory::syncUUIDDirectory(galleryPhoneUUID)).removeRecursively();
+        gallery().clearRecords();
+        gallery().setBlob(package, last);
+        backUp("6.0", passPhrase);
+        const QByteArray lastStored = galleryRead(storedFile(package));
+        ASSERT_GE(lastStored.size(), last.size());
+
+        gallery().setBlob(package, now);
+        JobErrors errors;
+        {
+            const FileSizeLimit full(rlim_t(last.size() / 2));
+            ASSERT_TRUE(full.isSet());
+            backUp("6.0", passPhrase, &errors);
+        }
+        ASSERT_EQ(errors.texts.size(), 1) << qPrintable(errors.texts.join(" | "));
+        EXPECT_TRUE(errors.texts.first().contains("gallery's collection data \"" + package + "\" could not be stored"))
+            << qPrintable(errors.texts.first());
+        EXPECT_TRUE(galleryRead(storedFile(package)) == lastStored);
+
+        gallery().removeBlob(package);
+        restore("6.0", passPhrase);
+        const std::optional<QByteArray> sent = gallery().blob(package);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_TRUE(*sent == last) << sent->size();
     }
 }
 

@@ -64,7 +64,13 @@ TEST_F(SyncFileOperationTest, ParameterListsOfThreeToSixEntries)
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(jobDescOf(c.uuid), QString::fromLatin1(c.jobDesc));
         QStringList copies = filesBelow(fileAreaOf(c.uuid) + "/files");
-        EXPECT_EQ(copies.size(), c.storedCopies) << qPrintable(copies.join(' '));
+        // A disk without room for the copies is asked about (error 4) and
+        // the job copies nothing: said here, not only as a count.
+        QStringList asked;
+        for (const RecordingFileDelegate::Question& question : delegate.questions)
+            asked.append(QString::number(question.error) + ": " + question.discription);
+        EXPECT_EQ(copies.size(), c.storedCopies) << qPrintable(copies.join(' ')) << "; asked "
+                                                 << qPrintable(asked.join(" | "));
         EXPECT_EQ(delegate.ends, QList<bool>{false});
         EXPECT_EQ(report->allPhotoNum, 1U);
         EXPECT_EQ(report->allMusicNum, 1U);
