@@ -58,7 +58,7 @@ int hexValue(char c)
 
 } // namespace
 
-std::string ListedName::fromBytes(const std::string& bytes)
+std::string ListedName::fromBytes(std::string bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
