@@ -17,6 +17,7 @@
 #include <new>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -521,9 +522,11 @@ bool File::listNames(NameList& names) const
         }
     }
     ::close(descriptor);
+    // The names are stored with their ends, no lengths: strcmp orders them
+    // as their bytes do, without measuring both names of every comparison.
     const char* packed = names.bytes.data();
     std::sort(names.starts.begin(), names.starts.end(), [packed](uint32_t left, uint32_t right) {
-        return std::string_view(packed + left) < std::string_view(packed + right);
+        return std::strcmp(packed + left, packed + right) < 0;
     });
     return true;
 }
