@@ -304,7 +304,7 @@ void sendListing(http::IHttpRequestChannel& request, http::IHttpResponseChannel&
         batch.clear();
         for (; next < names.size() && batch.size() < kListingBatch; ++next) {
             const std::string_view name = names[next];
-            if (!journal.isPending(std::string(name)))
+            if (!journal.isPending(name))
                 batch.push_back(makeEntry(name));
         }
     };

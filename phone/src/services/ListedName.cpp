@@ -58,13 +58,18 @@ int hexValue(char c)
 
 } // namespace
 
-std::string ListedName::fromBytes(const std::string& bytes)
+std::string ListedName::fromBytes(std::string bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     size_t i = 0;
-    // Most names need nothing: they are given back as they are.
+    // Most names need nothing: they are given back as they are. Printable
+    // ASCII, which most names are made of, is passed over without decoding.
     while (i < size) {
+        if (data[i] >= 0x20 && data[i] < 0x80) {
+            ++i;
+            continue;
+        }
         const size_t length = carriedLength(data, i, size);
         if (length == 0)
             break;

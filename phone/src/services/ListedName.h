@@ -17,8 +17,9 @@ namespace com_pavex_ruv {
 
 class ListedName {
 public:
-    // The name (or path) as a listing gives it.
-    static std::string fromBytes(const std::string& bytes);
+    // The name (or path) as a listing gives it; most are given back as
+    // they came, so a name handed over is moved, not copied.
+    static std::string fromBytes(std::string bytes);
     // The bytes of a name (or path) given in that form; text without the
     // escape is left as it is.
     static std::string toBytes(const std::string& text);

@@ -39,7 +39,7 @@ std::set<std::string>& liveNames()
 }
 
 // The lower-case 8-4-4-4-12 form of the service's identifiers.
-bool isToken(const std::string& text)
+bool isToken(std::string_view text)
 {
     if (text.size() != kTokenLength)
         return false;
@@ -53,7 +53,7 @@ bool isToken(const std::string& text)
 }
 
 // The token of a temporary name, or "" when the name has another form.
-std::string tokenOf(const std::string& name)
+std::string tokenOf(std::string_view name)
 {
     const size_t suffix = std::char_traits<char>::length(kSuffix);
     if (name.size() < 1 + 1 + kTokenLength + suffix || name[0] != '.'
@@ -62,8 +62,8 @@ std::string tokenOf(const std::string& name)
     const size_t tokenAt = name.size() - suffix - kTokenLength;
     if (name[tokenAt - 1] != '.' || tokenAt - 2 > kKeptNameBytes)
         return std::string();
-    const std::string token = name.substr(tokenAt, kTokenLength);
-    return isToken(token) ? token : std::string();
+    const std::string_view token = name.substr(tokenAt, kTokenLength);
+    return isToken(token) ? std::string(token) : std::string();
 }
 
 void forgetLive(const std::string& token)
@@ -197,12 +197,12 @@ void UploadJournal::abandon(const std::string& token)
     forgetLive(token);
 }
 
-bool UploadJournal::isPending(const std::string& name) const
+bool UploadJournal::isPending(std::string_view name) const
 {
     const std::string token = tokenOf(name);
     if (token.empty())
         return false;
-    return isLive(name) || zuza::storage::File::platformFile(zuza::base::String(folder + "/" + token)).exists();
+    return isLive(std::string(name)) || zuza::storage::File::platformFile(zuza::base::String(folder + "/" + token)).exists();
 }
 
 size_t UploadJournal::removeLeftovers()

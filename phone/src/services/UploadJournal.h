@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zuza::storage {
 class File;
@@ -45,8 +46,9 @@ public:
     // A temporary file being written by this process now.
     static bool isLive(const std::string& name);
     // A temporary file being written, or one a note still names: no file of
-    // the phone's, so listings leave it out.
-    bool isPending(const std::string& name) const;
+    // the phone's, so listings leave it out. A listing asks of every name:
+    // one of another form costs no copy.
+    bool isPending(std::string_view name) const;
 
     // Removes what cut uploads left; the number of files removed.
     size_t removeLeftovers();

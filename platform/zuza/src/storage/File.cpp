@@ -17,6 +17,7 @@
 #include <new>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -67,9 +68,18 @@ bool isPhoneState(const std::string& canonical)
            || canonical == PhoneRoot::kMarkerFile;
 }
 
-// The folders below the root that files are reached in: the storage
-// folder, the download cache, and every volume of the volumes file (where
-// its path leads). Found again when the root or the volumes file changes.
+// The folders below the root that every phone reaches files in, whatever
+// its volumes file lists: the storage folder and the download cache.
+const std::vector<std::string>& fixedReach()
+{
+    static const std::vector<std::string> folders = {"storage",
+                                                     std::string(FileDirectory::CACHE_DIRECTORY).substr(1)};
+    return folders;
+}
+
+// The folders below the root that files are reached in: the fixed ones and
+// every volume of the volumes file (where its path leads). Found again when
+// the root or the volumes file changes.
 class Reach {
 public:
     std::vector<std::string> folders()
@@ -104,7 +114,7 @@ private:
 
     static std::vector<std::string> find()
     {
-        std::vector<std::string> found = {"storage", std::string(FileDirectory::CACHE_DIRECTORY).substr(1)};
+        std::vector<std::string> found = fixedReach();
         const StorageManager manager(static_cast<core::Context*>(nullptr));
         base::Array<StorageVolume*>* volumes = manager.getVolumeList();
         for (const StorageVolume* volume : *volumes) {
@@ -209,10 +219,17 @@ bool File::inReach(const std::string& canonical, bool change) const
 {
     if (wholeRoot)
         return !change || !canonical.empty();
-    for (const std::string& folder : reach().folders()) {
-        if (change ? canonical.size() > folder.size() && isWithin(canonical, folder) : isWithin(canonical, folder))
-            return true;
-    }
+    const auto reaches = [&canonical, change](const std::string& folder) {
+        return change ? canonical.size() > folder.size() && isWithin(canonical, folder) : isWithin(canonical, folder);
+    };
+    // Most paths lie in a fixed folder: only the others cost a look at the
+    // volumes file (a path walk from the file system's root every time).
+    const std::vector<std::string>& fixed = fixedReach();
+    if (std::any_of(fixed.begin(), fixed.end(), reaches))
+        return true;
+    const std::vector<std::string> listed = reach().folders();
+    if (std::any_of(listed.begin(), listed.end(), reaches))
+        return true;
     errno = EACCES;
     return false;
 }
@@ -505,9 +522,11 @@ bool File::listNames(NameList& names) const
         }
     }
     ::close(descriptor);
+    // The names are stored with their ends, no lengths: strcmp orders them
+    // as their bytes do, without measuring both names of every comparison.
     const char* packed = names.bytes.data();
     std::sort(names.starts.begin(), names.starts.end(), [packed](uint32_t left, uint32_t right) {
-        return std::string_view(packed + left) < std::string_view(packed + right);
+        return std::strcmp(packed + left, packed + right) < 0;
     });
     return true;
 }
