@@ -5,8 +5,8 @@
 #include "OBLClock.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +18,8 @@
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,55 @@ void writeMainStack(int)
     ::backtrace_symbols_fd(frames, count, fd);
 }
 
+// The wake of a tick on the receiver's thread: a plain event, made and
+// taken by Qt.
+const QEvent::Type tickEvent = QEvent::Type(QEvent::registerEventType());
+
 } // namespace
+
+class OBLStallWatchdog::TickReceiver final : public QObject
+{
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == tickEvent)
+            answerTicks();
+    }
+};
+
+struct OBLStallWatchdog::Mailbox
+{
+    std::mutex lock;
+    std::vector<std::pair<std::weak_ptr<State>, std::uint64_t>> ticks;
+};
+
+OBLStallWatchdog::Mailbox& OBLStallWatchdog::mailbox()
+{
+    static Mailbox box;
+    return box;
+}
+
+// On the main thread. A watchdog has one tick out at a time, so whichever
+// call comes first answers every tick posted so far.
+void OBLStallWatchdog::answerTicks()
+{
+    std::vector<std::pair<std::weak_ptr<State>, std::uint64_t>> ticks;
+    {
+        Mailbox& box = mailbox();
+        const std::scoped_lock taking(box.lock);
+        ticks.swap(box.ticks);
+    }
+    for (const auto& [weak, tick] : ticks) {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state)
+            continue;
+        {
+            const std::scoped_lock answered(state->lock);
+            state->answered = std::max(state->answered, tick);
+        }
+        state->changed.notify_all();
+    }
+}
 
 std::int64_t OBLStallWatchdog::monotonicMilliseconds()
 {
@@ -45,7 +95,7 @@ std::int64_t OBLStallWatchdog::monotonicMilliseconds()
     return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path) : m_receiver(receiver)
+OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0 || !receiver)
@@ -68,6 +118,8 @@ OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path) : m_r
             ::sigaction(SIGPROF, &action, nullptr);
         }
     }
+    m_tickReceiver = std::make_unique<TickReceiver>();
+    m_tickReceiver->moveToThread(receiver->thread());
     m_thread = std::thread([this] { run(); });
     // A sleep on the main thread is a fault however short: kept in the log
     // as "sleep <ms> <monotonic ms at its start>".
@@ -129,16 +181,12 @@ void OBLStallWatchdog::run()
         lock.unlock();
         // Through the receiver's event queue, behind every event posted
         // before it, as the main thread's own work is.
-        QMetaObject::invokeMethod(
-            m_receiver,
-            [shared = m_state, tick] {
-                {
-                    const std::scoped_lock answered(shared->lock);
-                    shared->answered = std::max(shared->answered, tick);
-                }
-                shared->changed.notify_all();
-            },
-            Qt::QueuedConnection);
+        {
+            Mailbox& box = mailbox();
+            const std::scoped_lock posting(box.lock);
+            box.ticks.emplace_back(m_state, tick);
+        }
+        QCoreApplication::postEvent(m_tickReceiver.get(), new QEvent(tickEvent)); // Qt takes the event
         lock.lock();
         if (m_stackFd >= 0) {
             while (!state.changed.wait_for(lock, std::chrono::milliseconds(250),

@@ -59,11 +59,20 @@ private:
         bool stopping = false;
         std::uint64_t answered = 0;
     };
+    // Ticks on their way to the main thread wait in one mailbox under a
+    // standard mutex, and the queued call that answers them there carries
+    // nothing: Qt's hand-over of a posted call is not visible to the thread
+    // checker, a lock of ours is.
+    struct Mailbox;
+    static Mailbox& mailbox();
+    static void answerTicks();
+    // Takes the queued wake on the receiver's thread.
+    class TickReceiver;
 
-    QObject* m_receiver;
     int m_fd = -1;
     int m_stackFd = -1;
     pthread_t m_mainThread{};
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::unique_ptr<QObject> m_tickReceiver;
     std::thread m_thread;
 };
