@@ -358,6 +358,7 @@ protected:
         std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
                     double(m_wall.elapsed()) / 1000.0);
         std::fflush(stdout);
+        keepStallLog();
         RunScriptFixture::TearDown();
     }
     // An X server with xdotool (and xclip when the case reads the clipboard).
@@ -442,6 +443,23 @@ protected:
     QElapsedTimer m_wall;
 
 private:
+    // The home goes with the case; with ORBILO_JOURNEY_STALLS naming a
+    // folder, the stall log (and the stacks ORBILO_STALL_STACKS asked for)
+    // are copied there first as "<case>.stalls.log[.stacks]", for the one
+    // who looks for a stall's cause.
+    void keepStallLog() const
+    {
+        const QString keep = qEnvironmentVariable("ORBILO_JOURNEY_STALLS");
+        if (keep.isEmpty() || !QDir().mkpath(keep))
+            return;
+        const QString name = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const QString& suffix : {QString(), QStringLiteral(".stacks")}) {
+            const QString target = keep + QLatin1Char('/') + name + QStringLiteral(".stalls.log") + suffix;
+            QFile::remove(target);
+            QFile::copy(stallLog() + suffix, target);
+        }
+    }
+
     QByteArray m_bus;
 };
 
