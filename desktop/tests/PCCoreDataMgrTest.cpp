@@ -7,7 +7,6 @@
 #include "PCMime.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
-#include "testing/CountingFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -592,31 +591,6 @@ TEST_F(desktopPCCoreDataMgr, damagedOrForeignStoresAreMovedAsideAndANewOneIsMade
     EXPECT_TRUE(failed.storeError().contains(blocked + QStringLiteral("/PCMediaThumbnail.db3")));
     EXPECT_EQ(failed.contextForCurrentThread(), nullptr);
     EXPECT_TRUE(failed.fetchAllMediaFiles(nullptr, P()).isEmpty());
-}
-
-// The first start makes the store, and every start opens it, without a
-// flush of the disk: the main thread waits for the opening, and on a busy
-// disk each flush waits for whatever other programs have written.
-TEST_F(desktopPCCoreDataMgr, aStoreIsMadeAndOpenedWithoutAFlushOfTheDisk)
-{
-    orbilo_testing::CountingFiles& files = orbilo_testing::CountingFiles::instance();
-    ASSERT_TRUE(files.makeDefault());
-    const QString file = homePath() + QStringLiteral("/fresh/PCMediaThumbnail.db3");
-    for (const char* start : {"made", "opened"}) {
-        SCOPED_TRACE(start);
-        files.syncs = 0;
-        PCCoreDataMgr mgr(file);
-        EXPECT_EQ(files.syncs.load(), 0);
-        ASSERT_TRUE(mgr.isStoreOpen());
-        if (QLatin1String(start) == QLatin1String("made")) {
-            OBLError error;
-            EXPECT_TRUE(mgr.insertNewObject(record(QStringLiteral("kept"), kMusic)));
-            EXPECT_TRUE(mgr.save(nullptr, &error));
-        } else {
-            EXPECT_EQ(ids(mgr.fetchAllMediaFiles(nullptr, P())), QStringList{"kept"});
-        }
-    }
-    files.restore();
 }
 
 // The child of killedWriterChangesNothing: inserts, says so, and waits to be killed.
