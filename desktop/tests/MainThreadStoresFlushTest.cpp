@@ -1,10 +1,11 @@
-// The databases the launch opens on its main thread are made on the first
-// start, and opened on every start, without a flush of the disk: the window
-// waits for the opening, and on a busy disk each flush waits for whatever
-// other programs have written.
+// The databases the main thread opens (the launch's three, the device
+// database when a phone connects) are made the first time, and opened every
+// time, without a flush of the disk: the window waits for the opening, and
+// on a busy disk each flush waits for whatever other programs have written.
 #include "OBLEventDBManager.h"
 #include "OBLTemporaryHome.h"
 #include "PCCoreDataMgr.h"
+#include "PCDeviceDatabase.h"
 #include "PCMediaDatabase.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
@@ -30,11 +31,11 @@ int flushesWhileOpen(bool open)
     return open ? CountingFiles::instance().syncs.load() : -1;
 }
 
-class desktopLaunchStores : public OBLHomeTest
+class desktopMainThreadStores : public OBLHomeTest
 {
 };
 
-TEST_F(desktopLaunchStores, areMadeAndOpenedWithoutAFlushOfTheDisk)
+TEST_F(desktopMainThreadStores, areMadeAndOpenedWithoutAFlushOfTheDisk)
 {
     struct Case
     {
@@ -47,12 +48,16 @@ TEST_F(desktopLaunchStores, areMadeAndOpenedWithoutAFlushOfTheDisk)
         {"media-store", [](const QString& file) { PCCoreDataMgr store(file); return flushesWhileOpen(store.isStoreOpen()); }},
         {"media-database", [](const QString& file) { PCMediaDatabase db(file); return flushesWhileOpen(db.isOpen()); }},
         {"event-database", [](const QString& file) { OBLEventDBManager db(file); return flushesWhileOpen(db.isOpen()); }},
+        {"device-database", [](const QString&) { PCDeviceDatabase db; return flushesWhileOpen(db.isOpen()); }},
     };
     CountingFiles& files = CountingFiles::instance();
     ASSERT_TRUE(files.makeDefault());
     ASSERT_TRUE(QDir().mkpath(homePath() + QStringLiteral("/fresh")));
     for (const Case& c : cases) {
-        const QString file = homePath() + QStringLiteral("/fresh/") + QLatin1String(c.store) + QStringLiteral(".db");
+        // The device database has its one place in the data folder.
+        const QString file = QLatin1String(c.store) == QLatin1String("device-database")
+                                 ? PCDeviceDatabase::deviceDBFile()
+                                 : homePath() + QStringLiteral("/fresh/") + QLatin1String(c.store) + QStringLiteral(".db");
         for (const char* start : {"made", "opened"}) {
             SCOPED_TRACE(std::string(c.store) + ", " + start);
             files.syncs = 0;
