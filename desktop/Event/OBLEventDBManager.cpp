@@ -515,17 +515,35 @@ void OBLEventDBManager::open(const QString& path)
             return true;
         });
     };
-    m_queue = std::make_unique<VLDatabaseQueue>(path);
-    if (!m_queue->isOpen()) {
-        m_queue.reset();
-        return;
-    }
-    m_queue->inDatabase(&OBLEventDBManager::configureConnection);
-    if (createSchema())
+    // A file made afresh switches to the log and gets its tables without a
+    // sync: on the launch's main thread, six syncs of the disk for a file
+    // that holds nothing yet. A crash of the process loses nothing; a power
+    // loss in those moments leaves at worst no tables, which the next start
+    // makes.
+    bool notADatabase = false;
+    const auto openAndMake = [&] {
+        const bool fresh = QFileInfo(path).size() == 0;
+        m_queue = std::make_unique<VLDatabaseQueue>(path);
+        if (!m_queue->isOpen()) {
+            m_queue.reset();
+            return false;
+        }
+        const auto synchronous = [this](const char* level) {
+            m_queue->inDatabase([level](VLDatabase& db) {
+                db.executeStatements(QStringLiteral("PRAGMA synchronous = ") + QLatin1String(level));
+            });
+        };
+        if (fresh)
+            synchronous("OFF");
+        m_queue->inDatabase(&OBLEventDBManager::configureConnection);
+        const bool made = createSchema();
+        m_queue->inDatabase([&](VLDatabase& db) { notADatabase = db.lastErrorCode() == 26 /* SQLITE_NOTADB */; });
+        synchronous("NORMAL");
+        return made;
+    };
+    if (openAndMake() || !m_queue)
         return;
     // A file that is no SQLite database is kept aside and a fresh one made.
-    bool notADatabase = false;
-    m_queue->inDatabase([&](VLDatabase& db) { notADatabase = db.lastErrorCode() == 26 /* SQLITE_NOTADB */; });
     if (!notADatabase || !existed)
         return;
     m_queue.reset();
@@ -537,24 +555,18 @@ void OBLEventDBManager::open(const QString& path)
         return;
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
-    m_queue = std::make_unique<VLDatabaseQueue>(path);
-    if (!m_queue->isOpen()) {
-        m_queue.reset();
-        return;
-    }
-    m_queue->inDatabase(&OBLEventDBManager::configureConnection);
-    createSchema();
+    openAndMake();
 }
 
-// In WAL a commit survives the process being killed without a sync of its
-// own; a power loss may take the last commits, never the file. With a sync
-// per commit, the event making that closes every import waited for the disk
-// a dozen times, and under other writers each wait was tens of milliseconds.
+// Synchronous NORMAL once the tables are made (open): in WAL a commit
+// survives the process being killed without a sync of its own; a power loss
+// may take the last commits, never the file. With a sync per commit, the
+// event making that closes every import waited for the disk a dozen times,
+// and under other writers each wait was tens of milliseconds.
 void OBLEventDBManager::configureConnection(VLDatabase& db)
 {
     db.setBusyTimeout(5000);
     db.executeStatements(QStringLiteral("PRAGMA journal_mode=WAL"));
-    db.executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // The makers write a large library's links in one transaction, some
     // megabytes of table and index pages: in SQLite's default cache of 2 MB
     // they spilled to the log while the transaction went on and were read

@@ -35,10 +35,22 @@ QVariant blobOrNull(const QByteArray& data)
 
 PCDeviceDatabase::PCDeviceDatabase() : m_db(std::make_unique<VLDatabase>())
 {
-    m_open = m_db->open(deviceDBFile());
-    if (m_open)
+    // The main thread opens the file and looks a model's pictures up when a
+    // phone connects. In the log with synchronous NORMAL a commit waits for
+    // no flush of the disk but the first into a new log, where the rollback
+    // journal waited for four (a power loss may take the last pictures,
+    // which the next connection fetches again); a file made afresh switches
+    // to the log and gets its table without one at all.
+    const QString file = deviceDBFile();
+    const bool fresh = QFileInfo(file).size() == 0;
+    m_open = m_db->open(file);
+    if (m_open) {
+        if (fresh)
+            m_db->executeStatements(QStringLiteral("PRAGMA synchronous = OFF"));
+        m_db->executeStatements(QStringLiteral("PRAGMA journal_mode = WAL"));
         buildDeviceTable();
-    else
+        m_db->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    } else
         PCLogControl::outputLog("PCDeviceDatabase: cannot open %s", qPrintable(deviceDBFile()));
 }
 

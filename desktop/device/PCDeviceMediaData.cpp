@@ -1,8 +1,8 @@
 #include "PCDeviceMediaData.h"
 
+#include "OBLLocalTime.h"
 #include "OBLLocalization.h"
 
-#include <QTimeZone>
 
 namespace {
 
@@ -94,7 +94,10 @@ void PCDeviceMediaData::refreshSyncDateDescriptor()
     const std::scoped_lock lock(m_lock);
     const QDateTime& date = m_syncOption.syncDate();
     if (date.isValid() && date.toMSecsSinceEpoch() != 0) {
-        const QString when = date.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // The zone read once per thread: the main thread writes this line for
+        // every row whenever the phone's storages or a sync's end come in, and
+        // the system zone asked for afresh each time read its files.
+        const QString when = OBLLocalTime::toLocalTime(date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         m_syncDescriptor = OBLLocalization::localizedString(QStringLiteral("SYNC_LASTUPDATE")).replace(QStringLiteral("%@"), when);
     } else {
         m_syncDescriptor = OBLLocalization::localizedString(QStringLiteral("NO_SYNC_HISTROY"));

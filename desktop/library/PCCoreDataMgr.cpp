@@ -296,9 +296,9 @@ bool PCCoreDataMgr::isStoreOpen() const
     return m_open;
 }
 
-bool PCCoreDataMgr::tryOpenStore(QString& failure)
+bool PCCoreDataMgr::tryOpenStore(VLDatabase& db, QString& failure)
 {
-    VLDatabase db;
+    const bool fresh = QFileInfo(m_storeFile).size() == 0;
     if (!db.open(m_storeFile)) {
         failure = QStringLiteral("unable to open database file");
         return false;
@@ -311,7 +311,11 @@ bool PCCoreDataMgr::tryOpenStore(QString& failure)
     // As on the contexts: the check or the making of the layout waits for
     // the disk only when the log is checkpointed, not at each step; on a
     // busy disk the syncs of a store made afresh held the first scan up.
-    db.executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // A store made afresh waits for none at all: its switch to the log and
+    // the log's first frames would sync it four times while the first start
+    // waits, for a file that holds nothing yet (one left broken by a crash
+    // is moved aside and made again).
+    db.executeStatements(fresh ? QStringLiteral("PRAGMA synchronous = OFF") : QStringLiteral("PRAGMA synchronous = NORMAL"));
     {
         auto mode = db.executeQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
         if (!mode || !mode->next())
@@ -363,7 +367,11 @@ void PCCoreDataMgr::openStore()
     const std::scoped_lock lock(m_mutex);
     QDir().mkpath(QFileInfo(m_storeFile).absolutePath());
     QString failure;
-    if (!tryOpenStore(failure)) {
+    // Open until the main context is: the close of a store's last
+    // connection checkpoints the log and waits for the disk.
+    VLDatabase check;
+    if (!tryOpenStore(check, failure)) {
+        check.close();
         PCLogControl::outputLog("Store Configuration Failure\n%s", qPrintable(failure.isEmpty() ? QStringLiteral("Unknown Error") : failure));
         // Kept beside, never deleted: the library may be worth recovering.
         QString aside = m_storeFile + QStringLiteral(".broken-")
@@ -377,7 +385,7 @@ void PCCoreDataMgr::openStore()
             if (QFile::exists(m_storeFile + suffix))
                 QFile::rename(m_storeFile + suffix, aside + suffix);
         }
-        if (!tryOpenStore(failure)) {
+        if (!tryOpenStore(check, failure)) {
             PCLogControl::outputLog("Store Configuration Failure\n%s", qPrintable(failure.isEmpty() ? QStringLiteral("Unknown Error") : failure));
             m_storeError = QStringLiteral("The media store %1 cannot be opened: %2").arg(m_storeFile, failure);
             return;

@@ -29,6 +29,7 @@
 
 class OBLError;
 class OBLNotification;
+class VLDatabase;
 class VLTextCache;
 
 class PCCoreDataMgr
@@ -261,7 +262,7 @@ public:
 
 private:
     void openStore();
-    bool tryOpenStore(QString& failure);
+    bool tryOpenStore(VLDatabase& db, QString& failure);
     PCContextPtr makeContext();
     QList<PCMediaFilePtr> fetch(const VLPredicate& predicate, const QList<VLSortDescriptor>& sortDesc,
                                 int fetchLimit, int fetchOffset);

@@ -230,9 +230,17 @@ bool PCMediaDatabase::openMediaDatabase()
     const std::scoped_lock lock(m_databaseLock);
     if (m_db->isOpen())
         return true;
+    // A database made afresh switches to the log and gets its tables without
+    // a sync: on the launch's main thread, six syncs of the disk for a file
+    // that holds nothing yet, each waiting for whatever other programs have
+    // written. A crash of the process loses nothing; a power loss in those
+    // moments leaves at worst no tables, which the next start builds.
+    const bool fresh = QFileInfo(m_path).size() == 0;
     if (!m_db->open(m_path))
         return false;
     m_db->setBusyTimeout(kMediaDBBusyTimeoutMilliseconds);
+    if (fresh)
+        m_db->executeStatements(QStringLiteral("PRAGMA synchronous = OFF"));
     {
         // A file that is no database fails here, before any table is built.
         auto mode = m_db->executeQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -244,10 +252,6 @@ bool PCMediaDatabase::openMediaDatabase()
             return false;
         }
     }
-    // In WAL a commit stays consistent after a crash without a sync of its
-    // own; a power loss may take the last commits, which the next scan of
-    // the library folders brings back.
-    m_db->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // Statement journals and the planner's scratch tables stay in memory: in
     // temporary files each one cost a create, a write and a delete, which on
     // a disk mounted with discard waits for the device.
@@ -264,6 +268,10 @@ bool PCMediaDatabase::openMediaDatabase()
     buildPhotoAlbumTable();
     buildMediaCategoryTable();
     buildDBVersionTable();
+    // In WAL a commit stays consistent after a crash without a sync of its
+    // own; a power loss may take the last commits, which the next scan of
+    // the library folders brings back.
+    m_db->executeStatements(QStringLiteral("PRAGMA synchronous = NORMAL"));
     return true;
 }
 

@@ -335,6 +335,23 @@ inline QStringList mainThreadSleeps(const QString& stallLog, qint64 from, qint64
     return sleeps;
 }
 
+// The home goes with the case; with ORBILO_JOURNEY_STALLS naming a folder,
+// the stall log (and the stacks ORBILO_STALL_STACKS asked for) are copied
+// there first as "<case>.stalls.log[.stacks]", for the one who looks for a
+// stall's cause. Called by a fixture's TearDown before the home goes.
+inline void keepStallLog(const QString& stallLog)
+{
+    const QString keep = qEnvironmentVariable("ORBILO_JOURNEY_STALLS");
+    if (keep.isEmpty() || !QDir().mkpath(keep))
+        return;
+    const QString name = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (const QString& suffix : {QString(), QStringLiteral(".stacks")}) {
+        const QString target = keep + QLatin1Char('/') + name + QStringLiteral(".stalls.log") + suffix;
+        QFile::remove(target);
+        QFile::copy(stallLog + suffix, target);
+    }
+}
+
 // What every journey case has: its wall time printed at its end, no session
 // bus for the test program's own windows (one started on the display would
 // outlive the case), the demo's folders, and the script's environment with
@@ -358,6 +375,7 @@ protected:
         std::printf("[ journey  ] %s: %.1f s\n", testing::UnitTest::GetInstance()->current_test_info()->name(),
                     double(m_wall.elapsed()) / 1000.0);
         std::fflush(stdout);
+        keepStallLog(stallLog());
         RunScriptFixture::TearDown();
     }
     // An X server with xdotool (and xclip when the case reads the clipboard).

@@ -103,6 +103,7 @@ protected:
     {
         std::printf("journey case %s: %lld s\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                     static_cast<long long>(m_wall.elapsed() / 1000));
+        keepStallLog(stallLog());
         RunScriptFixture::TearDown();
     }
     bool skipped()
