@@ -1,7 +1,8 @@
 // The older window's group tile page: clicks and Shift-clicks on tiles
 // become group records in the selection centre, a right click selects an
-// unselected tile alone, search and order go through the page. Offscreen,
-// with made-up groups handed to the page's array controller.
+// unselected tile alone, search and order go through the page, a reload
+// keeps the selection. Offscreen, with made-up groups handed to the page's
+// array controller, or albums of the temporary home's library.
 #include "NSImage_Utility.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLTemporaryHome.h"
