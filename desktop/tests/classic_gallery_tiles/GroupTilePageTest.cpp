@@ -1,11 +1,13 @@
 // The older window's group tile page: clicks and Shift-clicks on tiles
 // become group records in the selection centre, a right click selects an
-// unselected tile alone, search and order go through the page. Offscreen,
-// with made-up groups handed to the page's array controller.
+// unselected tile alone, search and order go through the page, a reload
+// keeps the selection. Offscreen, with made-up groups handed to the page's
+// array controller, or albums of the temporary home's library.
 #include "NSImage_Utility.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLTemporaryHome.h"
 #include "PCGroupTileViewController.h"
+#include "classic_groups/ClassicGroupsTestSupport.h"
 #include "OBLNotificationCenter.h"
 #include "PCMediaSelectionCenter.h"
 #include "PCMusicContent.h"
@@ -208,6 +210,46 @@ TEST_F(GroupTilePageTest, onlyChangesOfItsOwnMediaReloadAGalleryAlbumPage)
     page->updateMedia({}, gallery, {});
     EXPECT_EQ(page->tileArrayController()->arrangedObjects().size(), page->groupCount());
     EXPECT_NE(page->groupCount(), 6);
+}
+
+// A reload of the same albums leaves the user's selection where it was,
+// whatever brings it while the page shows: the library's change that
+// builds the groups anew, or the phone's marks for some media or for all.
+TEST_F(GroupTilePageTest, theSelectionFollowsItsAlbumAcrossAReload)
+{
+    const auto database = PCMediaDatabase::sharedPCMediaDatabase();
+    for (const char* name : {"Harbour", "Meadow", "Summit"}) {
+        const QString albumID = QStringLiteral("album-") + QString::fromLatin1(name);
+        const QString folder = homePath() + u'/' + QString::fromLatin1(name);
+        ASSERT_TRUE(database->createPhotoAlbum(QString::fromLatin1(name), albumID, 0, folder));
+        classicgroups::addAlbumPhoto(albumID, folder, QStringLiteral("one.jpg"), 1, 40);
+    }
+    classicgroups::save();
+    const QVariantList gallery{QVariant::fromValue(std::make_shared<PCUpdateMedia>(QStringLiteral("P-1"), 3))};
+    const std::pair<const char*, std::function<void()>> reloads[] = {
+        {"a library change", [&] {
+             page->tileArrayController()->setContentGalleryAlbumType(PCGroupArrayController::StateRebuild);
+             page->updateMedia({}, {}, gallery);
+         }},
+        {"the marks of some media", [&] { page->updateMapStatus({}); }},
+        {"the marks of all media", [&] { page->updateWholeMapStatus(); }},
+        {"the page's own reload", [&] { page->reloadGroupList(PCGroupContent::TypeGalleryAlbum); }},
+    };
+    page->reloadGroupList(PCGroupContent::TypeGalleryAlbum);
+    ASSERT_EQ(page->tileArrayController()->arrangedObjects().size(), 3);
+    click(1);
+    const QString chosen = page->tileArrayController()->arrangedObjects().at(1)->groupUUID();
+    for (const auto& [what, reload] : reloads) {
+        reload();
+        const PCGroupContentList selected = page->tileArrayController()->selectedObjects();
+        ASSERT_EQ(selected.size(), 1) << what;
+        EXPECT_EQ(selected.first()->groupUUID(), chosen) << what;
+        const int row = int(page->tileArrayController()->arrangedObjects().indexOf(selected.first()));
+        EXPECT_TRUE(tile(row)->isSelected()) << what;
+        ASSERT_EQ(center->selectedMedia().size(), 1) << what;
+        EXPECT_EQ(center->selectedMedia().first().toMap().value(QStringLiteral("PC_Group_ID")).toString(), chosen)
+            << what;
+    }
 }
 
 TEST_F(GroupTilePageTest, aStatusUpdateSelectsTheHoveredGroupAlone)

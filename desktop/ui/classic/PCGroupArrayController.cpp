@@ -297,10 +297,20 @@ PCGroupContentList PCGroupArrayController::selectedObjects() const
 
 void PCGroupArrayController::setSelectedObjects(const PCGroupContentList& groups)
 {
+    const PCGroupContentList& shown = m_model.groups();
     QItemSelection selection;
     for (const PCGroupContentPtr& group : groups) {
-        const qsizetype row = m_model.groups().indexOf(group);
+        if (!group)
+            continue;
+        qsizetype row = shown.indexOf(group);
         if (row < 0)
+            row = std::find_if(shown.cbegin(), shown.cend(),
+                               [&](const PCGroupContentPtr& candidate) {
+                                   return candidate && candidate->groupType() == group->groupType()
+                                          && candidate->isEqual(*group);
+                               })
+                  - shown.cbegin();
+        if (row >= shown.size())
             continue;
         const QModelIndex at = mapFromSource(m_model.index(int(row)));
         if (at.isValid())

@@ -61,6 +61,9 @@ public:
     PCGroupContentList arrangedObjects() const;
     QItemSelectionModel* selectionModel() { return &m_selection; }
     PCGroupContentList selectedObjects() const;
+    // Selects the shown groups that are the given ones or stand for the same
+    // group (type and identity): a selection kept across a reload finds its
+    // groups again when the reload built them anew.
     void setSelectedObjects(const PCGroupContentList& groups);
     // The filter "groupName CONTAINS[cd] text"; nullopt for none.
     const std::optional<QString>& filterPredicate() const { return m_filterText; }

@@ -273,10 +273,15 @@ void PCGroupTileViewController::setSelectNull()
 
 void PCGroupTileViewController::reloadGroupList(qint64 type)
 {
+    // The groups the user selected stay selected where the reload still
+    // shows them.
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
     m_tileArrayController->setKeyString(m_keyString);
     m_tileArrayController->reloadGroup(type);
     m_groupCount = m_tileArrayController->arrangedObjects().size();
     arrangedObjectsChanged();
+    if (!remembered.isEmpty())
+        m_tileArrayController->setSelectedObjects(remembered);
 }
 
 void PCGroupTileViewController::orderGroupList(qint64 orderType)
@@ -553,8 +558,11 @@ void PCGroupTileViewController::refreshMapStatus(const PCGroupContentList& group
 
 void PCGroupTileViewController::updateMapStatus(const QVariant&)
 {
-    // Events and the other types both refresh every group of the type.
+    // Events and the other types both refresh every group of the type; the
+    // selection stays, unless the hovered group is outside it.
+    const PCGroupContentList remembered = m_tileArrayController->selectedObjects();
     refreshMapStatus();
+    m_tileArrayController->setSelectedObjects(remembered);
     if (m_mouseOverGroupContent) {
         const PCGroupContentList selected = m_tileArrayController->selectedObjects();
         if (selected.contains(m_mouseOverGroupContent)) {
