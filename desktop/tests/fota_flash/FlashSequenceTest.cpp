@@ -128,12 +128,23 @@ TEST_F(FlashSequenceTest, aPhoneInItsSystemGoesToTudAndTakesThePartialImageFirst
     EXPECT_EQ(delegate.progress().last(), 100);
 }
 
-TEST_F(FlashSequenceTest, aPhoneUnpluggedMidFlashKeepsItsPackage)
+// The tool's last words after the phone went: "zelto_fastboot finished"
+// while writing is a broken transfer to the analysis, which stops the tool
+// when it has not ended yet. Whether the tool or the analysis comes first,
+// the outcome is judged on everything the tool said.
+class FlashSequenceUnplugTest : public FlashSequenceTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(FlashSequenceUnplugTest, aPhoneUnpluggedMidFlashKeepsItsPackage)
 {
     const QString transcript =
-        writeFile("unplug.txt", "sending 'zip' (1024 KB)...\n@100 OKAY [  0.1s]\nwriting 'zip'...\n"
-                                "!unplug\nFAILED (status read failed (No such device))\n"
-                                "finished. total time: 0.2s\nzelto_fastboot finished. total time: 0.2s\n");
+        writeFile("unplug.txt", QStringLiteral("sending 'zip' (1024 KB)...\n@100 OKAY [  0.1s]\nwriting 'zip'...\n"
+                                               "!unplug\nFAILED (status read failed (No such device))\n"
+                                               "finished. total time: 0.2s\nzelto_fastboot finished. total time: "
+                                               "0.2s\n%1")
+                                    .arg(QLatin1String(GetParam()))
+                                    .toUtf8());
     plugBootloader(serial.toStdString(), "tud", bootloaderKeys({{"flash.transcript", transcript.toStdString()}}));
     DCLogCapture log;
     EXPECT_FALSE(manager.process(world->key));
@@ -147,6 +158,12 @@ TEST_F(FlashSequenceTest, aPhoneUnpluggedMidFlashKeepsItsPackage)
     EXPECT_EQ(log.count("if you see this log, it means you are doing fastboot about 20% and disconnecting the phone"),
               1);
 }
+
+// The tool ends with its last line, or hangs after it until it is stopped.
+INSTANTIATE_TEST_SUITE_P(ToolEnds, FlashSequenceUnplugTest, testing::Values("", "!wait 6000000\n"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "atOnce" : "onlyWhenStopped");
+                         });
 
 TEST_F(FlashSequenceTest, aPartialImageWithoutFullImageFailsTheFlash)
 {

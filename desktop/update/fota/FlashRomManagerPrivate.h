@@ -41,9 +41,9 @@ struct FlashRomManager::Private
     }
 
     // The reader of one command's output pipe (_startReadResult): whole
-    // lines into commandResults until the pipe ends, the runner stops it, or
-    // the tool has ended and its output is drained.
-    void readResult(int fd, const std::atomic<bool>& stop, const std::atomic<bool>& childEnded);
+    // lines into commandResults until the pipe ends, or the tool has ended
+    // (by itself or stopped by the runner) and its output is drained.
+    void readResult(int fd, const std::atomic<bool>& childEnded);
 };
 
 namespace flashrom {

@@ -220,8 +220,7 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
         PCLogControl::outputLog("can not find %s", qUtf8Printable(tool));
         return RunNotRun;
     }
-    std::atomic<bool> stopReading{false};
-    std::thread reader([this, output, &stopReading, &child] { d->readResult(output, stopReading, child.endedFlag()); });
+    std::thread reader([this, output, &child] { d->readResult(output, child.endedFlag()); });
 
     const auto clock = OBLClock::current();
     const OBLClock::TimePoint deadline = clock->deadlineAfter(std::chrono::seconds(timeoutSeconds));
@@ -258,20 +257,20 @@ int FlashRomManager::executeCommand(const QString& tool, const QStringList& para
     }
     if (answer == RunStopped) {
         child.terminate(d->runLock, d->runChanged);
-        stopReading.store(true);
     } else {
         child.join();
         PCLogControl::outputLog("execute command %s finished, %ld", qUtf8Printable(commandText),
                                 long(child.exitStatus()));
     }
-    // The reader has drained what the tool wrote before its end, or was
-    // stopped; only then may the next command (and its reader) begin.
+    // The tool is reaped, whether it ended or was stopped: the reader drains
+    // what it wrote before its end, and only then may the next command (and
+    // its reader) begin.
     reader.join();
     ::close(output);
     return answer;
 }
 
-void FlashRomManager::Private::readResult(int fd, const std::atomic<bool>& stop, const std::atomic<bool>& childEnded)
+void FlashRomManager::Private::readResult(int fd, const std::atomic<bool>& childEnded)
 {
     try {
         if (analysisIsCancelled.load()) {
@@ -305,8 +304,6 @@ void FlashRomManager::Private::readResult(int fd, const std::atomic<bool>& stop,
         };
         char buffer[65536];
         for (;;) {
-            if (stop.load())
-                break;
             const bool endedBefore = childEnded.load();
             pollfd waiting{fd, POLLIN, 0};
             const int ready = ::poll(&waiting, 1, 20);

@@ -193,6 +193,9 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
         // outcome is judged on the flash's lines alone.
         QStringList passLines;
         bool passesEnded = false;
+        // A pass stopped by the runner (broken off, timed out) is no success
+        // whatever its last lines say.
+        bool stopped = false;
         {
             StopAnalysis stop{this};
             try {
@@ -212,8 +215,18 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
                         params.prepend(QStringLiteral("--force-resend"));
                     {
                         const std::scoped_lock held(commandLock());
-                        run(fastboot, params, 3600, nullptr);
+                        const int ran = executeCommand(fastboot, params, 3600);
+                        if (ran == RunNotRun)
+                            fail(nullptr);
                         passLines = getCommandResults();
+                        // Stopped (a broken transfer, whose last words may
+                        // come just before the tool's end or before it
+                        // hangs; a time-out): no further pass, and the
+                        // outcome is judged on everything the tool said.
+                        if (ran != RunFinished) {
+                            stopped = true;
+                            break;
+                        }
                     }
                     flashrom::sequence::pause(std::chrono::seconds(2));
                     if (pass.partial) {
@@ -240,7 +253,7 @@ bool FlashRomManager::flashRomUsingZeltoFastboot(const QString& key, const QStri
             const QStringList lines = passesEnded ? passLines : getCommandResults();
             PCLogControl::outputLog("commandResults: %s", qUtf8Printable(flashrom::maskedOutput(lines)));
             QStringList log;
-            flashed = judged && FlashOutputAnalysis::judgeOutcome(lines, log);
+            flashed = judged && FlashOutputAnalysis::judgeOutcome(lines, log) && !stopped;
             for (const QString& line : log)
                 PCLogControl::outputLog("%s", qUtf8Printable(line));
             if (m_flashStatus.load() == PhaseFailed) {
