@@ -115,10 +115,12 @@ struct ProgramRun
 
 // Starts orbilo offscreen on the test's home (childSetUp, when given, run
 // in the child before it starts), waits until its background start has
-// stored the operation's name, then sends SIGTERM.
+// stored the operation's name (and, when given, its log has said
+// awaitedLogLine), then sends SIGTERM.
 ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOperation,
                            const std::function<void()>& childSetUp = {}, const QStringList& arguments = {},
-                           const std::function<void(QProcessEnvironment&)>& environmentChange = {})
+                           const std::function<void(QProcessEnvironment&)>& environmentChange = {},
+                           const QString& awaitedLogLine = {})
 {
     QProcess program;
     if (childSetUp)
@@ -133,8 +135,14 @@ ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOpe
     ProgramRun run;
     if (!program.waitForStarted(10000))
         return run;
+    QByteArray logSoFar;
     const bool started = QTest::qWaitFor(
-        [&] { return storedByProgram("kConflictMessageBody").toString() == expectedOperation; }, 30000);
+        [&] {
+            logSoFar += program.readAllStandardError();
+            return storedByProgram("kConflictMessageBody").toString() == expectedOperation
+                   && (awaitedLogLine.isEmpty() || QString::fromUtf8(logSoFar).contains(awaitedLogLine));
+        },
+        30000);
     EXPECT_TRUE(started) << "orbilo did not start in time";
     program.terminate(); // SIGTERM
     run.endedInTime = program.waitForFinished(15000);
@@ -144,7 +152,7 @@ ProgramRun runUntilStarted(const QString& busAddress, const QString& expectedOpe
     }
     run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     run.output = QString::fromUtf8(program.readAllStandardOutput());
-    run.log = QString::fromUtf8(program.readAllStandardError());
+    run.log = QString::fromUtf8(logSoFar + program.readAllStandardError());
     return run;
 }
 
@@ -158,7 +166,11 @@ TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrde
     std::vector<std::pair<QString, QString>> posts;
     monitor.addObserver({}, [&](const QString& name, const QString& object) { posts.emplace_back(name, object); });
 
-    const ProgramRun first = runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")));
+    // Each run is ended once it has also started watching for phones.
+    const QString watching = QStringLiteral("executing adb task [adb kill-server]");
+    const ProgramRun first =
+        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")), {}, {}, {},
+                        watching);
     EXPECT_TRUE(first.endedInTime);
     EXPECT_EQ(first.exitCode, 0);
     const qsizetype begin = first.log.indexOf(QLatin1String("obl exit stop begin..."));
@@ -170,13 +182,14 @@ TEST_F(desktopOrbiloProgram, firstRunImportsSecondRefreshesAndSigtermQuitsInOrde
     EXPECT_TRUE(storedByProgram("PC_SETTINGS_SHOWWIZARD").isValid());
     EXPECT_EQ(storedByProgram("HubrinLoadPath").toString(), QStringLiteral("QVVP_L0,2,nil"));
 
-    const ProgramRun second = runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")));
+    const ProgramRun second = runUntilStarted(
+        bus.address(), OBLLocalization::localizedString(QStringLiteral("Refresh_Library")), {}, {}, {}, watching);
     EXPECT_TRUE(second.endedInTime) << second.log.toStdString();
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.log.contains(QLatin1String("obl exit stop end...")));
     // Both runs watched for phones through the fake adb.
     for (const ProgramRun* run : {&first, &second})
-        EXPECT_TRUE(run->log.contains(QLatin1String("executing adb task [adb kill-server]"))) << run->log.toStdString();
+        EXPECT_TRUE(run->log.contains(watching)) << run->log.toStdString();
 
     // The monitor was told once, on the first run only.
     QTest::qWait(200);
