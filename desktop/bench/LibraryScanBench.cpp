@@ -197,15 +197,24 @@ PCLibraryFolderList libraryFolders(int taskType)
             PCLibraryFolder::createLibraryFolder(galleryRoot(), PCLibraryFolder::folderTypeGallery, taskType)};
 }
 
-// The memory program leaves it out.
-[[maybe_unused]] void BM_ImportLibrary(benchmark::State& state)
+// The library made once per program and the media database at its
+// current version; a library that cannot be made skips the case.
+bool libraryReady(benchmark::State& state)
 {
     static const bool made = makeLibrary();
     if (!made) {
         state.SkipWithError("cannot make the library");
-        return;
+        return false;
     }
     PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
+    return true;
+}
+
+// The memory program leaves it out.
+[[maybe_unused]] void BM_ImportLibrary(benchmark::State& state)
+{
+    if (!libraryReady(state))
+        return;
     const double files = fileCount();
     for (auto _ : state) {
         const auto bareStart = std::chrono::steady_clock::now();
@@ -254,12 +263,8 @@ PCLibraryFolderList libraryFolders(int taskType)
 // the memory program runs it.
 [[maybe_unused]] void BM_ScanMemory(benchmark::State& state)
 {
-    static const bool made = makeLibrary();
-    if (!made) {
-        state.SkipWithError("cannot make the library");
+    if (!libraryReady(state))
         return;
-    }
-    PCMediaDatabase::sharedPCMediaDatabase()->updateDBVersion20300000();
     const double files = fileCount();
     for (auto _ : state) {
         const bool reset = resetPeak();
