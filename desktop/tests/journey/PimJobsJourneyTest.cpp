@@ -534,6 +534,10 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
     waitForScreen([](const QImage& image) { return image.pixel(kWindow.center()) != qRgb(0, 0, 0); }, 120000, &shown);
     ASSERT_TRUE(shown) << "no window";
     closeFirstRunTip();
+    // A sync asked for while the first start's import runs is refused (the
+    // window says to wait for the import): the job waits for its end, as the
+    // user waits for its bar.
+    ASSERT_GE(waitForAfter(run, "PCMediaTask task finished", 0, 300000), 0) << run.tail();
 
     // --- Bookmarks: Firefox first, then Chromium, each both ways.
     qsizetype after = run.outputSize();
