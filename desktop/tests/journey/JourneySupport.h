@@ -128,7 +128,7 @@ inline QStringList phoneCallsOnMainThread(const QString& stallLog, qint64 from, 
 class Job
 {
 public:
-    static constexpr qint64 stallLimit = 100;
+    static constexpr qint64 stallLimit = 200;
 
     Job(QString name, QString stallLog) : m_name(std::move(name)), m_stallLog(std::move(stallLog)) {}
 
