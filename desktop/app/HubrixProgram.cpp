@@ -202,7 +202,7 @@ int HubrixProgram::run(QApplication& application)
     PCGracnoteTaskRunner::installAsDefault();
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;
-    // Journeys measure the main thread's stalls from the first event on.
+    // Journeys measure the main thread's stalls from the event loop's first turn on.
     const std::unique_ptr<OBLStallWatchdog> stallWatchdog = OBLStallWatchdog::startFromEnvironment();
 
     bool launchFailed = false;

@@ -120,6 +120,9 @@ OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path)
     }
     m_tickReceiver = std::make_unique<TickReceiver>();
     m_tickReceiver->moveToThread(receiver->thread());
+    // The first tick is posted here and waits for the event loop's first
+    // turn; the measured ticks start once it is answered.
+    post(1);
     m_thread = std::thread([this] { run(); });
     // A sleep on the main thread is a fault however short: kept in the log
     // as "sleep <ms> <monotonic ms at its start>".
@@ -172,21 +175,29 @@ std::unique_ptr<OBLStallWatchdog> OBLStallWatchdog::startFromEnvironment()
     return std::make_unique<OBLStallWatchdog>(QCoreApplication::instance(), path);
 }
 
+// Through the receiver's event queue, behind every event posted before it,
+// as the main thread's own work is.
+void OBLStallWatchdog::post(std::uint64_t tick)
+{
+    {
+        Mailbox& box = mailbox();
+        const std::scoped_lock posting(box.lock);
+        box.ticks.emplace_back(m_state, tick);
+    }
+    QCoreApplication::postEvent(m_tickReceiver.get(), new QEvent(tickEvent)); // Qt takes the event
+}
+
 void OBLStallWatchdog::run()
 {
     State& state = *m_state;
     std::unique_lock lock(state.lock);
-    for (std::uint64_t tick = 1; !state.stopping; ++tick) {
+    // The launch before the event loop's first turn is start-up time, not a
+    // stall of a loop that runs.
+    state.changed.wait(lock, [&] { return state.stopping || state.answered >= 1; });
+    for (std::uint64_t tick = 2; !state.stopping; ++tick) {
         const std::int64_t posted = monotonicMilliseconds();
         lock.unlock();
-        // Through the receiver's event queue, behind every event posted
-        // before it, as the main thread's own work is.
-        {
-            Mailbox& box = mailbox();
-            const std::scoped_lock posting(box.lock);
-            box.ticks.emplace_back(m_state, tick);
-        }
-        QCoreApplication::postEvent(m_tickReceiver.get(), new QEvent(tickEvent)); // Qt takes the event
+        post(tick);
         lock.lock();
         if (m_stackFd >= 0) {
             while (!state.changed.wait_for(lock, std::chrono::milliseconds(250),

@@ -2,7 +2,8 @@
 // Measures how long the main thread keeps its event loop from running: a
 // thread of its own posts a tick to the main thread every 20 ms and waits
 // for it to be handled; every tick that waited more than 50 ms appends the
-// line "stall <ms> <monotonic ms at posting>" to the log file. Monotonic
+// line "stall <ms> <monotonic ms at posting>" to the log file. The ticks
+// start at the event loop's first turn: the launch before it is not counted. Monotonic
 // milliseconds are CLOCK_MONOTONIC's, which every process of the machine
 // shares, so a test in another process can tell which of its steps a stall
 // belongs to.
@@ -49,6 +50,7 @@ public:
 
 private:
     void run();
+    void post(std::uint64_t tick);
 
     // Shared with the ticks in the event queue: a tick handled after the
     // watchdog ended still has it.

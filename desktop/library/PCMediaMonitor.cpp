@@ -4,6 +4,7 @@
 #include "OBLClock.h"
 #include "OBLLocalization.h"
 #include "OBLMainThread.h"
+#include "OBLOperationQueue.h"
 #include "OBLPresenter.h"
 #include "OBLSingleton.h"
 #include "PCDeviceSyncDatabaseMgr.h"
@@ -50,6 +51,14 @@ bool isInsideDropboxCache(const QString& path)
     }
     return false;
 }
+
+// The one worker on which the changes the streams deliver are looked at.
+struct MonitorChangeLane
+{
+    OBLOperationQueue queue{QStringLiteral("Library monitor changes")};
+    MonitorChangeLane() { queue.setMaxConcurrentOperationCount(1); }
+    void stopForGood() { queue.stopForGood(); }
+};
 
 } // namespace
 
@@ -149,6 +158,19 @@ void PCMediaMonitorTask::resumeMonitor()
 
 void PCMediaMonitorTask::foldersUpdated(const QStringList& paths)
 {
+    // A change looks at the disk, may wait for a folder's query to stop and
+    // writes the phones' databases: not on the main thread, where the stream
+    // delivers. The lane keeps the changes in the order they came.
+    if (OBLMainThread::isMainThread()) {
+        const std::weak_ptr<PCMediaMonitorTask> weak = weak_from_this();
+        if (!weak.expired()) {
+            OBLSingleton<MonitorChangeLane>::instance()->queue.addOperation([weak, paths] {
+                if (const auto task = weak.lock())
+                    task->foldersUpdated(paths);
+            });
+            return;
+        }
+    }
     for (const QString& path : paths) {
         if (!isInsideDropboxCache(path))
             folderUpdatedWithPath(path);

@@ -1,5 +1,5 @@
 // The main thread's stall watchdog: a blocked event loop is logged with how
-// long it waited and when, its stack kept when asked for, nothing runs
+// long it waited and when (the launch before its first turn not), its stack kept when asked for, nothing runs
 // without a log to write, the watchdog ends while its tick is unanswered,
 // and a sleep of the clock on the main thread is logged, one on another
 // thread not.
@@ -67,6 +67,9 @@ TEST(OBLStallWatchdogTest, aBlockedEventLoopIsLoggedWithItsLengthAndItsTime)
     const QString log = dir.filePath(QStringLiteral("stalls.log"));
     OBLStallWatchdog watchdog(QCoreApplication::instance(), log);
     ASSERT_TRUE(watchdog.isRunning());
+    // A launch before the event loop's first turn: start-up time, not a stall.
+    blockMainThread(std::chrono::milliseconds(300));
+    const long long firstTurn = OBLStallWatchdog::monotonicMilliseconds();
 
     QCoreApplication::processEvents();
     const long long before = OBLStallWatchdog::monotonicMilliseconds();
@@ -81,6 +84,7 @@ TEST(OBLStallWatchdogTest, aBlockedEventLoopIsLoggedWithItsLengthAndItsTime)
         if (stall.posted >= before - OBLStallWatchdog::tickMilliseconds - OBLStallWatchdog::reportMilliseconds &&
             stall.posted <= after && stall.posted + stall.waited >= after)
             found = true;
+        EXPECT_GE(stall.posted, firstTurn) << "the launch was logged: " << stall.waited << " ms";
     }
     EXPECT_TRUE(found);
 }

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <sys/inotify.h>
@@ -135,6 +137,48 @@ TEST_F(MonitorTask, aRemovedDocumentFolderIsMarkedGoneInEveryPhoneThatHasIt)
     ASSERT_TRUE(pumpUntil([&] { return documentState(phoneA, report) == 0 && documentState(phoneB, report) == 0; }));
     EXPECT_EQ(documentState(phoneC, report), 1);
     EXPECT_TRUE(logged(QStringLiteral("MediaMonitorTask document folder:%1 removed").arg(docs)));
+}
+
+TEST_F(MonitorTask, aRemovedFolderWaitingForABusyPhoneDatabaseLeavesTheMainThreadFree)
+{
+    const QString docs = folder(QStringLiteral("Docs"));
+    const QString report = folder(QStringLiteral("Kept")) + QStringLiteral("/report.pdf");
+    touch(report);
+    const auto phone = phoneWithDocumentFolder(QStringLiteral("PHONE-A"), QStringLiteral("D1"), docs, {report});
+    ASSERT_TRUE(phone);
+    const auto task = startedTask(PCMediaMonitor::DocumentTask);
+
+    // A sync on its own thread holds the phone's database until told.
+    std::mutex gate;
+    std::condition_variable changed;
+    bool holding = false, release = false, released = false;
+    std::thread sync([&] {
+        phone->executeSqlIngBlock([&](PCDeviceSyncDatabase&) {
+            std::unique_lock lock(gate);
+            holding = true;
+            changed.notify_all();
+            // Let go anyway at last, should the main thread wait for it.
+            released = changed.wait_for(lock, std::chrono::seconds(30), [&] { return release; });
+        });
+    });
+    {
+        std::unique_lock lock(gate);
+        changed.wait(lock, [&] { return holding; });
+    }
+    ASSERT_TRUE(QDir().rmdir(docs));
+    // The stream's delivery reaches the marking, which waits for the sync:
+    // the main thread, where the delivery came, goes on with its events.
+    const bool reached = pumpUntil(
+        [&] { return logged(QStringLiteral("MediaMonitorTask document folder:%1 removed").arg(docs)); });
+    {
+        const std::scoped_lock lock(gate);
+        release = true;
+    }
+    changed.notify_all();
+    sync.join();
+    EXPECT_TRUE(released) << "the main thread waited for the sync";
+    ASSERT_TRUE(reached);
+    EXPECT_TRUE(pumpUntil([&] { return documentState(phone, report) == 0; }));
 }
 
 TEST_F(MonitorTask, aWorkersCloseWithEventsPendingDeliversThemThereAndReturns)
