@@ -202,7 +202,8 @@ int HubrixProgram::run(QApplication& application)
     PCGracnoteTaskRunner::installAsDefault();
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;
-    // Journeys measure the main thread's stalls from the event loop's first turn on.
+    // Journeys measure the main thread's stalls from the event loop's start on;
+    // its sleeps and phone calls from here.
     const std::unique_ptr<OBLStallWatchdog> stallWatchdog = OBLStallWatchdog::startFromEnvironment();
 
     bool launchFailed = false;
@@ -253,6 +254,8 @@ int HubrixProgram::run(QApplication& application)
             launchFailed = true;
         }
         if (!launchFailed) {
+            if (stallWatchdog)
+                stallWatchdog->startTicks();
             application.exec();
             delegate.applicationWillTerminate();
         }

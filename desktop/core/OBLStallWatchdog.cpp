@@ -95,15 +95,19 @@ std::int64_t OBLStallWatchdog::monotonicMilliseconds()
     return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path)
+OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path, bool ticksNow)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0 || !receiver)
         return;
     // For the one who looks for a stall's cause: with ORBILO_STALL_STACKS
     // set, the main thread's stack is written beside the log ("<log>.stacks")
-    // every quarter second of a stall.
+    // every quarter second of a stall (or every so many milliseconds as the
+    // variable says, for shorter stalls).
     if (!qEnvironmentVariableIsEmpty("ORBILO_STALL_STACKS")) {
+        const int every = qEnvironmentVariableIntValue("ORBILO_STALL_STACKS");
+        if (every >= 10)
+            m_stackEvery = std::chrono::milliseconds(every);
         m_stackFd = ::open(QFile::encodeName(path + QStringLiteral(".stacks")).constData(),
                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (m_stackFd >= 0) {
@@ -120,10 +124,9 @@ OBLStallWatchdog::OBLStallWatchdog(QObject* receiver, const QString& path)
     }
     m_tickReceiver = std::make_unique<TickReceiver>();
     m_tickReceiver->moveToThread(receiver->thread());
-    // The first tick is posted here and waits for the event loop's first
-    // turn; the measured ticks start once it is answered.
-    post(1);
     m_thread = std::thread([this] { run(); });
+    if (ticksNow)
+        startTicks();
     // A sleep on the main thread is a fault however short: kept in the log
     // as "sleep <ms> <monotonic ms at its start>".
     OBLClock::setMainThreadSleepHandler([fd = m_fd](OBLClock::Duration length) {
@@ -172,7 +175,7 @@ std::unique_ptr<OBLStallWatchdog> OBLStallWatchdog::startFromEnvironment()
     const QString path = qEnvironmentVariable("ORBILO_STALL_LOG");
     if (path.isEmpty() || !QCoreApplication::instance())
         return nullptr;
-    return std::make_unique<OBLStallWatchdog>(QCoreApplication::instance(), path);
+    return std::make_unique<OBLStallWatchdog>(QCoreApplication::instance(), path, false);
 }
 
 // Through the receiver's event queue, behind every event posted before it,
@@ -187,12 +190,20 @@ void OBLStallWatchdog::post(std::uint64_t tick)
     QCoreApplication::postEvent(m_tickReceiver.get(), new QEvent(tickEvent)); // Qt takes the event
 }
 
+// The first tick waits for the event loop's first turn; the measured ticks
+// start once it is answered.
+void OBLStallWatchdog::startTicks()
+{
+    if (!m_thread.joinable() || m_ticksStarted)
+        return;
+    m_ticksStarted = true;
+    post(1);
+}
+
 void OBLStallWatchdog::run()
 {
     State& state = *m_state;
     std::unique_lock lock(state.lock);
-    // The launch before the event loop's first turn is start-up time, not a
-    // stall of a loop that runs.
     state.changed.wait(lock, [&] { return state.stopping || state.answered >= 1; });
     for (std::uint64_t tick = 2; !state.stopping; ++tick) {
         const std::int64_t posted = monotonicMilliseconds();
@@ -200,7 +211,7 @@ void OBLStallWatchdog::run()
         post(tick);
         lock.lock();
         if (m_stackFd >= 0) {
-            while (!state.changed.wait_for(lock, std::chrono::milliseconds(250),
+            while (!state.changed.wait_for(lock, m_stackEvery,
                                            [&] { return state.stopping || state.answered >= tick; })) {
                 char line[64];
                 const int length = std::snprintf(line, sizeof line, "stack %lld\n", static_cast<long long>(posted));

@@ -3,7 +3,9 @@
 // thread of its own posts a tick to the main thread every 20 ms and waits
 // for it to be handled; every tick that waited more than 50 ms appends the
 // line "stall <ms> <monotonic ms at posting>" to the log file. The ticks
-// start at the event loop's first turn: the launch before it is not counted. Monotonic
+// start at once, or when startTicks() is called: the program calls it as its
+// event loop starts, so the launch before it (start-up time, with no loop to
+// answer) is not counted, though its sleeps and phone calls are. Monotonic
 // milliseconds are CLOCK_MONOTONIC's, which every process of the machine
 // shares, so a test in another process can tell which of its steps a stall
 // belongs to.
@@ -11,7 +13,8 @@
 // The program runs one when the environment variable ORBILO_STALL_LOG names
 // a file (startFromEnvironment); the file is made when missing and only ever
 // appended to. With ORBILO_STALL_STACKS set as well, the main thread's stack
-// goes to "<file>.stacks" every quarter second of a stall (SIGPROF), for the
+// goes to "<file>.stacks" every quarter second of a stall (SIGPROF; a value
+// of 10 or more sets the interval in milliseconds), for the
 // one who looks for its cause. A sleep of the clock on the main thread
 // (OBLClock's main-thread sleep handler) adds "sleep <ms> <monotonic ms at
 // its start>", whatever its length, and a call to the phone's service on the
@@ -19,6 +22,7 @@
 // The watchdog's thread is joined by its destructor.
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -36,15 +40,17 @@ public:
 
     // Watches the thread of receiver (the main thread's application object)
     // and appends to path; nothing runs when the file cannot be opened.
-    OBLStallWatchdog(QObject* receiver, const QString& path);
+    OBLStallWatchdog(QObject* receiver, const QString& path, bool ticksNow = true);
     ~OBLStallWatchdog();
     OBLStallWatchdog(const OBLStallWatchdog&) = delete;
     OBLStallWatchdog& operator=(const OBLStallWatchdog&) = delete;
 
     bool isRunning() const { return m_thread.joinable(); }
+    // Posts the first tick (once); on the receiver's thread.
+    void startTicks();
 
     // A watchdog on the application object when ORBILO_STALL_LOG is set,
-    // else none.
+    // else none; its ticks wait for startTicks().
     static std::unique_ptr<OBLStallWatchdog> startFromEnvironment();
     static std::int64_t monotonicMilliseconds();
 
@@ -73,8 +79,10 @@ private:
 
     int m_fd = -1;
     int m_stackFd = -1;
+    std::chrono::milliseconds m_stackEvery{250};
     pthread_t m_mainThread{};
     std::shared_ptr<State> m_state = std::make_shared<State>();
     std::unique_ptr<QObject> m_tickReceiver;
     std::thread m_thread;
+    bool m_ticksStarted = false;
 };

@@ -65,11 +65,15 @@ TEST(OBLStallWatchdogTest, aBlockedEventLoopIsLoggedWithItsLengthAndItsTime)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString log = dir.filePath(QStringLiteral("stalls.log"));
-    OBLStallWatchdog watchdog(QCoreApplication::instance(), log);
+    OBLStallWatchdog watchdog(QCoreApplication::instance(), log, false);
     ASSERT_TRUE(watchdog.isRunning());
-    // A launch before the event loop's first turn: start-up time, not a stall.
+    // A launch before the event loop starts, which handles events of its
+    // own on the way: start-up time, not a stall.
+    blockMainThread(std::chrono::milliseconds(300));
+    QCoreApplication::processEvents();
     blockMainThread(std::chrono::milliseconds(300));
     const long long firstTurn = OBLStallWatchdog::monotonicMilliseconds();
+    watchdog.startTicks();
 
     QCoreApplication::processEvents();
     const long long before = OBLStallWatchdog::monotonicMilliseconds();
