@@ -126,6 +126,12 @@ void PCMediaMonitorTask::showWatchLimitBox(const QString& folder)
     OBLMainThread::async([box] { OBLPresenter::shared()->showMessageBox(box); });
 }
 
+void PCMediaMonitorTask::setMonitorTaskDelegate(PCMediaMonitor* delegate)
+{
+    const std::scoped_lock lock(m_lock);
+    m_monitorTaskDelegate.store(delegate);
+}
+
 void PCMediaMonitorTask::closeMonitor()
 {
     const std::scoped_lock lock(m_lock);
@@ -374,13 +380,14 @@ PCMediaMonitor::PCMediaMonitor(QList<std::shared_ptr<PCMediaMonitorTask>> tasks)
 
 PCMediaMonitor::~PCMediaMonitor()
 {
+    // First: a change on the changes' worker may be reaching this monitor.
+    for (const auto& task : m_mediaMonitorTaskArray)
+        task->setMonitorTaskDelegate(nullptr);
     for (const auto& task : m_mediaMonitorTaskArray)
         task->closeMonitor();
     stopProcessingThread();
     if (m_processThread.joinable())
         m_processThread.join();
-    for (const auto& task : m_mediaMonitorTaskArray)
-        task->setMonitorTaskDelegate(nullptr);
 }
 
 std::shared_ptr<PCMediaMonitor> PCMediaMonitor::sharedPCMediaMonitor()

@@ -68,7 +68,9 @@ public:
     virtual void folderUpdated(const QString& path);
 
     PCMediaMonitor* monitorTaskDelegate() const { return m_monitorTaskDelegate.load(); }
-    void setMonitorTaskDelegate(PCMediaMonitor* delegate) { m_monitorTaskDelegate.store(delegate); }
+    // Under the task's lock: once it returns, no change still being looked
+    // at on the changes' worker reaches the delegate it replaced.
+    void setMonitorTaskDelegate(PCMediaMonitor* delegate);
 
     qint64 stopCounterRemained() const;
     QSet<QString> pendingFolders() const;

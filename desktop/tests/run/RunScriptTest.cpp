@@ -2354,7 +2354,8 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
         QFile checkins(demo + "/fota/checkins.jsonl");
         ASSERT_TRUE(checkins.open(QIODevice::ReadOnly));
         EXPECT_TRUE(checkins.readAll().contains("ZL7E05A1"));
-        // The registry holds the phone with the offered version.
+        // The registry holds the phone with the offered version (the log
+        // tells of the status just before the program stores it).
         {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(demo + "/data/Orbilo/Zelto_FOTA/wqdevices.db").constData(), &db,
@@ -2363,10 +2364,21 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
             // The program still writes it: wait out its locks.
             sqlite3_busy_timeout(db, 30000);
             sqlite3_stmt* statement = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Status, AvailableVersion, DeviceName FROM wqdevicestable", -1,
-                                         &statement, nullptr),
-                      SQLITE_OK);
-            ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+            const auto readRow = [&] {
+                sqlite3_finalize(statement);
+                statement = nullptr;
+                return sqlite3_prepare_v2(db, "SELECT Status, AvailableVersion, DeviceName FROM wqdevicestable", -1,
+                                          &statement, nullptr) == SQLITE_OK
+                       && sqlite3_step(statement) == SQLITE_ROW;
+            };
+            const auto offeredStored = [&] {
+                return readRow() && sqlite3_column_int(statement, 0) == 20
+                       && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "2.0") == 0;
+            };
+            const QDeadlineTimer guard(60000); // against a hang only
+            while (!offeredStored() && !guard.hasExpired())
+                QTest::qWait(50);
+            ASSERT_TRUE(readRow());
             EXPECT_EQ(sqlite3_column_int(statement, 0), 20);
             EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "2.0");
             EXPECT_NE(sqlite3_column_text(statement, 2), nullptr);
