@@ -434,8 +434,14 @@ void PCMediaMonitor::recordChange(const QString& path, const QString& inWatchFol
 
 PCUpdatedWatchFolders PCMediaMonitor::updatedWatchFolderDictionary() const
 {
+    // A copy that shares no container with the one the changes' worker
+    // grows: a shared one would be changed in place once the caller lets
+    // go of it, and the checker cannot see that order.
     const std::scoped_lock lock(m_dictionaryMutex);
-    return m_updatedWatchFolderDictionary;
+    PCUpdatedWatchFolders copy;
+    for (auto it = m_updatedWatchFolderDictionary.cbegin(); it != m_updatedWatchFolderDictionary.cend(); ++it)
+        copy.insert(it.key(), QStringList(it.value().cbegin(), it.value().cend()));
+    return copy;
 }
 
 void PCMediaMonitor::initProcessThread()

@@ -149,11 +149,13 @@ TEST_F(ClassicSyncNameJourney, theSummaryAndTheSettingsRowsShowTheSyncJustDone)
             screen.save(shotPath("classic-last-sync-rows-after"));
         EXPECT_TRUE(shown) << "the rows do not show the sync's time";
 
-        // The Summary, opened after the sync's end.
+        // The Summary, opened after the sync's end (the settings page, still
+        // shown until the click is handled, has its own "Last synchronised:").
         ASSERT_TRUE(clickAt(kSummaryTab));
         screen = waitForScreen(
             [&](const QImage& image) {
-                return screenShowsText(image, kBelowTabs, QStringLiteral("Last sync:")) && showsTheSync(image);
+                return !screenShowsText(image, kBelowTabs, QStringLiteral("Sync settings"))
+                       && screenShowsText(image, kBelowTabs, QStringLiteral("Last sync:")) && showsTheSync(image);
             },
             60000, &shown);
         job.keep(screen);
