@@ -85,11 +85,14 @@ TEST_F(ClassicSyncJourney, theLiveWindowSaysTheUpgradeIsCompleteAndItsSummarySho
         const qsizetype prompted = run.outputSize();
         ASSERT_TRUE(clickAt(kPromptUpgrade));
         ASSERT_GE(waitForAfter(run, "FOTA setWorkMode is Update:1", prompted, 60000), 0) << run.tail();
-        waitForScreen([](const QImage& image) {
+        screen = waitForScreen([](const QImage& image) {
             return qGray(image.pixel(kUpgradeWindowTable.topLeft())) > 245
                    && qGray(image.pixel(kUpgradeWindowTable.bottomRight())) > 245;
         }, 60000, &shown);
-        ASSERT_TRUE(shown) << "no upgrade window";
+        if (!shown)
+            upgrade.keep(screen);
+        ASSERT_TRUE(shown) << "no upgrade window; kept in " << upgrade.screenshotPath().toStdString() << "\n"
+                           << run.linesWith({"FOTA", "Upgrade", "QVModalWindowController"});
         const qsizetype opened = run.outputSize();
         ASSERT_TRUE(clickAt(kWindowUpgrade));
         const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);
