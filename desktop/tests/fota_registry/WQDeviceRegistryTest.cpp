@@ -13,10 +13,13 @@
 #include "WSZeltoCheckIn.h"
 
 #include <plist/plist.h>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace registrytest;
 
@@ -154,6 +157,28 @@ TEST_F(WQDeviceRegistryTest, statusesAreStoredInTheWorkModesRangeAndAnnouncedAsS
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(registry()->getStatusForDevice(QStringLiteral("SN")), 21);
     OBLNotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST_F(WQDeviceRegistryTest, aStatusWaitsOutAnotherProgramsReadOfTheFile)
+{
+    registry();
+    insertRow(QStringLiteral("SN"), 0);
+    FOTAClient::sharedFOTAClient()->setWorkMode(true);
+    // Another program reads the file and keeps its read open a moment.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT Status FROM wqdevicestable", -1, &reading, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_finalize(reading);
+    });
+    registry()->setStatus(20, QStringLiteral("SN"));
+    reader.join();
+    sqlite3_close(other);
+    EXPECT_EQ(registry()->getStatusForDevice(QStringLiteral("SN")), 20);
 }
 
 TEST_F(WQDeviceRegistryTest, theDeviceListDecodesNamesAndFillsStatusAndAvailableVersion)

@@ -28,10 +28,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace runscript {
@@ -54,35 +62,56 @@ inline const QRgb kOutlineBackground = qRgb(242, 242, 242);
 inline constexpr int kHomeRowPitch = 35;
 
 // scripts/run as a child: its standard output and error read as one, and
-// its standard output also by itself.
+// its standard output also by itself. A thread of the script's own reads
+// both pipes as the programs write them, whatever the test's thread is
+// doing: a program whose pipe is full waits in its write, and a window
+// that waits there is a stall the test made.
 class Script
 {
 public:
     explicit Script(const QProcessEnvironment& environment)
     {
         m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // The script writes into our own pipes (set up in the child).
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
     }
     // A script still running is stopped as Ctrl-C stops it, so that it
     // ends what it started; killed only when that does not end it.
     ~Script()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        interrupt();
-        if (!m_process.waitForFinished(60000)) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
+        if (m_process.state() != QProcess::NotRunning) {
+            interrupt();
+            if (!m_process.waitForFinished(60000)) {
+                m_process.kill();
+                m_process.waitForFinished(10000);
+            }
         }
+        stopReading();
     }
 
     // Runs in the child before the script starts: what the script is
     // started with (its signals ignored or blocked, say).
-    void setChildSetUp(const std::function<void()>& setUp) { m_process.setChildProcessModifier(setUp); }
+    void setChildSetUp(const std::function<void()>& setUp) { m_childSetUp = setUp; }
     bool start(const QStringList& arguments)
     {
+        int out[2] = {-1, -1}, err[2] = {-1, -1};
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
+            return false;
+        m_process.setChildProcessModifier([out1 = out[1], err1 = err[1], setUp = m_childSetUp] {
+            ::dup2(out1, STDOUT_FILENO);
+            ::dup2(err1, STDERR_FILENO);
+            if (setUp)
+                setUp();
+        });
         m_process.start(QStringLiteral("bash"), QStringList{QStringLiteral(ORBILO_SOURCE_DIR "/scripts/run")} + arguments);
-        return m_process.waitForStarted(10000);
+        const bool started = m_process.waitForStarted(10000);
+        ::close(out[1]);
+        ::close(err[1]);
+        for (const int fd : {out[0], err[0]})
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        m_reader = std::thread([this, outFd = out[0], errFd = err[0]] { readPipes(outFd, errFd); });
+        return started;
     }
     // Reads until the output holds the text, the script ends or the time is up.
     bool waitFor(const QByteArray& text, int milliseconds)
@@ -93,12 +122,16 @@ public:
     bool waitUntil(const std::function<bool(const QByteArray&)>& done, int milliseconds)
     {
         const QDeadlineTimer deadline(milliseconds);
+        readBoth();
         while (!done(m_output)) {
+            // Notices the script's end, without waiting for it.
+            m_process.waitForFinished(0);
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                flush();
                 readBoth();
                 return done(m_output);
             }
-            m_process.waitForReadyRead(100);
+            waitForOutput(100);
             readBoth();
         }
         return true;
@@ -116,19 +149,17 @@ public:
         return m_process.write(line + '\n') == line.size() + 1 && m_process.waitForBytesWritten(10000);
     }
     // Waits for the end; the exit code, or -1 after a crash or the time up.
+    // What the script wrote before its end is read by then.
     int waitForExit(int milliseconds)
     {
         const bool ended = m_process.waitForFinished(milliseconds);
+        if (ended)
+            flush();
         readBoth();
         return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
-    // Reads what both pipes hold by now, without waiting: a script whose
-    // output nobody reads blocks once its pipe is full.
-    void drain()
-    {
-        m_process.waitForReadyRead(0);
-        readBoth();
-    }
+    // Takes what the reader has read by now.
+    void drain() { readBoth(); }
     QString output() const { return QString::fromUtf8(m_output); }
     // The bytes read so far, for offsets into what waitUntil sees.
     qsizetype outputSize() const { return m_output.size(); }
@@ -140,7 +171,7 @@ public:
     std::string linesWith(const QList<QByteArray>& words, int lines = 80)
     {
         // What is in the pipe by now; a program that keeps talking is cut off.
-        for (int read = 0; read < 50 && m_process.waitForReadyRead(100); ++read)
+        for (int read = 0; read < 50 && waitForOutput(100); ++read)
             readBoth();
         readBoth();
         QList<QByteArray> found;
@@ -152,15 +183,114 @@ public:
     }
 
 private:
+    // On the reader: both pipes as they fill, until told to stop. A word on
+    // the wake pipe ('f', or 's' to stop) first takes what the pipes hold by
+    // then: programs the script left running may keep them open.
+    void readPipes(int outFd, int errFd)
+    {
+        pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const auto readAll = [&](int i) {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    {
+                        const std::scoped_lock lock(m_mutex);
+                        m_incoming.append(buffer, got);
+                        if (i == 0)
+                            m_incomingOut.append(buffer, got);
+                    }
+                    m_changed.notify_all();
+                    continue;
+                }
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got == 0 || errno != EAGAIN) {
+                    ::close(fds[i].fd);
+                    fds[i].fd = -1;
+                }
+                return;
+            }
+        };
+        for (bool stop = false; !stop;) {
+            if (::poll(fds, 3, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (fds[i].fd >= 0 && fds[i].revents != 0)
+                    readAll(i);
+            }
+            if (fds[2].revents == 0)
+                continue;
+            char words[16];
+            const ssize_t told = ::read(m_wake[0], words, sizeof words);
+            for (int i = 0; i < 2; ++i) {
+                if (fds[i].fd >= 0)
+                    readAll(i);
+            }
+            stop = told <= 0 || std::find(words, words + told, 's') != words + told;
+            {
+                const std::scoped_lock lock(m_mutex);
+                ++m_flushes;
+            }
+            m_changed.notify_all();
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd >= 0)
+                ::close(fds[i].fd);
+        }
+    }
+    // Until the reader has more, or the time is up; whether it had.
+    bool waitForOutput(int milliseconds)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_incoming.isEmpty(); });
+    }
+    // Until the reader has taken what the pipes hold now (the script's last
+    // words, once it has ended).
+    void flush()
+    {
+        if (!m_reader.joinable())
+            return;
+        std::unique_lock lock(m_mutex);
+        const std::uint64_t before = m_flushes;
+        const char word = 'f';
+        if (::write(m_wake[1], &word, 1) != 1)
+            return;
+        m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_flushes != before; });
+    }
+    void stopReading()
+    {
+        if (m_reader.joinable()) {
+            const char word = 's';
+            (void)!::write(m_wake[1], &word, 1);
+            m_reader.join();
+        }
+        for (int& fd : m_wake) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
     void readBoth()
     {
-        const QByteArray out = m_process.readAllStandardOutput();
-        m_standardOutput += out;
-        m_output += out;
-        m_output += m_process.readAllStandardError();
+        const std::scoped_lock lock(m_mutex);
+        m_standardOutput += m_incomingOut;
+        m_output += m_incoming;
+        m_incoming.clear();
+        m_incomingOut.clear();
     }
 
     QProcess m_process;
+    std::function<void()> m_childSetUp;
+    std::thread m_reader;
+    int m_wake[2] = {-1, -1};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QByteArray m_incoming, m_incomingOut; // under m_mutex
+    std::uint64_t m_flushes = 0;          // under m_mutex
     QByteArray m_output;
     QByteArray m_standardOutput;
 };

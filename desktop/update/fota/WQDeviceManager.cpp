@@ -246,6 +246,9 @@ WQDeviceManager::WQDeviceManager() : d(std::make_unique<Private>())
     d->supportDir = FOTAClient::workingFolder();
     d->dbQueue = std::make_unique<VLDatabaseQueue>(d->supportDir + QStringLiteral("/wqdevices.db"));
     d->inQueue([](VLDatabase& db) {
+        // Another program reading the file (a backup, a database browser)
+        // holds it a moment: a status is stored once it lets go, not lost.
+        db.setBusyTimeout(10000);
         const auto tableSql = [&db](const QString& name) {
             auto rows = db.executeQuery(
                 QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"), {name});
