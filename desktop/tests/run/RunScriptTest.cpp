@@ -2944,25 +2944,21 @@ TEST_F(desktopRunScript, theClassicGalleryOpensAnAlbumsPhotoOnThePhotoPage)
     ASSERT_TRUE(shown) << "the Album button is not lit";
     // A double click that a loaded machine delivers slower than the double
     // click's interval is two clicks: given again while the page stays.
-    for (int tries = 0; tries < 3; ++tries) {
-        ASSERT_TRUE(xdotool({"mousemove", QString::number(firstTile.center().x()),
-                             QString::number(firstTile.center().y()), "click", "--repeat", "2", "--delay", "80", "1"}));
-        screen = waitForScreen([&](const QImage& image) { return classicPhotoPictureInk(image, sixthPhoto) > 2000; },
-                               20000, &shown);
-        if (shown)
-            break;
-    }
-    ASSERT_TRUE(shown) << "the album's contents did not open";
-
-    const auto gridStays = [&](const QImage& image) { return classicPhotoPictureInk(image, sixthPhoto) > 2000; };
-    for (int tries = 0; tries < 3; ++tries) {
-        ASSERT_TRUE(xdotool({"mousemove", QString::number(secondPhoto.x()), QString::number(secondPhoto.y()), "click",
-                             "--repeat", "2", "--delay", "80", "1"}));
-        bool left = false;
-        waitForScreen([&](const QImage& image) { return !gridStays(image); }, 20000, &left);
-        if (left)
-            break;
-    }
+    const auto doubleClickUntil = [&](QPoint at, const std::function<bool(const QImage&)>& changed) {
+        bool done = false;
+        for (int tries = 0; tries < 3 && !done; ++tries) {
+            if (!xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2",
+                          "--delay", "80", "1"})) {
+                ADD_FAILURE() << "xdotool did not click";
+                return false;
+            }
+            screen = waitForScreen(changed, 20000, &done);
+        }
+        return done;
+    };
+    const auto gridShown = [&](const QImage& image) { return classicPhotoPictureInk(image, sixthPhoto) > 2000; };
+    ASSERT_TRUE(doubleClickUntil(firstTile.center(), gridShown)) << "the album's contents did not open";
+    doubleClickUntil(secondPhoto, [&](const QImage& image) { return !gridShown(image); });
     const auto probe = [&](const QImage& image) {
         return QList<int>{classicPhotoBarInk(image, viewer, qRgb(255, 255, 0)),
                           classicPhotoBarInk(image, viewer, qRgb(0, 0, 255)),
