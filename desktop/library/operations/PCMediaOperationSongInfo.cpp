@@ -45,9 +45,17 @@ QList<PCMediaFilePtr> songInfoFetch(const QList<VLPredicate>& terms, int fetchLi
 }
 
 // The refusal while a task is queued: its waiting text is the message.
+// A save waits for nothing but the library's own imports and refreshes: the
+// queue cancels those for it and rescans after it. Any other task refuses
+// the save, which the box says.
+bool songInfoSaveIsRefused()
+{
+    return MessageBody::sharedMessageBody()->isTaskRunExceptImport();
+}
+
 void showSongInfoRefusal()
 {
-    const QString message = MessageBody::sharedMessageBody()->loadingMessageBodyFromTask();
+    const QString message = MessageBody::sharedMessageBody()->loadingMessageBodyFromTaskExceptImport();
     const QString title = OBLLocalization::localizedString(QStringLiteral("Unable_Update_Song_Information"), {},
                                                            QStringLiteral("Unable to update song information"));
     QVMessageBox::sharedQVMessageBox()->messageBox(title, QVMessageBox::StyleOK, message, message);
@@ -160,7 +168,7 @@ void PCMediaOperation::updateMusicInformation()
     }
     if (!dialog || !dialog->isSaved())
         return;
-    if (MessageBody::sharedMessageBody()->isTaskRun()) {
+    if (songInfoSaveIsRefused()) {
         showSongInfoRefusal();
         return;
     }
@@ -185,7 +193,7 @@ bool PCMediaOperation::getMusicGroupInformation(const QVariantList& musicGroupAr
     const std::optional<MusicInfos> saved = dialogs ? dialogs->runGroupSongInfo(rows) : std::nullopt;
     if (!saved)
         return true;
-    if (MessageBody::sharedMessageBody()->isTaskRun()) {
+    if (songInfoSaveIsRefused()) {
         showSongInfoRefusal();
         return false;
     }

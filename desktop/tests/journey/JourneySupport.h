@@ -352,6 +352,44 @@ inline void keepStallLog(const QString& stallLog)
     }
 }
 
+// Sync in the older window, pressed as a user presses it until a sync
+// begins: a click that is lost is clicked again, and a box that refuses the
+// sync (a send that has left the screen but not yet the queue, or the
+// library's own import of what the last job wrote) is answered and Sync
+// pressed again once the box has gone. No click is given once the sync has
+// begun: the Stop button then stands where Sync stood. The output's offset
+// at the sync's start, -1 when none began.
+inline qsizetype beginSyncInTheOlderWindow(Script& run)
+{
+    const QPoint syncButton(kWindow.left() + 1075, kWindow.top() + 128);
+    const auto refusedOk = [](const QImage& image) -> std::optional<QRect> {
+        const QRect boxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
+        const std::optional<QRect> title = findTextOnScreen(image, boxArea, QStringLiteral("Unable to synchronise"));
+        return title ? findTextOnScreen(image, QRect(title->topLeft(), QSize(440, 260)), QStringLiteral("OK"))
+                     : std::nullopt;
+    };
+    qsizetype begun = -1;
+    for (int press = 0; press < 10 && begun < 0; ++press) {
+        const qsizetype before = run.outputSize();
+        closeFirstRunTip();
+        clickAt(syncButton);
+        std::optional<QRect> refused;
+        eventually(
+            [&] {
+                begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 0);
+                refused = begun < 0 ? refusedOk(grabScreen()) : std::nullopt;
+                return begun >= 0 || refused;
+            },
+            20000);
+        if (begun >= 0 || !refused)
+            continue;
+        clickAt(refused->center());
+        bool gone = false;
+        waitForScreen([&](const QImage& image) { return !refusedOk(image); }, 15000, &gone);
+    }
+    return begun;
+}
+
 // What every journey case has: its wall time printed at its end, no session
 // bus for the test program's own windows (one started on the display would
 // outlive the case), the demo's folders, and the script's environment with
@@ -418,40 +456,12 @@ protected:
         ASSERT_GE(waitForAfter(run, "PCMainWindow:exitNewDeviceSetting", before, 60000), 0) << run.tail();
     }
 
-    // Sync in the older window, pressed as a user presses it until a sync
-    // begins: a click that is lost is clicked again, and a box that refuses
-    // the sync (a send that has left the screen but not yet the queue) is
-    // answered and Sync pressed again once the box has gone. The output's
-    // offset at the sync's end, -1 when none ended.
+    // Sync in the older window until a sync begins and ends (see
+    // beginSyncInTheOlderWindow): the output's offset at the sync's end, -1
+    // when none ended.
     static qsizetype syncInTheOlderWindow(Script& run)
     {
-        const QPoint syncButton(kWindow.left() + 1075, kWindow.top() + 128);
-        const auto refusedOk = [](const QImage& image) -> std::optional<QRect> {
-            const QRect boxArea(kWindow.left() + 250, kWindow.top() + 200, 600, 360);
-            const std::optional<QRect> title =
-                findTextOnScreen(image, boxArea, QStringLiteral("Unable to synchronise"));
-            return title ? findTextOnScreen(image, QRect(title->topLeft(), QSize(440, 260)), QStringLiteral("OK"))
-                         : std::nullopt;
-        };
-        qsizetype begun = -1;
-        for (int press = 0; press < 10 && begun < 0; ++press) {
-            const qsizetype before = run.outputSize();
-            closeFirstRunTip();
-            clickAt(syncButton);
-            std::optional<QRect> refused;
-            eventually(
-                [&] {
-                    begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 0);
-                    refused = begun < 0 ? refusedOk(grabScreen()) : std::nullopt;
-                    return begun >= 0 || refused;
-                },
-                20000);
-            if (begun >= 0 || !refused)
-                continue;
-            clickAt(refused->center());
-            bool gone = false;
-            waitForScreen([&](const QImage& image) { return !refusedOk(image); }, 15000, &gone);
-        }
+        const qsizetype begun = beginSyncInTheOlderWindow(run);
         if (begun < 0)
             return -1;
         return waitForAfter(run, "PCSyncDevice synchronisation ended", begun, 180000);

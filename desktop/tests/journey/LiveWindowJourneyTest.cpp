@@ -428,11 +428,16 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             const QString onPhone = internalStorage() + QStringLiteral("/My Documents/Documents") + folder
                                     + QStringLiteral("/Journey Plan.txt");
             // The check box shows a tip at the Sync button, which takes the
-            // next click: the user clicks Sync until the sync starts.
-            for (int attempt = 0; attempt < 4 && !QFileInfo::exists(onPhone); ++attempt) {
+            // next click: the user clicks Sync until the sync starts, and no
+            // more (the Stop button then stands where Sync stood).
+            const qsizetype asked = run.outputSize();
+            bool begun = false;
+            for (int attempt = 0; attempt < 4 && !begun; ++attempt) {
                 clickAt(kSyncButton);
-                eventually([&] { return QFileInfo::exists(onPhone); }, 20000);
+                begun = waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", asked, 20000) >= 0;
             }
+            EXPECT_TRUE(begun) << "the Sync button starts no sync" << tail(run);
+            EXPECT_TRUE(eventually([&] { return QFileInfo::exists(onPhone); }, 300000)) << tail(run);
             // The phone makes the file's name before it writes its bytes.
             const QByteArray planBytes("The plan, kept on the phone\n");
             EXPECT_TRUE(eventually([&] { return fileBytes(onPhone) == planBytes; }, 120000))

@@ -117,7 +117,6 @@ const QPoint kClassicTransferTab = kWindow.topLeft() + QPoint(200, 178);
 const QPoint kClassicSettingsTab = kWindow.topLeft() + QPoint(387, 178);
 const QPoint kClassicBookmarkSettings = kWindow.topLeft() + QPoint(1040, 424);
 const QPoint kClassicBrowserList = kWindow.topLeft() + QPoint(536, 194);
-const QPoint kClassicSyncButton = kWindow.topLeft() + QPoint(1075, 128);
 const QPoint kClassicGetStarted = kWindow.topLeft() + QPoint(89, 308);
 // The window's Back arrow: the sync pages cover the page's row of buttons.
 const QPoint kClassicBack = kWindow.topLeft() + QPoint(28, 72);
@@ -493,11 +492,17 @@ protected:
     {
         const qsizetype before = run.outputSize();
         const QByteArray done = "PIM step: mode " + QByteArray::number(module) + " synchronised";
-        // A tip may take the first click; the next starts the sync.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            ASSERT_TRUE(clickAt(classic ? kClassicSyncButton : kLiveSyncButton));
-            if (waitForAfter(run, "PCDeviceOperation progress:", before, 15000) >= 0)
-                break;
+        if (classic) {
+            ASSERT_GE(beginSyncInTheOlderWindow(run), 0) << "no sync began\n" << run.tail();
+        } else {
+            // A tip may take the first click; the next starts the sync. A
+            // click is given again only while the window has not taken one:
+            // once the sync runs, the Stop button stands where Sync stood.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                ASSERT_TRUE(clickAt(kLiveSyncButton));
+                if (waitForAfter(run, "OBLDeviceSync:AutoSync:Begin", before, 30000) >= 0)
+                    break;
+            }
         }
         EXPECT_GE(waitForAfter(run, done, before, 300000), 0) << run.tail();
         // The run's end reaches the window before the next job.

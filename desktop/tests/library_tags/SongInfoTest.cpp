@@ -40,7 +40,7 @@ namespace {
 class GatedSendTask : public QVOBLTask
 {
 public:
-    GatedSendTask() : QVOBLTask(TaskTypeGeneral) {}
+    explicit GatedSendTask(qint32 type = TaskTypeGeneral) : QVOBLTask(type) {}
     OBLTestGate gate;
 
 protected:
@@ -250,6 +250,54 @@ TEST_F(libraryTagsSongInfo, okWhileATaskIsQueuedIsRefusedAndChangesNothing)
     EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
     EXPECT_FALSE(operation->isProcessing());
     EXPECT_FALSE(operation->songInfoViewController());
+}
+
+// The library's own import or refresh running in the queue does not refuse
+// the save: the save is queued behind it (the queue cancels it for the save
+// and rescans after), and the edit the user made is kept.
+TEST_F(libraryTagsSongInfo, okWhileTheLibraryImportsIsQueuedAndKeepsTheEdit)
+{
+    for (const qint32 type : {qint32(QVOBLTask::TaskTypeImport), qint32(QVOBLTask::TaskTypeRefresh)}) {
+        SCOPED_TRACE(type);
+        const auto queue = RecordingTaskQueue::install();
+        const auto import = std::make_shared<GatedSendTask>(type);
+        queue->runWhenQueued(import);
+        queue->addOperation(import);
+        presenter->answerWindow(QStringLiteral("QVSongInfoViewController"), pressing("ok", QStringLiteral("Edited")));
+        const std::size_t asked = presenter->requests().size();
+
+        operation->getMusicInformation({recordOf(QStringLiteral("s0"))});
+        OBLMainThread::runPending();
+
+        const auto requests = presenter->requests();
+        EXPECT_TRUE(std::none_of(requests.begin() + qsizetype(asked), requests.end(), [](const auto& request) {
+            return request.kind == OBLScriptedPresenter::Request::Kind::MessageBox;
+        }));
+        const auto queued = queue->queued();
+        ASSERT_EQ(queued.size(), 1u);
+        const auto task = std::dynamic_pointer_cast<PCOpUpdateSongInfomation>(queued.front());
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->musicArray().front()->musicName, QStringLiteral("Edited"));
+        import->gate.open();
+        import->waitUntilFinished();
+
+        // The update runs (the file is not there: it says the one row failed)
+        // and ends the monitors' pause and the mark.
+        presenter->answer(PCMesssageTransition::messageTransition(
+                              localized("Songinformationupdated_Text1"),
+                              {{QStringLiteral("[SUCCESSNUMBER]"), QStringLiteral("0")},
+                               {QStringLiteral("[TOTALNUMBER]"), QStringLiteral("1")},
+                               {QStringLiteral("[FAILEDNUMBER]"), QStringLiteral("1")}}),
+                          1);
+        {
+            OBLOperationQueue lane(QStringLiteral("song information test"));
+            lane.addOperation(task);
+            lane.waitUntilAllOperationsAreFinished();
+        }
+        OBLMainThread::runPending();
+        EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
+        EXPECT_FALSE(operation->isProcessing());
+    }
 }
 
 TEST_F(libraryTagsSongInfo, groupRowsAndTheOlderWindow)

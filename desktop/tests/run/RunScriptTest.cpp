@@ -2286,19 +2286,23 @@ TEST_F(desktopRunScript, aSongOfThePhonesMusicPagePlaysAfterItsCopy)
         const QPoint second(kPhoneNames.left() + 40, (rows[1].first + rows[1].second) / 2);
 
         const qsizetype before = run.outputSize();
-        shown = false;
-        const QDeadlineTimer played(120000); // guards against a hang only
-        while (!shown && !played.hasExpired()) {
+        // Double-clicked until the copy from the phone begins (a tip may take
+        // a click, or xdotool's two clicks come too far apart); no more once
+        // it has, since a new double click starts the copy over.
+        bool copying = false;
+        for (int attempt = 0; attempt < 8 && !copying; ++attempt) {
             closeFirstRunTip();
             ASSERT_TRUE(xdotool({"mousemove", QString::number(second.x()), QString::number(second.y()), "click",
                                  "--repeat", "2", "1"}));
-            screen = waitForScreen(
-                [](const QImage& image) {
-                    return !inkBands(image, kBarTitle).isEmpty() && !inkBands(image, kBarElapsed).isEmpty();
-                },
-                15000, &shown);
+            copying = waitForAfter(run, "--->getFile:", before, 15000) >= 0;
         }
-        ASSERT_TRUE(shown) << "no song in the bar";
+        ASSERT_TRUE(copying) << "no copy from the phone\n" << run.tail();
+        screen = waitForScreen(
+            [](const QImage& image) {
+                return !inkBands(image, kBarTitle).isEmpty() && !inkBands(image, kBarElapsed).isEmpty();
+            },
+            180000, &shown);
+        ASSERT_TRUE(shown) << "no song in the bar\n" << run.tail();
         EXPECT_GE(waitForAfter(run, "<---getFile:", before, 1000), 0) << run.tail();
         EXPECT_TRUE(run.output().mid(int(before)).contains(QStringLiteral("Zelto_MediaPlayer/"))) << run.tail();
         const QImage started = screen;
@@ -2732,10 +2736,17 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
         60000, &shown);
     ASSERT_TRUE(shown) << "album lit " << modeLit(screen, albumButton) << ", picture ink "
                        << pictureInk(screen, firstTile);
-    // A click selects the album: its frame in the selection colour.
-    ASSERT_TRUE(clickAt(firstTile.center()));
-    screen = waitForScreen([&](const QImage& image) { return colourCount(image, firstTile, selectionBlue) > 300; },
-                           30000, &shown);
+    // A click selects the album: its frame in the selection colour. A click
+    // that leaves no frame (seen once beside stress-ng, as the album page had
+    // just come) is given again, as the user gives it: a click on a chosen
+    // tile keeps it chosen.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(clickAt(firstTile.center()));
+        screen = waitForScreen([&](const QImage& image) { return colourCount(image, firstTile, selectionBlue) > 300; },
+                               15000, &shown);
+        if (shown)
+            break;
+    }
     EXPECT_TRUE(screen.save(folder + "/classic-gallery-albums.png"));
     ASSERT_TRUE(shown) << "selection pixels " << colourCount(screen, firstTile, selectionBlue);
 
