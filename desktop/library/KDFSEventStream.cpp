@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -302,6 +303,9 @@ struct KDFSEventStream::Private
 
     void run(const std::shared_ptr<Private>& self)
     {
+        // Named for itself: a thread takes its starter's name otherwise (a
+        // task queue's), and the quit must be seen to end this one.
+        pthread_setname_np(pthread_self(), "PCFolderWatch");
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         for (;;) {
             if (::poll(fds, 2, -1) < 0) {
