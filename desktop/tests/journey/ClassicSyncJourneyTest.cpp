@@ -92,7 +92,9 @@ TEST_F(ClassicSyncJourney, theLiveWindowSaysTheUpgradeIsCompleteAndItsSummarySho
         if (!shown)
             upgrade.keep(screen);
         ASSERT_TRUE(shown) << "no upgrade window; kept in " << upgrade.screenshotPath().toStdString() << "\n"
-                           << run.linesWith({"FOTA", "Upgrade", "QVModalWindowController"});
+                           << run.linesWith({"FOTA", "Fota", "fota", "Upgrade", "upgrade", "status", "Flash", "flash",
+                                             "QVModalWindowController", "MessageWindow", "Button", "Butn"},
+                                            250);
         const qsizetype opened = run.outputSize();
         ASSERT_TRUE(clickAt(kWindowUpgrade));
         const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);
