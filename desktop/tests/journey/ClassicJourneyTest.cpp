@@ -36,21 +36,6 @@ const QPoint kWindowUpgrade(kWindow.left() + 899, kWindow.top() + 568);
 const QRect kCompleteBox(kWindow.left() + 339, kWindow.top() + 293, 420, 132);
 const QPoint kCompleteOK(kWindow.left() + 693, kWindow.top() + 398);
 
-bool lightBoxWithText(const QImage& image, const QRect& box)
-{
-    int light = 0;
-    int dark = 0;
-    for (int y = box.top(); y < box.bottom(); y += 4) {
-        for (int x = box.left(); x < box.right(); x += 4) {
-            const int grey = qGray(image.pixel(x, y));
-            light += grey > 225;
-            dark += grey < 60;
-        }
-    }
-    const int samples = (box.width() / 4) * (box.height() / 4);
-    return light > samples * 6 / 10 && dark > 20;
-}
-
 // The pixels of an area, for comparing what two screens draw there.
 QImage areaOf(const QImage& screen, const QRect& area)
 {
@@ -105,7 +90,7 @@ TEST_F(ClassicJourney, anUpgradeInTheOlderWindowKeepsThePhonesNameInTheTitleStri
         ASSERT_GE(checkedIn, 0) << run.tail();
         ASSERT_GE(waitForAfter(run, "vvvvv StatusChangedDelegate serialNumber:", checkedIn, 60000), 0) << run.tail();
         bool shown = false;
-        QImage screen = waitForScreen([](const QImage& image) { return lightBoxWithText(image, kPromptBox); }, 60000,
+        QImage screen = waitForScreen([](const QImage& image) { return upgradePromptIn(image, kPromptBox); }, 60000,
                                       &shown);
         EXPECT_TRUE(screen.save(shotPath("classic-upgrade-offer")));
         ASSERT_TRUE(shown) << "no offer; kept in " << shotPath("classic-upgrade-offer").toStdString();
@@ -113,7 +98,15 @@ TEST_F(ClassicJourney, anUpgradeInTheOlderWindowKeepsThePhonesNameInTheTitleStri
         EXPECT_GT(letterInk(nameBefore), 30) << "no name in the title strip";
 
         const qsizetype prompted = run.outputSize();
-        ASSERT_TRUE(clickAt(kPromptUpgrade));
+        // A click the prompt did not take (it had just come) is given again
+        // while it stays.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(clickAt(kPromptUpgrade));
+            waitForScreen([](const QImage& image) { return !upgradePromptIn(image, kPromptBox); }, 20000, &shown);
+            if (shown)
+                break;
+        }
+        ASSERT_TRUE(shown) << "the prompt stays";
         ASSERT_GE(waitForAfter(run, "FOTA setWorkMode is Update:1", prompted, 60000), 0) << run.tail();
         // The window's table lists the phone: its Upgrade is enabled once drawn.
         QTest::qWait(0);

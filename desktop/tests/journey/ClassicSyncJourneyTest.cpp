@@ -29,27 +29,13 @@ class ClassicSyncJourney : public JourneyFixture
 const QRect kPromptBox(kWindow.left() + 339, kWindow.top() + 284, 420, 150);
 const QPoint kPromptUpgrade(kWindow.left() + 597, kWindow.top() + 407);
 const QRect kUpgradeWindowTable(kWindow.left() + 210, kWindow.top() + 380, 400, 80);
+const QRect kUpgradeWindowHeading(kWindow.left() + 150, kWindow.top() + 235, 500, 40);
 const QPoint kWindowUpgrade(kWindow.left() + 899, kWindow.top() + 568);
 const QPoint kWindowClose(kWindow.left() + 815, kWindow.top() + 568);
 const QRect kCompleteBox(kWindow.left() + 339, kWindow.top() + 293, 420, 132);
 const QPoint kCompleteOK(kWindow.left() + 693, kWindow.top() + 398);
 // The Summary's page, right of the Home column.
 const QRect kSummaryPage(kWindow.left() + 280, kWindow.top() + 110, 810, 600);
-
-bool lightBoxWithText(const QImage& image, const QRect& box)
-{
-    int light = 0;
-    int dark = 0;
-    for (int y = box.top(); y < box.bottom(); y += 4) {
-        for (int x = box.left(); x < box.right(); x += 4) {
-            const int grey = qGray(image.pixel(x, y));
-            light += grey > 225;
-            dark += grey < 60;
-        }
-    }
-    const int samples = (box.width() / 4) * (box.height() / 4);
-    return light > samples * 6 / 10 && dark > 20;
-}
 
 // The row of the Summary that the title starts, to the page's right edge.
 std::optional<QRect> summaryRow(const QImage& screen, const QString& title)
@@ -76,19 +62,30 @@ TEST_F(ClassicSyncJourney, theLiveWindowSaysTheUpgradeIsCompleteAndItsSummarySho
         const qsizetype checkedIn = waitForAfter(run, "checkin status code 200", 0, 180000);
         ASSERT_GE(checkedIn, 0) << run.tail();
         ASSERT_GE(waitForAfter(run, "iStatusTmp:20,status:20", checkedIn, 60000), 0) << run.tail();
+        const auto prompting = [](const QImage& image) { return upgradePromptIn(image, kPromptBox); };
+        // The upgrade window by its own words, over the page it covers.
+        const auto windowShown = [](const QImage& image) {
+            return qGray(image.pixel(kUpgradeWindowTable.topLeft())) > 245
+                   && qGray(image.pixel(kUpgradeWindowTable.bottomRight())) > 245
+                   && screenShowsText(image, kUpgradeWindowHeading, QStringLiteral("Select a device to upgrade"));
+        };
         bool shown = false;
-        QImage screen = waitForScreen([](const QImage& image) { return lightBoxWithText(image, kPromptBox); }, 60000,
-                                      &shown);
+        QImage screen = waitForScreen(prompting, 60000, &shown);
         ASSERT_TRUE(shown) << "no upgrade prompt";
 
         Job upgrade(QStringLiteral("live-upgrade-complete"), stallLog());
         const qsizetype prompted = run.outputSize();
-        ASSERT_TRUE(clickAt(kPromptUpgrade));
+        // A click the prompt did not take (it had just come) is given again
+        // while it stays.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(clickAt(kPromptUpgrade));
+            screen = waitForScreen([&](const QImage& image) { return windowShown(image) || !prompting(image); }, 20000,
+                                   &shown);
+            if (shown && !prompting(screen))
+                break;
+        }
         ASSERT_GE(waitForAfter(run, "FOTA setWorkMode is Update:1", prompted, 60000), 0) << run.tail();
-        screen = waitForScreen([](const QImage& image) {
-            return qGray(image.pixel(kUpgradeWindowTable.topLeft())) > 245
-                   && qGray(image.pixel(kUpgradeWindowTable.bottomRight())) > 245;
-        }, 60000, &shown);
+        screen = waitForScreen(windowShown, 60000, &shown);
         if (!shown)
             upgrade.keep(screen);
         ASSERT_TRUE(shown) << "no upgrade window; kept in " << upgrade.screenshotPath().toStdString() << "\n"

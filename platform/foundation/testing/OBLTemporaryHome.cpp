@@ -9,7 +9,8 @@
 namespace {
 
 const char* const variables[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",  "XDG_CACHE_HOME",
-                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_DIRS"};
+                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_DIRS",
+                                 "MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"};
 
 void setSettingsPaths(const QString& userFolder, const QString& systemFolder)
 {
@@ -44,6 +45,10 @@ OBLTemporaryHome::OBLTemporaryHome()
     qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/state"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemConfig));
+    // Mesa writes its shader cache below the cache folder from a thread of
+    // its own, which can come after the home is gone and make it again.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("MESA_GLSL_CACHE_DISABLE", "true");
     setSettingsPaths(config, systemConfig);
 }
 
