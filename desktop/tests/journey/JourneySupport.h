@@ -352,29 +352,6 @@ inline void keepStallLog(const QString& stallLog)
     }
 }
 
-// A box of the program's on the screen: mostly light, with dark letters.
-inline bool lightBoxWithText(const QImage& image, const QRect& box)
-{
-    int light = 0;
-    int dark = 0;
-    for (int y = box.top(); y < box.bottom(); y += 4) {
-        for (int x = box.left(); x < box.right(); x += 4) {
-            const int grey = qGray(image.pixel(x, y));
-            light += grey > 225;
-            dark += grey < 60;
-        }
-    }
-    const int samples = (box.width() / 4) * (box.height() / 4);
-    return light > samples * 6 / 10 && dark > 20;
-}
-
-// The firmware prompt in its box, known by its title: the page below is
-// light and lettered there too, and shows first on a loaded machine.
-inline bool upgradePromptIn(const QImage& image, const QRect& box)
-{
-    return lightBoxWithText(image, box) && screenShowsText(image, box, QStringLiteral("Upgrade available"));
-}
-
 // Sync in the older window, pressed as a user presses it until a sync
 // begins: a click that is lost is clicked again, and a box that refuses the
 // sync (a send that has left the screen but not yet the queue, or the

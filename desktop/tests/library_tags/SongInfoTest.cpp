@@ -161,6 +161,24 @@ protected:
         LibraryTagsTest::TearDown();
     }
 
+    // Runs a queued update whose songs' files are not there: every row
+    // fails, and the box that says so is answered.
+    void runFailingUpdate(const std::shared_ptr<PCOpUpdateSongInfomation>& task, int rows)
+    {
+        presenter->answer(PCMesssageTransition::messageTransition(
+                              localized("Songinformationupdated_Text1"),
+                              {{QStringLiteral("[SUCCESSNUMBER]"), QStringLiteral("0")},
+                               {QStringLiteral("[TOTALNUMBER]"), QString::number(rows)},
+                               {QStringLiteral("[FAILEDNUMBER]"), QString::number(rows)}}),
+                          1);
+        {
+            OBLOperationQueue lane(QStringLiteral("song information test"));
+            lane.addOperation(task);
+            lane.waitUntilAllOperationsAreFinished();
+        }
+        OBLMainThread::runPending();
+    }
+
     std::shared_ptr<PCMediaOperation> operation;
     std::vector<std::shared_ptr<ScriptedGracenoteTaskMgr>> managers;
     std::shared_ptr<GatedSendTask> blocker;
@@ -207,18 +225,7 @@ TEST_F(libraryTagsSongInfo, okQueuesOneUpdateThatHoldsTheMonitorsAndTheMarkUntil
 
     // The update runs (the files are not there, so both shown rows fail and
     // it says so) and ends the pause and the mark.
-    presenter->answer(PCMesssageTransition::messageTransition(
-                          localized("Songinformationupdated_Text1"),
-                          {{QStringLiteral("[SUCCESSNUMBER]"), QStringLiteral("0")},
-                           {QStringLiteral("[TOTALNUMBER]"), QStringLiteral("2")},
-                           {QStringLiteral("[FAILEDNUMBER]"), QStringLiteral("2")}}),
-                      1);
-    {
-        OBLOperationQueue lane(QStringLiteral("song information test"));
-        lane.addOperation(task);
-        lane.waitUntilAllOperationsAreFinished();
-    }
-    OBLMainThread::runPending();
+    runFailingUpdate(task, 2);
     EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
     EXPECT_FALSE(operation->isProcessing());
     EXPECT_TRUE(operation->stopProcessingThread());
@@ -283,18 +290,7 @@ TEST_F(libraryTagsSongInfo, okWhileTheLibraryImportsIsQueuedAndKeepsTheEdit)
 
         // The update runs (the file is not there: it says the one row failed)
         // and ends the monitors' pause and the mark.
-        presenter->answer(PCMesssageTransition::messageTransition(
-                              localized("Songinformationupdated_Text1"),
-                              {{QStringLiteral("[SUCCESSNUMBER]"), QStringLiteral("0")},
-                               {QStringLiteral("[TOTALNUMBER]"), QStringLiteral("1")},
-                               {QStringLiteral("[FAILEDNUMBER]"), QStringLiteral("1")}}),
-                          1);
-        {
-            OBLOperationQueue lane(QStringLiteral("song information test"));
-            lane.addOperation(task);
-            lane.waitUntilAllOperationsAreFinished();
-        }
-        OBLMainThread::runPending();
+        runFailingUpdate(task, 1);
         EXPECT_EQ(monitorPauses(), (QList<qint64>{0, 0, 0}));
         EXPECT_FALSE(operation->isProcessing());
     }

@@ -2390,20 +2390,8 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
             sqlite3_finalize(statement);
             sqlite3_close(db);
         }
-        // The prompt: a light box with dark text over the tinted window.
-        const auto promptShown = [](const QImage& image) {
-            int light = 0;
-            int dark = 0;
-            for (int y = kPromptBox.top(); y < kPromptBox.bottom(); y += 4) {
-                for (int x = kPromptBox.left(); x < kPromptBox.right(); x += 4) {
-                    const int grey = qGray(image.pixel(x, y));
-                    light += grey > 225;
-                    dark += grey < 60;
-                }
-            }
-            const int samples = (kPromptBox.width() / 4) * (kPromptBox.height() / 4);
-            return light > samples * 6 / 10 && dark > 20;
-        };
+        // The prompt: a light box with its title over the tinted window.
+        const auto promptShown = [](const QImage& image) { return upgradePromptIn(image, kPromptBox); };
         ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", offered, 60000), 0)
             << run.tail();
         bool shown = false;
@@ -2429,19 +2417,7 @@ TEST_F(desktopRunScript, theFotaDemoChecksTheCarrierPhoneInAndUpgradesItFromTheP
         const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);
         ASSERT_GE(flashed, 0) << run.tail();
         EXPECT_GT(run.output().indexOf(QStringLiteral("iStatusTmp:22,status:22"), opened), 0) << run.tail();
-        const auto completeShown = [&](const QImage& image) {
-            int light = 0;
-            int dark = 0;
-            for (int y = kCompleteBox.top(); y < kCompleteBox.bottom(); y += 4) {
-                for (int x = kCompleteBox.left(); x < kCompleteBox.right(); x += 4) {
-                    const int grey = qGray(image.pixel(x, y));
-                    light += grey > 225;
-                    dark += grey < 60;
-                }
-            }
-            const int samples = (kCompleteBox.width() / 4) * (kCompleteBox.height() / 4);
-            return light > samples * 6 / 10 && dark > 20;
-        };
+        const auto completeShown = [](const QImage& image) { return lightBoxWithText(image, kCompleteBox); };
         const QString upgradedShot = QFileInfo(shot).path() + "/demo-fota-upgraded.png";
         const QImage upgraded = waitForScreen(completeShown, 60000, &shown);
         EXPECT_TRUE(upgraded.save(upgradedShot));
@@ -2785,22 +2761,6 @@ TEST_F(desktopRunScript, theClassicGalleryShowsTheDemoAlbumAsATileAndOpensIt)
     EXPECT_EQ(leftoversOf(homePath()), QStringList());
 }
 
-// A box of the older window's firmware run: mostly light, with dark text.
-bool classicFotaBoxShown(const QImage& image, const QRect& box)
-{
-    int light = 0;
-    int dark = 0;
-    for (int y = box.top(); y < box.bottom(); y += 4) {
-        for (int x = box.left(); x < box.right(); x += 4) {
-            const int grey = qGray(image.pixel(x, y));
-            light += grey > 225;
-            dark += grey < 60;
-        }
-    }
-    const int samples = (box.width() / 4) * (box.height() / 4);
-    return light > samples * 6 / 10 && dark > 20;
-}
-
 // The older window's firmware windows as a new user meets them under
 // "scripts/run --classic --fota-demo": the carrier demo phone is checked in
 // with the offer as it connects, the older window puts its upgrade prompt
@@ -2827,12 +2787,12 @@ TEST_F(desktopRunScript, theClassicPromptOpensTheOlderUpgradeWindowWhichUpgrades
         ASSERT_GE(offered, 0) << run.tail();
 
         // The older window's own prompt (it heard the offer): a light box
-        // with dark text.
+        // with its title.
         ASSERT_GE(waitForAfter(run, "vvvvv StatusChangedDelegate serialNumber:", checkedIn, 60000), 0) << run.tail();
         ASSERT_GE(waitForAfter(run, "should add BlurredView:(YES) in QVModalWindowController", offered, 60000), 0)
             << run.tail();
         bool shown = false;
-        QImage screen = waitForScreen([](const QImage& image) { return classicFotaBoxShown(image, kPromptBox); }, 60000,
+        QImage screen = waitForScreen([](const QImage& image) { return upgradePromptIn(image, kPromptBox); }, 60000,
                                       &shown);
         EXPECT_TRUE(screen.save(folder + "/classic-fota-prompt.png"));
         ASSERT_TRUE(shown) << "no prompt; kept in " << (folder + "/classic-fota-prompt.png").toStdString();
@@ -2856,7 +2816,7 @@ TEST_F(desktopRunScript, theClassicPromptOpensTheOlderUpgradeWindowWhichUpgrades
         const qsizetype flashed = waitForAfter(run, "iStatusTmp:23,status:23", opened, 300000);
         ASSERT_GE(flashed, 0) << run.tail();
         EXPECT_GT(run.output().indexOf(QStringLiteral("iStatusTmp:22,status:22"), opened), 0) << run.tail();
-        screen = waitForScreen([](const QImage& image) { return classicFotaBoxShown(image, kCompleteBox); }, 60000,
+        screen = waitForScreen([](const QImage& image) { return lightBoxWithText(image, kCompleteBox); }, 60000,
                                &shown);
         EXPECT_TRUE(screen.save(folder + "/classic-fota-upgraded.png"));
         EXPECT_TRUE(shown) << "no completion box; kept in " << (folder + "/classic-fota-upgraded.png").toStdString();
