@@ -298,8 +298,11 @@ TEST_F(desktopOrbiloProgram, endsTheAdbServerItStartedAndLeavesTheUsersAlone)
         QFile file(daemonLog);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
+    // Ended once its server has started (on a loaded machine the import can
+    // be under way before the program's first adb command has run).
     const ProgramRun first =
-        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")));
+        runUntilStarted(bus.address(), OBLLocalization::localizedString(QStringLiteral("SETTING_IMPORT")), {}, {}, {},
+                        QStringLiteral("daemon started successfully"));
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_TRUE(fakeadb_test::FakeAdbHarness::portClosesWithin(adb->port())) << served().toStdString();
     EXPECT_TRUE(served().contains(QLatin1String("listening on tcp:"))) << served().toStdString();

@@ -106,23 +106,34 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
             job.keep(grabScreen());
         ASSERT_TRUE(listed) << "no box naming the files not read\n"
                             << run.linesWith({"not read", "addFoundMedia", "getiTunesArray", "Abort", "assert"});
-        xdotool({"windowraise", QString::fromLatin1(box.split('\n').first())});
         // Without a window manager the box has no title bar: its first line
         // is what shows of it.
         bool shown = false;
         std::optional<QRect> title;
         // Read where the box stands, over the window's middle: each reading
         // of the whole window takes long on a loaded machine, and the guard
-        // against a hang is no deadline for the box.
+        // against a hang is no deadline for the box. The box is raised again
+        // between readings: a window the program raises or shows after it
+        // (none keeps boxes on top here) would otherwise cover it for good.
         const QRect boxPlace(kWindow.left() + 200, kWindow.top() + 150, 800, 400);
-        const QImage screen = waitForScreen(
-            [&](const QImage& image) {
-                title = findTextOnScreen(image, boxPlace, QStringLiteral("These files are not in the library"));
-                return title.has_value();
-            },
-            300000, &shown);
+        QImage screen;
+        const QDeadlineTimer boxGuard(300000);
+        do {
+            xdotool({"windowraise", QString::fromLatin1(box.split('\n').first())});
+            screen = waitForScreen(
+                [&](const QImage& image) {
+                    title = findTextOnScreen(image, boxPlace, QStringLiteral("These files are not in the library"));
+                    return title.has_value();
+                },
+                15000, &shown);
+        } while (!shown && !boxGuard.hasExpired());
         job.keep(screen);
-        ASSERT_TRUE(shown) << "the box does not show; kept in " << job.screenshotPath().toStdString();
+        // A rerun keeps its own screen under the job's name: the failed
+        // one's is kept beside it.
+        const QString failedShot = QString(job.screenshotPath()).replace(QLatin1String(".png"), QLatin1String("-failed.png"));
+        if (!shown)
+            screen.save(failedShot);
+        ASSERT_TRUE(shown) << "the box does not show; kept in " << failedShot.toStdString();
         EXPECT_TRUE(orbiloRuns()) << tail(run);
         const QRect boxArea(kWindow.left(), title->top(), kWindow.width(), kWindow.bottom() - title->top());
         // The song that claims to be an MPEG-4 file and iTunes' library are
