@@ -179,11 +179,30 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
         }
         ASSERT_TRUE(getStarted.has_value()) << "no Get Started on Transfer & Backup";
         closeFirstRunTip();
-        ASSERT_TRUE(clickAt(getStarted->center()));
+        // A click the page did not take (Get Started still stands there) is
+        // given again; none once the page has changed.
         bool opened = false;
-        const QImage window = waitForScreen(
-            [](const QImage& image) { return screenShowsText(image, kWindow, QStringLiteral("No backup found")); },
-            120000, &opened);
+        QImage window;
+        const QRect button = getStarted->adjusted(-4, -4, 4, 4);
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            if (attempt > 0)
+                closeFirstRunTip();
+            ASSERT_TRUE(clickAt(getStarted->center()));
+            bool changed = false;
+            window = waitForScreen(
+                [&](const QImage& image) {
+                    return screenShowsText(image, kWindow, QStringLiteral("No backup found"))
+                           || !screenShowsText(image, button, QStringLiteral("Get Started"));
+                },
+                40000, &changed);
+            opened = screenShowsText(window, kWindow, QStringLiteral("No backup found"));
+            if (changed && !opened) {
+                window = waitForScreen(
+                    [](const QImage& image) { return screenShowsText(image, kWindow, QStringLiteral("No backup found")); },
+                    120000, &opened);
+                break;
+            }
+        }
         job.keep(window);
         EXPECT_TRUE(opened) << "the migration window did not open; kept in " << job.screenshotPath().toStdString();
         EXPECT_TRUE(orbiloRuns()) << tail(run);

@@ -2214,19 +2214,25 @@ TEST_F(desktopRunScript, aSongDoubleClickedOnTheSongsPagePlaysInTheBar)
         const auto rows = inkBands(screen, kTitleColumn);
         const QPoint second(kTitleColumn.center().x(), (rows[1].first + rows[1].second) / 2);
 
+        // Double-clicked until the bar takes the song (its title shows), and
+        // no more: each double click starts the song over, which on a loaded
+        // machine can take longer than the wait between two.
         shown = false;
-        const QDeadlineTimer played(120000); // guards against a hang only
-        while (!shown && !played.hasExpired()) {
+        const QDeadlineTimer taken(120000); // guards against a hang only
+        while (!shown && !taken.hasExpired()) {
             closeFirstRunTip();
             ASSERT_TRUE(xdotool({"mousemove", QString::number(second.x()), QString::number(second.y()), "click",
                                  "--repeat", "2", "1"}));
-            screen = waitForScreen(
-                [](const QImage& image) {
-                    return !inkBands(image, kBarTitle).isEmpty() && !inkBands(image, kBarElapsed).isEmpty();
-                },
-                10000, &shown);
+            screen = waitForScreen([](const QImage& image) { return !inkBands(image, kBarTitle).isEmpty(); }, 15000,
+                                   &shown);
         }
         ASSERT_TRUE(shown) << "no song in the bar";
+        screen = waitForScreen(
+            [](const QImage& image) {
+                return !inkBands(image, kBarTitle).isEmpty() && !inkBands(image, kBarElapsed).isEmpty();
+            },
+            120000, &shown);
+        ASSERT_TRUE(shown) << "no elapsed time in the bar";
         // The elapsed time moves on.
         const QImage started = screen;
         screen = waitForScreen([&](const QImage& image) { return differs(image, started, kBarElapsed); }, 30000,
