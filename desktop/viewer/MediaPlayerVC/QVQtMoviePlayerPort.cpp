@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +106,9 @@ struct StartInFlight
     std::mutex lock;
     std::condition_variable ended;
     int running = 0;
+    // The start, handed to the pool's thread under the lock: the pool's own
+    // hand-over is in Qt, whose locks the thread checker does not see.
+    std::function<void()> start;
 };
 
 StartInFlight& startInFlight()
@@ -140,6 +144,7 @@ void afterBackendStart(std::function<void()> work)
     {
         const std::scoped_lock lock(startInFlight().lock);
         ++startInFlight().running;
+        startInFlight().start = start;
     }
     // The global pool is drained before the application ends, so the start
     // never outlives it. The hand-back goes through the application's own
@@ -147,8 +152,14 @@ void afterBackendStart(std::function<void()> work)
     // dropped (as between test cases), or no port would ever get a player.
     // The hand-back is queued before the start counts as ended, so that it
     // is waiting once the home's writers are finished.
-    QThreadPool::globalInstance()->start([start] {
-        start();
+    QThreadPool::globalInstance()->start([] {
+        std::function<void()> start;
+        {
+            const std::scoped_lock lock(startInFlight().lock);
+            start = std::exchange(startInFlight().start, {});
+        }
+        if (start)
+            start();
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, backendStarted, Qt::QueuedConnection);
         StartInFlight& inFlight = startInFlight();
