@@ -585,7 +585,8 @@ private:
     void relayProgress(const QVariantMap& progress);
     void closeMenusForUpdate(bool bothPopups);
     void endUpdateDownloadWindow();
-    // Reports of the device manager and the updater from their threads.
+    // Reports of the device manager and the updater from their threads, and
+    // the thumbnail worker's questions.
     OBLMainThreadHops m_deviceHops;
 
     // ---- progress bar, page notifications, shutdown (PCMainWindowProgress.cpp) ----

@@ -435,18 +435,17 @@ void PCMainWindow::backgroundUpdateThumbnailThread()
 bool PCMainWindow::backgroundHandOverAllowed()
 {
     // The progress and shutdown flags belong to the main thread: the worker
-    // asks there and waits for the answer (or for shutdown's stop).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            const bool allowed = !m_isProcessShowning && !m_isAppTerminated && !m_isCoredataClose;
-            {
-                const std::scoped_lock lock(m_backgroundWaitLock);
-                m_handOverAnswer = allowed ? 1 : 0;
-            }
-            m_backgroundWait.notify_all();
-        },
-        Qt::QueuedConnection);
+    // asks there and waits for the answer (or for shutdown's stop). The
+    // question goes by the window's own hops, whose hand-over the thread
+    // checker sees (Qt's queued calls lock in Qt's code, which it does not).
+    m_deviceHops.onMainThread([this] {
+        const bool allowed = !m_isProcessShowning && !m_isAppTerminated && !m_isCoredataClose;
+        {
+            const std::scoped_lock lock(m_backgroundWaitLock);
+            m_handOverAnswer = allowed ? 1 : 0;
+        }
+        m_backgroundWait.notify_all();
+    });
     std::unique_lock lock(m_backgroundWaitLock);
     OBLClock::current()->wait(lock, m_backgroundWait,
                               [this] { return m_handOverAnswer >= 0 || m_backgroundStop.load(); });
