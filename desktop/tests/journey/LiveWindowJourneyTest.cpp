@@ -186,9 +186,20 @@ protected:
         EXPECT_TRUE(shown) << "no \"" << text.toStdString() << "\" on the screen";
         return image;
     }
-    std::optional<QRect> textNow(const QRect& area, const QString& text)
+    // Where the text is once the screen shows it: a window that has just
+    // closed over the area (the file manager's, a menu) leaves it to be
+    // drawn again, and a loaded machine draws late.
+    std::optional<QRect> textWhenShown(const QRect& area, const QString& text, int milliseconds = 60000)
     {
-        return findTextOnScreen(grabScreen(), area, text);
+        std::optional<QRect> where;
+        bool shown = false;
+        waitForScreen(
+            [&](const QImage& screen) {
+                where = findTextOnScreen(screen, area, text);
+                return where.has_value();
+            },
+            milliseconds, &shown);
+        return where;
     }
     // A drag as a user's hand makes it: a press, moves a little apart (the
     // pointer's pace, not a wait for the program), the release once over()
@@ -336,7 +347,7 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             ASSERT_TRUE(QDir().mkpath(received));
             FileManagerDropWindow fileManager(received, kFileManagerPlace);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileManager));
-            const std::optional<QRect> row = textNow(kContent, QStringLiteral("Journey Note.txt"));
+            const std::optional<QRect> row = textWhenShown(kContent, QStringLiteral("Journey Note.txt"));
             ASSERT_TRUE(row.has_value());
             dragFromTo(row->center(), kFileManagerPlace.center(), [&] { return fileManager.entered(); });
             EXPECT_TRUE(eventually([&] { return !fileManager.copied().isEmpty(); }, 60000)) << tail(run);
@@ -352,7 +363,7 @@ TEST_F(journeyLiveWindow, filesDocumentsLastSyncAndRestoreWorkOnTheDemoPhone)
             // holds the new names only, the folder with what it held.
             Job job(QStringLiteral("live-files-rename"), stallLog());
             const auto rename = [&](const QString& name, const QString& newName, bool byMenu) {
-                const std::optional<QRect> row = textNow(kContent, name);
+                const std::optional<QRect> row = textWhenShown(kContent, name);
                 ASSERT_TRUE(row.has_value()) << "no row " << name.toStdString();
                 closeTip();
                 ASSERT_TRUE(clickAt(row->center()));
@@ -619,7 +630,7 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone
             const std::optional<QRect> songsItem = findTextOnScreen(groups, kGroupMenu, QStringLiteral("Songs"));
             ASSERT_TRUE(songsItem.has_value());
             clickOnceUntilText(songsItem->center(), kContent, QStringLiteral("Quiet Orbit"));
-            const std::optional<QRect> song = textNow(kContent, QStringLiteral("Quiet Orbit"));
+            const std::optional<QRect> song = textWhenShown(kContent, QStringLiteral("Quiet Orbit"));
             ASSERT_TRUE(song.has_value());
             clickAt(song->center());
             clickAt(song->center(), 3);
@@ -670,7 +681,7 @@ TEST_F(journeyLiveWindow, thePhonesSongsPlaylistsDropsAndCableWorkOnTheDemoPhone
         {
             // A library song dropped on the phone's row goes to the phone.
             Job job(QStringLiteral("live-drop-on-phone-row"), stallLog());
-            const std::optional<QRect> song = textNow(kContent, QStringLiteral("Salt and Cedar"));
+            const std::optional<QRect> song = textWhenShown(kContent, QStringLiteral("Salt and Cedar"));
             ASSERT_TRUE(song.has_value());
             // Released once the phone's row shows that it takes the drop.
             const QRect phoneRow(kMusicPhoneRow.x() - 60, kMusicPhoneRow.y() - 10, 200, 20);
