@@ -84,6 +84,7 @@ HubrixAppDelegate::~HubrixAppDelegate()
     joinUpdateCheck();
     // Its downloads end with it, before the observers go.
     m_updateManager.reset();
+    stopObservingThumbnailUpdates();
     const auto center = OBLNotificationCenter::defaultCenter();
     for (const auto id : m_observers)
         center->removeObserver(id);
@@ -186,10 +187,10 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willFinishLaunchingSteps
         {"observe the background thumbnail update",
          [this] {
              const auto center = OBLNotificationCenter::defaultCenter();
-             m_observers.push_back(center->addObserver(
+             m_thumbnailUpdateObservers.push_back(center->addObserver(
                  QString::fromLatin1(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_STARTED),
                  [this](const OBLNotification&) { backGraceNote(); }));
-             m_observers.push_back(center->addObserver(
+             m_thumbnailUpdateObservers.push_back(center->addObserver(
                  QString::fromLatin1(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_FINISHED),
                  [this](const OBLNotification&) { stopGraceNote(); }));
          }},
@@ -380,6 +381,9 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::willTerminateSteps()
         {"save the navigation state", [this] { saveNavigationState(); }},
         {"end the background work",
          [this] {
+             // A thumbnail update that starts now, on its own thread, would
+             // queue work on the queue while it is swapped.
+             stopObservingThumbnailUpdates();
              m_background->cancelAllOperations();
              m_background.reset(); // joins what still runs
              m_background = std::make_unique<OBLOperationQueue>(QStringLiteral("HubrixAppDelegate"));
@@ -454,6 +458,15 @@ void HubrixAppDelegate::saveNavigationState()
     save(GroupByForGallery, viewPaths->groupByForGallery());
     save(FilterForGalleryIcons, viewPaths->filterForGalleryIcons());
     OBLUserDefaults::synchronize();
+}
+
+void HubrixAppDelegate::stopObservingThumbnailUpdates()
+{
+    // Each removal waits for a delivery that is running its handler.
+    const auto center = OBLNotificationCenter::defaultCenter();
+    for (const auto id : m_thumbnailUpdateObservers)
+        center->removeObserver(id);
+    m_thumbnailUpdateObservers.clear();
 }
 
 void HubrixAppDelegate::waitForBackgroundWork()

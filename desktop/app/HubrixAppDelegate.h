@@ -196,6 +196,7 @@ public:
     void newVersionAvaliable(PCAPPUpdateManager* manager, const QString& version) override;
 
 private:
+    void stopObservingThumbnailUpdates();
     void runSteps(const char* sequence, const std::vector<Step>& steps);
     void backgroundStart();
     void saveNavigationState();
@@ -215,6 +216,9 @@ private:
     std::atomic<bool> m_isRuningGN{false};
     std::function<void(const char*)> m_stepObserver;
     std::vector<OBLNotificationCenter::ObserverId> m_observers;
+    // The thumbnail updates' start and end, posted from other threads: they
+    // feed m_background, so they go before the quit sequence ends it.
+    std::vector<OBLNotificationCenter::ObserverId> m_thumbnailUpdateObservers;
     QPointer<QWidget> m_firstResponder;
     // The background dispatch queue: the background start and the
     // identification job. Joined when the quit sequence ends.

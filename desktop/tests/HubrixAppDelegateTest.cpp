@@ -37,6 +37,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -427,6 +428,41 @@ TEST_F(desktopHubrixAppDelegate, theQuitStopsTheMusicThePlayerGave)
     ASSERT_NE(stopped, seen.end());
     ASSERT_NE(stopped, seen.begin());
     EXPECT_EQ(*(stopped - 1), "stop the music");
+}
+
+// The thumbnail updates run on threads of their own and announce their start
+// to the delegate, which queues the identification of songs: one that starts
+// while the quit ends the background work finds the delegate no longer
+// listening, never the queue half swapped.
+TEST_F(desktopHubrixAppDelegate, aThumbnailUpdateStartingDuringTheQuitQueuesNothing)
+{
+    std::atomic<bool> ending{false};
+    std::atomic<bool> ended{false};
+    std::atomic<int> posts{0};
+    std::thread updates;
+    observer = [&](const char* step) {
+        if (std::string_view(step) == "end the background work") {
+            ending = true;
+            updates = std::thread([&] {
+                // Until the next step, and at least once inside this one.
+                while (!ended.load() || posts.load() == 0) {
+                    OBLNotificationCenter::defaultCenter()->post(
+                        QString::fromLatin1(PC_NOTIFICATION_BACKGROUNDUPDATETHUMBNAIL_STARTED));
+                    ++posts;
+                }
+            });
+        } else if (ending.load() && !ended.load()) {
+            ended = true;
+            updates.join();
+        }
+    };
+    launchAndQuit();
+    if (updates.joinable()) {
+        ended = true;
+        updates.join();
+    }
+    EXPECT_TRUE(ending.load());
+    EXPECT_GT(posts.load(), 0);
 }
 
 // The engine asks the window through the delegate the window registers as
