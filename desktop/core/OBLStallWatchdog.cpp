@@ -76,13 +76,17 @@ void OBLStallWatchdog::answerTicks()
         const std::scoped_lock taking(box.lock);
         ticks.swap(box.ticks);
     }
+    const std::int64_t now = monotonicMilliseconds();
     for (const auto& [weak, tick] : ticks) {
         const std::shared_ptr<State> state = weak.lock();
         if (!state)
             continue;
         {
             const std::scoped_lock answered(state->lock);
-            state->answered = std::max(state->answered, tick);
+            if (tick > state->answered) {
+                state->answered = tick;
+                state->answeredAt = now;
+            }
         }
         state->changed.notify_all();
     }
@@ -223,7 +227,7 @@ void OBLStallWatchdog::run()
         state.changed.wait(lock, [&] { return state.stopping || state.answered >= tick; });
         if (state.answered < tick)
             break; // stopping, the tick unanswered: the event loop has ended
-        const std::int64_t waited = monotonicMilliseconds() - posted;
+        const std::int64_t waited = state.answeredAt - posted;
         if (waited > reportMilliseconds) {
             char line[64];
             const int length = std::snprintf(line, sizeof line, "stall %lld %lld\n", static_cast<long long>(waited),

@@ -66,6 +66,10 @@ private:
         std::condition_variable changed;
         bool stopping = false;
         std::uint64_t answered = 0;
+        // When the main thread answered, on its own clock reading: the
+        // watchdog's thread may wake late on a busy machine, which is not
+        // the main thread's stall.
+        std::int64_t answeredAt = 0;
     };
     // Ticks on their way to the main thread wait in one mailbox under a
     // standard mutex, and the queued call that answers them there carries
