@@ -1,6 +1,11 @@
 #include "wav_writer.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,6 +47,140 @@ uint32_t riff_size(uint32_t data_size)
 }
 
 } // namespace
+
+// Blocks of converted values on their way to the stream. The caller's
+// thread fills one block at a time and queues it; the writer's thread writes
+// the queue in order and gives each block back. Two blocks suffice while the
+// writing thread keeps up; on a loaded machine it may fall behind, and the
+// caller then takes a new block rather than wait, up to a limit. A megabyte
+// a write lets the kernel take the file in large folios.
+struct wav_writer_blocks {
+    static constexpr size_t block_bytes = size_t(1) << 20;
+    static constexpr uint32_t most_blocks = 16;
+
+    using block = std::unique_ptr<uint8_t[]>;
+
+    std::FILE* stream = nullptr;
+    // The caller's thread alone: the block being filled, its bytes, the
+    // blocks made so far, and whether a failed write has been seen (nothing
+    // is filled after it).
+    block filling;
+    size_t filled = 0;
+    size_t capacity = 0;
+    uint32_t made = 0;
+    bool broken = false;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    // Under the lock: the queue (a ring of most_blocks places, from first),
+    // the blocks given back, and the state of the writing thread.
+    block queued[most_blocks];
+    size_t queued_bytes[most_blocks] = {};
+    uint32_t first = 0;
+    uint32_t queue_length = 0;
+    block spare[most_blocks];
+    uint32_t spare_count = 0;
+    bool failed = false;
+    bool closing = false;
+    // Set when the writer goes without a finish: blocks not yet written are
+    // dropped, as the stream may be closed already.
+    bool abandoned = false;
+    std::thread thread;
+
+    wav_writer_blocks(std::FILE* out, uint32_t bytes_per_value) : stream(out)
+    {
+        filling = std::make_unique<uint8_t[]>(block_bytes);
+        made = 1;
+        // Whole values only: a 24-bit value never straddles two blocks.
+        capacity = block_bytes - block_bytes % bytes_per_value;
+        thread = std::thread([this] { run(); });
+    }
+
+    ~wav_writer_blocks()
+    {
+        if (!thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            closing = true;
+            abandoned = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            changed.wait(guard, [this] { return queue_length != 0 || closing; });
+            if (queue_length == 0 || abandoned)
+                return;
+            block bytes = std::move(queued[first]);
+            const size_t size = queued_bytes[first];
+            first = (first + 1) % most_blocks;
+            --queue_length;
+            // After a failure the rest is given back unwritten.
+            const bool write = !failed;
+            guard.unlock();
+            const bool ok = !write || std::fwrite(bytes.get(), 1, size, stream) == size;
+            guard.lock();
+            failed = failed || !ok;
+            spare[spare_count++] = std::move(bytes);
+            changed.notify_all();
+        }
+    }
+
+    // Under the lock: the filled block joins the queue.
+    void queue_filled()
+    {
+        const uint32_t place = (first + queue_length) % most_blocks;
+        queued[place] = std::move(filling);
+        queued_bytes[place] = filled;
+        ++queue_length;
+    }
+
+    // Queues the filled block and takes an empty one; false once a write
+    // has failed.
+    bool next()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        queue_filled();
+        changed.notify_all();
+        if (spare_count == 0 && made < most_blocks && !failed) {
+            guard.unlock();
+            filling.reset(new (std::nothrow) uint8_t[block_bytes]);
+            guard.lock();
+            if (filling)
+                ++made;
+        }
+        if (!filling) {
+            changed.wait(guard, [this] { return spare_count != 0 || failed; });
+            if (spare_count != 0)
+                filling = std::move(spare[--spare_count]);
+        }
+        broken = failed;
+        filled = 0;
+        return !broken;
+    }
+
+    // Writes what is left and joins the thread; true when every block went out.
+    bool drain()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!broken && filled != 0)
+                queue_filled();
+            closing = true;
+        }
+        changed.notify_all();
+        thread.join();
+        return !failed;
+    }
+};
+
+wav_writer::wav_writer() = default;
+wav_writer::~wav_writer() = default;
 
 void wav_convert_8(const float* in, uint8_t* out, uint32_t count)
 {
@@ -134,6 +273,7 @@ int wav_writer_open(wav_writer* writer, std::FILE* stream, uint32_t channels, ui
 {
     if (!writer || !stream)
         return 0;
+    writer->blocks.reset();
     writer->stream = stream;
     writer->channels = channels;
     writer->bits_per_sample = bits_per_sample;
@@ -142,7 +282,6 @@ int wav_writer_open(wav_writer* writer, std::FILE* stream, uint32_t channels, ui
     writer->bytes_per_value = bits_per_sample / 8;
     if (bits_per_sample < 8)
         return 0;
-    writer->values_per_chunk = uint32_t(sizeof writer->staging) / writer->bytes_per_value;
     writer->values_expected = values_expected;
     if (is_float) {
         if (bits_per_sample != 32)
@@ -169,26 +308,34 @@ int wav_writer_open(wav_writer* writer, std::FILE* stream, uint32_t channels, ui
     if (!ok)
         return 0;
     writer->values_written = 0;
+    // No exception crosses this interface: a writer without memory or a
+    // thread is refused.
+    try {
+        writer->blocks = std::make_unique<wav_writer_blocks>(stream, writer->bytes_per_value);
+    } catch (const std::exception&) {
+        return 0;
+    }
     return 1;
 }
 
 uint32_t wav_writer_write(wav_writer* writer, const float* values, uint32_t count)
 {
-    if (!writer || !values || !writer->convert || !writer->stream)
+    if (!writer || !values || !writer->convert || !writer->blocks)
         return 0;
+    wav_writer_blocks& blocks = *writer->blocks;
     // Writing stops where the data size would no longer fit its field.
     const uint64_t room = wav_max_data_bytes / writer->bytes_per_value - writer->values_written;
     if (count > room)
         count = uint32_t(room);
     uint32_t done = 0;
-    while (done < count) {
-        const uint32_t chunk = count - done < writer->values_per_chunk ? count - done : writer->values_per_chunk;
-        writer->convert(values + done, writer->staging, chunk);
-        const size_t bytes = size_t(chunk) * writer->bytes_per_value;
-        const size_t put_bytes = std::fwrite(writer->staging, 1, bytes, writer->stream);
-        done += uint32_t(put_bytes / writer->bytes_per_value);
-        if (put_bytes != bytes)
+    while (done < count && !blocks.broken) {
+        if (blocks.filled == blocks.capacity && !blocks.next())
             break;
+        const auto fits = uint32_t((blocks.capacity - blocks.filled) / writer->bytes_per_value);
+        const uint32_t chunk = count - done < fits ? count - done : fits;
+        writer->convert(values + done, blocks.filling.get() + blocks.filled, chunk);
+        blocks.filled += size_t(chunk) * writer->bytes_per_value;
+        done += chunk;
     }
     writer->values_written += done;
     return done;
@@ -196,7 +343,11 @@ uint32_t wav_writer_write(wav_writer* writer, const float* values, uint32_t coun
 
 int wav_writer_finish(wav_writer* writer)
 {
-    if (!writer || !writer->stream)
+    if (!writer || !writer->stream || !writer->blocks)
+        return 0;
+    const bool drained = writer->blocks->drain();
+    writer->blocks.reset();
+    if (!drained)
         return 0;
     const uint32_t data_size = writer->values_written * writer->bytes_per_value;
     if (data_size & 1) {

@@ -445,6 +445,9 @@ TEST_F(Decode, convertWritesTheSongAsWav)
 
     EXPECT_EQ(AACConvert::convertAAC(path("missing.m4a"), wav), 1);
     EXPECT_EQ(AACConvert::convertAAC(song, path("no/such/folder.wav")), 1);
+    // A file that takes no bytes fails the conversion, though its writes go
+    // out on the writer's thread.
+    EXPECT_EQ(AACConvert::convertAAC(song, QStringLiteral("/dev/full")), 1);
 }
 
 } // namespace

@@ -145,6 +145,22 @@ TEST(WavWriter, refusalsPaddingAndPatchedSizes)
         ASSERT_EQ(bytes.size(), 44u + 200000u);
         EXPECT_EQ(int16_t(bytes[44 + 2 * 1999] | bytes[45 + 2 * 1999] << 8), int16_t(0.999f * 32768));
     }
+    {
+        // A stream that takes no bytes: the writes stop taking values within
+        // a few blocks, and the finish fails.
+        std::FILE* full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        auto writer = std::make_unique<wav_writer>();
+        ASSERT_EQ(wav_writer_open(writer.get(), full, 2, 16, 0, 44100, 0), 1);
+        const std::vector<float> values(100000, 0.5f);
+        uint32_t taken = 0;
+        for (int i = 0; i < 100 && (taken = wav_writer_write(writer.get(), values.data(), 100000)) == 100000; ++i) {
+        }
+        EXPECT_LT(taken, 100000u);
+        EXPECT_EQ(wav_writer_write(writer.get(), values.data(), 100000), 0u);
+        EXPECT_EQ(wav_writer_finish(writer.get()), 0);
+        std::fclose(full);
+    }
     EXPECT_EQ(wav_writer_write(nullptr, nullptr, 4), 0u);
 }
 

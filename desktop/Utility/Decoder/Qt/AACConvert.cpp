@@ -57,21 +57,29 @@ int AACConvert::convertAAC(const QString& sourcePath, const QString& outPath, ui
     std::FILE* out = nullptr;
     auto writer = std::make_unique<wav_writer>();
     bool started = false;
+    // The writer hands its blocks to the file on a thread of its own: a
+    // failed write shows at the finish, and the file's last bytes at its
+    // closing.
     auto closeOutput = [&] {
-        if (started)
-            wav_writer_finish(writer.get());
+        bool written = !started || wav_writer_finish(writer.get()) == 1;
+        started = false;
         if (out && !toStandardOutput)
-            std::fclose(out);
+            written = std::fclose(out) == 0 && written;
         else if (out)
-            std::fflush(out);
+            written = std::fflush(out) == 0 && written;
         out = nullptr;
+        return written;
     };
     for (;;) {
         decoded_block block;
         const uint32_t result = mp4_decoder_decode(handle, &block, error);
         if (result == decoder_end) {
-            closeOutput();
+            const bool written = closeOutput();
             mp4_decoder_close(handle);
+            if (!written) {
+                std::fprintf(stderr, "Could not write to WAV file\n");
+                return 1;
+            }
             return 0;
         }
         if (result != decoder_ok) {
