@@ -406,13 +406,13 @@ int64_t aac_core_init_stream(aac_core* core, const uint8_t* stream, uint32_t siz
     return consumed;
 }
 
-float* aac_core_decode(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size)
+const float* aac_core_decode(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size)
 {
     return aac_core_decode_into(core, info, data, size, nullptr, 0);
 }
 
-float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size, float* buffer,
-                            uint64_t capacity)
+const float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size,
+                                  float* buffer, uint64_t capacity)
 {
     if (!info)
         return nullptr;
@@ -425,7 +425,8 @@ float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t*
     }
     float* out = core->output;
     uint64_t out_capacity = sizeof(float) * aac_core_max_values;
-    if (buffer || capacity) {
+    const bool own_output = !buffer && !capacity;
+    if (!own_output) {
         out = buffer;
         out_capacity = capacity;
     }
@@ -509,7 +510,12 @@ float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t*
         info->error = aac_frame_failed;
         return nullptr;
     }
-    if (gain == 1.0f)
+    // At full gain the last good frame is the output: lent as it stands
+    // (until the next call) rather than copied, unless the caller gave a
+    // buffer of its own.
+    if (gain == 1.0f && own_output)
+        out = core->last_good;
+    else if (gain == 1.0f)
         std::memcpy(out, core->last_good, values * sizeof(float));
     else
         for (size_t i = 0; i < values; ++i)

@@ -41,9 +41,11 @@ aac_core* aac_core_open();
 int aac_core_init_config(aac_core* core, const uint8_t* config, uint32_t size, uint64_t* sample_rate, uint8_t* channels);
 int64_t aac_core_init_stream(aac_core* core, const uint8_t* stream, uint32_t size, uint64_t* sample_rate,
                              uint8_t* channels);
-float* aac_core_decode(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size);
-float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size, float* buffer,
-                            uint64_t capacity);
+// The frame's values, in the core's memory and good until the next call on
+// the core, or in the caller's buffer for aac_core_decode_into.
+const float* aac_core_decode(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size);
+const float* aac_core_decode_into(aac_core* core, aac_frame_info* info, const uint8_t* data, uint64_t size,
+                                  float* buffer, uint64_t capacity);
 void aac_core_close(aac_core* core);
 
 const aac_core_config* aac_core_get_config(const aac_core* core);
