@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define WAV_WRITER_AVX2 1
+#endif
 
 namespace {
 
@@ -58,7 +62,12 @@ struct wav_writer_blocks {
     static constexpr size_t block_bytes = size_t(1) << 20;
     static constexpr uint32_t most_blocks = 16;
 
-    using block = std::unique_ptr<uint8_t[]>;
+    // Aligned for the converters' streaming stores.
+    static constexpr std::align_val_t block_alignment{64};
+    struct release {
+        void operator()(uint8_t* bytes) const { ::operator delete[](bytes, block_alignment); }
+    };
+    using block = std::unique_ptr<uint8_t[], release>;
 
     std::FILE* stream = nullptr;
     // The caller's thread alone: the block being filled, its bytes, the
@@ -89,7 +98,7 @@ struct wav_writer_blocks {
 
     wav_writer_blocks(std::FILE* out, uint32_t bytes_per_value) : stream(out)
     {
-        filling = std::make_unique<uint8_t[]>(block_bytes);
+        filling.reset(new (block_alignment) uint8_t[block_bytes]);
         made = 1;
         // Whole values only: a 24-bit value never straddles two blocks.
         capacity = block_bytes - block_bytes % bytes_per_value;
@@ -149,7 +158,7 @@ struct wav_writer_blocks {
         changed.notify_all();
         if (spare_count == 0 && made < most_blocks && !failed) {
             guard.unlock();
-            filling.reset(new (std::nothrow) uint8_t[block_bytes]);
+            filling.reset(new (block_alignment, std::nothrow) uint8_t[block_bytes]);
             guard.lock();
             if (filling)
                 ++made;
@@ -206,10 +215,61 @@ inline __m128i scaled4(const float* in, __m128 scale, __m128 low, __m128 high)
 } // namespace
 #endif
 
-// A song is tens of millions of values: converted eight at a time.
+#if defined(WAV_WRITER_AVX2)
+namespace {
+
+// Sixteen values a step where the processor has AVX2 (chosen at run time,
+// the build targets plain x86-64). The low clamp is the pack's saturation:
+// truncation of anything below -32768, -infinity included, gives an integer
+// the pack holds at -32768, as scaled() does.
+__attribute__((target("avx2"))) inline __m256i scaled8_16(const float* in)
+{
+    __m256 x = _mm256_loadu_ps(in);
+    x = _mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_ORD_Q));
+    x = _mm256_min_ps(_mm256_mul_ps(x, _mm256_set1_ps(32768.0f)), _mm256_set1_ps(32767.0f));
+    return _mm256_cvttps_epi32(x);
+}
+
+// Output aligned to 32 bytes (the writer's blocks) is stored streaming: a
+// song's megabytes pass by the caches, which stay the decoder's, and the
+// writing thread reads them from memory either way. The fence makes them
+// visible before the block is handed over.
+template <bool streaming>
+__attribute__((target("avx2"))) uint32_t convert_16_avx2(const float* in, uint8_t* out, uint32_t count)
+{
+    uint32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // The pack works per 128-bit lane; the permute puts the halves back in order.
+        const __m256i packed = _mm256_packs_epi32(scaled8_16(in + i), scaled8_16(in + i + 8));
+        auto* at = reinterpret_cast<__m256i*>(out + 2 * i);
+        if constexpr (streaming)
+            _mm256_stream_si256(at, _mm256_permute4x64_epi64(packed, 0xD8));
+        else
+            _mm256_storeu_si256(at, _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    if constexpr (streaming)
+        _mm_sfence();
+    return i;
+}
+
+bool has_avx2()
+{
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present;
+}
+
+} // namespace
+#endif
+
+// A song is tens of millions of values: converted sixteen or eight at a time.
 void wav_convert_16(const float* in, uint8_t* out, uint32_t count)
 {
     uint32_t i = 0;
+#if defined(WAV_WRITER_AVX2)
+    if (has_avx2())
+        i = reinterpret_cast<uintptr_t>(out) % 32 == 0 ? convert_16_avx2<true>(in, out, count)
+                                                       : convert_16_avx2<false>(in, out, count);
+#endif
 #if defined(__SSE2__)
     const __m128 scale = _mm_set1_ps(32768.0f);
     const __m128 low = _mm_set1_ps(-32768.0f);

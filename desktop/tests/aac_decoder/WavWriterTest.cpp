@@ -95,6 +95,26 @@ TEST(WavWriter, convertersClampEveryDepth)
     }
 }
 
+TEST(WavWriter, sixteenBitRunsMatchSingleValuesAtAnyAlignment)
+{
+    // Runs convert several values a step, stored streaming into aligned
+    // output and plainly elsewhere; one value at a time takes neither path.
+    std::vector<float> values(100);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i) * 0.0213f - 1.05f;
+    values[5] = std::numeric_limits<float>::quiet_NaN();
+    values[17] = std::numeric_limits<float>::infinity();
+    values[33] = -std::numeric_limits<float>::infinity();
+    std::vector<uint8_t> expected(2 * values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        wav_convert_16(&values[i], &expected[2 * i], 1);
+    alignas(64) uint8_t out[2 * 100 + 64];
+    for (const size_t offset : {0, 2, 32}) {
+        wav_convert_16(values.data(), out + offset, uint32_t(values.size()));
+        EXPECT_EQ(std::vector<uint8_t>(out + offset, out + offset + expected.size()), expected) << "at " << offset;
+    }
+}
+
 TEST(WavWriter, refusalsPaddingAndPatchedSizes)
 {
     {
