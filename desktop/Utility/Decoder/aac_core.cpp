@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define AAC_CORE_AVX 1
+#endif
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -97,8 +101,34 @@ void make_config(uint8_t out[2], uint32_t object_type, uint32_t index, uint32_t 
     out[1] = uint8_t(bits);
 }
 
-// Planes into interleaved values; stereo, by far the common case, four
-// frames at a time.
+#if defined(AAC_CORE_AVX)
+// Eight stereo frames a step where the processor has AVX (chosen at run
+// time, the build targets plain x86-64): the unpacks work per 128-bit lane,
+// the lane permutes put the frames back in order.
+__attribute__((target("avx"))) uint32_t interleave_stereo_avx(const float* left, const float* right, float* out,
+                                                              uint32_t frames)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= frames; i += 8) {
+        const __m256 l = _mm256_loadu_ps(left + i);
+        const __m256 r = _mm256_loadu_ps(right + i);
+        const __m256 low = _mm256_unpacklo_ps(l, r);
+        const __m256 high = _mm256_unpackhi_ps(l, r);
+        _mm256_storeu_ps(out + 2 * i, _mm256_permute2f128_ps(low, high, 0x20));
+        _mm256_storeu_ps(out + 2 * i + 8, _mm256_permute2f128_ps(low, high, 0x31));
+    }
+    return i;
+}
+
+bool has_avx()
+{
+    static const bool present = __builtin_cpu_supports("avx");
+    return present;
+}
+#endif
+
+// Planes into interleaved values; stereo, by far the common case, eight or
+// four frames at a time.
 void interleave(const AVFrame* frame, float* out, int channels, uint32_t frames)
 {
     const auto plane = [frame](int c) { return reinterpret_cast<const float*>(frame->extended_data[c]); };
@@ -110,6 +140,10 @@ void interleave(const AVFrame* frame, float* out, int channels, uint32_t frames)
     if (channels == 2) {
         const float* left = plane(0);
         const float* right = plane(1);
+#if defined(AAC_CORE_AVX)
+        if (has_avx())
+            i = interleave_stereo_avx(left, right, out, frames);
+#endif
 #if defined(__SSE2__)
         for (; i + 4 <= frames; i += 4) {
             const __m128 l = _mm_loadu_ps(left + i);
