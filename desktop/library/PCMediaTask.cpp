@@ -455,6 +455,12 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     } catch (const std::exception& e) {
         PCLogControl::outputLog("%s Exception:%s", name, e.what());
     }
+#ifdef __GLIBC__
+    // The event makers, waited for above, held every photo's record; what
+    // they freed goes back to the system too, rather than staying resident
+    // under the scans that follow.
+    malloc_trim(0);
+#endif
     PCLogControl::outputLog("%s exit", name);
     finishProgressBar();
 }
@@ -870,6 +876,10 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         }
         totalExisted += existed;
         totalInserted += inserted;
+        // The folder's walk has been read: its paths, one for every file
+        // of the folder, need not stay for the rest of the scan.
+        groups.clear();
+        folder->setSubPaths({});
     }
     PCLogControl::outputLog("%s processLibraryFolders exit existed:%ld inserted:%ld", name, long(totalExisted),
                             long(totalInserted));
