@@ -631,6 +631,14 @@ bool OBLEventDBManager::runStep(bool transaction, const std::function<bool(VLDat
     return ok;
 }
 
+void OBLEventDBManager::releaseCacheMemory()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_queue || m_transactionDepth > 0)
+        return;
+    m_queue->inDatabase([](VLDatabase& db) { db.executeStatements(QStringLiteral("PRAGMA shrink_memory")); });
+}
+
 bool OBLEventDBManager::inStoreTransaction(const std::function<bool()>& block)
 {
     const std::scoped_lock lock(m_mutex);

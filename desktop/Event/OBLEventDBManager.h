@@ -55,6 +55,11 @@ public:
     // it failed. Transactions nest: only the outermost commits.
     bool inStoreTransaction(const std::function<bool()>& block);
 
+    // Gives back the memory of the store's page cache (a run of the makers
+    // fills it with a large library's links); the pages are read again
+    // when next needed.
+    void releaseCacheMemory();
+
     // Rebuild flag of the version row.
     bool isNeedRebuild();
     // A mark that changes with every committed change of the events, their

@@ -1,6 +1,7 @@
 #include "OBLEventMaker.h"
 
 #include "OBLAutoEventMakeOp.h"
+#include "OBLEventDBManager.h"
 #include "OBLLocalTime.h"
 #include "OBLNotificationCenter.h"
 #include "OBLOperationQueue.h"
@@ -15,6 +16,9 @@
 
 void OBLEventMakeOpDone::main()
 {
+    // The run is over: the links it wrote need not stay in memory until
+    // the next one.
+    OBLEventDBManager::sharedOBLEventDBManager()->releaseCacheMemory();
     PCLogControl::outputLog("OBLEventMaker %s", OBL_NOTIFY_MAKEEVENT_DONE);
     OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(OBL_NOTIFY_MAKEEVENT_DONE));
 }
