@@ -348,6 +348,12 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
             PCLogControl::outputLog("%s setThreadPriority %f", name, threadPriority());
         PCLogControl::outputLog("%s enter", name);
 
+#ifdef __GLIBC__
+        // What the program freed before (an earlier scan's results among
+        // others) goes back to the system before this scan's index and
+        // pages are made, rather than staying resident beneath them.
+        malloc_trim(0);
+#endif
         m_tempImportResult = std::make_shared<PCImportResult>();
         m_tempImportResult->setLibraryArray(folders);
         m_importResult = std::make_shared<PCImportResult>();
