@@ -744,7 +744,7 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 break;
             if (belowThumbnails(path))
                 continue;
-            const auto stored = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+            const auto stored = m_mediaFilesDict.constFind(indexKey(path));
             if (stored != m_mediaFilesDict.cend() && (!stored->softDeleted || !folder->addSoftDelete()))
                 continue;
             if (groups.isEmpty() || groups.last().size() == importGroupSize)
@@ -766,9 +766,9 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
                 const QString& path = group.at(i);
                 // A soft-deleted record comes back under its own ID, unless
                 // a monitor's import replaces it with a new one.
-                const auto stored = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+                const auto stored = m_mediaFilesDict.constFind(indexKey(path));
                 const QString mediaID = stored != m_mediaFilesDict.cend() && !(m_isMonitorTask && folder->isImport())
-                                            ? stored->mediaID
+                                            ? QString::fromUtf8(stored->mediaID)
                                             : newIDs.at(i);
                 files.append({mediaID, path});
             }
@@ -779,8 +779,8 @@ void PCMediaTask::processLibraryFolders(qint64 folderTypes, const PCLibraryFolde
         const auto dropUnusedReads = [this](const ScanGroupReader::Files& files) {
             QStringList unused;
             for (const auto& [mediaID, path] : files) {
-                const auto record = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
-                if (record == m_mediaFilesDict.cend() || record->mediaID != mediaID)
+                const auto record = m_mediaFilesDict.constFind(indexKey(path));
+                if (record == m_mediaFilesDict.cend() || record->mediaID != mediaID.toUtf8())
                     unused.append(mediaID);
             }
             if (!unused.isEmpty())
@@ -961,7 +961,7 @@ PCMediaFilePtr PCMediaTask::addFoundMedia(const QString& path, const PCContextPt
                     return nullptr;
                 }
                 store->deleteMediaFile(threadContext, record, false);
-                m_mediaFilesDict.remove(PCMediaFile::pathKey(record->mediaPath().value_or(path)));
+                m_mediaFilesDict.remove(indexKey(record->mediaPath().value_or(path)));
                 record.reset();
             } else {
                 ++inserted;
@@ -1022,14 +1022,15 @@ std::optional<QList<PCMediaFilePtr>> PCMediaTask::queryMediaFile(const PCContext
         PCLogControl::outputLog("%s queryMediaFile should not be here", qPrintable(m_taskName));
         return std::nullopt;
     }
-    const auto indexed = m_mediaFilesDict.constFind(PCMediaFile::pathKey(filePath));
+    const auto indexed = m_mediaFilesDict.constFind(indexKey(filePath));
     if (indexed == m_mediaFilesDict.cend())
         return std::nullopt;
     // The index names the record; the store has the rest of it. Of records
     // that share the path's key, the one the index names.
     const QList<PCMediaFilePtr> stored = PCCoreDataMgr::sharedPCCoreDataMgr()->fetchAllMediaFilesWithPath(filePath);
+    const QString indexedID = QString::fromUtf8(indexed->mediaID);
     for (const PCMediaFilePtr& record : stored) {
-        if (record->mediaID().value_or(QString()) == indexed->mediaID)
+        if (record->mediaID().value_or(QString()) == indexedID)
             return QList<PCMediaFilePtr>{record};
     }
     if (stored.isEmpty())
@@ -1037,10 +1038,26 @@ std::optional<QList<PCMediaFilePtr>> PCMediaTask::queryMediaFile(const PCContext
     return QList<PCMediaFilePtr>{stored.first()};
 }
 
-void PCMediaTask::indexMediaFile(const PCMediaFilePtr& record, const QString& path)
+QByteArray PCMediaTask::keptText(const QString& text)
 {
-    m_mediaFilesDict.insert(PCMediaFile::pathKey(record->mediaPath().value_or(path)),
-                            {record->mediaID().value_or(QString()), PCCoreDataMgr::isMediaFileSoftDeleted(record)});
+    // The UTF-8 conversion takes room for three bytes a unit, and giving
+    // back the rest would leave a hole beside every entry; the paths and IDs
+    // the library makes are mostly ASCII, whose UTF-8 is their Latin-1,
+    // made to size.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+    if (ascii)
+        return text.toLatin1();
+    QByteArray bytes = text.toUtf8();
+    bytes.squeeze();
+    return bytes;
+}
+
+QByteArray PCMediaTask::indexMediaFile(const PCMediaFilePtr& record, const QString& path)
+{
+    const QByteArray mediaID = keptText(record->mediaID().value_or(QString()));
+    m_mediaFilesDict.insert(indexKey(record->mediaPath().value_or(path)),
+                            {mediaID, PCCoreDataMgr::isMediaFileSoftDeleted(record)});
+    return mediaID;
 }
 
 void PCMediaTask::queueLeftThumbnails(const PCLibraryFolderList& folders)

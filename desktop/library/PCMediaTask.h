@@ -130,7 +130,7 @@ public:
     QList<PCMediaFilePtr> fetchAllMediaFiles(const std::optional<VLPredicate>& predicate);
     // Album and playlist memberships whose media ID names no record (left by
     // a run that ended between the database commit and the store save).
-    void removeDanglingMemberships(const QSet<QString>& knownMediaIDs);
+    void removeDanglingMemberships(const QSet<QByteArray>& knownMediaIDs);
 
     // --- the upgrade pass ---------------------------------------------------
     bool checkDatabaseUpgrade();
@@ -167,17 +167,21 @@ public:
     // What the scan keeps of a stored record while it runs: enough to tell
     // a known file from a new one. The records themselves are read from the
     // store a page at a time, so that a scan's memory does not grow with
-    // the library.
+    // the library. Its texts are kept in UTF-8: half the bytes of QString's
+    // for the paths and IDs the library makes.
     struct IndexedFile
     {
-        QString mediaID;
+        QByteArray mediaID;
         bool softDeleted = false;
         // The folder check that found the file unchanged (0: none), in
         // place of a set of its own beside the index.
         quint32 unchangedInCheck = 0;
     };
-    // Path key to the record's entry.
-    const QHash<QString, IndexedFile>& mediaFilesDict() const { return m_mediaFilesDict; }
+    // Path key (PCMediaFile::pathKey, in UTF-8) to the record's entry.
+    const QHash<QByteArray, IndexedFile>& mediaFilesDict() const { return m_mediaFilesDict; }
+    static QByteArray indexKey(const QString& path) { return keptText(PCMediaFile::pathKey(path)); }
+    // The UTF-8 of a text, without spare room.
+    static QByteArray keptText(const QString& text);
     const QString& theCurrentFile() const { return m_theCurrentFile; }
     void setTheCurrentFile(const QString& path) { m_theCurrentFile = path; }
     std::shared_ptr<PCImportResult> importResult() const { return m_importResult; }
@@ -230,7 +234,8 @@ private:
     QList<PCMediaFilePtr> m_needRemoveUUID;
     std::shared_ptr<PCImportResult> m_tempImportResult;
     std::shared_ptr<PCImportResult> m_importResult;
-    void indexMediaFile(const PCMediaFilePtr& record, const QString& path);
+    // The media ID the entry keeps.
+    QByteArray indexMediaFile(const PCMediaFilePtr& record, const QString& path);
     // Every stored record the predicate matches with a key up to upToKey,
     // a page at a time; false when cancelled on the way.
     bool forEachStoredPage(const VLPredicate& predicate, qint64 upToKey,
@@ -239,7 +244,7 @@ private:
     // check began.
     std::function<bool(QList<PCMediaFilePtr>&)> storedPages(const VLPredicate& predicate);
 
-    QHash<QString, IndexedFile> m_mediaFilesDict;
+    QHash<QByteArray, IndexedFile> m_mediaFilesDict;
     // The largest record key when the index was made: the check's pages end
     // there, whatever the scan adds.
     qint64 m_indexUpToKey = 0;

@@ -110,7 +110,7 @@ std::function<bool(QList<PCMediaFilePtr>&)> PCMediaTask::storedPages(const VLPre
         while (page.isEmpty() && !done && !isCancelled()) {
             const int read = store->readMediaFieldsInKeyRange(
                 predicate, afterKey, m_indexUpToKey, checkPageSize, afterKey, {}, [&](PCMediaFields& fields) {
-                    if (fields.mediaPath && m_mediaFilesDict.contains(PCMediaFile::pathKey(*fields.mediaPath))) {
+                    if (fields.mediaPath && m_mediaFilesDict.contains(indexKey(*fields.mediaPath))) {
                         PCMediaFile::nameStoredFields(fields);
                         page.append(PCMediaFile::initByFields(fields));
                     }
@@ -131,7 +131,8 @@ void PCMediaTask::prepareMediaFiles(const std::optional<VLPredicate>& predicate)
     m_mediaFilesDict = {};
     m_hasMediaIndex = true;
     m_indexUpToKey = store->largestMediaFileKey();
-    QSet<QString> knownMediaIDs;
+    // Beside the index, sharing its texts.
+    QSet<QByteArray> knownMediaIDs;
     bool removedAny = false;
     qint64 count = 0;
     const bool complete = forEachStoredPage(predicate.value_or(VLPredicate()), m_indexUpToKey,
@@ -141,10 +142,10 @@ void PCMediaTask::prepareMediaFiles(const std::optional<VLPredicate>& predicate)
             const QString path = record->mediaPath().value_or(QString());
             const QString mediaID = record->mediaID().value_or(QString());
             if (!path.isEmpty() && QFileInfo::exists(path)) {
-                knownMediaIDs.insert(mediaID);
                 if (record->mediaParentID().value_or(QString()).isEmpty())
-                    continue;
-                indexMediaFile(record, path);
+                    knownMediaIDs.insert(keptText(mediaID));
+                else
+                    knownMediaIDs.insert(indexMediaFile(record, path));
                 continue;
             }
             removedAny = true;
@@ -181,7 +182,7 @@ void PCMediaTask::prepareMediaFiles(const std::optional<VLPredicate>& predicate)
     PCLogControl::outputLog("%s prepareMediaFiles predicate exit %d", name, int(count));
 }
 
-void PCMediaTask::removeDanglingMemberships(const QSet<QString>& knownMediaIDs)
+void PCMediaTask::removeDanglingMemberships(const QSet<QByteArray>& knownMediaIDs)
 {
     // A run that ended between the database commit and the store save
     // leaves memberships whose record was never saved; every record was
@@ -192,13 +193,13 @@ void PCMediaTask::removeDanglingMemberships(const QSet<QString>& knownMediaIDs)
         auto rows = database->executeQuery(QStringLiteral("SELECT DISTINCT photoID FROM photoAlbumIDs"));
         while (rows && rows->next()) {
             const QString photoID = rows->stringForColumn(QStringLiteral("photoID"));
-            if (!knownMediaIDs.contains(photoID))
+            if (!knownMediaIDs.contains(photoID.toUtf8()))
                 danglingPhotos.insert(photoID);
         }
     }
     QSet<QString> danglingSongs;
     for (const PCMusicPlaylistIDs& member : database->fetchMusicPlaylistIDs()) {
-        if (!knownMediaIDs.contains(member.musicID()))
+        if (!knownMediaIDs.contains(member.musicID().toUtf8()))
             danglingSongs.insert(member.musicID());
     }
     if (danglingPhotos.isEmpty() && danglingSongs.isEmpty())
@@ -234,7 +235,7 @@ void PCMediaTask::checkMediaCategory(const PCLibraryFolderList& folders, const P
             const QString mediaID = record->mediaID().value_or(QString());
             PCDatabaseOperation::removeMediaFileAndRelated(QVariant(), record, int(folder->folderType()), mediaID);
             m_tempImportResult->removeMedia(mediaID, folder->getMediaType());
-            m_mediaFilesDict.remove(PCMediaFile::pathKey(record->mediaPath().value_or(QString())));
+            m_mediaFilesDict.remove(indexKey(record->mediaPath().value_or(QString())));
         }
         if (!m_needRemoveUUID.isEmpty())
             saveStore(true);
@@ -283,7 +284,7 @@ void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>
                 if (const auto modified = modificationMSecs(path, failure)) {
                     const std::optional<QDateTime> stored = record->mediaDate();
                     if (stored && std::abs(stored->toMSecsSinceEpoch() - *modified) <= 1) {
-                        const auto indexed = m_mediaFilesDict.find(PCMediaFile::pathKey(path));
+                        const auto indexed = m_mediaFilesDict.find(indexKey(path));
                         if (indexed != m_mediaFilesDict.end())
                             indexed->unchangedInCheck = check;
                     } else {
@@ -313,7 +314,7 @@ void PCMediaTask::checkMediaFiles(const std::function<bool(QList<PCMediaFilePtr>
         // record, kept in the walk's order.
         QStringList remaining;
         for (const QString& path : subPaths) {
-            const auto indexed = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+            const auto indexed = m_mediaFilesDict.constFind(indexKey(path));
             if (indexed == m_mediaFilesDict.cend() || indexed->unchangedInCheck != check)
                 remaining.append(path);
         }

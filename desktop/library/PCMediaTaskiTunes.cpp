@@ -359,9 +359,9 @@ void PCMediaTask::addPlaylist(const QString& playlistName, const QVariantMap& pl
 
                 // The index holds every record, those made earlier in this
                 // run included.
-                const auto stored = m_mediaFilesDict.constFind(PCMediaFile::pathKey(path));
+                const auto stored = m_mediaFilesDict.constFind(indexKey(path));
                 if (stored != m_mediaFilesDict.cend() && !stored->mediaID.isEmpty()) {
-                    const QString mediaID = stored->mediaID;
+                    const QString mediaID = QString::fromUtf8(stored->mediaID);
                     listed.insert(mediaID);
                     if (!known.contains(mediaID)) {
                         addMember(mediaID);
