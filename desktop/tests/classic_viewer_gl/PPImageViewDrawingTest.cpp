@@ -105,4 +105,47 @@ TEST(PPImageViewDrawingTest, cropBandsDimTheImageOutsideTheRectangle)
     view.setTool(nullptr);
 }
 
+// The view's context goes when the view leaves the window it was drawn in
+// (the quit's end of the windows, a reparenting): the view lets go of that
+// context's functions, and its end later calls none of them (it called the
+// grip texture's delete through the gone context's table, and the program
+// crashed as it quit).
+TEST(PPImageViewDrawingTest, aViewWhoseContextWentForgetsItsFunctionsAndEndsCleanly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(90, 140, 200));
+    const QString path = dir.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    QWidget window;
+    window.resize(200, 140);
+    auto* view = new PPImageView(&window);
+    view->resize(200, 140);
+    view->setDrawResizeCorner(true);
+    view->setImage(PPImageIOImage::initWithFile(path));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
+    // The first frame makes the context.
+    view->copyGLtoQuartz();
+    if (!view->gl())
+        GTEST_SKIP() << "no OpenGL 2.1 context can be made here";
+
+    QWidget elsewhere; // never shown: no context here
+    view->setParent(&elsewhere);
+    EXPECT_EQ(view->gl(), nullptr);
+    delete view;
+
+    // A view drawn again in a new window makes its functions anew.
+    auto* again = new PPImageView(&elsewhere);
+    again->resize(200, 140);
+    again->setImage(PPImageIOImage::initWithFile(path));
+    elsewhere.resize(200, 140);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere, 60000));
+    again->copyGLtoQuartz();
+    EXPECT_NE(again->gl(), nullptr);
+}
+
 } // namespace

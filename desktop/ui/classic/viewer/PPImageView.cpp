@@ -81,11 +81,13 @@ PPImageView::~PPImageView()
 {
     stopScrolling();
     cancelHideCursor();
+    releaseGL();
+    // The base class ends the context after this part of the view is gone.
+    if (context())
+        disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PPImageView::releaseGL);
     const bool current = context() && context()->isValid();
     if (current)
         makeCurrent();
-    if (m_gl && m_resizetex)
-        m_gl->glDeleteTextures(1, &m_resizetex);
     m_tool.reset();
     if (m_image && m_image->delegate() == this)
         m_image->setDelegate(nullptr);
@@ -512,11 +514,28 @@ void PPImageView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void PPImageView::releaseGL()
+{
+    if (!m_gl)
+        return;
+    if (m_resizetex && context() && context()->isValid()) {
+        makeCurrent();
+        m_gl->glDeleteTextures(1, &m_resizetex);
+        doneCurrent();
+    }
+    m_resizetex = 0;
+    m_gl = nullptr;
+}
+
 void PPImageView::initializeGL()
 {
     m_gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context());
     if (!m_gl)
         return;
+    // The widget's context goes when the view leaves its window (a
+    // reparenting, the window's end) and a new one comes when it is shown
+    // again: its functions and textures go with it.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PPImageView::releaseGL);
     const auto pixels = imageViewGripPixels();
     m_gl->glGenTextures(1, &m_resizetex);
     m_gl->glBindTexture(GL_TEXTURE_2D, m_resizetex);

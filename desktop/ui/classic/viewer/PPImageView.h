@@ -118,6 +118,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The grip's texture goes while the context that made it is current;
+    // the functions of a context that has gone are never called again.
+    void releaseGL();
     void reshape();
     PPImageViewModel& liveModel();
     void turn(PPOrientation applied);
