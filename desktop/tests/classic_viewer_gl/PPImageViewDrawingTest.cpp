@@ -22,14 +22,22 @@ int shadeAt(const QImage& frame, int x, int y)
     return qGreen(frame.pixel(x, y));
 }
 
+// A picture of one colour saved in the folder; its path (empty when it
+// could not be saved).
+QString savedPicture(const QTemporaryDir& dir, QSize size, QColor colour, const QString& name)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = dir.filePath(name);
+    return picture.save(path) ? path : QString();
+}
+
 TEST(PPImageViewDrawingTest, cropBandsDimTheImageOutsideTheRectangle)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QImage picture(160, 120, QImage::Format_RGB32);
-    picture.fill(QColor(200, 200, 200));
-    const QString path = dir.filePath(QStringLiteral("grey.png"));
-    ASSERT_TRUE(picture.save(path));
+    const QString path = savedPicture(dir, {160, 120}, QColor(200, 200, 200), QStringLiteral("grey.png"));
+    ASSERT_FALSE(path.isEmpty());
 
     PPImageView view;
     view.resize(240, 160);
@@ -114,10 +122,8 @@ TEST(PPImageViewDrawingTest, aViewWhoseContextWentForgetsItsFunctionsAndEndsClea
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(QColor(90, 140, 200));
-    const QString path = dir.filePath(QStringLiteral("blue.png"));
-    ASSERT_TRUE(picture.save(path));
+    const QString path = savedPicture(dir, {64, 48}, QColor(90, 140, 200), QStringLiteral("blue.png"));
+    ASSERT_FALSE(path.isEmpty());
 
     QWidget window;
     window.resize(200, 140);
