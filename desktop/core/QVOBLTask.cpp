@@ -13,6 +13,9 @@ std::vector<qint32> queuedTypes()
         if (operation->isFinished())
             continue; // ended a moment ago, on its way out of the list
         const auto task = std::dynamic_pointer_cast<QVOBLTask>(operation);
+        // Its end is told to the pages before its thread is done with it.
+        if (task && task->workEnded())
+            continue;
         types.push_back(task ? task->opType() : QVOBLTask::TaskTypeNone);
     }
     return types;

@@ -187,6 +187,8 @@ void DragOp::main()
 
     runOp();
 
+    // The pages hear of the end from the bar, maybe before this returns.
+    setWorkEnded();
     if (bar)
         bar->finishProgress();
     setProcBarVC(nullptr);

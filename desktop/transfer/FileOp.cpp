@@ -19,6 +19,8 @@ void FileOp::main()
         bar->start(m_progressTitle);
     if (const auto delegate = fileDelegate())
         delegate->fileTaskThread(*this);
+    // The pages hear of the end from the bar, maybe before this returns.
+    setWorkEnded();
     if (bar)
         bar->finishProgress();
     setProcBarVC(nullptr);

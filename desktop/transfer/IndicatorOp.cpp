@@ -483,6 +483,8 @@ void IndicatorOp::main()
     if (pausePoint)
         pausePoint();
 
+    // The pages hear of the end from the bar, maybe before this returns.
+    setWorkEnded();
     if (m_bar)
         m_bar->finishProgress();
     setProcBarVC(nullptr);

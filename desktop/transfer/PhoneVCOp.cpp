@@ -82,6 +82,8 @@ void PhoneVCOp::main()
     else
         OBLMainThread::async([started] { postNotification(started); });
     removeMediaFromPhoenVC();
+    // The pages hear of the end from the bar, maybe before this returns.
+    setWorkEnded();
     if (bar)
         bar->finishProgress();
     setProcBarVC(nullptr);

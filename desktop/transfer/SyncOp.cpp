@@ -58,6 +58,8 @@ void SyncOp::main()
 
     if (!isCancel())
         setProcess(100);
+    // The pages hear of the end from the bar, maybe before this returns.
+    setWorkEnded();
     if (bar)
         bar->finishProgress();
     setProcBarVC(nullptr);

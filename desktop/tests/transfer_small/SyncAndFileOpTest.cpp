@@ -15,7 +15,9 @@
 #include "PCMTPFileManager.h"
 #include "PCMediaMonitor.h"
 #include "QVBaseProcBarViewController.h"
+#include "QVOBLTask.h"
 #include "QVProcBarViewController.h"
+#include "QVProgressStrip.h"
 #include "SyncOp.h"
 
 #include <QCoreApplication>
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -118,6 +122,60 @@ public:
     double shownFraction = -1.0;
     std::atomic<bool> started{false};
     std::atomic<int> cancels{0};
+};
+
+// A files engine with nothing to do.
+class IdleFilesEngine : public PCMTPFileManager
+{
+public:
+    void fileTaskThread(FileOp&) override {}
+};
+
+// A strip whose bars tell the main thread of their end as the strip's own
+// do, then hold the task's thread until the main thread has heard it: the
+// end of a task as a loaded machine may order it.
+class HeldEndStrip : public QVProgressStrip
+{
+public:
+    class Bar : public QVBaseProcBarViewController
+    {
+    public:
+        Bar(HeldEndStrip& strip, int kind, int commonType, const QString& id)
+            : QVBaseProcBarViewController(kind, commonType, id), m_strip(strip)
+        {
+        }
+        void finishProgress() override
+        {
+            QVBaseProcBarViewController::finishProgress();
+            OBLMainThread::async([] {
+                OBLNotificationCenter::defaultCenter()->post(QString::fromLatin1(QV_NOTIFICATION_PROGRESS_FINISHED));
+            });
+            std::unique_lock lock(m_strip.m_lock);
+            m_strip.m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_strip.m_heard; });
+        }
+
+    private:
+        HeldEndStrip& m_strip;
+    };
+
+    std::shared_ptr<QVBaseProcBarViewController> showProBarVC(int kind, int commonType, const QString& id) override
+    {
+        return std::make_shared<Bar>(*this, kind, commonType, id);
+    }
+    void enableStopButnWhenUserCancel() override {}
+    void stop(const std::shared_ptr<QVBaseProcBarViewController>&) override {}
+
+    void heard()
+    {
+        const std::scoped_lock lock(m_lock);
+        m_heard = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_heard = false;
 };
 
 class transferSmallFrames : public OBLHomeTest
@@ -228,6 +286,43 @@ TEST_F(transferSmallFrames, stopOfTheFilesBarReachesTheFilesEngine)
     ASSERT_TRUE(serveMainUntil([&] { return task->isFinished(); }));
     EXPECT_EQ(engine->cancels.load(), 1);
     EXPECT_TRUE(engine->bar->isFinished());
+}
+
+// A page that hears a phone task's end from its bar asks the queue whether
+// a phone task is left, to end its busy cover: the task that ended must not
+// count, though its thread has not returned yet.
+TEST_F(transferSmallFrames, aPhoneTaskThatEndedCountsNoMoreWhenItsBarTellsTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::shared_ptr<QVKeyedTask>()> make;
+    };
+    const Case cases[] = {
+        {"files operation", [] { return std::make_shared<FileOp>(std::make_shared<IdleFilesEngine>(), QStringLiteral("Copying item")); }},
+        {"sync", [] { return std::make_shared<SyncOp>(std::make_shared<ScriptedSyncEngine>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldEndStrip held;
+        QVProgressStrip* const before = QVProgressStrip::shared();
+        QVProgressStrip::setShared(&held);
+        std::optional<bool> phoneTaskLeft;
+        const auto heard = OBLNotificationCenter::defaultCenter()->addObserver(
+            QString::fromLatin1(QV_NOTIFICATION_PROGRESS_FINISHED), [&](const OBLNotification&) {
+                phoneTaskLeft = QVOBLTask::hasPhoneOp();
+                held.heard();
+            });
+        const std::shared_ptr<QVKeyedTask> task = c.make();
+        ASSERT_TRUE(QVOBLTask::isPhoneTaskType(task->opType()));
+        task->addToQueue(OBLTaskQueue::sharedOBLTaskQueue());
+        const bool ended = serveMainUntil([&] { return task->isFinished(); });
+        OBLNotificationCenter::defaultCenter()->removeObserver(heard);
+        QVProgressStrip::setShared(before);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(phoneTaskLeft.has_value());
+        EXPECT_FALSE(*phoneTaskLeft);
+    }
 }
 
 } // namespace

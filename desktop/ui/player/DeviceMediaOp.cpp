@@ -221,6 +221,8 @@ void DeviceMediaOp::main()
         const std::scoped_lock lock(m_barLock);
         bar = std::exchange(m_bar, nullptr);
     }
+    // The pages hear of the end from the bar, maybe before this returns.
+    setWorkEnded();
     if (bar)
         bar->finishProgress();
     setProcBarVC(nullptr);
