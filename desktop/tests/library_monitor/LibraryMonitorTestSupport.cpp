@@ -48,11 +48,21 @@ QString LibraryMonitorTest::folder(const QString& relative) const
     return path;
 }
 
-void LibraryMonitorTest::touch(const QString& path)
+void LibraryMonitorTest::touch(const QString& path) const
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("x");
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("x");
+        return;
+    }
+    const QString staged = folder(QStringLiteral(".staging")) + QStringLiteral("/next");
+    {
+        QFile file(staged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("x");
+    }
+    ASSERT_TRUE(QFile::rename(staged, path)) << path.toStdString();
 }
 
 QString LibraryMonitorTest::addCategory(const QString& name, const QString& path, int type)

@@ -36,7 +36,12 @@ protected:
 
     // A folder below the home, made with its parents.
     QString folder(const QString& relative) const;
-    static void touch(const QString& path);
+    // One change, one event: a new file is written in a folder no monitor
+    // watches and moved into place, as many programs save (written in place,
+    // its creation and its close are two events, and the second may reach
+    // the monitor after a batch the test has already taken). A file that is
+    // there is appended to, its close the one event.
+    void touch(const QString& path) const;
     // A category of the library (2 gallery, 4 music).
     static QString addCategory(const QString& name, const QString& path, int type);
     // A phone's sync database with one document folder and its file rows.
