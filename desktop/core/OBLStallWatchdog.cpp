@@ -210,9 +210,12 @@ void OBLStallWatchdog::run()
     std::unique_lock lock(state.lock);
     state.changed.wait(lock, [&] { return state.stopping || state.answered >= 1; });
     for (std::uint64_t tick = 2; !state.stopping; ++tick) {
-        const std::int64_t posted = monotonicMilliseconds();
         lock.unlock();
         post(tick);
+        // From the moment the tick is in the main thread's queue: read before
+        // the post, a wait of this thread for the processor (a loaded
+        // machine) would count as the main thread's.
+        const std::int64_t posted = monotonicMilliseconds();
         lock.lock();
         if (m_stackFd >= 0) {
             while (!state.changed.wait_for(lock, m_stackEvery,
