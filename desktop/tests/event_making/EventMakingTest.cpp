@@ -102,6 +102,66 @@ TEST_F(EventMaking, automaticEventsPartAtGapsOverTwoHoursAndOutsideThePlaceBox)
     EXPECT_EQ(storedEvents(OBLEvent::Manual), QStringList{QStringLiteral("manual/0")});
 }
 
+// Each made event's row as the store keeps it (name, plain count, cover,
+// date, place and place box) with its links in the order written, for
+// every kind the makers make.
+TEST_F(EventMaking, eachMadeEventKeepsItsNameCoverDatePlaceAndLinkOrder)
+{
+    addEdgeCases();
+    makeEvents();
+    QStringList rows;
+    query("SELECT e.type, e.name, e.itemCount, e.portraitUUID, e.date, e.lat, e.lng, e.latMin, e.latMax, e.lngMin, "
+          "e.lngMax, (SELECT group_concat(itemUUID || '/' || itemType, ' ') FROM (SELECT itemUUID, itemType FROM "
+          "tEventAndItem WHERE eventUUID = e.id ORDER BY rowid)) FROM tEvents e WHERE e.type IN (1, 32, 64, 128)",
+          [&](sqlite3_stmt* row) {
+              QStringList fields{QString::number(sqlite3_column_int(row, 0)), text(row, 1),
+                                 QString::number(sqlite3_column_int(row, 2)), text(row, 3),
+                                 QString::number(sqlite3_column_int64(row, 4))};
+              for (int column = 5; column <= 10; ++column)
+                  fields.append(QString::number(sqlite3_column_double(row, column), 'f', 4));
+              fields.append(text(row, 11));
+              rows.append(fields.join(QLatin1Char('|')));
+          });
+    rows.sort();
+    // type|name|plain count|cover|date|lat|lng|latMin|latMax|lngMin|lngMax|links
+    const QStringList expected{
+        QStringLiteral("128|01/01/2014|1|year-b|1388535000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-b/0"),
+        QStringLiteral("128|05/01/2024|14|gap-a|1714557600|48.8500|2.3500|9.9730|48.8770|-3.0350|20.0270|gap-a/0 gap-b/0 gap-c/0 box-a/0 box-b/0 box-c/0 unknown-a/0 unknown-b/0 day-a/0 day-b/0 burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2 quova-still/0 quova-video/0 highlight/0"),
+        QStringLiteral("128|12/01/2023|1|manual|1701432000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|manual/0"),
+        QStringLiteral("128|12/31/2013|1|year-a|1388533800|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-a/0"),
+        QStringLiteral("1|01/01/2014|2|year-b|1388535000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-b/0 year-a/0"),
+        QStringLiteral("1|01/15/2024|2|quova-still|1705320000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|quova-still/0 quova-video/0"),
+        QStringLiteral("1|02/01/2024|1|burst-1|1706788800|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2"),
+        QStringLiteral("1|02/19/2024|1|day-b|1708344000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|day-b/0"),
+        QStringLiteral("1|02/20/2024|1|day-a|1708430400|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|day-a/0"),
+        QStringLiteral("1|03/01/2024|2|unknown-a|1709294400|10.0000|20.0000|9.9730|10.0270|19.9730|20.0270|unknown-a/0 unknown-b/0"),
+        QStringLiteral("1|04/01/2024|1|box-a|1711972800|48.8500|2.3500|48.8230|48.8770|2.3150|2.3850|box-a/0"),
+        QStringLiteral("1|04/01/2024|2|box-b|1711971000|40.0000|-3.0000|39.9730|40.0270|-3.0350|-2.9650|box-b/0 box-c/0"),
+        QStringLiteral("1|05/01/2024|1|gap-c|1714543199|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|gap-c/0"),
+        QStringLiteral("1|05/01/2024|2|gap-a|1714557600|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|gap-a/0 gap-b/0"),
+        QStringLiteral("32|01/01/2014|1|year-b|1388535000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-b/0"),
+        QStringLiteral("32|01/10/2024|1|highlight|1704888000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|highlight/0"),
+        QStringLiteral("32|01/15/2024|2|quova-still|1705320000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|quova-still/0 quova-video/0"),
+        QStringLiteral("32|02/01/2024|1|burst-1|1706788800|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2"),
+        QStringLiteral("32|02/19/2024|1|day-b|1708344000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|day-b/0"),
+        QStringLiteral("32|02/20/2024|1|day-a|1708430400|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|day-a/0"),
+        QStringLiteral("32|03/01/2024|2|unknown-a|1709294400|10.0000|20.0000|9.9730|10.0270|19.9730|20.0270|unknown-a/0 unknown-b/0"),
+        QStringLiteral("32|04/01/2024|3|box-a|1711972800|48.8500|2.3500|39.9730|48.8770|-3.0350|2.3850|box-a/0 box-b/0 box-c/0"),
+        QStringLiteral("32|05/01/2024|3|gap-a|1714557600|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|gap-a/0 gap-b/0 gap-c/0"),
+        QStringLiteral("32|12/01/2023|1|manual|1701432000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|manual/0"),
+        QStringLiteral("32|12/31/2013|1|year-a|1388533800|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-a/0"),
+        QStringLiteral("64|01/01/2014|1|year-b|1388535000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-b/0"),
+        QStringLiteral("64|01/15/2024|3|quova-still|1705320000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|quova-still/0 quova-video/0 highlight/0"),
+        QStringLiteral("64|02/20/2024|3|day-a|1708430400|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|day-a/0 day-b/0 burst-1/0 burst-2/2 burst-3/2 burst-4/2 burst-5/2"),
+        QStringLiteral("64|03/01/2024|2|unknown-a|1709294400|10.0000|20.0000|9.9730|10.0270|19.9730|20.0270|unknown-a/0 unknown-b/0"),
+        QStringLiteral("64|04/01/2024|3|box-a|1711972800|48.8500|2.3500|39.9730|48.8770|-3.0350|2.3850|box-a/0 box-b/0 box-c/0"),
+        QStringLiteral("64|05/01/2024|3|gap-a|1714557600|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|gap-a/0 gap-b/0 gap-c/0"),
+        QStringLiteral("64|12/01/2023|1|manual|1701432000|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|manual/0"),
+        QStringLiteral("64|12/31/2013|1|year-a|1388533800|255.0000|255.0000|255.0000|255.0000|255.0000|255.0000|year-a/0"),
+    };
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(EventMaking, timelineBucketsByLocalDayMonthAndYear)
 {
     ASSERT_TRUE(G::add({generator->shot(QStringLiteral("late"), G::utc(2013, 12, 31, 23, 50)),
