@@ -6,6 +6,7 @@
 
 #include "DragOp.h"
 #include "OBLEvent.h"
+#include "OBLOperationQueue.h"
 #include "PCCoreDataMgr.h"
 #include "PCDeviceAudio.h"
 #include "PCDeviceMedia.h"
