@@ -41,14 +41,12 @@ double autoCoordinate(const QString& text, QString& lastText, double& lastValue)
 }
 
 // Both coordinate texts are there and neither is 255.
-bool autoLocationOf(const PCMediaFile& file, double* latitude, double* longitude)
+bool autoLocationOf(const QString& latitudeText, const QString& longitudeText, double* latitude, double* longitude)
 {
     thread_local QString lastLatitudeText;
     thread_local double lastLatitude = 0;
     thread_local QString lastLongitudeText;
     thread_local double lastLongitude = 0;
-    const QString latitudeText = file.mediaLatitude().value_or(QString());
-    const QString longitudeText = file.mediaLongitude().value_or(QString());
     if (latitudeText.isEmpty() || longitudeText.isEmpty())
         return false;
     *latitude = autoCoordinate(latitudeText, lastLatitudeText, lastLatitude);
@@ -61,6 +59,15 @@ QStringList autoMediaIDs(const QList<OBLEvent::MediaFilePtr>& files)
     QStringList ids;
     for (const auto& file : files)
         ids.append(file->mediaID().value_or(QString()));
+    return ids;
+}
+
+QStringList autoMediaIDs(const QList<OBLEventFilePtr>& files)
+{
+    QStringList ids;
+    ids.reserve(files.size());
+    for (const auto& file : files)
+        ids.append(file->mediaID());
     return ids;
 }
 
@@ -112,31 +119,41 @@ QString OBLAutoEvent::createAutoEventName(const MediaFilePtr& file)
     return OBLLocalTime::toLocalTime(date).toString(QStringLiteral("MM/dd/yyyy"));
 }
 
+QString OBLAutoEvent::createAutoEventName(const OBLEventFile& file)
+{
+    return OBLLocalTime::toLocalTime(file.mediaOriginalDate()).toString(QStringLiteral("MM/dd/yyyy"));
+}
+
 bool OBLAutoEvent::addFilesForAutoEventMake(const MediaFilePtr& file, int type, bool toTail)
+{
+    return file && addEventFileForAutoEventMake(OBLEventFile::of(*file), type, toTail);
+}
+
+bool OBLAutoEvent::addEventFileForAutoEventMake(const OBLEventFilePtr& file, int type, bool toTail)
 {
     if (!file)
         return false;
     const std::scoped_lock lock(this->lock());
     if (toTail) {
-        m_tmpMediaFiles.append(file);
+        m_tmpFiles.append(file);
         m_tmpItemTypes.append(type);
     } else {
-        m_tmpMediaFiles.prepend(file);
+        m_tmpFiles.prepend(file);
         m_tmpItemTypes.prepend(type);
     }
     if (type == PlainItem) {
-        const QDateTime captured = file->mediaOriginalDate().value_or(QDateTime());
-        const QString mediaID = file->mediaID().value_or(QString());
+        const QDateTime captured = file->mediaOriginalDate();
+        const QString& mediaID = file->mediaID();
         double latitude = 0;
         double longitude = 0;
-        const bool located = autoLocationOf(*file, &latitude, &longitude);
+        const bool located = autoLocationOf(file->mediaLatitude(), file->mediaLongitude(), &latitude, &longitude);
         if (name().isNull())
-            setName(createAutoEventName(file));
+            setName(createAutoEventName(*file));
         if (portraitUUID().isEmpty())
             setPortraitUUIDField(mediaID);
         if (!eventDate().isValid() || eventDate() < captured) {
             setEventDateField(captured);
-            setName(createAutoEventName(file));
+            setName(createAutoEventName(*file));
             setPortraitUUIDField(mediaID);
             if (located)
                 setPlace(latitude, longitude);
@@ -157,7 +174,9 @@ bool OBLAutoEvent::calcGeoScope(const MediaFilePtr& file)
 {
     double latitude = 0;
     double longitude = 0;
-    if (!file || !autoLocationOf(*file, &latitude, &longitude))
+    if (!file
+        || !autoLocationOf(file->mediaLatitude().value_or(QString()), file->mediaLongitude().value_or(QString()),
+                           &latitude, &longitude))
         return false;
     growGeoScope(latitude, longitude);
     return true;
@@ -198,18 +217,28 @@ bool OBLAutoEvent::store(bool)
     return true;
 }
 
+QList<OBLEvent::MediaFilePtr> OBLAutoEvent::tmpMediaFiles() const
+{
+    const std::scoped_lock lock(this->lock());
+    QList<MediaFilePtr> records;
+    records.reserve(m_tmpFiles.size());
+    for (const OBLEventFilePtr& file : m_tmpFiles)
+        records.append(file->record());
+    return records;
+}
+
 QStringList OBLAutoEvent::tmpMediaIDs() const
 {
     const std::scoped_lock lock(this->lock());
-    return autoMediaIDs(m_tmpMediaFiles);
+    return autoMediaIDs(m_tmpFiles);
 }
 
 QList<int> OBLAutoEvent::tmpItemTypes() const
 {
     const std::scoped_lock lock(this->lock());
-    if (m_tmpItemTypes.size() == m_tmpMediaFiles.size())
+    if (m_tmpItemTypes.size() == m_tmpFiles.size())
         return m_tmpItemTypes;
-    return OBLEventUtility::getMediaFileTypeArray(m_tmpMediaFiles);
+    return OBLEventUtility::getMediaFileTypeArray(tmpMediaFiles());
 }
 
 void OBLAutoEvent::markStored()
@@ -222,11 +251,11 @@ void OBLAutoEvent::markStored()
 QStringList OBLAutoEvent::snapshotKeys()
 {
     const std::scoped_lock lock(this->lock());
-    if (m_tmpMediaFiles.isEmpty())
+    if (m_tmpFiles.isEmpty())
         return OBLManualEvent::snapshotKeys();
     QStringList keys{name()};
-    for (const MediaFilePtr& file : std::as_const(m_tmpMediaFiles))
-        keys.append(snapshotKey(*file, file->mediaDate().value_or(QDateTime())));
+    for (const OBLEventFilePtr& file : std::as_const(m_tmpFiles))
+        keys.append(snapshotKey(*file->record(), file->mediaDate()));
     return keys;
 }
 
@@ -237,10 +266,10 @@ bool OBLAutoEvent::mergeWithAutoEvent(const std::shared_ptr<OBLAutoEvent>& other
     const std::scoped_lock lock(this->lock());
     if (eventDate() < other->eventDate())
         throw std::logic_error("OBLAutoEvent error: self.eventDate < other.eventDate");
-    const QList<MediaFilePtr> files = other->tmpMediaFiles();
-    const QList<int> types = OBLEventUtility::getMediaFileTypeArray(files);
+    const QList<OBLEventFilePtr> files = other->tmpFiles();
+    const QList<int> types = OBLEventUtility::getMediaFileTypeArray(other->tmpMediaFiles());
     for (qsizetype i = files.size() - 1; i >= 0; --i)
-        addFilesForAutoEventMake(files.at(i), types.value(i, PlainItem), true);
+        addEventFileForAutoEventMake(files.at(i), types.value(i, PlainItem), true);
     m_changed = true;
     return true;
 }
@@ -367,8 +396,8 @@ void OBLAutoEvent::encodeFields(QVariantMap& fields) const
 {
     OBLManualEvent::encodeFields(fields);
     QVariantList files;
-    for (const MediaFilePtr& file : m_tmpMediaFiles)
-        files.append(file->encodeWithCoder());
+    for (const OBLEventFilePtr& file : m_tmpFiles)
+        files.append(file->record()->encodeWithCoder());
     fields.insert(QStringLiteral("tmpMediaFiles"), files);
     fields.insert(QStringLiteral("changed"), m_changed);
 }
@@ -376,10 +405,10 @@ void OBLAutoEvent::encodeFields(QVariantMap& fields) const
 void OBLAutoEvent::decodeFields(const QVariantMap& fields)
 {
     OBLManualEvent::decodeFields(fields);
-    m_tmpMediaFiles.clear();
+    m_tmpFiles.clear();
     m_tmpItemTypes.clear();
     for (const QVariant& file : fields.value(QStringLiteral("tmpMediaFiles")).toList())
-        m_tmpMediaFiles.append(PCMediaFile::initWithCoder(file.toByteArray()));
+        m_tmpFiles.append(OBLEventFile::of(*PCMediaFile::initWithCoder(file.toByteArray())));
     m_changed = fields.value(QStringLiteral("changed")).toBool();
 }
 

@@ -4,6 +4,7 @@
 // memory and keeps date, name, cover, place and place box up to date with
 // each; the maker stores it at the end. The day, month and year buckets of
 // the timeline are automatic events with their own type numbers.
+#include "OBLEventFile.h"
 #include "OBLManualEvent.h"
 
 class OBLAutoEvent : public OBLManualEvent
@@ -33,8 +34,12 @@ public:
     static double getMinLongitude(double longitude, double latitude);
     // The file's capture date as "MM/dd/yyyy"; null text for no file.
     static QString createAutoEventName(const MediaFilePtr& file);
+    static QString createAutoEventName(const OBLEventFile& file);
 
+    // Gathers the file (the fields the makers keep of a record) with its
+    // item type, at the end or the start.
     bool addFilesForAutoEventMake(const MediaFilePtr& file, int type, bool toTail);
+    bool addEventFileForAutoEventMake(const OBLEventFilePtr& file, int type, bool toTail);
     bool calcGeoScope(const MediaFilePtr& file);
     bool store();
     bool store(bool updateMapStatus);
@@ -48,7 +53,9 @@ public:
     QString infoName() const override;
     bool setAsSubEvent();
 
-    const QList<MediaFilePtr>& tmpMediaFiles() const { return m_tmpMediaFiles; }
+    // The gathered files, and the same as library records of the kept fields.
+    const QList<OBLEventFilePtr>& tmpFiles() const { return m_tmpFiles; }
+    QList<MediaFilePtr> tmpMediaFiles() const;
     // What store: links: the gathered files' media IDs and item types.
     QStringList tmpMediaIDs() const;
     QList<int> tmpItemTypes() const;
@@ -79,8 +86,8 @@ private:
     // The place box widened by a located file's position.
     void growGeoScope(double latitude, double longitude);
 
-    QList<MediaFilePtr> m_tmpMediaFiles;
-    // The item type each gathered file came with, beside m_tmpMediaFiles:
+    QList<OBLEventFilePtr> m_tmpFiles;
+    // The item type each gathered file came with, beside m_tmpFiles:
     // the maker grouped the files already, so storing need not group them
     // again. Empty after decoding (the archive keeps the files only).
     QList<int> m_tmpItemTypes;

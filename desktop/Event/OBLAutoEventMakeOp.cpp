@@ -124,7 +124,7 @@ void OBLEventLibraryFiles::endMaker(bool completed)
         events->setMakerMark(lastRunKey, QString());
 }
 
-QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
+QList<OBLEventFilePtr> OBLEventLibraryFiles::photosAndVideos()
 {
     const std::scoped_lock lock(m_lock);
     if (!m_files) {
@@ -136,28 +136,31 @@ QList<std::shared_ptr<PCMediaFile>> OBLEventLibraryFiles::photosAndVideos()
                                         QStringLiteral("mediaSize"),         QStringLiteral("mediaDate"),
                                         QStringLiteral("mediaOriginalDate"), QStringLiteral("mediaLatitude"),
                                         QStringLiteral("mediaLongitude")};
-        QList<std::shared_ptr<PCMediaFile>> files =
-            PCCoreDataMgr::sharedPCCoreDataMgr()->fetchMediaFileFields(photoOrVideoClass(), fields);
+        QList<OBLEventFilePtr> files;
+        PCCoreDataMgr::sharedPCCoreDataMgr()->forEachMediaFileFields(photoOrVideoClass(), fields,
+                                                                    [&](const PCMediaFields& row) {
+                                                                        files.append(OBLEventFile::ofStored(row));
+                                                                        return true;
+                                                                    });
         // Newest capture first, files without a date last; the store's order
         // (as added) among equal dates.
         QList<std::pair<qint64, qsizetype>> order;
         order.reserve(files.size());
         for (qsizetype i = 0; i < files.size(); ++i) {
-            const std::optional<QDateTime> taken = files.at(i)->mediaOriginalDate();
-            const bool dated = taken && taken->isValid();
-            order.append({dated ? taken->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+            const QDateTime taken = files.at(i)->mediaOriginalDate();
+            order.append({taken.isValid() ? taken.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        QList<std::shared_ptr<PCMediaFile>> sorted;
+        QList<OBLEventFilePtr> sorted;
         sorted.reserve(files.size());
         for (const auto& [date, index] : std::as_const(order))
-            sorted.append(files.at(index));
+            sorted.append(std::move(files[index]));
         m_files = std::move(sorted);
     }
     return *m_files;
 }
 
-void OBLEventLibraryFiles::mediaFileGroups(const QList<std::shared_ptr<PCMediaFile>>& files,
+void OBLEventLibraryFiles::mediaFileGroups(const QList<OBLEventFilePtr>& files,
                                            QHash<QString, int>* typeDict, QHash<QString, QStringList>* quovaDict,
                                            QHash<QString, QStringList>* burstDict)
 {
@@ -336,7 +339,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
 {
     mediaFilesWillMakeAutoEvent.clear();
     for (const MediaFilePtr& file : std::as_const(allMediaFilesInDB)) {
-        if (!itemUUIDsForAllEvents.contains(file->mediaID().value_or(QString())))
+        if (!itemUUIDsForAllEvents.contains(file->mediaID()))
             mediaFilesWillMakeAutoEvent.append(file);
     }
     allMediaFilesInDB.clear();
@@ -345,7 +348,7 @@ bool OBLAutoEventMakeOp::_filterMediaFiles()
         return true;
     mediaFilesWillMakeAutoEventDict.clear();
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
-        mediaFilesWillMakeAutoEventDict.insert(file->mediaID().value_or(QString()), file);
+        mediaFilesWillMakeAutoEventDict.insert(file->mediaID(), file);
     m_library->mediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
     return true;
 }
@@ -357,11 +360,11 @@ bool OBLAutoEventMakeOp::_makeAutoEvents()
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent)) {
         if (isCancelled())
             break;
-        const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
+        const int type = itemTypeDict.value(file->mediaID(), OBLEvent::PlainItem);
         if (type != OBLEvent::PlainItem)
             continue;
         if (const AutoEventPtr event = _findAutoEventForMediaFile(file)) {
-            event->addFilesForAutoEventMake(file, type, true);
+            event->addEventFileForAutoEventMake(file, type, true);
             _checkPhotoGroupFor(file, event);
             // The event found is always the last one.
             const qint64 previous = std::exchange(autoEventDateKeys.last(), eventDateKey(event->eventDate()));
@@ -381,7 +384,7 @@ OBLAutoEventMakeOp::AutoEventPtr OBLAutoEventMakeOp::_findAutoEventForMediaFile(
     if (!file || autoEvents.isEmpty())
         return nullptr;
     const AutoEventPtr& event = autoEvents.last();
-    const QDateTime taken = file->mediaOriginalDate().value_or(QDateTime());
+    const QDateTime taken = file->mediaOriginalDate();
     const QDateTime eventDate = event->makeAutoEventDate();
     // Within the widest gap of elapsed time the calendar difference is that
     // elapsed time alone (a local day lasts some 23 hours or more), so the
@@ -407,8 +410,8 @@ bool OBLAutoEventMakeOp::_createNewAutoEventForMediaFile(const MediaFilePtr& fil
     if (!file)
         return false;
     currentAutoEvent = OBLAutoEvent::initByUUID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
-    currentAutoEvent->addFilesForAutoEventMake(file, type, true);
+    const int type = itemTypeDict.value(file->mediaID(), OBLEvent::PlainItem);
+    currentAutoEvent->addEventFileForAutoEventMake(file, type, true);
     if (!_checkPhotoGroupFor(file, currentAutoEvent))
         return false;
     const qint64 date = eventDateKey(currentAutoEvent->eventDate());
@@ -433,11 +436,13 @@ bool OBLAutoEventMakeOp::_checkPhotoGroupFor(const MediaFilePtr& file, const Aut
 {
     if (!file || !event)
         return false;
-    const QString mediaID = file->mediaID().value_or(QString());
+    const QString& mediaID = file->mediaID();
     for (const QString& member : quovaDict.value(mediaID))
-        event->addFilesForAutoEventMake(mediaFilesWillMakeAutoEventDict.value(member), OBLEvent::HighlightMember, true);
+        event->addEventFileForAutoEventMake(mediaFilesWillMakeAutoEventDict.value(member), OBLEvent::HighlightMember,
+                                            true);
     for (const QString& member : burstDict.value(mediaID))
-        event->addFilesForAutoEventMake(mediaFilesWillMakeAutoEventDict.value(member), OBLEvent::BurstMember, true);
+        event->addEventFileForAutoEventMake(mediaFilesWillMakeAutoEventDict.value(member), OBLEvent::BurstMember,
+                                            true);
     return true;
 }
 

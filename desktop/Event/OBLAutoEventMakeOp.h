@@ -7,6 +7,7 @@
 // file. The new set is made in memory and replaces the old one in one store
 // transaction, so a cancel or a crash keeps the previous set; identifiers
 // change with every run.
+#include "OBLEventFile.h"
 #include "OBLOperation.h"
 
 #include <QHash>
@@ -21,11 +22,11 @@
 #include <mutex>
 
 class OBLAutoEvent;
-class PCMediaFile;
 
 // The library's photos and videos, newest first, read on first use and
 // then shared: the automatic and timeline makers of one run ask for the
-// same records one after the other.
+// same files one after the other. Each is kept as an OBLEventFile, read
+// row by row: no list of whole records is ever held.
 //
 // It also keeps the run's account of what changed: a run whose library and
 // event store are as the last completed run of the same kinds left them has
@@ -40,11 +41,11 @@ public:
     // notes nothing.
     explicit OBLEventLibraryFiles(QString kinds = QString(), int makers = 0);
 
-    QList<std::shared_ptr<PCMediaFile>> photosAndVideos();
+    QList<OBLEventFilePtr> photosAndVideos();
     // OBLEventUtility::getMediaFileGroups of `files`. The makers of a run
     // mostly group the same files (all of a new library's): a list the same
     // as the last one grouped gets the same groups without a new grouping.
-    void mediaFileGroups(const QList<std::shared_ptr<PCMediaFile>>& files, QHash<QString, int>* typeDict,
+    void mediaFileGroups(const QList<OBLEventFilePtr>& files, QHash<QString, int>* typeDict,
                          QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict);
 
     // A maker's start and end, both under the edit gate. beginMaker answers
@@ -54,8 +55,8 @@ public:
 
 private:
     std::mutex m_lock;
-    std::optional<QList<std::shared_ptr<PCMediaFile>>> m_files;
-    std::optional<QList<std::shared_ptr<PCMediaFile>>> m_groupedFiles;
+    std::optional<QList<OBLEventFilePtr>> m_files;
+    std::optional<QList<OBLEventFilePtr>> m_groupedFiles;
     QHash<QString, int> m_groupTypes;
     QHash<QString, QStringList> m_groupQuovas;
     QHash<QString, QStringList> m_groupBursts;
@@ -72,7 +73,7 @@ private:
 class OBLAutoEventMakeOp : public OBLOperation
 {
 public:
-    using MediaFilePtr = std::shared_ptr<PCMediaFile>;
+    using MediaFilePtr = OBLEventFilePtr;
     using AutoEventPtr = std::shared_ptr<OBLAutoEvent>;
 
     // Reads the library through `library` (a read of its own when null).

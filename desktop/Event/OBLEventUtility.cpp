@@ -1,6 +1,7 @@
 #include "OBLEventUtility.h"
 
 #include "OBLEvent.h"
+#include "OBLEventFile.h"
 #include "OBLGEOInfo.h"
 #include "PCGalleryContent.h"
 #include "PCGalleryGroupForArray.h"
@@ -72,15 +73,13 @@ bool OBLEventUtility::getQUOVADict(QHash<QString, QStringList>* quovaDict, QHash
     return true;
 }
 
-void OBLEventUtility::getMediaFileGroups(const MediaFiles& files, QHash<QString, int>* typeDict,
-                                         QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict)
+namespace {
+
+// The type of each grouped item and the other members of each group.
+void collectGroups(const PCGalleryContentList& grouped, QHash<QString, int>* typeDict,
+                   QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict)
 {
-    typeDict->clear();
-    quovaDict->clear();
-    burstDict->clear();
-    if (files.isEmpty())
-        return;
-    for (const PCGalleryContentPtr& item : PCGalleryGroupForArray::galleryGroupWithMediaFiles(files)) {
+    for (const PCGalleryContentPtr& item : grouped) {
         typeDict->insert(item->gallaryID(), OBLEvent::PlainItem);
         const auto& members = item->burstFiles() ? item->burstFiles() : item->quovaFiles();
         if (!members)
@@ -95,6 +94,40 @@ void OBLEventUtility::getMediaFileGroups(const MediaFiles& files, QHash<QString,
         }
         (item->burstFiles() ? burstDict : quovaDict)->insert(item->gallaryID(), others);
     }
+}
+
+} // namespace
+
+void OBLEventUtility::getMediaFileGroups(const MediaFiles& files, QHash<QString, int>* typeDict,
+                                         QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict)
+{
+    typeDict->clear();
+    quovaDict->clear();
+    burstDict->clear();
+    if (!files.isEmpty())
+        collectGroups(PCGalleryGroupForArray::galleryGroupWithMediaFiles(files), typeDict, quovaDict, burstDict);
+}
+
+void OBLEventUtility::getMediaFileGroups(const QList<OBLEventFilePtr>& files, QHash<QString, int>* typeDict,
+                                         QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict)
+{
+    typeDict->clear();
+    quovaDict->clear();
+    burstDict->clear();
+    if (files.isEmpty())
+        return;
+    // One record filled anew for each file: the grouper reads a record only
+    // until it asks for the next.
+    PCMediaFile record;
+    const auto recordAt = [&](qsizetype index) -> const PCMediaFile* {
+        const OBLEventFilePtr& file = files.at(index);
+        if (!file)
+            return nullptr;
+        file->fillRecord(record);
+        return &record;
+    };
+    collectGroups(PCGalleryGroupForArray::galleryGroupWithRecords(files.size(), recordAt), typeDict, quovaDict,
+                  burstDict);
 }
 
 QString OBLEventUtility::eventTypeString(int type)

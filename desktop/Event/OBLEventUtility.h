@@ -10,8 +10,11 @@
 
 #include <memory>
 
+class OBLEventFile;
 class OBLGEOInfo;
 class PCMediaFile;
+
+using OBLEventFilePtr = std::shared_ptr<const OBLEventFile>;
 
 class OBLEventUtility
 {
@@ -30,6 +33,9 @@ public:
     // Both of the above from one grouping of the files (the makers want both
     // for the whole library).
     static void getMediaFileGroups(const MediaFiles& files, QHash<QString, int>* typeDict,
+                                   QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict);
+    // The same of the makers' files: the groups their records would get.
+    static void getMediaFileGroups(const QList<OBLEventFilePtr>& files, QHash<QString, int>* typeDict,
                                    QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict);
     static QString eventTypeString(int type);
     static QString infoNameByGEO(const std::shared_ptr<OBLGEOInfo>& info);

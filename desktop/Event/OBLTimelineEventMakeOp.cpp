@@ -81,7 +81,7 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
     mediaFilesWillMakeTimelineEvent.clear();
     mediaFilesWillMakeTimelineEventDict.clear();
     for (const MediaFilePtr& file : files) {
-        const QString mediaID = file->mediaID().value_or(QString());
+        const QString& mediaID = file->mediaID();
         if (placed.contains(mediaID))
             continue;
         mediaFilesWillMakeTimelineEvent.append(file);
@@ -109,16 +109,16 @@ bool OBLTimelineEventMakeOp::sameBucket(int type, const QDateTime& moment, const
 bool OBLTimelineEventMakeOp::_makeTimelineEvents()
 {
     for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeTimelineEvent)) {
-        const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
+        const int type = itemTypeDict.value(file->mediaID(), OBLEvent::PlainItem);
         if (type != OBLEvent::PlainItem)
             continue;
         // Once per file, not per bucket and event compared.
-        const QDate takenDay = OBLLocalTime::toLocalTime(file->mediaOriginalDate().value_or(QDateTime())).date();
+        const QDate takenDay = OBLLocalTime::toLocalTime(file->mediaOriginalDate()).date();
         for (Bucket* bucket : {&m_days, &m_months, &m_years}) {
             if (isCancelled())
                 return true;
             if (const AutoEventPtr event = findEventForMediaFile(*bucket, file, takenDay)) {
-                event->addFilesForAutoEventMake(file, type, true);
+                event->addEventFileForAutoEventMake(file, type, true);
                 _checkPhotoGroupFor(file, event);
             } else {
                 createNewEventForMediaFile(*bucket, file);
@@ -134,7 +134,7 @@ OBLTimelineEventMakeOp::AutoEventPtr OBLTimelineEventMakeOp::findEventForMediaFi
 {
     if (!file || bucket.currentIdx >= bucket.events.size())
         return nullptr;
-    const QDateTime taken = file->mediaOriginalDate().value_or(QDateTime());
+    const QDateTime taken = file->mediaOriginalDate();
     for (qsizetype i = bucket.currentIdx; i < bucket.events.size(); ++i) {
         const AutoEventPtr& event = bucket.events[i];
         if (sameBucket(bucket.type, event->eventDate(), takenDay))
@@ -162,8 +162,8 @@ bool OBLTimelineEventMakeOp::createNewEventForMediaFile(Bucket& bucket, const Me
         bucket.current = OBLAutoEvent::initByUUID<OBLYearEvent>(uuid);
         break;
     }
-    const int type = itemTypeDict.value(file->mediaID().value_or(QString()), OBLEvent::PlainItem);
-    bucket.current->addFilesForAutoEventMake(file, type, true);
+    const int type = itemTypeDict.value(file->mediaID(), OBLEvent::PlainItem);
+    bucket.current->addEventFileForAutoEventMake(file, type, true);
     if (!_checkPhotoGroupFor(file, bucket.current))
         return false;
     const QDateTime date = bucket.current->eventDate();
@@ -183,13 +183,13 @@ bool OBLTimelineEventMakeOp::_checkPhotoGroupFor(const MediaFilePtr& file, const
 {
     if (!file || !event)
         return false;
-    const QString mediaID = file->mediaID().value_or(QString());
+    const QString& mediaID = file->mediaID();
     for (const QString& member : quovaDict.value(mediaID))
-        event->addFilesForAutoEventMake(mediaFilesWillMakeTimelineEventDict.value(member), OBLEvent::HighlightMember,
-                                        true);
+        event->addEventFileForAutoEventMake(mediaFilesWillMakeTimelineEventDict.value(member),
+                                            OBLEvent::HighlightMember, true);
     for (const QString& member : burstDict.value(mediaID))
-        event->addFilesForAutoEventMake(mediaFilesWillMakeTimelineEventDict.value(member), OBLEvent::BurstMember,
-                                        true);
+        event->addEventFileForAutoEventMake(mediaFilesWillMakeTimelineEventDict.value(member), OBLEvent::BurstMember,
+                                            true);
     return true;
 }
 

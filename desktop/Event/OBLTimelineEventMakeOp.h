@@ -5,6 +5,7 @@
 // removal and an addition between runs are both seen), and only the events
 // that changed are stored, in one store transaction. Burst and
 // highlight-video members follow their shown file.
+#include "OBLEventFile.h"
 #include "OBLOperation.h"
 
 #include <QDate>
@@ -18,12 +19,11 @@
 
 class OBLAutoEvent;
 class OBLEventLibraryFiles;
-class PCMediaFile;
 
 class OBLTimelineEventMakeOp : public OBLOperation
 {
 public:
-    using MediaFilePtr = std::shared_ptr<PCMediaFile>;
+    using MediaFilePtr = OBLEventFilePtr;
     using AutoEventPtr = std::shared_ptr<OBLAutoEvent>;
 
     // Reads the library through `library` (a read of its own when null).

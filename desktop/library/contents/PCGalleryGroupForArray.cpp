@@ -54,24 +54,34 @@ PCGalleryContentList PCGalleryGroupForArray::takeArray()
     return std::exchange(m_array, PCGalleryContentList());
 }
 
+namespace {
+
+PCGalleryGroupForArray::RecordAt recordsOf(const PCGalleryGroupForArray::MediaFiles& mediaFiles)
+{
+    return [&mediaFiles](qsizetype index) { return mediaFiles.at(index).get(); };
+}
+
+} // namespace
+
 bool PCGalleryGroupForArray::groupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly)
 {
-    return loadGroupMediaFiles(mediaFiles, countLimit, isPhotoOnly, false, QString());
+    return loadGroupMediaFiles(mediaFiles.size(), recordsOf(mediaFiles), countLimit, isPhotoOnly, false, QString());
 }
 
 bool PCGalleryGroupForArray::groupMediaFilesForAlbumTime(const MediaFiles& mediaFiles, quint32 countLimit,
                                                          bool isPhotoOnly, const QString& eventID)
 {
-    return loadGroupMediaFiles(mediaFiles, countLimit, isPhotoOnly, true, eventID);
+    return loadGroupMediaFiles(mediaFiles.size(), recordsOf(mediaFiles), countLimit, isPhotoOnly, true, eventID);
 }
 
-bool PCGalleryGroupForArray::loadGroupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly,
-                                                 bool isAlbumTime, const QString& eventID)
+bool PCGalleryGroupForArray::loadGroupMediaFiles(qsizetype count, const RecordAt& recordAt, quint32 countLimit,
+                                                 bool isPhotoOnly, bool isAlbumTime, const QString& eventID)
 {
     const bool phoneUsable = PCMapPool::usablePhone(false) != nullptr;
     const auto pool = PCMapPool::sharedPCMapPool();
     const auto eventPool = isAlbumTime && phoneUsable ? OBLEventMapPool::sharedOBLEventMapPool() : nullptr;
-    for (const auto& mediaFile : mediaFiles) {
+    for (qsizetype index = 0; index < count; ++index) {
+        const PCMediaFile* mediaFile = recordAt(index);
         if (!mediaFile)
             continue;
         auto item = std::make_shared<PCGalleryContent>();
@@ -359,8 +369,13 @@ void PCGalleryGroupForArray::checkErrorBurst()
 
 PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const MediaFiles& mediaFiles)
 {
+    return galleryGroupWithRecords(mediaFiles.size(), recordsOf(mediaFiles));
+}
+
+PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithRecords(qsizetype count, const RecordAt& recordAt)
+{
     PCGalleryGroupForArray grouper;
-    grouper.groupMediaFiles(mediaFiles, NoLimit, false);
+    grouper.loadGroupMediaFiles(count, recordAt, NoLimit, false, false, QString());
     const auto byPath = [](const PCGalleryContentPtr& a, const PCGalleryContentPtr& b) {
         return a->galleryPath() < b->galleryPath();
     };

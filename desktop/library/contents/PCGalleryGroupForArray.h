@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <functional>
+
 class PCMediaFile;
 
 class PCGalleryGroupForArray
@@ -30,10 +32,15 @@ public:
                                      const QString& eventID);
     // Every record grouped, no limit; each group's members sorted by path.
     static PCGalleryContentList galleryGroupWithMediaFiles(const MediaFiles& mediaFiles);
+    // The same for count records a caller keeps in a form of its own:
+    // recordAt(i) gives the i-th (null to leave it out), read before the
+    // next call, so one record may serve every call.
+    using RecordAt = std::function<const PCMediaFile*(qsizetype)>;
+    static PCGalleryContentList galleryGroupWithRecords(qsizetype count, const RecordAt& recordAt);
 
 private:
-    bool loadGroupMediaFiles(const MediaFiles& mediaFiles, quint32 countLimit, bool isPhotoOnly, bool isAlbumTime,
-                             const QString& eventID);
+    bool loadGroupMediaFiles(qsizetype count, const RecordAt& recordAt, quint32 countLimit, bool isPhotoOnly,
+                             bool isAlbumTime, const QString& eventID);
     void groupBurst(const PCGalleryContentPtr& item, bool& added);
     PCGalleryContentPtr groupQuova(const PCMediaFile& mediaFile, const PCGalleryContentPtr& item, bool& added,
                                    bool& isQuovaFile);

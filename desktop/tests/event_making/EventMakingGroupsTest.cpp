@@ -1,8 +1,10 @@
 // The gallery groups the makers of one run share: a list of files gets the
-// groups of its own files, whatever list was grouped before it.
+// groups of its own files, whatever list was grouped before it, and the
+// groups the files' library records get.
 #include "EventLibraryGenerator.h"
 #include "OBLAutoEventMakeOp.h"
 #include "OBLEvent.h"
+#include "OBLEventFile.h"
 #include "OBLEventUtility.h"
 #include "PCMediaFile.h"
 
@@ -54,12 +56,24 @@ TEST(EventMakingGroups, eachListGetsTheGroupsOfItsOwnFiles)
     ASSERT_NE(groupedAlone(all), groupedAlone(withoutCover));
     ASSERT_EQ(groupedAlone(all).types.value(QStringLiteral("b-2")), int(OBLEvent::BurstMember));
 
+    // The makers keep each record as an OBLEventFile: one per record, so
+    // that the same records are the same files.
+    QHash<const PCMediaFile*, OBLEventFilePtr> kept;
+    const auto eventFiles = [&](const QList<std::shared_ptr<PCMediaFile>>& records) {
+        QList<OBLEventFilePtr> files;
+        for (const auto& record : records) {
+            if (!kept.contains(record.get()))
+                kept.insert(record.get(), OBLEventFile::of(*record));
+            files.append(kept.value(record.get()));
+        }
+        return files;
+    };
     OBLEventLibraryFiles library;
     int index = 0;
     for (const auto& files : lists) {
         SCOPED_TRACE(index++);
         Groups shared;
-        library.mediaFileGroups(files, &shared.types, &shared.quovas, &shared.bursts);
+        library.mediaFileGroups(eventFiles(files), &shared.types, &shared.quovas, &shared.bursts);
         EXPECT_EQ(shared, groupedAlone(files));
     }
 }
