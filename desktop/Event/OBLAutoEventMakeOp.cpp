@@ -52,6 +52,27 @@ const QString lastRunKey = QStringLiteral("lastRun");
 
 } // namespace
 
+QHash<QString, OBLEventFilePtr> OBLEventLibraryFiles::groupMembers(const QList<OBLEventFilePtr>& files,
+                                                                   const QHash<QString, QStringList>& quovaDict,
+                                                                   const QHash<QString, QStringList>& burstDict)
+{
+    QSet<QString> members;
+    for (const QHash<QString, QStringList>* groups : {&quovaDict, &burstDict}) {
+        for (const QStringList& others : *groups) {
+            for (const QString& member : others)
+                members.insert(member);
+        }
+    }
+    QHash<QString, OBLEventFilePtr> found;
+    if (members.isEmpty())
+        return found;
+    for (const OBLEventFilePtr& file : files) {
+        if (members.contains(file->mediaID()))
+            found.insert(file->mediaID(), file);
+    }
+    return found;
+}
+
 OBLEventLibraryFiles::OBLEventLibraryFiles(QString kinds, int makers) : m_kinds(std::move(kinds)), m_makers(makers) {}
 
 bool OBLEventLibraryFiles::beginMaker()
@@ -286,11 +307,29 @@ void OBLAutoEventMakeOp::main()
             }
         }
         m_library->endMaker(succeeded && !isCancelled());
+        // The run's other maker works next, while this operation may live
+        // on: what it gathered goes now.
+        releaseGathered();
     }
     if (isCancelled())
         center->post(QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_CANCELED));
     if (succeeded)
         center->post(QString::fromLatin1(OBL_NOTIFY_MAKEAUTOEVENT_DONE));
+}
+
+void OBLAutoEventMakeOp::releaseGathered()
+{
+    currentAutoEvent.reset();
+    allMediaFilesInDB = {};
+    itemUUIDsForAllEvents = {};
+    previousAutoEvents = {};
+    mediaFilesWillMakeAutoEvent = {};
+    mediaFilesWillMakeAutoEventDict = {};
+    autoEvents = {};
+    autoEventDateKeys = {};
+    itemTypeDict = {};
+    quovaDict = {};
+    burstDict = {};
 }
 
 bool OBLAutoEventMakeOp::_fetchAllItemsForCreateAutoEvents()
@@ -338,18 +377,22 @@ bool OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents()
 bool OBLAutoEventMakeOp::_filterMediaFiles()
 {
     mediaFilesWillMakeAutoEvent.clear();
-    for (const MediaFilePtr& file : std::as_const(allMediaFilesInDB)) {
-        if (!itemUUIDsForAllEvents.contains(file->mediaID()))
-            mediaFilesWillMakeAutoEvent.append(file);
+    if (itemUUIDsForAllEvents.isEmpty()) {
+        // Nothing left out (a new library): the run's list itself.
+        mediaFilesWillMakeAutoEvent = allMediaFilesInDB;
+    } else {
+        for (const MediaFilePtr& file : std::as_const(allMediaFilesInDB)) {
+            if (!itemUUIDsForAllEvents.contains(file->mediaID()))
+                mediaFilesWillMakeAutoEvent.append(file);
+        }
     }
     allMediaFilesInDB.clear();
     itemUUIDsForAllEvents.clear();
     if (mediaFilesWillMakeAutoEvent.isEmpty())
         return true;
-    mediaFilesWillMakeAutoEventDict.clear();
-    for (const MediaFilePtr& file : std::as_const(mediaFilesWillMakeAutoEvent))
-        mediaFilesWillMakeAutoEventDict.insert(file->mediaID(), file);
     m_library->mediaFileGroups(mediaFilesWillMakeAutoEvent, &itemTypeDict, &quovaDict, &burstDict);
+    mediaFilesWillMakeAutoEventDict =
+        OBLEventLibraryFiles::groupMembers(mediaFilesWillMakeAutoEvent, quovaDict, burstDict);
     return true;
 }
 

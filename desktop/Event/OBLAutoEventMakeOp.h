@@ -48,6 +48,13 @@ public:
     void mediaFileGroups(const QList<OBLEventFilePtr>& files, QHash<QString, int>* typeDict,
                          QHash<QString, QStringList>* quovaDict, QHash<QString, QStringList>* burstDict);
 
+    // The files of `files` that are other members of a group (highlight
+    // video or burst), by media ID: the makers look up only those, and a
+    // large library holds few beside all its files.
+    static QHash<QString, OBLEventFilePtr> groupMembers(const QList<OBLEventFilePtr>& files,
+                                                        const QHash<QString, QStringList>& quovaDict,
+                                                        const QHash<QString, QStringList>& burstDict);
+
     // A maker's start and end, both under the edit gate. beginMaker answers
     // whether the maker has nothing to do.
     bool beginMaker();
@@ -103,6 +110,8 @@ protected:
     void main() override;
 
 private:
+    // Drops the files, groups and events of the run.
+    void releaseGathered();
     bool _fetchAllItemsForCreateAutoEvents();
     bool _removeAllAutoEvent();
     bool _fetchItemUUIDsForAllEvents();

@@ -80,16 +80,20 @@ bool OBLTimelineEventMakeOp::_getAllMediaFileForMakeTimelineEvent()
     // added since the last run leave the counts equal.
     mediaFilesWillMakeTimelineEvent.clear();
     mediaFilesWillMakeTimelineEventDict.clear();
-    for (const MediaFilePtr& file : files) {
-        const QString& mediaID = file->mediaID();
-        if (placed.contains(mediaID))
-            continue;
-        mediaFilesWillMakeTimelineEvent.append(file);
-        mediaFilesWillMakeTimelineEventDict.insert(mediaID, file);
+    if (placed.isEmpty()) {
+        // None placed yet (a new library): the run's list itself.
+        mediaFilesWillMakeTimelineEvent = files;
+    } else {
+        for (const MediaFilePtr& file : files) {
+            if (!placed.contains(file->mediaID()))
+                mediaFilesWillMakeTimelineEvent.append(file);
+        }
     }
     if (mediaFilesWillMakeTimelineEvent.isEmpty())
         return true;
     m_library->mediaFileGroups(mediaFilesWillMakeTimelineEvent, &itemTypeDict, &quovaDict, &burstDict);
+    mediaFilesWillMakeTimelineEventDict =
+        OBLEventLibraryFiles::groupMembers(mediaFilesWillMakeTimelineEvent, quovaDict, burstDict);
     return true;
 }
 
