@@ -570,8 +570,10 @@ void OBLEventDBManager::configureConnection(VLDatabase& db)
     // The makers write a large library's links in one transaction, some
     // megabytes of table and index pages: in SQLite's default cache of 2 MB
     // they spilled to the log while the transaction went on and were read
-    // back for the next rows. The cache grows only as pages are used.
-    db.executeStatements(QStringLiteral("PRAGMA cache_size = -16384"));
+    // back for the next rows. The cache grows only as pages are used; past
+    // 4 MB (a library of some tens of thousands of photos) it would stand
+    // beside every record the makers hold, at the run's peak of memory.
+    db.executeStatements(QStringLiteral("PRAGMA cache_size = -4096"));
 }
 
 void OBLEventDBManager::close()
