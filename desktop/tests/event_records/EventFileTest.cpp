@@ -47,6 +47,10 @@ TEST(eventFile, aRecordOfTheKeptFieldsComesBackWholeAndTheOthersStayBehind)
     emptyTexts.mediaName = QString(QLatin1String(""));
     emptyTexts.mediaLatitude = QString(QLatin1String(""));
     emptyTexts.mediaSize = 0;
+    PCMediaFields emptyPath = bare;
+    emptyPath.mediaPath = QString(QLatin1String(""));
+    PCMediaFields widePath = bare;
+    widePath.mediaPath = QStringLiteral("/Bilder/Straße/写真 1.jpg");
     PCMediaFields invalidDate = bare;
     invalidDate.mediaOriginalDate = QDateTime();
 
@@ -61,6 +65,8 @@ TEST(eventFile, aRecordOfTheKeptFieldsComesBackWholeAndTheOthersStayBehind)
         {"every field", full, keptFields(full)},
         {"an ID alone", bare, bare},
         {"an invalid date is none", invalidDate, bare},
+        {"an empty path stays there", emptyPath, emptyPath},
+        {"a path of any script", widePath, widePath},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
