@@ -35,8 +35,8 @@ QVariant blobOrNull(const QByteArray& data)
 
 PCDeviceDatabase::PCDeviceDatabase() : m_db(std::make_unique<VLDatabase>())
 {
-    // The main thread opens the file and looks a model's pictures up when a
-    // phone connects. In the log with synchronous NORMAL a commit waits for
+    // The main thread looks a model's pictures up when a phone connects
+    // (the thread that detected the phone opens the file first). In the log with synchronous NORMAL a commit waits for
     // no flush of the disk but the first into a new log, where the rollback
     // journal waited for four (a power loss may take the last pictures,
     // which the next connection fetches again); a file made afresh switches

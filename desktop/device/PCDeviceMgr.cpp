@@ -309,6 +309,7 @@ void PCDeviceMgr::deviceDetected(const PCDevicePtr& device)
 {
     if (!device)
         return;
+    openDeviceDatabaseHere();
     hop([this, device] { deviceConnected(device, nullptr); });
 }
 
@@ -316,7 +317,18 @@ void PCDeviceMgr::deviceDetected_New(const PCDevicePtr& device, const QVariantMa
 {
     if (!device)
         return;
+    openDeviceDatabaseHere();
     hop([this, device, data] { deviceConnected(device, &data); });
+}
+
+void PCDeviceMgr::openDeviceDatabaseHere()
+{
+    // The connection's step on the main thread looks the model's pictures
+    // up in the device database. Opened first there, a file made afresh (a
+    // new install's first phone) had the main thread wait for the disk while
+    // it was set up; the detecting thread opens it instead.
+    if (!OBLMainThread::isMainThread())
+        PCDeviceDatabase::sharedPCDeviceDatabase();
 }
 
 void PCDeviceMgr::deviceConnected(const PCDevicePtr& device, const QVariantMap* data)

@@ -149,6 +149,9 @@ public:
 private:
     // Main-thread steps.
     void deviceConnected(const PCDevicePtr& device, const QVariantMap* data);
+    // Off the main thread: the device database opened there, not on the main
+    // thread at the connection's step.
+    static void openDeviceDatabaseHere();
     void connectFailed(const QString& deviceUUID, const OBLError& error);
     void deviceDisconnected(const QString& deviceUUID);
     // Stops the transfer runner's task when it is this phone's (or its phone

@@ -3,6 +3,7 @@
 // one row, fetched from one phone of that model.
 #include "DeviceMgrTestSupport.h"
 
+#include "OBLSingleton.h"
 #include "PCDeviceDatabase.h"
 #include "VLDatabase.h"
 #include "VLResultSet.h"
@@ -104,4 +105,21 @@ TEST_F(desktopDeviceMgrDatabase, phonesReadyingMountingAndVanishingAtOnceStoreOn
     EXPECT_TRUE(pumpUntil([&] { return mgr->phoneDeviceArray().isEmpty(); }));
     settle();
     EXPECT_EQ(storedModels(), (QStringList{"7e01", "7e02"}));
+}
+
+// A new install's first phone: the device database is made afresh, which
+// waits for the disk. The thread that detects the phone opens it, before
+// the connection's step reaches the main thread.
+TEST_F(desktopDeviceMgrDatabase, aPhoneDetectedElsewhereHasTheDatabaseOpenedOffTheMainThread)
+{
+    OBLSingleton<PCDeviceDatabase>::reset();
+    ASSERT_FALSE(OBLSingleton<PCDeviceDatabase>::existing());
+    const auto phone = phoneOfModel("A", 0x7e01);
+    std::thread detector([&] { mgr->deviceDetected_New(phone, {{"DeviceModel", "Z1"}}); });
+    detector.join();
+    // The main thread has not run the connection's step yet.
+    EXPECT_TRUE(mgr->phoneDeviceArray().isEmpty());
+    EXPECT_TRUE(OBLSingleton<PCDeviceDatabase>::existing());
+    ASSERT_TRUE(pumpUntil([&] { return mgr->phoneDeviceArray().size() == 1; }));
+    settle();
 }
