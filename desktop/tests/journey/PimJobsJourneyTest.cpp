@@ -124,6 +124,25 @@ const QPoint kClassicBack = kWindow.topLeft() + QPoint(28, 72);
 // right, from its own place on the screen.
 const QPoint kMigrationButtonFromCorner(-49, -21);
 
+// The older window's Settings tab, clicked as a user clicks it until its
+// page has asked for the phone's media: a click that lands while the window
+// still turns from the new phone's page, or on a tip that shows up late, is
+// lost, and the tab is clicked again. The output's offset after the page's
+// answer, -1 when none came.
+qsizetype openClassicSettingsTab(Script& run, qsizetype after)
+{
+    const QDeadlineTimer guard(120000); // against a hang only
+    qsizetype found = -1;
+    do {
+        closeFirstRunTip();
+        if (!clickAt(kClassicSettingsTab))
+            return -1;
+        found = waitForAfter(run, "PCSyncSettingsViewController:updateDeviceMediaInfoFinish", after,
+                             int(std::min<qint64>(guard.remainingTime(), 15000)));
+    } while (found < 0 && !guard.hasExpired());
+    return found;
+}
+
 const QString kPhoneBookmark = QStringLiteral("Made on the phone");
 const QString kPhoneUrl = QStringLiteral("https://phone.example/");
 
@@ -556,8 +575,7 @@ TEST_P(PimJobsJourney, bookmarksMigrationAndSongInformation)
             },
             60000, &shown);
         ASSERT_TRUE(clickAndWaitForChange(kClassicNewPhoneSave, QRect(kWindow.left(), kWindow.top() + 150, 600, 60), 60000));
-        ASSERT_TRUE(clickAt(kClassicSettingsTab));
-        after = waitForAfter(run, "PCSyncSettingsViewController:updateDeviceMediaInfoFinish", after, 60000);
+        after = openClassicSettingsTab(run, after);
         ASSERT_GE(after, 0) << run.tail();
         ASSERT_TRUE(clickAndWaitForChange(kClassicBookmarkSettings, QRect(kWindow.left(), kWindow.top() + 155, 700, 60),
                                           30000));
@@ -773,8 +791,7 @@ TEST_P(PimJobsJourney, theFirstBookmarksSyncGoesToTheBrowserThereWithoutItsSetti
         60000, &shown);
     ASSERT_TRUE(clickAndWaitForChange(kClassicNewPhoneSave, QRect(kWindow.left(), kWindow.top() + 150, 600, 60), 60000));
     qsizetype after = run.outputSize();
-    ASSERT_TRUE(clickAt(kClassicSettingsTab));
-    after = waitForAfter(run, "PCSyncSettingsViewController:updateDeviceMediaInfoFinish", after, 60000);
+    after = openClassicSettingsTab(run, after);
     ASSERT_GE(after, 0) << run.tail();
 
     // The bookmarks row, the third: its box ticked.
