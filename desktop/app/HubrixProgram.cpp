@@ -4,6 +4,7 @@
 #include "HubrixAppDelegate.h"
 #include "HubrixLogindPower.h"
 #include "HubrixProfileLock.h"
+#include "OBLImageFile.h"
 #include "OBLSingleton.h"
 #include "OBLStallWatchdog.h"
 #include "OBLUserDefaults.h"
@@ -199,6 +200,8 @@ int HubrixProgram::run(QApplication& application)
     else
         PCLogControl::outputLogFormat(PCLogControl::levelWarning, "IORegisterForSystemPower failed: no sleep and wake events");
     configureDatabaseLibrary();
+    // Before the first worker reads a picture (see OBLImageFile).
+    OBLImageFile::loadImageHandlers();
     PCGracnoteTaskRunner::installAsDefault();
     const std::terminate_handler previousHandler = std::set_terminate(&logUncaughtException);
     QuitSignals quitSignals;

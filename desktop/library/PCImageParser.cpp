@@ -1,5 +1,6 @@
 #include "PCImageParser.h"
 
+#include "OBLImageFile.h"
 #include "OBLQuickLook.h"
 
 #include <QFile>
@@ -120,7 +121,8 @@ bool PCImageParser::open()
         m_open = true;
         return true;
     }
-    QImageReader reader(m_path);
+    OBLImageFile file(m_path);
+    QImageReader& reader = file.reader();
     m_open = reader.canRead();
     if (m_open)
         m_size = reader.size();
@@ -328,7 +330,8 @@ QImage PCImageParser::getImageThumbnail()
     QImage thumbnail = OBLQuickLook::thumbnailOfFile(m_path, box);
     if (!thumbnail.isNull())
         return thumbnail;
-    QImageReader reader(m_path);
+    OBLImageFile file(m_path);
+    QImageReader& reader = file.reader();
     reader.setAutoTransform(true);
     const QImage full = reader.read();
     if (full.isNull())

@@ -1,5 +1,7 @@
 #include "OBLQuickLook.h"
 
+#include "OBLImageFile.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QSize>
@@ -176,8 +178,8 @@ QImage OBLQuickLook::thumbnailOfFile(const QString& path, const QSize& maxSize)
 {
     if (path.isEmpty() || maxSize.isEmpty())
         return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    OBLImageFile file(path, OBLImageFile::Choice::byContent);
+    QImageReader& reader = file.reader();
     if (reader.canRead())
         return pictureThumbnail(reader, maxSize);
     return mediaThumbnail(path, maxSize);

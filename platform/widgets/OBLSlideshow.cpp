@@ -1,5 +1,6 @@
 #include "OBLSlideshow.h"
 
+#include "OBLImageFile.h"
 #include "OBLSingleton.h"
 
 #include <QGuiApplication>
@@ -67,7 +68,8 @@ QImage readPicture(const QString& path, const QSize& bounds)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    OBLImageFile file(path);
+    QImageReader& reader = file.reader();
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (size.isValid() && bounds.isValid() && (size.width() > bounds.width() || size.height() > bounds.height())) {

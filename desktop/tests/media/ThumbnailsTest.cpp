@@ -2,6 +2,7 @@
 // pending adds.
 #include "MediaFixtures.h"
 
+#include "OBLImageFile.h"
 #include "OBLQuickLook.h"
 #include "OBLTemporaryHome.h"
 #include "QVThumbnailCache.h"
@@ -9,10 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace MediaFixtures;
 
@@ -20,6 +26,7 @@ namespace {
 
 using desktopQuickLook = OBLHomeTest;
 using desktopThumbnailCacheSync = OBLHomeTest;
+using desktopImageFile = OBLHomeTest;
 
 QImage solid(QRgb colour)
 {
@@ -28,7 +35,95 @@ QImage solid(QRgb colour)
     return image;
 }
 
+// Writes zeros over the file's first bytes, in place: what a reader reads
+// from the disk afterwards no longer says what the picture is.
+void blankHead(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(QByteArray(64, '\0')), 64);
+    file.close();
+}
+
 } // namespace
+
+// Qt chooses a picture's handler under a lock of the whole process: the
+// bytes it looks at there are read before, not from the disk under the lock.
+TEST_F(desktopImageFile, theHandlerIsChosenFromTheHeadReadBeforeTheReaderWasMade)
+{
+    const struct
+    {
+        const char* name;
+        const char* format;
+        QByteArray expected;
+    } cases[] = {
+        {"photo.jpg", "JPEG", "jpeg"},
+        {"drawing.png", "PNG", "png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = homePath() + "/" + c.name;
+        ASSERT_TRUE(saveImage(fourColours(40, 20), path, c.format));
+        OBLImageFile file(path);
+        QImageReader late(path);
+        blankHead(path);
+        EXPECT_FALSE(late.canRead()) << "a reader made before the change reads the disk's new bytes";
+        EXPECT_TRUE(file.reader().canRead());
+        EXPECT_EQ(file.reader().format(), c.expected);
+    }
+    EXPECT_FALSE(OBLImageFile(homePath() + "/missing.png").reader().canRead());
+    EXPECT_TRUE(OBLImageFile::formatOf(homePath() + "/missing.png").isEmpty());
+}
+
+// Left by the processor inside Qt's lock, a thread of lowered priority would
+// have every other thread's pictures wait for its next turn.
+TEST_F(desktopImageFile, aThreadOfLoweredPriorityHasItsHandlerChosenAtTheProgramsOwn)
+{
+    OBLImageFile::loadImageHandlers();
+    const QString path = homePath() + "/named-wrong.gif";
+    ASSERT_TRUE(saveImage(fourColours(40, 20), path, "PNG"));
+    const struct
+    {
+        const char* name;
+        int lowered;
+        bool elsewhere;
+    } cases[] = {{"as the program", 0, false}, {"lowered", 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pid_t self = 0;
+        pid_t chosenOn = 0;
+        QByteArray format;
+        QSize size;
+        bool lowered = true;
+        std::thread worker([&] {
+            self = gettid();
+            if (c.lowered)
+                lowered = setpriority(PRIO_PROCESS, id_t(self), getpriority(PRIO_PROCESS, id_t(self)) + c.lowered) == 0;
+            OBLImageFile file(path);
+            chosenOn = file.chosenOn();
+            format = file.reader().format();
+            size = file.reader().read().size();
+        });
+        worker.join();
+        ASSERT_TRUE(lowered);
+        EXPECT_EQ(chosenOn != self, c.elsewhere);
+        EXPECT_EQ(format, QByteArray("png"));
+        EXPECT_EQ(size, QSize(40, 20));
+    }
+}
+
+TEST_F(desktopImageFile, everyPicturePluginIsLoadedBeforeAnyPictureIsRead)
+{
+    OBLImageFile::loadImageHandlers();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+    const QStringList libraries = plugins.entryList({QStringLiteral("*.so")}, QDir::Files);
+    ASSERT_FALSE(libraries.isEmpty()) << qPrintable(plugins.path());
+    for (const QString& library : libraries)
+        EXPECT_TRUE(mapped.contains(plugins.filePath(library).toUtf8())) << qPrintable(library);
+}
 
 TEST_F(desktopQuickLook, picturesVideosAndCoversFitTheBoxAndOtherFilesHaveNone)
 {

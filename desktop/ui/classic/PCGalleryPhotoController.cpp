@@ -5,6 +5,7 @@
 #include "NSImage_Utility.h"
 #include "OBLEventMapPool.h"
 #include "OBLError.h"
+#include "OBLImageFile.h"
 #include "OBLLocalization.h"
 #include "OBLPhotoMetadata.h"
 #include "PCComboButton.h"
@@ -154,7 +155,7 @@ PCHoverButton* photoArrowButton(QWidget* parent, const QString& side)
 // its name says. Empty for a format no writer here can produce.
 QByteArray photoOwnFormatOf(const QString& path)
 {
-    QByteArray format = QImageReader::imageFormat(path);
+    QByteArray format = OBLImageFile::formatOf(path);
     if (format.isEmpty())
         format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format == "jpg")

@@ -10,6 +10,7 @@
 #include "NSImage_QuickLook.h"
 #include "NSImage_Utility.h"
 #include "OBLError.h"
+#include "OBLImageFile.h"
 #include "OBLLocalization.h"
 #include "OBLOperation.h"
 #include "OBLOperationQueue.h"
@@ -281,7 +282,7 @@ bool QVPhotoDetailViewController::saveEditingImageWithDialogBox(bool withDialog,
                 target = found.size() == 1 ? found.first() : nullptr;
             }
             const QString targetPath = target ? target->mediaPath().value_or(QString()) : QString();
-            return !targetPath.isEmpty() && QImageReader(targetPath).size().isValid() ? target : nullptr;
+            return !targetPath.isEmpty() && OBLImageFile(targetPath).reader().size().isValid() ? target : nullptr;
         };
         PCMediaFilePtr target = editedPhoto();
         while (!target) {

@@ -1,5 +1,6 @@
 #include "PPImageIOImage.h"
 
+#include "OBLImageFile.h"
 #include "PPBitmapImage.h"
 
 #include <QImageIOHandler>
@@ -46,23 +47,23 @@ PPLoadStep PPImageIOImage::initLoader()
 {
     // The reader chooses by the file's contents, the name's extension only
     // as a hint, as the type identifier of the name was.
-    m_source = std::make_unique<QImageReader>(filename());
-    m_source->setAutoTransform(false);
+    m_source = std::make_unique<OBLImageFile>(filename());
+    m_source->reader().setAutoTransform(false);
     // Our own limits below decide; the reader's default (256 MB) would
     // refuse photos the viewer takes.
-    m_source->setAllocationLimit(int((PPBitmapImage::kMaxBytes >> 20) * 2));
-    if (!m_source->canRead())
+    m_source->reader().setAllocationLimit(int((PPBitmapImage::kMaxBytes >> 20) * 2));
+    if (!m_source->reader().canRead())
         return PPLoadStep::None;
-    const QSize size = m_source->size();
+    const QSize size = m_source->reader().size();
     if (!size.isValid())
         return PPLoadStep::None;
     // A refused size loads nothing at all, before any pixel is allocated.
     if (!PPBitmapImage::fitsLimits(size.width(), size.height(), 32))
         return PPLoadStep::None;
     setRawSize(size.width(), size.height());
-    if (m_source->supportsOption(QImageIOHandler::ImageTransformation))
-        setCorrectOrientation(orientationOfTransformation(int(m_source->transformation())));
-    m_frameCount = std::clamp(m_source->imageCount(), 1, kMaxFrames);
+    if (m_source->reader().supportsOption(QImageIOHandler::ImageTransformation))
+        setCorrectOrientation(orientationOfTransformation(int(m_source->reader().transformation())));
+    m_frameCount = std::clamp(m_source->reader().imageCount(), 1, kMaxFrames);
     m_currentImage = 0;
     return PPLoadStep::LoadImage;
 }
@@ -81,15 +82,15 @@ PPLoadStep PPImageIOImage::loadImage()
     // Readers of animations move on as they read a frame; readers of
     // multi-page files move when told to (and answer false when they do not).
     if (m_currentImage > 0)
-        m_source->jumpToNextImage();
+        m_source->reader().jumpToNextImage();
     ++m_currentImage;
-    const QSize size = m_source->size();
+    const QSize size = m_source->reader().size();
     if (size.isValid() && !PPBitmapImage::fitsLimits(size.width(), size.height(), 32))
         return PPLoadStep::LoadImage;
-    const bool knowsOrientation = m_source->supportsOption(QImageIOHandler::ImageTransformation);
+    const bool knowsOrientation = m_source->reader().supportsOption(QImageIOHandler::ImageTransformation);
     const PPOrientation frameOrientation =
-        knowsOrientation ? orientationOfTransformation(int(m_source->transformation())) : 0;
-    QImage frame = m_source->read();
+        knowsOrientation ? orientationOfTransformation(int(m_source->reader().transformation())) : 0;
+    QImage frame = m_source->reader().read();
     if (frame.isNull())
         return PPLoadStep::LoadImage;
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QImageReader;
+class OBLImageFile;
 
 class PPImageIOImage : public PPMultiImage
 {
@@ -40,7 +40,7 @@ protected:
 private:
     PPLoadStep loadImage();
 
-    std::unique_ptr<QImageReader> m_source;
+    std::unique_ptr<OBLImageFile> m_source;
     int m_currentImage = 0;
     int m_frameCount = 0;
     qint64 m_decodedBytes = 0;
