@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -53,6 +54,15 @@ struct Item
     std::shared_ptr<Blocking> blocking;
 };
 
+// One hop on its way: workers push it on a list of their own, the main thread
+// takes the whole list at once.
+struct Pushed
+{
+    Item item;
+    std::uint64_t generation = 0;
+    Pushed* next = nullptr;
+};
+
 const QEvent::Type wakeEvent = QEvent::Type(QEvent::registerEventType());
 
 // Takes only the wake events (custom events reach customEvent()); the
@@ -63,17 +73,28 @@ protected:
     void customEvent(QEvent* e) override;
 };
 
-// The queue is ours, under a standard mutex, rather than Qt's posted-event
-// list: one wake event carries any number of items, and the hand-over of each
-// item is visible to the thread sanitizer.
+// The queue is ours rather than Qt's posted-event list: one wake event
+// carries any number of items, and the hand-over of each item is visible to
+// the thread sanitizer. Workers hand items over without a lock: a worker of
+// low priority that the processor leaves inside a lock would have the main
+// thread wait for its next turn, hundreds of milliseconds on a busy machine.
+// The mutex guards the receiver, which a worker makes for a new application
+// and the main thread deletes with it; the main thread takes it only then.
 struct State
 {
     std::mutex mutex;
-    std::deque<Item> queue;
-    bool wakePending = false;
     std::unique_ptr<Receiver> receiver; // lives in the main thread
     QCoreApplication* application = nullptr;
+    // The receiver of the running application, for the main thread's own wakes.
+    std::atomic<Receiver*> ownReceiver{nullptr};
+
+    std::atomic<Pushed*> pushed{nullptr};
+    // Items pushed for an application that has gone are dropped.
+    std::atomic<std::uint64_t> generation{0};
+    std::atomic<bool> wakePending{false};
     std::atomic<bool> quitting{false};
+
+    std::deque<Item> queue; // the main thread's alone
 };
 
 State& state()
@@ -82,8 +103,42 @@ State& state()
     return s;
 }
 
-std::vector<std::shared_ptr<Blocking>> takeBlockingLocked(State& s)
+void push(State& s, Item item)
 {
+    auto* node = new Pushed{std::move(item), s.generation.load(), nullptr};
+    node->next = s.pushed.load();
+    while (!s.pushed.compare_exchange_weak(node->next, node)) {
+    }
+}
+
+// Main thread: moves what workers pushed behind the queue, in their order.
+void takePushed(State& s)
+{
+    Pushed* list = s.pushed.exchange(nullptr);
+    if (!list)
+        return;
+    Pushed* reversed = nullptr;
+    while (list) {
+        Pushed* next = list->next;
+        list->next = reversed;
+        reversed = list;
+        list = next;
+    }
+    const std::uint64_t generation = s.generation.load();
+    while (reversed) {
+        std::unique_ptr<Pushed> node(reversed);
+        reversed = node->next;
+        if (node->generation == generation)
+            s.queue.push_back(std::move(node->item));
+        else if (node->item.blocking)
+            node->item.blocking->release();
+    }
+}
+
+// Main thread.
+std::vector<std::shared_ptr<Blocking>> takeBlocking(State& s)
+{
+    takePushed(s);
     std::vector<std::shared_ptr<Blocking>> taken;
     std::deque<Item> kept;
     for (Item& item : s.queue) {
@@ -100,17 +155,17 @@ std::vector<std::shared_ptr<Blocking>> takeBlockingLocked(State& s)
 void applicationDestroyed()
 {
     State& s = state();
-    std::vector<std::shared_ptr<Blocking>> released;
     {
         const std::scoped_lock lock(s.mutex);
+        s.ownReceiver.store(nullptr);
         s.receiver.reset(); // on the main thread, where it lives
         s.application = nullptr;
-        s.wakePending = false;
-        released = takeBlockingLocked(s);
-        s.queue.clear();
+        s.generation.fetch_add(1);
+        s.wakePending.store(false);
     }
-    for (const auto& blocking : released)
+    for (const auto& blocking : takeBlocking(s))
         blocking->release();
+    s.queue.clear();
 }
 
 // Qt's posted-event list, which postEvent grows, is guarded by a QMutex
@@ -131,9 +186,8 @@ void postWakeUncheckedInsideQt(QObject* receiver)
 #endif
 }
 
-// Under s.mutex. Posting while holding our mutex orders the event's making
-// before the main thread's taking of the queue.
-bool wakeLocked(State& s)
+// Under s.mutex: false without an application.
+bool postWakeLocked(State& s)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
@@ -142,15 +196,30 @@ bool wakeLocked(State& s)
         s.receiver = std::make_unique<Receiver>();
         s.receiver->moveToThread(app->thread());
         s.application = app;
-        s.wakePending = false;
         QObject::connect(app, &QObject::destroyed, &applicationDestroyed);
         QObject::connect(app, &QCoreApplication::aboutToQuit, &OBLMainThread::beginQuit);
+        s.ownReceiver.store(s.receiver.get());
     }
-    if (!s.wakePending) {
-        s.wakePending = true;
-        postWakeUncheckedInsideQt(s.receiver.get());
-    }
+    postWakeUncheckedInsideQt(s.receiver.get());
     return true;
+}
+
+// One wake event at a time is in Qt's queue.
+void wake(State& s)
+{
+    if (s.wakePending.exchange(true))
+        return;
+    // The main thread's own receiver goes only with the application, on
+    // this thread: its wakes need no lock.
+    if (OBLMainThread::isMainThread()) {
+        if (Receiver* own = s.ownReceiver.load()) {
+            postWakeUncheckedInsideQt(own);
+            return;
+        }
+    }
+    const std::scoped_lock lock(s.mutex);
+    if (!postWakeLocked(s))
+        s.wakePending.store(false);
 }
 
 // What one pass over the queue serves. The event loop's wake serves only
@@ -165,30 +234,24 @@ enum class Served { queuedBeforeTheWake, all };
 void runQueued(Served served)
 {
     State& s = state();
-    std::size_t left = 0;
-    if (served == Served::queuedBeforeTheWake) {
-        const std::scoped_lock lock(s.mutex);
-        left = s.queue.size();
-    }
+    takePushed(s);
+    std::size_t left = s.queue.size();
     for (;;) {
-        Item item;
-        {
-            const std::scoped_lock lock(s.mutex);
-            if (s.queue.empty())
+        takePushed(s);
+        if (s.queue.empty())
+            return;
+        if (served == Served::queuedBeforeTheWake) {
+            if (left == 0) {
+                wake(s); // the rest, on the next pass
                 return;
-            if (served == Served::queuedBeforeTheWake) {
-                if (left == 0) {
-                    wakeLocked(s); // the rest, on the next pass
-                    return;
-                }
-                --left;
             }
-            item = std::move(s.queue.front());
-            s.queue.pop_front();
-            // Should this item run a nested event loop, the rest is served there.
-            if (!s.queue.empty())
-                wakeLocked(s);
+            --left;
         }
+        Item item = std::move(s.queue.front());
+        s.queue.pop_front();
+        // Should this item run a nested event loop, the rest is served there.
+        if (!s.queue.empty())
+            wake(s);
         if (item.blocking) {
             const std::scoped_lock lock(item.blocking->mutex);
             if (item.blocking->released)
@@ -206,18 +269,12 @@ void runQueued(Served served)
 
 void Receiver::customEvent(QEvent* e)
 {
-    bool wake = false;
-    {
-        // The event was made under this mutex on the posting thread: read it
-        // under the mutex too.
-        State& s = state();
-        const std::scoped_lock lock(s.mutex);
-        wake = e->type() == wakeEvent;
-        if (wake)
-            s.wakePending = false;
-    }
-    if (wake)
-        runQueued(Served::queuedBeforeTheWake);
+    if (e->type() != wakeEvent)
+        return;
+    // Cleared before the queue is taken: what a worker pushes from here on
+    // posts a wake of its own.
+    state().wakePending.store(false);
+    runQueued(Served::queuedBeforeTheWake);
 }
 
 } // namespace
@@ -231,11 +288,10 @@ bool OBLMainThread::isMainThread()
 void OBLMainThread::async(std::function<void()> work)
 {
     State& s = state();
-    const std::scoped_lock lock(s.mutex);
     if (!QCoreApplication::instance())
         return;
-    s.queue.push_back({std::move(work), nullptr});
-    wakeLocked(s);
+    push(s, {std::move(work), nullptr});
+    wake(s);
 }
 
 bool OBLMainThread::sync(std::function<void()> work)
@@ -247,14 +303,15 @@ bool OBLMainThread::sync(std::function<void()> work)
         work();
         return true;
     }
+    if (!QCoreApplication::instance())
+        return false;
     auto blocking = std::make_shared<Blocking>();
-    {
-        const std::scoped_lock lock(s.mutex);
-        if (s.quitting.load() || !QCoreApplication::instance())
-            return false;
-        s.queue.push_back({std::move(work), blocking});
-        wakeLocked(s);
-    }
+    push(s, {std::move(work), blocking});
+    wake(s);
+    // A quit that began as this was pushed may have taken the queue before
+    // it: the hop is released here, and the main thread passes it by.
+    if (s.quitting.load())
+        blocking->release();
     OBLClock::threadWillBlock();
     std::unique_lock lock(blocking->mutex);
     blocking->cv.wait(lock, [&] { return blocking->done || blocking->released; });
@@ -269,13 +326,8 @@ void OBLMainThread::runPending()
 void OBLMainThread::beginQuit()
 {
     State& s = state();
-    std::vector<std::shared_ptr<Blocking>> released;
-    {
-        const std::scoped_lock lock(s.mutex);
-        s.quitting.store(true);
-        released = takeBlockingLocked(s);
-    }
-    for (const auto& blocking : released)
+    s.quitting.store(true);
+    for (const auto& blocking : takeBlocking(s))
         blocking->release();
     OBLClock::current()->interruptAll();
 }
@@ -288,15 +340,10 @@ bool OBLMainThread::quitHasBegun()
 void OBLMainThread::resetAfterQuit()
 {
     State& s = state();
-    std::vector<std::shared_ptr<Blocking>> released;
-    {
-        const std::scoped_lock lock(s.mutex);
-        released = takeBlockingLocked(s);
-        s.queue.clear();
-        s.quitting.store(false);
-    }
-    for (const auto& blocking : released)
+    for (const auto& blocking : takeBlocking(s))
         blocking->release();
+    s.queue.clear();
+    s.quitting.store(false);
 }
 
 void OBLMainThreadHops::later(std::function<void()> work) const

@@ -30,9 +30,11 @@ public:
     // turns otherwise).
     static void runPending();
 
+    // Main thread only.
     static void beginQuit();
     static bool quitHasBegun();
-    // Tests: the next case starts before quit, with nothing queued.
+    // Main thread only. Tests: the next case starts before quit, with
+    // nothing queued.
     static void resetAfterQuit();
 };
 
