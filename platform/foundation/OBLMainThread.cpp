@@ -186,12 +186,13 @@ void postWakeUncheckedInsideQt(QObject* receiver)
 #endif
 }
 
-// Under s.mutex: false without an application.
-bool postWakeLocked(State& s)
+// Under s.mutex: the receiver of the running application, made for it the
+// first time; null without an application.
+Receiver* receiverLocked(State& s)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
-        return false;
+        return nullptr;
     if (s.application != app) {
         s.receiver = std::make_unique<Receiver>();
         s.receiver->moveToThread(app->thread());
@@ -200,8 +201,16 @@ bool postWakeLocked(State& s)
         QObject::connect(app, &QCoreApplication::aboutToQuit, &OBLMainThread::beginQuit);
         s.ownReceiver.store(s.receiver.get());
     }
-    postWakeUncheckedInsideQt(s.receiver.get());
-    return true;
+    return s.receiver.get();
+}
+
+// Made as each application is, on its thread: the application's signals are
+// connected there, not by the first worker that hops.
+void setUpForApplication()
+{
+    State& s = state();
+    const std::scoped_lock lock(s.mutex);
+    (void)receiverLocked(s);
 }
 
 // One wake event at a time is in Qt's queue.
@@ -218,7 +227,9 @@ void wake(State& s)
         }
     }
     const std::scoped_lock lock(s.mutex);
-    if (!postWakeLocked(s))
+    if (Receiver* receiver = receiverLocked(s))
+        postWakeUncheckedInsideQt(receiver);
+    else
         s.wakePending.store(false);
 }
 
@@ -278,6 +289,8 @@ void Receiver::customEvent(QEvent* e)
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(setUpForApplication)
 
 bool OBLMainThread::isMainThread()
 {
