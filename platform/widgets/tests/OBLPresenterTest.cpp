@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -151,6 +154,47 @@ TEST(platformOBLPresenter, realFolderPanelAcceptedGivesItsFolder)
     const QStringList chosen = OBLPresenter::shared()->runPanel(
         {QStringLiteral("importFolder"), QStringLiteral("Choose"), OBLPresenter::PanelMode::OpenFolder, folder.path(), {}, {}});
     EXPECT_EQ(chosen, QStringList{folder.path()});
+}
+
+// The list of a real panel tells each file's kind by its name: the first
+// bytes of every file in the folder are not read on the window's thread.
+TEST(platformOBLPresenter, aRealPanelTellsAFilesKindByItsName)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the file dialog's file-information thread hands data over inside Qt, which is not built with "
+                    "the thread sanitizer: its reports would be about Qt alone";
+#endif
+    OBLSingleton<OBLPresenter>::replace(std::make_shared<OBLDialogPresenter>());
+    QTemporaryDir folder;
+    // A picture's bytes under names that say otherwise, or nothing.
+    const QByteArray pngHead("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const QString unnamed = folder.filePath(QStringLiteral("scan"));
+    const QString named = folder.filePath(QStringLiteral("notes.txt"));
+    for (const QString& path : {unnamed, named}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngHead);
+    }
+    const QMimeDatabase kinds;
+    const QString picture = kinds.mimeTypeForName(QStringLiteral("image/png")).comment();
+    ASSERT_EQ(kinds.mimeTypeForFile(unnamed).comment(), picture) << "Qt tells by the bytes when asked to";
+    QString unnamedKind;
+    QString namedKind;
+    QTimer accepter;
+    pollWhileModal(accepter, [&] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!panel)
+            return false;
+        unnamedKind = panel->iconProvider()->type(QFileInfo(unnamed));
+        namedKind = panel->iconProvider()->type(QFileInfo(named));
+        panel->reject();
+        return true;
+    });
+    (void)OBLPresenter::shared()->runPanel(
+        {QStringLiteral("openNotes"), QStringLiteral("Open"), OBLPresenter::PanelMode::OpenFile, folder.path(), {}, {}});
+    EXPECT_NE(unnamedKind, picture);
+    EXPECT_FALSE(unnamedKind.isEmpty());
+    EXPECT_EQ(namedKind, kinds.mimeTypeForName(QStringLiteral("text/plain")).comment());
 }
 
 // Where each real panel opens: the folder its caller names, else where the
