@@ -29,6 +29,7 @@
 #include "PCPlaylistCollection.h"
 #include "PCMediaOperation.h"
 #include "PCOpRemoveFolder.h"
+#include "PCPIMOperation.h"
 #include "PCSettings.h"
 #include "PCUpdater.h"
 #include "QVBaseWindowController.h"
@@ -312,7 +313,15 @@ std::vector<HubrixAppDelegate::Step> HubrixAppDelegate::lanuchControlSteps()
         {"set the menu titles", [this] { updateSystemMenu(); }},
         {"copy the software updater", [] { PCUpdater::copyUpdater(); }},
         {"restart the folder monitors", [] { PCMediaMonitor::sharedPCMediaMonitor()->restartAllMonitor(); }},
-        {"run the background start", [this] { m_background->addOperation([this] { backgroundStart(); }); }},
+        {"run the background start",
+         [this] {
+             m_background->addOperation([this] { backgroundStart(); });
+             // The contacts and calendars bundle, which the sync pages and
+             // the syncs ask for, is loaded beside it: made by the first page
+             // that asked, its library had the window wait 248 ms for a busy
+             // disk.
+             m_background->addOperation([] { (void)PCPIMOperation::sharedPCPIMOperation(); });
+         }},
     };
 }
 

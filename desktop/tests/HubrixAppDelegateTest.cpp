@@ -21,6 +21,7 @@
 #include "PCMediaDatabase.h"
 #include "PCMediaMovieThumbnailQueue.h"
 #include "PCMediaTaskQueue.h"
+#include "PCPIMOperation.h"
 #include "PCSettings.h"
 #include "QVMainViewController.h"
 #include "QVOBLMainWindow.h"
@@ -369,6 +370,17 @@ TEST_F(desktopHubrixAppDelegate, firstRunImportsThenLaterRunsRefreshAndTheViewPa
         EXPECT_EQ(viewPaths->categoryForMusic(), QStringLiteral("Category_MusicSong"));
         EXPECT_EQ(viewPaths->groupByForGallery(), QStringLiteral("GroupBy_Month"));
     });
+}
+
+// The contacts and calendars bundle is loaded at launch by a worker: the
+// sync pages, on the window's thread, find it loaded.
+TEST_F(desktopHubrixAppDelegate, theContactsAndCalendarsBundleIsLoadedAtLaunchByAWorker)
+{
+    OBLSingleton<PCPIMOperation>::reset();
+    ASSERT_FALSE(OBLSingleton<PCPIMOperation>::existing());
+    std::shared_ptr<PCPIMOperation> loaded;
+    launchAndQuit([&](HubrixAppDelegate&) { loaded = OBLSingleton<PCPIMOperation>::existing(); });
+    EXPECT_NE(loaded, nullptr);
 }
 
 TEST_F(desktopHubrixAppDelegate, withoutASavedPathTheCategoriesAreNotRead)
