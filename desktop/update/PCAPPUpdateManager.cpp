@@ -231,9 +231,7 @@ PCAPPUpdateManager::PCAPPUpdateManager() : m_state(std::make_unique<State>())
 
 PCAPPUpdateManager::~PCAPPUpdateManager()
 {
-    m_closing.store(true);
-    if (m_checkThread.joinable())
-        m_checkThread.join();
+    endCheckInBackground();
     cancelRequests();
     if (const auto op = updateOp())
         op->setUpdateDelegate(nullptr);
@@ -350,6 +348,14 @@ void PCAPPUpdateManager::startCheckInBackground(const QString& address)
     if (m_checkThread.joinable())
         m_checkThread.join();
     m_checkThread = std::thread([this, address] { runCheck(address); });
+}
+
+void PCAPPUpdateManager::endCheckInBackground()
+{
+    m_closing.store(true);
+    if (m_checkThread.joinable())
+        m_checkThread.join();
+    m_closing.store(false);
 }
 
 void PCAPPUpdateManager::startCheck(const QString& address)

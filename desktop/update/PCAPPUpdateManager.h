@@ -69,6 +69,9 @@ public:
     // The same on a thread of the manager's own, so the caller (the menu, on
     // the main thread) never waits for the network.
     void startCheckInBackground(const QString& address);
+    // Ends a check running in the background and waits for its thread: the
+    // delegate hears nothing of it after this returns.
+    void endCheckInBackground();
     bool isChecking() const { return m_isChecking.load(); }
     bool isCheckComplete() const { return m_isCheckComplete.load(); }
     bool isNeedUpdate() const { return m_isNeedUpdate.load(); }

@@ -50,6 +50,14 @@ public:
     // The scripted phones stand for a mass-storage phone when set.
     bool massStorage = false;
 
+    // A check still running calls the page: it ends before this part of the
+    // page goes.
+    ~CountingTabBar() override
+    {
+        appUpdateMgr().setDelegate(nullptr);
+        appUpdateMgr().endCheckInBackground();
+    }
+
 protected:
     void clearUniversalContents() override { ++cleared; }
     bool isLogEnable() const override { return logging; }

@@ -137,10 +137,12 @@ QVMainTabBarViewController::QVMainTabBarViewController()
 
 QVMainTabBarViewController::~QVMainTabBarViewController()
 {
+    // A check's thread calls this page: it ends before the page does.
+    m_appUpdateMgr.setDelegate(nullptr);
+    m_appUpdateMgr.endCheckInBackground();
     auto center = OBLNotificationCenter::defaultCenter();
     for (const quint64 id : std::as_const(m_observers))
         center->removeObserver(id);
-    m_appUpdateMgr.setDelegate(nullptr);
     if (settingsPopup() && settingsPopup()->popupWindowDelegate() == this)
         settingsPopup()->setPopupWindowDelegate(nullptr);
     auto& manager = PCUserTrialManager::sharedPCUserTrialManager();
