@@ -13,7 +13,7 @@ endif()
 if(ORBILO_UNITY_BUILD)
   # In a batch every source is included, and GCC warns about a class that
   # uses a type of a file-local namespace as if it were in a header.
-  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
 endif()
 
 # orbilo_no_unity(source "why") keeps one source of this folder's targets out

@@ -167,9 +167,11 @@ int main(int argc, char** argv)
     // The bus' events are sent from here through umockdev's preload library
     // too: without it, the mocked devices' paths are looked for in the
     // machine's own /sys. Started again with it, as umockdev-wrapper does.
+    // In front of it, our own library sends the calls on paths it never
+    // redirects straight to the C library (see direct_paths.c).
     const char* loaded = std::getenv("LD_PRELOAD");
     if (!loaded || !std::strstr(loaded, "umockdev-preload")) {
-        std::string preload = "libumockdev-preload.so.0";
+        std::string preload = USBPLUG_DIRECT_PATHS ":libumockdev-preload.so.0";
         if (loaded && *loaded)
             preload += std::string(":") + loaded;
         ::setenv("LD_PRELOAD", preload.c_str(), 1);
