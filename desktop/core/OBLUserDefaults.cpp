@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -309,6 +310,8 @@ void writeThread(const std::shared_ptr<State>& state)
     state->changed.notify_all();
 }
 
+void endWriterAtExit();
+
 class Store
 {
 public:
@@ -324,13 +327,24 @@ public:
         addWriter(m_state);
         OBLHomeWriters::add(&finishWriters);
         installShared();
+        // The read above made the statics of Qt's that the writer's reads and
+        // writes use; this store's slot was made before them, so it goes
+        // after them at exit. A handler registered now runs before they go:
+        // it ends the writer there (a program's second start crashed as its
+        // writer read the file again, the first having written it, while
+        // the process ended).
+        std::atexit(&endWriterAtExit);
         m_thread = std::thread(writeThread, m_state);
     }
 
+    ~Store() { endWriter(); }
+
     // Writes what is pending, waiting a bounded time: a disk that does not
     // answer leaves the thread behind rather than hang the quit.
-    ~Store()
+    void endWriter()
     {
+        if (!m_thread.joinable())
+            return;
         bool ended = false;
         {
             std::unique_lock lock(m_state->lock);
@@ -369,6 +383,12 @@ private:
 
 // A test that points the config folder elsewhere gets the settings of the
 // new folder: the old ones are written out first.
+void endWriterAtExit()
+{
+    if (const std::shared_ptr<Store> current = OBLSingleton<Store>::existing())
+        current->endWriter();
+}
+
 std::shared_ptr<Store> store()
 {
     std::shared_ptr<Store> current = OBLSingleton<Store>::instance();
