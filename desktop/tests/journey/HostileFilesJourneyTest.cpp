@@ -145,13 +145,22 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
         // demo's three.
         EXPECT_EQ(libraryCounts(demo()).section(u' ', 0, 0), QStringLiteral("3")) << libraryCounts(demo()).toStdString();
         job.finish();
-        if (const std::optional<QRect> ok = findTextOnScreen(screen, boxArea, QStringLiteral("OK")))
-            clickAt(ok->center());
-        else
-            xdotool({"key", "Return"});
-        const bool gone = eventually(
-            [] { return xdotoolOutput({"search", "--onlyvisible", "--name", "Some files could not be read"}).isEmpty(); },
-            60000);
+        // A click on a loaded machine can come before the box takes input:
+        // it is given again while the box still shows its OK there.
+        const auto boxListed = [] {
+            return !xdotoolOutput({"search", "--onlyvisible", "--name", "Some files could not be read"}).isEmpty();
+        };
+        bool gone = false;
+        QImage now = screen;
+        for (int attempt = 0; attempt < 4 && !gone; ++attempt) {
+            if (const std::optional<QRect> ok = findTextOnScreen(now, boxArea, QStringLiteral("OK")))
+                clickAt(ok->center());
+            else if (attempt == 0)
+                xdotool({"key", "Return"});
+            gone = eventually([&] { return !boxListed(); }, 20000);
+            if (!gone)
+                now = grabScreen();
+        }
         EXPECT_TRUE(gone) << "the box stayed";
     }
 
