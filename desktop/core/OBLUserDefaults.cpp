@@ -381,14 +381,14 @@ private:
     std::thread m_thread;
 };
 
-// A test that points the config folder elsewhere gets the settings of the
-// new folder: the old ones are written out first.
 void endWriterAtExit()
 {
     if (const std::shared_ptr<Store> current = OBLSingleton<Store>::existing())
         current->endWriter();
 }
 
+// A test that points the config folder elsewhere gets the settings of the
+// new folder: the old ones are written out first.
 std::shared_ptr<Store> store()
 {
     std::shared_ptr<Store> current = OBLSingleton<Store>::instance();
