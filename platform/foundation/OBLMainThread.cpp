@@ -307,6 +307,24 @@ void OBLMainThread::async(std::function<void()> work)
     wake(s);
 }
 
+void OBLMainThread::postToApplication(void (*work)())
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // What Qt's queue carries (the call object made here, read by the main
+    // thread) is handed over under Qt's own mutex, which the checker cannot
+    // see: as for the wake event, it stops watching this thread's memory
+    // for the post alone.
+#ifdef OBL_THREAD_SANITIZER
+    __tsan_ignore_thread_begin();
+#endif
+    QMetaObject::invokeMethod(app, work, Qt::QueuedConnection);
+#ifdef OBL_THREAD_SANITIZER
+    __tsan_ignore_thread_end();
+#endif
+}
+
 bool OBLMainThread::sync(std::function<void()> work)
 {
     State& s = state();

@@ -25,6 +25,10 @@ public:
     // True when the work ran; false after quit began or without an application.
     static bool sync(std::function<void()> work);
 
+    // Queued on Qt's own queue of the running application instead: kept
+    // when this queue's work is dropped (resetAfterQuit, between test
+    // cases), dropped with the application. For a plain function.
+    static void postToApplication(void (*work)());
     // Main thread only: runs all the queued work now, what it queues too
     // (the test clocks do this as they step; the event loop serves it in
     // turns otherwise).

@@ -1,10 +1,10 @@
 #include "QVQtMoviePlayerPort.h"
 
 #include "OBLHomeWriters.h"
+#include "OBLMainThread.h"
 #include "PCLogControl.h"
 
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QPalette>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -160,8 +160,7 @@ void afterBackendStart(std::function<void()> work)
         }
         if (start)
             start();
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, backendStarted, Qt::QueuedConnection);
+        OBLMainThread::postToApplication(backendStarted);
         StartInFlight& inFlight = startInFlight();
         const std::scoped_lock lock(inFlight.lock);
         --inFlight.running;
