@@ -116,17 +116,29 @@ void OBLEventUtility::getMediaFileGroups(const QList<OBLEventFilePtr>& files, QH
     burstDict->clear();
     if (files.isEmpty())
         return;
+    // A file whose name no burst or highlight video can have is an item of
+    // its own in any grouping, and no other file joins it: only the others
+    // are grouped. The grouper makes an item for every file it is given, and
+    // a library holds few such names beside its plain photos.
+    QList<qsizetype> named;
+    typeDict->reserve(files.size());
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const OBLEventFilePtr& file = files.at(index);
+        if (!file)
+            continue;
+        if (PCGalleryGroupForArray::mayJoinGroup(file->mediaName()))
+            named.append(index);
+        else
+            typeDict->insert(file->mediaID(), OBLEvent::PlainItem);
+    }
     // One record filled anew for each file: the grouper reads a record only
     // until it asks for the next.
     PCMediaFile record;
     const auto recordAt = [&](qsizetype index) -> const PCMediaFile* {
-        const OBLEventFilePtr& file = files.at(index);
-        if (!file)
-            return nullptr;
-        file->fillRecord(record);
+        files.at(named.at(index))->fillRecord(record);
         return &record;
     };
-    collectGroups(PCGalleryGroupForArray::galleryGroupWithRecords(files.size(), recordAt), typeDict, quovaDict,
+    collectGroups(PCGalleryGroupForArray::galleryGroupWithRecords(named.size(), recordAt), typeDict, quovaDict,
                   burstDict);
 }
 

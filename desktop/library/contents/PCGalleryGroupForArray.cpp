@@ -367,6 +367,13 @@ void PCGalleryGroupForArray::checkErrorBurst()
     }
 }
 
+bool PCGalleryGroupForArray::mayJoinGroup(const QString& fileName)
+{
+    // The three tests by which groupBurst, groupQuova and groupNewQuova
+    // take a file in.
+    return PCBurst::isBurstImage(fileName) || PCQuova::isQuovaFile(fileName) || PCQuova::isNewQuovaFile(fileName);
+}
+
 PCGalleryContentList PCGalleryGroupForArray::galleryGroupWithMediaFiles(const MediaFiles& mediaFiles)
 {
     return galleryGroupWithRecords(mediaFiles.size(), recordsOf(mediaFiles));

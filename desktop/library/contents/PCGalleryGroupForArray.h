@@ -37,6 +37,10 @@ public:
     // next call, so one record may serve every call.
     using RecordAt = std::function<const PCMediaFile*(qsizetype)>;
     static PCGalleryContentList galleryGroupWithRecords(qsizetype count, const RecordAt& recordAt);
+    // False for a file name (the record's mediaName) that no burst or
+    // highlight video can have: such a file is an item of its own however
+    // it is grouped, and no other file joins it.
+    static bool mayJoinGroup(const QString& fileName);
 
 private:
     bool loadGroupMediaFiles(qsizetype count, const RecordAt& recordAt, quint32 countLimit, bool isPhotoOnly,
