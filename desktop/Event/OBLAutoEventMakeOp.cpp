@@ -371,6 +371,9 @@ bool OBLAutoEventMakeOp::_fetchItemUUIDsForAllEvents()
                                             return true;
                                         });
     }
+    // The run reads the library no more: the pages its reads of every
+    // record left cached go back before the events are made.
+    library->releaseThreadCache();
     return true;
 }
 

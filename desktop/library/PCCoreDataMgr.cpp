@@ -443,6 +443,21 @@ PCContextPtr PCCoreDataMgr::contextForCurrentThread()
     return context;
 }
 
+void PCCoreDataMgr::releaseThreadCache()
+{
+    if (!m_open)
+        return;
+    if (OBLMainThread::isMainThread()) {
+        if (const PCContextPtr context = mainThreadManagedObjectContext())
+            context->releaseCache();
+        return;
+    }
+    for (const auto& [coordinator, context] : t_contexts.entries) {
+        if (coordinator == m_coordinator)
+            context->releaseCache();
+    }
+}
+
 bool PCCoreDataMgr::save(const PCContextPtr&, OBLError* error)
 {
     return internalSave(contextForCurrentThread(), error);

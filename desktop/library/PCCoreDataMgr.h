@@ -66,6 +66,10 @@ public:
     // A context of its own on a new connection, not registered anywhere.
     PCContextPtr createManagedObjectContext();
     PCContextPtr mainThreadManagedObjectContext();
+    // The page cache of the calling thread's context goes back to the heap
+    // (none is made for it): a thread done with a long run of reads or
+    // writes keeps no pages it will not soon read again.
+    void releaseThreadCache();
 
     // Saves the calling thread's own context (the argument is not used). YES
     // when there was no context, nothing to save, or the save worked.

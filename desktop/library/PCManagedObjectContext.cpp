@@ -4,6 +4,8 @@
 #include "PCWalCheckpointer.h"
 #include "VLDatabase.h"
 
+#include <sqlite3.h>
+
 namespace {
 const QString kStoreErrorDomain = QStringLiteral("PCCoreDataMgr");
 }
@@ -94,6 +96,13 @@ void PCManagedObjectContext::close()
     rollback();
     m_checkpointer.reset();
     m_database.reset();
+}
+
+void PCManagedObjectContext::releaseCache()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_database && m_database->handle())
+        sqlite3_db_release_memory(m_database->handle());
 }
 
 OBLError PCManagedObjectContext::databaseError(VLDatabase& database)

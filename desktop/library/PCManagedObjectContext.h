@@ -41,6 +41,9 @@ public:
     void rollback();
     // Rolls back what is unsaved and closes the connection.
     void close();
+    // Gives the pages the connection caches back to the heap; they are read
+    // again when next wanted.
+    void releaseCache();
 
     static OBLError databaseError(VLDatabase& database);
 

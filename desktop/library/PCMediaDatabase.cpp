@@ -370,6 +370,13 @@ void PCMediaDatabase::unlockDatabase()
     m_databaseLock.unlock();
 }
 
+void PCMediaDatabase::releaseCache()
+{
+    const std::scoped_lock lock(m_databaseLock);
+    if (m_db && m_db->handle())
+        sqlite3_db_release_memory(m_db->handle());
+}
+
 QList<QStringList> PCMediaDatabase::sqlArrayForIDs(const QStringList& ids)
 {
     QList<QStringList> chunks;

@@ -131,6 +131,9 @@ public:
     bool commit();
     void lockDatabase();
     void unlockDatabase();
+    // Gives the pages the connection caches back to the heap (they are read
+    // again when next wanted): for the end of a long run of statements.
+    void releaseCache();
 
     // The IDs in lists of at most sqlIDsPerChunk, in order; none for none.
     static QList<QStringList> sqlArrayForIDs(const QStringList& ids);

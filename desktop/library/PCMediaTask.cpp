@@ -429,6 +429,11 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     // The closing steps run however the scan ended.
     m_mediaFilesDict = {};
     m_hasMediaIndex = false;
+    // The pages the scan's connections cached (a few MB each) go with the
+    // index: the event makers read and write other pages on connections of
+    // their own.
+    PCCoreDataMgr::sharedPCCoreDataMgr()->releaseThreadCache();
+    PCMediaDatabase::sharedPCMediaDatabase()->releaseCache();
 #ifdef __GLIBC__
     // What the scan freed (its index, the pages it read) goes back to the
     // system before the events are made, rather than staying resident.
