@@ -434,6 +434,8 @@ void PCMediaTask::runMediaTask(const PCLibraryFolderList& folders)
     // their own.
     PCCoreDataMgr::sharedPCCoreDataMgr()->releaseThreadCache();
     PCMediaDatabase::sharedPCMediaDatabase()->releaseCache();
+    // The added files' items are made in the room those left.
+    takeAddedMedia();
 #ifdef __GLIBC__
     // What the scan freed (its index, the pages it read) goes back to the
     // system before the events are made, rather than staying resident.
@@ -629,7 +631,7 @@ void PCMediaTask::startProgressBar()
 
 void PCMediaTask::notifyImportProgress(quint64 position, const QString& info)
 {
-    if (m_delayProgressBar && !(m_tempImportResult && m_tempImportResult->isChanged()) &&
+    if (m_delayProgressBar && m_addedMedia.isEmpty() && !(m_tempImportResult && m_tempImportResult->isChanged()) &&
         !(m_importResult && m_importResult->isChanged()))
         return;
     {
@@ -1001,9 +1003,22 @@ void PCMediaTask::postMediaFileAdded(const PCMediaFilePtr& mediaFile, const PCLi
     const QString mediaID = mediaFile->mediaID().value_or(QString());
     const qint64 type = libraryFolder->folderType();
     if (type == PCLibraryFolder::folderTypeGallery && !music)
-        m_tempImportResult->addMedia(mediaID, 3);
+        m_addedMedia.append({mediaID, 3});
     else if ((type == PCLibraryFolder::folderTypeMusic || type == PCLibraryFolder::folderTypeiTunesLibrary) && music)
-        m_tempImportResult->addMedia(mediaID, 0);
+        m_addedMedia.append({mediaID, 0});
+}
+
+void PCMediaTask::takeAddedMedia()
+{
+    if (m_addedMedia.isEmpty())
+        return;
+    if (!m_tempImportResult)
+        m_tempImportResult = std::make_shared<PCImportResult>();
+    // Each ID a copy of its own, beside its item: the scan's copy was made
+    // with the file's record.
+    for (const auto& [mediaID, type] : std::as_const(m_addedMedia))
+        m_tempImportResult->addMedia(QString(mediaID.constData(), mediaID.size()), type);
+    m_addedMedia = {};
 }
 
 QString PCMediaTask::userLibraryFolder()
@@ -1172,6 +1187,7 @@ void PCMediaTask::saveDataRefreshUI()
 {
     PCLogControl::outputLog("refresh UI when importing...");
     clearCollections();
+    takeAddedMedia();
     const auto self = selfPtr();
     OBLMainThread::async([self, result = m_tempImportResult] { self->refreshUI(result); });
     m_importResult->appendImportResult(*m_tempImportResult);

@@ -102,6 +102,9 @@ public:
                                  bool addToPhotoAlbum, qint64& existed, qint64& inserted,
                                  const QString& mediaID = QString());
     void postMediaFileAdded(const PCMediaFilePtr& mediaFile, const PCLibraryFolderPtr& libraryFolder);
+    // The files added since the last call go into the pending result, their
+    // items made together (see m_addedMedia).
+    void takeAddedMedia();
     bool isInSystemSpecicalFolder(const QString& path, qint64 folderTypes);
     static QString userLibraryFolder();
     std::optional<QList<PCMediaFilePtr>> queryMediaFile(const PCContextPtr& threadContext, const QString& filePath);
@@ -234,6 +237,13 @@ private:
     QList<PCMediaFilePtr> m_needRemoveUUID;
     std::shared_ptr<PCImportResult> m_tempImportResult;
     std::shared_ptr<PCImportResult> m_importResult;
+    // The IDs and kinds of the files added and not yet in m_tempImportResult.
+    // A result item made for each file as it was added lay among the scan's
+    // short-lived records and reads, and once those were freed the items
+    // (one every few hundred bytes) kept their pages of the scan's heap
+    // resident; made together when the result is handed on, they lie side
+    // by side.
+    QList<std::pair<QString, qint64>> m_addedMedia;
     // The media ID the entry keeps.
     QByteArray indexMediaFile(const PCMediaFilePtr& record, const QString& path);
     // Every stored record the predicate matches with a key up to upToKey,
