@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 std::optional<qint64> millisecondsOf(const std::optional<QDateTime>& date)
@@ -32,6 +34,18 @@ void keepText(QString& kept, const std::optional<QString>& text, QString& lastTe
     kept = lastText;
 }
 
+// A path in UTF-8, made to size: an ASCII path (most are) is its Latin-1,
+// made so at once; another gives back the room its conversion took. An
+// empty path stays a path (not null).
+QByteArray keptPath(const QString& path)
+{
+    const bool ascii = std::all_of(path.cbegin(), path.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+    QByteArray bytes = ascii ? path.toLatin1() : path.toUtf8();
+    if (!ascii)
+        bytes.squeeze();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
 std::optional<QString> fieldOf(const QString& text)
 {
     return text.isNull() ? std::nullopt : std::optional<QString>(text);
@@ -51,7 +65,8 @@ std::shared_ptr<OBLEventFile> OBLEventFile::make(const PCMediaFields& fields)
     thread_local QString lastLongitude;
     auto file = std::make_shared<OBLEventFile>();
     file->m_mediaID = fields.mediaID.value_or(QString());
-    file->m_mediaPath = fields.mediaPath.value_or(QString());
+    if (fields.mediaPath && !fields.mediaPath->isNull())
+        file->m_mediaPath = keptPath(*fields.mediaPath);
     file->m_mediaName = fields.mediaName.value_or(QString());
     keepText(file->m_mediaClass, fields.mediaClass, lastClass);
     keepText(file->m_latitude, fields.mediaLatitude, lastLatitude);
@@ -86,7 +101,7 @@ std::shared_ptr<PCMediaFile> OBLEventFile::record() const
 void OBLEventFile::fillRecord(PCMediaFile& record) const
 {
     record.setMediaID(fieldOf(m_mediaID));
-    record.setMediaPath(fieldOf(m_mediaPath));
+    record.setMediaPath(m_mediaPath.isNull() ? std::nullopt : std::optional<QString>(QString::fromUtf8(m_mediaPath)));
     record.setMediaName(fieldOf(m_mediaName));
     record.setMediaClass(fieldOf(m_mediaClass));
     record.setMediaLatitude(fieldOf(m_latitude));

@@ -8,6 +8,7 @@
 // Dates are kept as milliseconds and made again in the local zone as
 // OBLLocalTime makes the store's dates, so the dates read are those of the
 // library's record.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -52,7 +53,9 @@ private:
     // A text field the record lacks is a null text (record() leaves it
     // absent again); a date that is none or invalid, no milliseconds.
     QString m_mediaID;
-    QString m_mediaPath;
+    // In UTF-8 (a path is mostly ASCII: half its UTF-16 size); read only when
+    // a record is made. Null for none.
+    QByteArray m_mediaPath;
     QString m_mediaName;
     QString m_mediaClass;
     QString m_latitude;
