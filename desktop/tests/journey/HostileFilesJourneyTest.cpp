@@ -174,19 +174,25 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
                       180000, &connected);
         ASSERT_TRUE(connected) << tail(run);
         std::optional<QRect> getStarted;
+        QImage seen;
         const QDeadlineTimer guard(120000); // against a hang only
         while (!getStarted && !guard.hasExpired()) {
             closeFirstRunTip();
             clickAt(kTransferRow);
             bool found = false;
-            waitForScreen(
+            seen = waitForScreen(
                 [&](const QImage& image) {
                     getStarted = findTextOnScreen(image, kContent, QStringLiteral("Get Started"));
                     return getStarted.has_value();
                 },
                 15000, &found);
         }
-        ASSERT_TRUE(getStarted.has_value()) << "no Get Started on Transfer & Backup";
+        const QString missed = shotPath(QStringLiteral("hostile-files-get-started-missed"));
+        if (!getStarted)
+            seen.save(missed);
+        ASSERT_TRUE(getStarted.has_value()) << "no Get Started on Transfer & Backup; the screen kept in "
+                                            << missed.toStdString() << "\n"
+                                            << tail(run);
         closeFirstRunTip();
         // A click the page did not take (Get Started still stands there) is
         // given again; none once the page has changed.
