@@ -22,6 +22,7 @@ namespace hostilefilesjourney {
 using namespace journey;
 
 // Places in the 1100 x 720 window at (90, 40), as a user finds them.
+const QPoint kHomeTab(202, 112);
 const QPoint kTransferRow(208, 214);
 const QRect kContent(kWindow.left() + 275, kWindow.top() + 105, kWindow.width() - 276, 530);
 
@@ -178,6 +179,10 @@ TEST_F(journeyHostileFiles, unreadableFilesAreNamedTheOthersScannedAndGetStarted
         const QDeadlineTimer guard(120000); // against a hang only
         while (!getStarted && !guard.hasExpired()) {
             closeFirstRunTip();
+            // The phone's Home, as a user opens it: the window can still
+            // show the Music tab that the first scan's end opened, where
+            // the row's place is another row.
+            clickAt(kHomeTab);
             clickAt(kTransferRow);
             bool found = false;
             seen = waitForScreen(
