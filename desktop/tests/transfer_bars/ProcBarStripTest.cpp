@@ -3,6 +3,7 @@
 #include "BarsTestSupport.h"
 #include "HostilePropertyLists.h"
 #include "OBLLocalization.h"
+#include "OBLMainThread.h"
 #include "OBLManualClock.h"
 #include "OBLScriptedPresenter.h"
 #include "OBLSingleton.h"
@@ -18,6 +19,10 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
 
 using namespace barstest;
 
@@ -169,15 +174,29 @@ TEST_F(desktopTransferBarsTest, syncButtonPressedTwiceStartsOneSync)
 TEST_F(desktopTransferBarsTest, aSyncEndsEvenWhenAnImportsBarTookTheSyncBarsPlace)
 {
     const auto phone = listPhone(PhoneOptions{});
+    // The sync's task is held once its bar is up, at its engine's first
+    // line: with nothing to sync, its end could otherwise reach the strip
+    // before the import's bar was shown.
+    struct Hold
+    {
+        Gate engineBegun;
+        std::atomic<bool> held{false};
+    };
+    const auto hold = std::make_shared<Hold>();
+    PCLogControl::setTestLineSink([hold](const std::string& line) {
+        if (!OBLMainThread::isMainThread() && line.rfind("calcDeviceContents:", 0) == 0 && !hold->held.exchange(true))
+            hold->engineBegun.pass();
+    });
+    // Whatever this case's end, the task goes on.
+    const std::shared_ptr<void> openAtEnd(nullptr, [hold](void*) { hold->engineBegun.open(); });
     const auto device = std::dynamic_pointer_cast<QVDeviceProBarViewController>(strip->showProBarVC(0, QStringLiteral("d")));
     device->syncAction();
     // The sync's own bar, then the import's in its place.
-    ASSERT_TRUE(spinUntil([&] {
-        const auto bar = strip->commonPBVC();
-        return bar && bar->commonType() == 2;
-    }));
+    ASSERT_TRUE(spinUntil([&] { return hold->held.load(); }));
     const std::shared_ptr<QVBaseProcBarViewController> syncBar = strip->commonPBVC();
+    ASSERT_TRUE(syncBar && syncBar->commonType() == 2);
     const auto importBar = strip->showProBarVC(1, 1, QStringLiteral("import"));
+    hold->engineBegun.open();
     ASSERT_TRUE(spinUntil([&] { return syncBar->isFinished(); }));
     EXPECT_TRUE(spinUntil([&] { return !strip->isSyncing(); }));
     EXPECT_EQ(strip->commonPBVC(), importBar);
