@@ -171,19 +171,26 @@ void applicationDestroyed()
 // Qt's posted-event list, which postEvent grows, is guarded by a QMutex
 // inside Qt, built without the thread sanitizer: the main thread's own posts
 // (a new widget posts itself one) look unordered with ours to the checker.
-// The same holds for the event itself, which Qt hands to the main thread
-// under that mutex, where filters on the whole application read it. The
-// checker stops watching this thread's memory accesses for making and
-// posting the event alone, and keeps watching its locks.
-void postWakeUncheckedInsideQt(QObject* receiver)
+// The same holds for what is posted, which Qt hands to the main thread under
+// that mutex, where filters on the whole application read it. The checker
+// stops watching this thread's memory accesses for making and posting it
+// alone, and keeps watching its locks.
+template <typename Post>
+void postUncheckedInsideQt(const Post& post)
 {
 #ifdef OBL_THREAD_SANITIZER
     __tsan_ignore_thread_begin();
 #endif
-    QCoreApplication::postEvent(receiver, new QEvent(wakeEvent)); // Qt takes the event
+    post();
 #ifdef OBL_THREAD_SANITIZER
     __tsan_ignore_thread_end();
 #endif
+}
+
+void postWakeUncheckedInsideQt(QObject* receiver)
+{
+    // Qt takes the event.
+    postUncheckedInsideQt([receiver] { QCoreApplication::postEvent(receiver, new QEvent(wakeEvent)); });
 }
 
 // Under s.mutex: the receiver of the running application, made for it the
@@ -312,17 +319,8 @@ void OBLMainThread::postToApplication(void (*work)())
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
-    // What Qt's queue carries (the call object made here, read by the main
-    // thread) is handed over under Qt's own mutex, which the checker cannot
-    // see: as for the wake event, it stops watching this thread's memory
-    // for the post alone.
-#ifdef OBL_THREAD_SANITIZER
-    __tsan_ignore_thread_begin();
-#endif
-    QMetaObject::invokeMethod(app, work, Qt::QueuedConnection);
-#ifdef OBL_THREAD_SANITIZER
-    __tsan_ignore_thread_end();
-#endif
+    // The call object is made here and read by the main thread.
+    postUncheckedInsideQt([app, work] { QMetaObject::invokeMethod(app, work, Qt::QueuedConnection); });
 }
 
 bool OBLMainThread::sync(std::function<void()> work)
